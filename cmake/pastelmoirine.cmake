@@ -1,0 +1,33 @@
+# Every source folder is a static library made of the .cpp/.h files it holds,
+# so adding a class never means editing a list of files.
+function(pm_add_library target)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(cpps)
+        add_library(${target} STATIC ${cpps} ${headers})
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${target} PUBLIC ${ARG_LINK})
+    else()
+        # A folder whose classes are not written yet still has its target.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${target} INTERFACE ${ARG_LINK})
+    endif()
+endfunction()
+
+# One QtTest executable per tests/<folder>/tst_<what>.cpp, registered with CTest.
+function(pm_add_tests folder)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+    foreach(src IN LISTS tests)
+        get_filename_component(name ${src} NAME_WE)
+        set(target ${folder}_${name})
+        add_executable(${target} ${src})
+        target_link_libraries(${target} PRIVATE pm_testlib ${ARG_LINK})
+        add_test(NAME ${folder}/${name} COMMAND ${target})
+        set_tests_properties(${folder}/${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+            TIMEOUT 300)
+    endforeach()
+endfunction()

@@ -1,0 +1,155 @@
+#include "platform/desktop.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Desktop {
+namespace {
+
+class SystemHandler final : public Handler
+{
+public:
+    int messageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon,
+                   int defaultAnswer) override
+    {
+        QMessageBox box(parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowTitle(title);
+        box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        }
+        struct Choice { QString text; int answer; QMessageBox::ButtonRole role; };
+        QList<Choice> choices;
+        switch (buttons) {
+        case Buttons::Ok: choices = {{QStringLiteral("OK"), IdOk, QMessageBox::AcceptRole}}; break;
+        case Buttons::OkCancel:
+            choices = {{QStringLiteral("OK"), IdOk, QMessageBox::AcceptRole},
+                       {QStringLiteral("Annuler"), IdCancel, QMessageBox::RejectRole}};
+            break;
+        case Buttons::YesNo:
+            choices = {{QStringLiteral("&Oui"), IdYes, QMessageBox::YesRole},
+                       {QStringLiteral("&Non"), IdNo, QMessageBox::NoRole}};
+            break;
+        case Buttons::YesNoCancel:
+            choices = {{QStringLiteral("&Oui"), IdYes, QMessageBox::YesRole},
+                       {QStringLiteral("&Non"), IdNo, QMessageBox::NoRole},
+                       {QStringLiteral("Annuler"), IdCancel, QMessageBox::RejectRole}};
+            break;
+        }
+        QHash<QAbstractButton *, int> answers;
+        for (const Choice &c : choices) {
+            QPushButton *b = box.addButton(c.text, c.role);
+            answers.insert(b, c.answer);
+            if (c.answer == defaultAnswer || (defaultAnswer == 0 && answers.size() == 1))
+                box.setDefaultButton(b);
+            if (c.answer == IdCancel || (buttons == Buttons::Ok))
+                box.setEscapeButton(b);
+        }
+        box.exec();
+        const int answer = answers.value(box.clickedButton(), 0);
+        if (answer)
+            return answer;
+        return buttons == Buttons::YesNo ? IdNo : (buttons == Buttons::Ok ? IdOk : IdCancel);
+    }
+
+    void beep(Beep) override { QApplication::beep(); }
+
+    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) override
+    {
+        auto *dialog = new QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
+                                                | Qt::WindowTitleHint);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(caption);
+        auto *layout = new QVBoxLayout(dialog);
+        auto *label = new QLabel(text, dialog);
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::close);
+        layout->addWidget(buttons);
+        QTimer::singleShot(milliseconds, dialog, &QDialog::close);
+        dialog->show();
+    }
+
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+
+    bool openWith(const QString &path) override
+    {
+        // The desktop portal shows its own application chooser when asked to.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+                QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenFile"));
+            QVariantMap options;
+            options.insert(QStringLiteral("ask"), true);
+            call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(fd)) << options;
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+            ::close(fd);
+            if (reply.type() == QDBusMessage::ReplyMessage)
+                return true;
+        }
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+};
+
+Handler *g_handler = nullptr;
+
+} // namespace
+
+Handler &systemHandler()
+{
+    static SystemHandler system;
+    return system;
+}
+
+void setHandler(Handler *h) { g_handler = h; }
+
+Handler *handler() { return g_handler ? g_handler : &systemHandler(); }
+
+int messageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon,
+               int defaultAnswer)
+{
+    return handler()->messageBox(parent, text, title, buttons, icon, defaultAnswer);
+}
+
+void beep(Beep kind) { handler()->beep(kind); }
+
+void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds)
+{
+    handler()->notice(parent, caption, text, milliseconds);
+}
+
+bool openUrl(const QUrl &url) { return handler()->openUrl(url); }
+
+bool openFile(const QString &path) { return handler()->openUrl(QUrl::fromLocalFile(path)); }
+
+bool openWith(const QString &path) { return handler()->openWith(path); }
+
+bool isSafeLinkScheme(const QUrl &url)
+{
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                        QStringLiteral("mailto"), QStringLiteral("news")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+} // namespace Desktop

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Reads and writes an INI settings file the way the Windows profile functions
+// do: section and key names are case-insensitive and taken literally (blanks,
+// backslashes and quotes included), the first of duplicate keys wins, values
+// are raw text, lines that are not ours stay where they are. The file is read
+// again at each call and written whole and atomically, so several windows can
+// use the same file without a shared settings object.
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString &fileName() const { return m_path; }
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    // Decimal, or hexadecimal written "$FF"/"0xFF"; anything else gives def.
+    int readInteger(const QString &section, const QString &key, int def) const;
+    // Integer values: 0 is false, any other number is true; other text gives def.
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+
+    // Each returns false when the file could not be written; the old file is then untouched.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool eraseSection(const QString &section);
+
+private:
+    QString m_path;
+};

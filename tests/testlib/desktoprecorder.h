@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QList>
+#include <QStringList>
+
+// Stands in for the desktop in tests: answers message boxes from a queue and
+// records every box, beep, notice and opened link.
+class DesktopRecorder : public Desktop::Handler
+{
+public:
+    struct Box
+    {
+        QString text;
+        QString title;
+        Desktop::Buttons buttons;
+        Desktop::Icon icon;
+    };
+    struct Notice
+    {
+        QString caption;
+        QString text;
+        int milliseconds;
+    };
+
+    // The next boxes are answered with these, in order; with none queued a box
+    // gets its first button (OK or Yes).
+    void answer(int a) { m_answers << a; }
+    void clear();
+
+    QList<Box> boxes;
+    QList<Desktop::Beep> beeps;
+    QList<Notice> notices;
+    QList<QUrl> openedUrls;
+    QStringList openedWith;
+
+    int messageBox(QWidget *parent, const QString &text, const QString &title, Desktop::Buttons buttons,
+                   Desktop::Icon icon, int defaultAnswer) override;
+    void beep(Desktop::Beep kind) override;
+    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) override;
+    bool openUrl(const QUrl &url) override;
+    bool openWith(const QString &path) override;
+
+private:
+    QList<int> m_answers;
+};
