@@ -5,7 +5,14 @@ function(pm_add_library target)
     file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(cpps)
-        add_library(${target} STATIC ${cpps} ${headers})
+        # The moc step only watches the files it read last time. This listing
+        # changes whenever a file is added or removed, and the moc step reads
+        # it, so a new class gets its moc without a clean build.
+        set(listing ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.h)
+        list(JOIN cpps "\n// " cpp_lines)
+        list(JOIN headers "\n// " header_lines)
+        file(CONFIGURE OUTPUT ${listing} CONTENT "// ${cpp_lines}\n// ${header_lines}\n")
+        add_library(${target} STATIC ${cpps} ${headers} ${listing})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${target} PUBLIC ${ARG_LINK})
     else()
@@ -25,6 +32,7 @@ function(pm_add_tests folder)
         set(target ${folder}_${name})
         add_executable(${target} ${src})
         target_link_libraries(${target} PRIVATE pm_testlib ${ARG_LINK})
+        target_compile_definitions(${target} PRIVATE PM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         add_test(NAME ${folder}/${name} COMMAND ${target})
         set_tests_properties(${folder}/${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"

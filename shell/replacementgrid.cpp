@@ -1,0 +1,211 @@
+#include "shell/replacementgrid.h"
+
+#include "platform/colorvalue.h"
+#include "platform/textcodec.h"
+
+#include <QColor>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// A list is a few thousand lines; anything far larger is not a list.
+constexpr qint64 kMaxListSize = 32 * 1024 * 1024;
+
+const QString kTitleToCorrect = QStringLiteral("Mot(s) à corriger");
+const QString kTitleReplacement = QStringLiteral("Remplacer par...");
+
+const int kOddRow = 0xFFE0FF;
+const int kEvenRow = 0xFFFFE0;
+const int kText = 0x800000; // navy
+
+bool readLines(const QString &path, QStringList &lines)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() > kMaxListSize || !file.open(QIODevice::ReadOnly))
+        return false;
+    lines = TextCodec::decode(file.readAll()).text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return true;
+}
+
+} // namespace
+
+ReplacementGrid::ReplacementGrid(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    setGridRowCount(kDesignRowCount);
+}
+
+void ReplacementGrid::setGridRowCount(int rows)
+{
+    rows = qMax(1, rows);
+    beginResetModel();
+    for (QStringList &column : m_cells) {
+        if (column.size() > rows)
+            column.resize(rows);
+        while (column.size() < rows)
+            column.append(QString());
+    }
+    endResetModel();
+}
+
+QString ReplacementGrid::cell(int column, int row) const
+{
+    if (column < 0 || column > 1 || row < 0 || row >= gridRowCount())
+        return QString();
+    return m_cells[column].at(row);
+}
+
+void ReplacementGrid::setCell(int column, int row, const QString &text)
+{
+    if (column < 0 || column > 1 || row < 0 || row >= gridRowCount())
+        return;
+    m_cells[column][row] = text;
+    if (row >= 1) {
+        const QModelIndex i = index(row - 1, column);
+        emit dataChanged(i, i);
+    }
+}
+
+void ReplacementGrid::setTitles()
+{
+    m_cells[0][0] = kTitleToCorrect;
+    m_cells[1][0] = kTitleReplacement;
+    emit headerDataChanged(Qt::Horizontal, 0, 1);
+}
+
+int ReplacementGrid::entryCount() const
+{
+    int n = 0;
+    while (n + 1 < gridRowCount() && !m_cells[0].at(n + 1).isEmpty())
+        ++n;
+    return n;
+}
+
+int ReplacementGrid::fileLineCount(const QString &path)
+{
+    QStringList lines;
+    return readLines(path, lines) ? int(lines.size()) : -1;
+}
+
+void ReplacementGrid::load(const QString &path)
+{
+    QStringList lines;
+    if (!readLines(path, lines))
+        return;
+    int next = 0;
+    auto readLine = [&]() { return next < lines.size() ? lines.at(next++) : QString(); };
+    QString line = readLine();
+    const int rows = gridRowCount();
+    beginResetModel();
+    for (int column = 0; column <= 1; ++column) {
+        for (int row = 1; row <= rows; ++row) {
+            if (line.isEmpty()) {
+                // An empty line uses up a row, which stays as it is.
+                line = readLine();
+                continue;
+            }
+            const QString key = QString::number(column) + QLatin1Char('#') + QString::number(row) + QLatin1Char('=');
+            if (line.startsWith(key)) {
+                if (row < rows)
+                    m_cells[column][row] = line.mid(key.size());
+                line = readLine();
+            }
+            // Otherwise the line waits for its own row; a line out of order is never reached.
+        }
+    }
+    endResetModel();
+}
+
+bool ReplacementGrid::write(const QString &path)
+{
+    // Rows with two empty cells go; the others keep their order and are renumbered from 1.
+    beginResetModel();
+    const int rows = gridRowCount();
+    QStringList kept[2];
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0 && m_cells[0].at(row).isEmpty() && m_cells[1].at(row).isEmpty())
+            continue;
+        kept[0] << m_cells[0].at(row);
+        kept[1] << m_cells[1].at(row);
+    }
+    for (int column = 0; column <= 1; ++column) {
+        while (kept[column].size() < rows)
+            kept[column] << QString();
+        m_cells[column] = kept[column];
+    }
+    endResetModel();
+
+    QString text;
+    for (int column = 0; column <= 1; ++column)
+        for (int row = 1; row < rows; ++row)
+            if (!m_cells[column].at(row).isEmpty())
+                text += QString::number(column) + QLatin1Char('#') + QString::number(row) + QLatin1Char('=')
+                        + m_cells[column].at(row) + QLatin1Char('\n');
+    TextCodec::Format format;
+    format.encoding = TextCodec::Encoding::Windows1252;
+    format.lineBreak = "\r\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(TextCodec::encode(text, format));
+    return file.commit();
+}
+
+int ReplacementGrid::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : gridRowCount() - 1;
+}
+
+int ReplacementGrid::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ReplacementGrid::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell(index.column(), row);
+    case Qt::BackgroundRole:
+        return fromColorValue(row % 2 ? kOddRow : kEvenRow);
+    case Qt::ForegroundRole:
+        return fromColorValue(kText);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+bool ReplacementGrid::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    // A cell holds one line of the list file.
+    QString text = value.toString();
+    text.remove(QLatin1Char('\r'));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    setCell(index.column(), index.row() + 1, text);
+    return true;
+}
+
+Qt::ItemFlags ReplacementGrid::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+QVariant ReplacementGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return cell(section, 0);
+    return QVariant();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+// One replacement list (Ogtr.cfg or Pogtr.cfg) as its two-column grid: row 0
+// holds the column titles, each row r >= 1 the text to correct (column 0) and
+// its replacement (column 1). The list ends at the first row whose column 0 is
+// empty. The model shows rows 1.. and edits in it take effect at once.
+class ReplacementGrid : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // The grid's size before a list file has been read.
+    static constexpr int kDesignRowCount = 7000;
+
+    explicit ReplacementGrid(QObject *parent = nullptr);
+
+    // Row count including the title row.
+    int gridRowCount() const { return int(m_cells[0].size()); }
+    void setGridRowCount(int rows);
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString &text);
+    void setTitles();
+    // Entries before the first empty text to correct.
+    int entryCount() const;
+
+    // The number of lines of a list file, or -1 when it cannot be read.
+    static int fileLineCount(const QString &path);
+    // Reads a list file into the grid as it is sized now; a missing file reads nothing.
+    void load(const QString &path);
+    // Removes the rows whose two cells are empty and writes the list anew.
+    bool write(const QString &path);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList m_cells[2];
+};
