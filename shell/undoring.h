@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QTextEdit;
+
+// The board's own multi-level undo, kept outside the text control: a ring of
+// snapshots (text, scroll position, selection), taken before each command that
+// changes the board and at each word or line boundary while typing.
+//
+// Plain-text snapshots cost one copy of the text each: only the newest is kept
+// whole, every older one as the stretch where it differs from its successor,
+// so seventy snapshots of a large board take little more room than one. A board
+// in rich mode also keeps a copy of the formatted document per snapshot.
+class MultipleUndo : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MultipleUndo(QObject *parent = nullptr);
+    ~MultipleUndo() override;
+
+    // An empty ring of the given number of slots.
+    void init(int capacity);
+    // Drops every snapshot; the ring keeps no slot until init() runs again.
+    void free();
+
+    // Stores the board's present state in the next slot, overwriting the oldest
+    // once the ring is full, and ends any undo under way.
+    void save(QTextEdit *edit);
+    // One step back (undo) or forward again (redo). False when the board could
+    // not be restored; it is then left as it was.
+    bool step(QTextEdit *edit, bool undo);
+
+    int capacity() const { return m_capacity; }
+    // Snapshots held, at most capacity().
+    int count() const { return m_count; }
+
+signals:
+    // Undo has reached the oldest snapshot the ring holds.
+    void oldestReached();
+    // Redo has come back to the newest state: nothing is left to redo.
+    void redoExhausted();
+
+private:
+    struct Slot;
+
+    int previous(int slot) const { return (slot + m_capacity - 1) % m_capacity; }
+    QString textOf(int slot) const;
+    bool restore(QTextEdit *edit, int slot);
+
+    int m_capacity = 0;
+    int m_write = 0;  // the slot the next snapshot goes into
+    int m_count = 0;  // slots holding a snapshot
+    int m_depth = 0;  // 0 when no undo is under way, else the steps taken back plus one
+    int m_redone = 0; // steps taken forward again within the current undo
+    std::vector<std::unique_ptr<Slot>> m_slots;
+};
+
+// The board's ring, one per process.
+MultipleUndo &undoRing();
+
+bool UndoInit(int capacity);
+bool UndoFree();
+bool SaveUndoSnapshot(QTextEdit *richEdit);
+bool UndoRedoStep(QTextEdit *richEdit, bool undo);

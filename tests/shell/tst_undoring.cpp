@@ -1,0 +1,288 @@
+#include "testenv.h"
+
+#include "shell/undoring.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+QString raw(const QTextEdit &edit)
+{
+    return edit.document()->toRawText();
+}
+
+void setText(QTextEdit &edit, const QString &text)
+{
+    QTextCursor c(edit.document());
+    c.select(QTextCursor::Document);
+    c.insertText(text);
+}
+
+} // namespace
+
+// The ring on its own, on a bare text control; the window's buttons are tested
+// with the window.
+class TestUndoRing : public QObject
+{
+    Q_OBJECT
+
+    QTextEdit *m_edit = nullptr;
+    MultipleUndo *m_ring = nullptr;
+
+    void snapshotText(const QString &text)
+    {
+        setText(*m_edit, text);
+        m_ring->save(m_edit);
+    }
+
+private slots:
+    void init()
+    {
+        m_edit = new QTextEdit;
+        m_edit->setAcceptRichText(false);
+        m_edit->resize(400, 200);
+        m_ring = new MultipleUndo;
+        m_ring->init(70);
+        TestEnv::desktop().clear();
+    }
+    void cleanup()
+    {
+        delete m_ring;
+        delete m_edit;
+    }
+
+    // Typing a word, Space (snapshot), another word: undo gives the first word
+    // back, redo both, and the next undo reaches the first change and beeps.
+    void twoWordsUndoRedo()
+    {
+        QSignalSpy oldest(m_ring, &MultipleUndo::oldestReached);
+        QSignalSpy exhausted(m_ring, &MultipleUndo::redoExhausted);
+        snapshotText(QStringLiteral("b"));        // the first change after the load
+        snapshotText(QStringLiteral("bonjour"));  // Space goes down
+        setText(*m_edit, QStringLiteral("bonjour monde"));
+
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("bonjour"));
+        QCOMPARE(oldest.count(), 0);
+        QVERIFY(TestEnv::desktop().beeps.isEmpty());
+
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), QStringLiteral("bonjour monde"));
+
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("b"));
+        QCOMPARE(oldest.count(), 1);
+        QCOMPARE(TestEnv::desktop().beeps.size(), 1);
+
+        // Redo walks forward again, then says there is nothing left.
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), QStringLiteral("bonjour monde"));
+        QCOMPARE(exhausted.count(), 0);
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), QStringLiteral("bonjour monde"));
+        QCOMPARE(exhausted.count(), 1);
+        // After that the present state is the newest slot: undo goes one back.
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("bonjour"));
+    }
+
+    // Each state of a sequence of edits comes back in turn, whatever changed:
+    // only the differing stretch of each older snapshot is stored.
+    void everyStateComesBack_data()
+    {
+        QTest::addColumn<QStringList>("states");
+        const QString br(QChar::ParagraphSeparator);
+        QTest::newRow("typing") << QStringList{"a", "ab", "abc", "abc d", "abc de"};
+        QTest::newRow("edits at both ends and inside")
+            << QStringList{"milieu", "Au milieu", "Au milieu.", "Au mi-lieu.", "u mi-lieu", ""};
+        QTest::newRow("repeated letters") << QStringList{"aaaa", "aaaaa", "aaa", "aaaa", "a", "aa"};
+        QTest::newRow("same text twice") << QStringList{"x", "x", "xy", "xy", "x"};
+        QTest::newRow("paragraphs and no-break spaces")
+            << QStringList{"un" + br + "deux", QString::fromUtf8("un\u00a0!") + br + "deux",
+                           QString::fromUtf8("un\u00a0!") + br + br + "trois", "\t"};
+        QTest::newRow("characters outside the code page")
+            << QStringList{QString::fromUtf8("\U0001F600"), QString::fromUtf8("a\U0001F600"),
+                           QString::fromUtf8("a\U0001F601"), QString::fromUtf8("Łódź")};
+    }
+    void everyStateComesBack()
+    {
+        QFETCH(QStringList, states);
+        for (const QString &s : states)
+            snapshotText(s);
+        setText(*m_edit, QStringLiteral("présent"));
+        for (qsizetype i = states.size() - 1; i >= 0; --i) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(raw(*m_edit), states.at(i));
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, false));
+            QCOMPARE(raw(*m_edit), states.at(i));
+        }
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), QStringLiteral("présent"));
+    }
+
+    // Once more than 70 snapshots were taken, the ring holds the 70 newest (the
+    // present state among them) and every one of them is reachable.
+    void wrapKeepsEveryOlderSlot_data()
+    {
+        QTest::addColumn<int>("snapshots");
+        QTest::newRow("exactly full") << 69;
+        QTest::newRow("wrapped once") << 100;
+        QTest::newRow("wrapped three times") << 250;
+    }
+    void wrapKeepsEveryOlderSlot()
+    {
+        QFETCH(int, snapshots);
+        QSignalSpy oldest(m_ring, &MultipleUndo::oldestReached);
+        for (int i = 0; i < snapshots; ++i)
+            snapshotText(QStringLiteral("état %1").arg(i) + QString(i % 7, QLatin1Char('x')));
+        setText(*m_edit, QStringLiteral("présent"));
+        for (int back = 1; back <= 69; ++back) {
+            QVERIFY(m_ring->step(m_edit, true));
+            const int i = snapshots - back;
+            QCOMPARE(raw(*m_edit), QStringLiteral("état %1").arg(i) + QString(i % 7, QLatin1Char('x')));
+            QCOMPARE(oldest.count(), back == 69 ? 1 : 0);
+        }
+        QCOMPARE(m_ring->count(), 70);
+        // Below the oldest: the board stays there and the beep sounds again.
+        QVERIFY(m_ring->step(m_edit, true));
+        const int i = snapshots - 69;
+        QCOMPARE(raw(*m_edit), QStringLiteral("état %1").arg(i) + QString(i % 7, QLatin1Char('x')));
+        QCOMPARE(oldest.count(), 2);
+        QCOMPARE(TestEnv::desktop().beeps.size(), 2);
+    }
+
+    void firstUndoOnAnEmptyRingBeeps()
+    {
+        QSignalSpy oldest(m_ring, &MultipleUndo::oldestReached);
+        setText(*m_edit, QStringLiteral("rien d'autre"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("rien d'autre"));
+        QCOMPARE(oldest.count(), 1);
+        QCOMPARE(TestEnv::desktop().beeps.size(), 1);
+    }
+
+    // A redo with no undo under way (never, or since a new snapshot) must not
+    // bring back an unwritten or stale slot.
+    void redoWithoutUndoChangesNothing_data()
+    {
+        QTest::addColumn<bool>("undoFirst");
+        QTest::addColumn<QString>("newestSnapshot");
+        QTest::newRow("fresh ring") << false << "un deux";
+        QTest::newRow("snapshot after an undo") << true << "un deux quatre";
+    }
+    void redoWithoutUndoChangesNothing()
+    {
+        QFETCH(bool, undoFirst);
+        QFETCH(QString, newestSnapshot);
+        QSignalSpy exhausted(m_ring, &MultipleUndo::redoExhausted);
+        snapshotText(QStringLiteral("un"));
+        snapshotText(QStringLiteral("un deux"));
+        setText(*m_edit, QStringLiteral("un deux trois"));
+        if (undoFirst) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(raw(*m_edit), QStringLiteral("un deux"));
+            setText(*m_edit, QStringLiteral("un deux quatre"));
+            m_ring->save(m_edit);
+        }
+        const QString before = raw(*m_edit);
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), before);
+        QCOMPARE(exhausted.count(), 1);
+        // The next undo still keeps the present state first.
+        setText(*m_edit, before + QStringLiteral(" cinq"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), newestSnapshot);
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), before + QStringLiteral(" cinq"));
+    }
+
+    void selectionAndScrollComeBack()
+    {
+        m_edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_edit));
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines << QStringLiteral("ligne %1").arg(i);
+        setText(*m_edit, lines.join(QLatin1Char('\n')));
+        QTextCursor c(m_edit->document());
+        c.setPosition(1000);
+        c.setPosition(1012, QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(c);
+        QScrollBar *bar = m_edit->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const int scroll = bar->value();
+        m_ring->save(m_edit);
+
+        QTextCursor end(m_edit->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("\nfin"));
+        m_edit->setTextCursor(end);
+        bar->setValue(0);
+
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(m_edit->textCursor().selectionStart(), 1000);
+        QCOMPARE(m_edit->textCursor().selectionEnd(), 1012);
+        QCOMPARE(bar->value(), scroll);
+    }
+
+    // In rich mode a snapshot keeps the formatting, and undo brings it back.
+    void richSnapshotKeepsFormatting()
+    {
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p align=\"center\">Titre <b>gras</b> et "
+                                       "<span style=\"color:#ff0000\">rouge</span></p><p><i>Suite</i></p>"));
+        const QString html = m_edit->toHtml();
+        m_ring->save(m_edit);
+        QTextCursor c(m_edit->document());
+        c.select(QTextCursor::Document);
+        c.insertText(QStringLiteral("tout effacé"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(m_edit->toHtml(), html);
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), QStringLiteral("tout effacé"));
+    }
+
+    // After free() the ring holds nothing until it is built again.
+    void freeEmptiesTheRing()
+    {
+        snapshotText(QStringLiteral("un"));
+        m_ring->free();
+        QCOMPARE(m_ring->count(), 0);
+        setText(*m_edit, QStringLiteral("deux"));
+        m_ring->save(m_edit);
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("deux"));
+        m_ring->init(70);
+        snapshotText(QStringLiteral("trois"));
+        setText(*m_edit, QStringLiteral("quatre"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("trois"));
+    }
+
+    // The process-wide ring behind the program's entry points.
+    void programEntryPoints()
+    {
+        QVERIFY(UndoInit(70));
+        QCOMPARE(undoRing().capacity(), 70);
+        setText(*m_edit, QStringLiteral("avant"));
+        QVERIFY(SaveUndoSnapshot(m_edit));
+        setText(*m_edit, QStringLiteral("après"));
+        QVERIFY(UndoRedoStep(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("avant"));
+        QVERIFY(UndoRedoStep(m_edit, false));
+        QCOMPARE(raw(*m_edit), QStringLiteral("après"));
+        QVERIFY(UndoFree());
+        QCOMPARE(undoRing().count(), 0);
+    }
+};
+
+PM_TEST_MAIN(TestUndoRing)
+#include "tst_undoring.moc"
