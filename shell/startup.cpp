@@ -2,17 +2,15 @@
 
 #include "forms/formresources.h"
 #include "platform/application.h"
+#include "shell/tform1.h"
 
-#include <QMainWindow>
-#include <QTextEdit>
+#include <memory>
 
 int runPastelmoirine(Application &app)
 {
     initFormResources();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pastelmoirine"));
-    window.setCentralWidget(new QTextEdit(&window));
-    window.resize(800, 600);
-    window.show();
+    // The main window lives for the whole run; closing it ends the event loop.
+    auto form = std::make_unique<TForm1>();
+    form->show();
     return app.exec();
 }

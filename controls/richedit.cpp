@@ -1,0 +1,286 @@
+#include "controls/richedit.h"
+
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+
+namespace {
+
+// What the rich-edit control recognises as a link: a known scheme followed by
+// anything up to a blank, or an address beginning with "www.".
+const QRegularExpression &linkPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("(?<![\\w@.])(?:(?:https?|ftp|file|mailto|news|nntp|telnet|gopher|wais|prospero):"
+                       "[^\\s<>\"]+|www\\.[^\\s<>\"]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool isTrailingPunctuation(QChar c)
+{
+    return QStringLiteral(".,;:!?'").contains(c);
+}
+
+bool matchesProgramShortcut(QKeyEvent *e)
+{
+    return e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::Copy)
+        || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)
+        || e->matches(QKeySequence::SelectAll);
+}
+
+} // namespace
+
+// Shows detected links as links (blue, underlined) without changing the
+// document's own formatting, one block at a time as the text changes.
+class LinkHighlighter : public QSyntaxHighlighter
+{
+public:
+    explicit LinkHighlighter(QTextDocument *doc) : QSyntaxHighlighter(doc)
+    {
+        m_format.setForeground(QColor(0, 0, 255));
+        m_format.setFontUnderline(true);
+    }
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        for (const auto &[start, length] : TRichEdit::findLinks(text))
+            setFormat(start, length, m_format);
+    }
+
+private:
+    QTextCharFormat m_format;
+};
+
+TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
+{
+    setUndoRedoEnabled(false);
+    setAcceptRichText(false);
+    setTabChangesFocus(false);
+    setMouseTracking(true);
+    m_links = new LinkHighlighter(document());
+    // A new document (setDocument) must be watched too.
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (m_links->document() != document())
+            m_links->setDocument(document());
+    });
+}
+
+void TRichEdit::setPlainTextMode(bool on)
+{
+    m_plainText = on;
+    setAcceptRichText(!on);
+}
+
+QColor TRichEdit::color() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void TRichEdit::setColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+QColor TRichEdit::fontColor() const
+{
+    return palette().color(QPalette::Text);
+}
+
+void TRichEdit::setFontColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+bool TRichEdit::isModified() const
+{
+    return document()->isModified();
+}
+
+void TRichEdit::setModified(bool modified)
+{
+    document()->setModified(modified);
+}
+
+bool TRichEdit::wordWrap() const
+{
+    return lineWrapMode() != QTextEdit::NoWrap;
+}
+
+void TRichEdit::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TRichEdit::setScrollBars(ScrollBars bars)
+{
+    m_scrollBars = bars;
+    const bool h = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    const bool v = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int TRichEdit::selStart() const
+{
+    return textCursor().selectionStart();
+}
+
+int TRichEdit::selLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+QPoint TRichEdit::caretPos() const
+{
+    const QTextCursor c = textCursor();
+    return QPoint(c.positionInBlock(), c.blockNumber());
+}
+
+int TRichEdit::lineCount() const
+{
+    return document()->isEmpty() ? 0 : document()->blockCount();
+}
+
+QList<QPair<int, int>> TRichEdit::findLinks(const QString &line)
+{
+    QList<QPair<int, int>> links;
+    auto it = linkPattern().globalMatch(line);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        QString link = m.captured();
+        // Punctuation that ends a sentence, and a closing bracket without its
+        // opening one, belong to the text around the link.
+        for (;;) {
+            if (!link.isEmpty() && isTrailingPunctuation(link.back()))
+                link.chop(1);
+            else if (link.endsWith(QLatin1Char(')')) && link.count(QLatin1Char('(')) < link.count(QLatin1Char(')')))
+                link.chop(1);
+            else
+                break;
+        }
+        // A scheme alone is no link.
+        if (link.endsWith(QLatin1Char(':')) || link.size() <= 4)
+            continue;
+        links.append({int(m.capturedStart()), int(link.size())});
+    }
+    return links;
+}
+
+QString TRichEdit::linkAt(const QPoint &viewportPos, int *start, int *length) const
+{
+    const QTextCursor c = cursorForPosition(viewportPos);
+    const QTextBlock block = c.block();
+    if (!block.isValid())
+        return {};
+    // cursorForPosition gives the nearest gap between characters; the point
+    // must lie over the link's text itself.
+    const QRect caret = cursorRect(c);
+    const int inBlock = c.positionInBlock() - (viewportPos.x() < caret.x() ? 1 : 0);
+    const QString text = block.text();
+    for (const auto &[s, n] : findLinks(text)) {
+        if (inBlock >= s && inBlock < s + n) {
+            if (viewportPos.y() < caret.top() || viewportPos.y() > caret.bottom())
+                return {};
+            if (start)
+                *start = block.position() + s;
+            if (length)
+                *length = n;
+            return text.mid(s, n);
+        }
+    }
+    return {};
+}
+
+bool TRichEdit::event(QEvent *e)
+{
+    // The program's commands own the editing shortcuts: Qt's own handling of
+    // them would bypass the undo ring and the paste rules.
+    if (e->type() == QEvent::ShortcutOverride && matchesProgramShortcut(static_cast<QKeyEvent *>(e))) {
+        e->ignore();
+        return true;
+    }
+    return QTextEdit::event(e);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (matchesProgramShortcut(e)) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+void TRichEdit::mouseMoveEvent(QMouseEvent *e)
+{
+    QTextEdit::mouseMoveEvent(e);
+    if (e->buttons() == Qt::NoButton)
+        viewport()->setCursor(linkAt(e->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+}
+
+TRichEditEx::TRichEditEx(QWidget *parent) : TRichEdit(parent) {}
+
+void TRichEditEx::mouseReleaseEvent(QMouseEvent *e)
+{
+    TRichEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) {
+        const QString link = linkAt(e->position().toPoint());
+        if (!link.isEmpty())
+            emit OnLinkClicked(link);
+    }
+}
+
+void TRichEditEx::enterEvent(QEnterEvent *e)
+{
+    TRichEdit::enterEvent(e);
+    if (isEnabled())
+        emit OnMouseEnter();
+}
+
+void TRichEditEx::leaveEvent(QEvent *e)
+{
+    TRichEdit::leaveEvent(e);
+    if (isEnabled())
+        emit OnMouseLeave();
+}
+
+TRichXP::TRichXP(QWidget *parent) : TRichEditEx(parent)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void TRichXP::changeEvent(QEvent *e)
+{
+    TRichEditEx::changeEvent(e);
+    // The style draws the frame in the disabled state; repaint it at once.
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::StyleChange)
+        update();
+}
+
+TRichEditURL::TRichEditURL(QWidget *parent) : TRichEdit(parent) {}
+
+void TRichEditURL::mousePressEvent(QMouseEvent *e)
+{
+    TRichEdit::mousePressEvent(e);
+    if (e->button() != Qt::LeftButton)
+        return;
+    int start = 0;
+    int length = 0;
+    const QString link = linkAt(e->position().toPoint(), &start, &length);
+    if (link.isEmpty())
+        return;
+    QTextCursor c = textCursor();
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    emit OnURLClick(c.selectedText());
+}

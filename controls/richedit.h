@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QPoint>
+#include <QTextEdit>
+
+class LinkHighlighter;
+
+// The rich-edit control the program's text views are built on: a QTextEdit
+// that holds either plain text (text documents) or formatted text (RTF
+// documents), keeps no undo history and no shortcuts of its own (the
+// program's commands own Ctrl+Z, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+A), and
+// detects web links in its text as the user types.
+class TRichEdit : public QTextEdit
+{
+    Q_OBJECT
+public:
+    enum class ScrollBars { None, Horizontal, Vertical, Both };
+
+    explicit TRichEdit(QWidget *parent = nullptr);
+
+    // Plain-text mode: pasted and loaded text carries no formatting.
+    bool plainTextMode() const { return m_plainText; }
+    void setPlainTextMode(bool on);
+
+    // The background colour and the colour of unformatted text.
+    QColor color() const;
+    void setColor(const QColor &color);
+    QColor fontColor() const;
+    void setFontColor(const QColor &color);
+
+    bool isModified() const;
+    void setModified(bool modified);
+
+    bool wordWrap() const;
+    void setWordWrap(bool on);
+    ScrollBars scrollBars() const { return m_scrollBars; }
+    void setScrollBars(ScrollBars bars);
+
+    int selStart() const;
+    int selLength() const;
+    // Caret column (x) and line (y), both counted from 0; lines are the hard
+    // lines of the text, whatever the width of the window.
+    QPoint caretPos() const;
+    // Hard lines of the text; an empty board has none.
+    int lineCount() const;
+
+    // The detected link under a point of the viewport, or an empty string;
+    // start and length give its place in the document.
+    QString linkAt(const QPoint &viewportPos, int *start = nullptr, int *length = nullptr) const;
+
+    // The links found in one line of text, as (start, length) pairs.
+    static QList<QPair<int, int>> findLinks(const QString &line);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    bool m_plainText = true;
+    ScrollBars m_scrollBars = ScrollBars::Both;
+    LinkHighlighter *m_links = nullptr;
+};
+
+// Reports a click on a detected link when the left button is released over it.
+class TRichEditEx : public TRichEdit
+{
+    Q_OBJECT
+public:
+    explicit TRichEditEx(QWidget *parent = nullptr);
+
+signals:
+    void OnLinkClicked(const QString &linkClicked);
+    void OnMouseEnter();
+    void OnMouseLeave();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+};
+
+// The main window's board: the link handling of TRichEditEx inside a frame
+// drawn by the current style, which follows the enabled state.
+class TRichXP : public TRichEditEx
+{
+    Q_OBJECT
+public:
+    explicit TRichXP(QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *e) override;
+};
+
+// A link list: pressing the left button on a link selects it and reports it.
+class TRichEditURL : public TRichEdit
+{
+    Q_OBJECT
+public:
+    explicit TRichEditURL(QWidget *parent = nullptr);
+
+signals:
+    void OnURLClick(const QString &url);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// The toggle state of Caps Lock and Num Lock. Read from the X server's
+// keyboard extension when the program runs on X11; elsewhere (Wayland, tests)
+// both read as off.
+namespace LockKeys {
+
+bool capsLockOn();
+bool numLockOn();
+
+} // namespace LockKeys

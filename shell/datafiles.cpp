@@ -1,0 +1,70 @@
+#include "shell/tform1.h"
+
+#include "platform/desktop.h"
+#include "platform/folders.h"
+#include "shell/texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+enum class When { Missing, Always };
+
+// Copies one data file from the common data folder into the user data
+// folder. The copy is written whole or not at all, so an interrupted start
+// never leaves a half list behind.
+bool copyWhole(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 chunk = 64 * 1024;
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(chunk);
+        if (bytes.isEmpty() && in.error() != QFile::NoError)
+            return false;
+        if (out.write(bytes) != bytes.size())
+            return false;
+    }
+    return out.commit();
+}
+
+void copyDataFile(QWidget *parent, const QString &name, When when)
+{
+    const QString source = Folders::commonDataFolder() + QLatin1Char('/') + name;
+    const QString target = Folders::userDataFolder() + QLatin1Char('/') + name;
+    const bool targetExists = QFileInfo::exists(target);
+    if (!QFileInfo::exists(source)) {
+        // Without a source the user's own copy, if any, is kept; only the
+        // file replaced at every start is reported even then.
+        if (when == When::Always || !targetExists)
+            Desktop::messageBox(parent, Texts::missingDataFileText(name), Texts::missingDataFileTitle(name),
+                                Desktop::Buttons::Ok, Desktop::Icon::Error);
+        return;
+    }
+    if (when == When::Missing && targetExists)
+        return;
+    copyWhole(source, target);
+}
+
+} // namespace
+
+void TForm1::CopyFileCoffreImages()
+{
+    copyDataFile(this, QStringLiteral("Coffre_Images.txt"), When::Missing);
+}
+
+void TForm1::CopyFileOgtr()
+{
+    copyDataFile(this, QStringLiteral("Ogtr.cfg"), When::Always);
+}
+
+void TForm1::CopyFilePogtr()
+{
+    copyDataFile(this, QStringLiteral("Pogtr.cfg"), When::Missing);
+}

@@ -1,0 +1,47 @@
+#include "shell/tform1.h"
+
+#include "controls/richedit.h"
+#include "platform/numbers.h"
+#include "shell/texts.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+void TForm1::buildStatusBar()
+{
+    static const char *const names[3] = {"StatusBar1Panel0", "StatusBar1Panel1", "StatusBar1Panel2"};
+    static const int widths[3] = {0, 130, 70};
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QLatin1String(names[i]));
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setMinimumWidth(widths[i]);
+        StatusBar1->addWidget(panel, i == 0 ? 1 : 0);
+        m_panels[i] = panel;
+    }
+}
+
+QLabel *TForm1::statusPanel(int panel) const
+{
+    return panel >= 0 && panel < 3 ? m_panels[panel] : nullptr;
+}
+
+QString TForm1::statusText(int panel) const
+{
+    const QLabel *p = statusPanel(panel);
+    return p ? p->text() : QString();
+}
+
+void TForm1::setStatusText(int panel, const QString &text)
+{
+    if (QLabel *p = statusPanel(panel))
+        p->setText(text);
+}
+
+void TForm1::PosCurseur(TRichEdit *board, int panel)
+{
+    const QPoint caret = board->caretPos();
+    caretColumn = caret.x() + 1;
+    setStatusText(2, Texts::StatusColumn + QString::number(caretColumn));
+    setStatusText(panel, Texts::StatusLine + groupDigits(caret.y() + 1) + QLatin1Char('/') + lineCountText);
+}

@@ -1,0 +1,413 @@
+#include "shell/tform1.h"
+
+#include "controls/richedit.h"
+#include "platform/colorvalue.h"
+#include "platform/desktop.h"
+#include "platform/folders.h"
+#include "platform/lockkeys.h"
+#include "platform/numbers.h"
+#include "platform/profile.h"
+#include "shell/settingskeys.h"
+#include "shell/texts.h"
+#include "shell/windowpos.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolTip>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+namespace K = SettingsKeys;
+
+// A style value of POLICE/Style as a bit set: 1 bold, 2 italic, 4 underline, 8 strike-out.
+void applyStyleBits(QFont &font, int style)
+{
+    font.setBold(style & 1);
+    font.setItalic(style & 2);
+    font.setUnderline(style & 4);
+    font.setStrikeOut(style & 8);
+}
+
+int firstChecked(const QList<QAction *> &items, int held)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->isChecked())
+            return i + 1;
+    return held;
+}
+
+void checkNumber(const QList<QAction *> &items, int number)
+{
+    if (number >= 1 && number <= items.size())
+        items[number - 1]->setChecked(true);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    // The settings section of the main window is named after it.
+    setObjectName(QStringLiteral("Form1"));
+    setupUi(this);
+    Form1 = this;
+    buildStatusBar();
+    buildPopupMenu();
+    SuperTableau->installEventFilter(this);
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+QString TForm1::settingsFileName()
+{
+    return K::filePath();
+}
+
+QString TForm1::DonnePathUser() const
+{
+    return Folders::appDataFolder();
+}
+
+QString TForm1::DonneFolderAppli() const
+{
+    return Folders::programFolder();
+}
+
+void TForm1::CreateFolderUser()
+{
+    const QString folder = Folders::userDataFolder();
+    if (!QDir().mkpath(folder))
+        Desktop::messageBox(this, Texts::FolderCreationFailed, QStringLiteral("Pastelmoirine"), Desktop::Buttons::Ok,
+                            Desktop::Icon::Error);
+}
+
+QList<QAction *> TForm1::forumItems() const
+{
+    return {ForumsphpBB, ForumsDVP, ForumsIPB, ForumsAB, ForumsVB, ForumsPHP_N,
+            ForumsX,     ForumsMD_N, ForumsMyBBG, ForumsSM, ForumsVRN};
+}
+
+void TForm1::buildPopupMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const QList<QAction *> groups[] = {
+        {ppmRetablir},
+        {ppmCut, ppmCopy, ppmPaste, ppmToutSelectionner},
+        {ppmRechercher, ppmRemplacer},
+        {ppmMajuscules, ppmMinuscules, ppmReverse, ppmCrypt, ppmDecrypt},
+        {ppmDate, ppmASCII},
+        {ppmAstuceDuJour},
+    };
+    for (const QList<QAction *> &group : groups) {
+        if (!PopupMenu1->isEmpty())
+            PopupMenu1->addSeparator();
+        PopupMenu1->addActions(group);
+    }
+    connect(SuperTableau, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(SuperTableau->viewport()->mapToGlobal(pos)); });
+}
+
+void TForm1::FormCreate()
+{
+    // Building the window must not count as the user's first edit.
+    const QSignalBlocker blockBoard(SuperTableau);
+
+    updatePasteCommands();
+    updateCutCopyCommands();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updatePasteCommands);
+
+    CreateFolderUser();
+    settingsFileExisted = QFileInfo::exists(settingsFileName());
+    if (!settingsFileExisted) {
+        setWindowState(Qt::WindowNoState);
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect r = geometry();
+            r.moveCenter(screen->availableGeometry().center());
+            setGeometry(r);
+        }
+    }
+
+    readSettings();
+
+    CheckSkinItemDefaut();
+    CheckWordWrapDefaut();
+
+    LabelChemin->setText(Texts::NoFile);
+
+    MemLigne->clear();
+    btnEnregistrer->setEnabled(false);
+    btnPrint->setEnabled(false);
+    btnNoLJ->setVisible(false);
+    mmMasquerLigneJaune->setVisible(false);
+    mmMasquerTG->setVisible(false);
+    btnNoTG->setVisible(false);
+    SuperTableau->setModified(false);
+    MagicBouton->setVisible(false);
+    if (PanelPstm) {
+        QPalette p = PanelPstm->palette();
+        p.setColor(QPalette::Window, SuperTableau->color());
+        PanelPstm->setPalette(p);
+    }
+    closing = false;
+    cryptWarned = false;
+    decryptWarned = false;
+    selectAll = false;
+    mmRetablir->setEnabled(false);
+    ppmRetablir->setEnabled(false);
+    changeSnapshotTaken = false;
+    btnPreview->setEnabled(false);
+
+    updateLockIndicators();
+}
+
+void TForm1::readSettings()
+{
+    const IniFile ini(settingsFileName());
+
+    if (settingsFileExisted && ini.readBool(K::Options, K::WindowMaximized, true))
+        setWindowState(Qt::WindowMaximized);
+
+    SuperTableau->setColor(fromColorValue(ini.readInteger(K::OptionSkin, K::ST, K::DefaultBoardColor)));
+
+    themeIndex = ini.readInteger(K::OptionSkin, K::Checked, 0);
+    checkNumber(themeItems(), themeIndex);
+    forumIndex = ini.readInteger(K::Options, K::BBCode, 0);
+    checkNumber(forumItems(), forumIndex);
+    wordWrapIndex = ini.readInteger(K::Options, K::WordWrap, 0);
+    checkNumber({MMWWActive, MMWWDesactive}, wordWrapIndex);
+
+    // The font command stores the whole style as a bit set; values outside it
+    // keep the board's style.
+    QFont f = SuperTableau->font();
+    const int style = ini.readInteger(K::Police, K::Style, -1);
+    if (style >= 0 && style <= 15)
+        applyStyleBits(f, style);
+    const QFont own = font();
+    const QString family = ini.readString(K::Police, K::Font, own.family());
+    f.setFamily(family.isEmpty() ? own.family() : family);
+    const int size = ini.readInteger(K::Police, K::Size, own.pointSize());
+    f.setPointSize(size >= 1 && size <= 400 ? size : own.pointSize());
+    SuperTableau->setFont(f);
+    SuperTableau->setFontColor(fromColorValue(
+        ini.readInteger(K::Police, K::Color, toColorValue(palette().color(QPalette::WindowText)))));
+    SuperTableau->clear();
+
+    lblNameLien1->setText(ini.readString(K::LinksLauncher, K::HintLink1, K::DefaultHintLink1));
+    lblNameLien2->setText(ini.readString(K::LinksLauncher, K::HintLink2, K::DefaultHintLink2));
+    lblNameLien3->setText(ini.readString(K::LinksLauncher, K::HintLink3, K::DefaultHintLink3));
+    cbCheckMaJ->setChecked(ini.readBool(K::Config, K::SeekUpdate, true));
+    tipPending = !ini.valueExists(K::Show, K::TipOfDayShow) || ini.readBool(K::Show, K::TipOfDayShow, false);
+    m_skinActive = ini.readBool(K::OptionSkin, K::Skin, true);
+}
+
+void TForm1::writeSettings()
+{
+    IniFile ini(settingsFileName());
+    if (isMaximized()) {
+        ini.writeBool(K::Options, K::WindowMaximized, true);
+    } else {
+        ini.writeBool(K::Options, K::WindowMaximized, false);
+        SaveWindowBounds(this);
+    }
+    ini.writeInteger(K::OptionSkin, K::ST, toColorValue(SuperTableau->color()));
+    const QFont f = SuperTableau->font();
+    ini.writeString(K::Police, K::Font, f.family());
+    ini.writeInteger(K::Police, K::Size, f.pointSize());
+    ini.writeInteger(K::Police, K::Color, toColorValue(SuperTableau->fontColor()));
+    ini.writeInteger(K::OptionSkin, K::Checked, firstChecked(themeItems(), themeIndex));
+    ini.writeInteger(K::Options, K::BBCode, firstChecked(forumItems(), forumIndex));
+    ini.writeInteger(K::Options, K::WordWrap, firstChecked({MMWWActive, MMWWDesactive}, wordWrapIndex));
+    ini.writeBool(K::OptionSkin, K::Skin, m_skinActive);
+    ini.writeBool(K::Config, K::SeekUpdate, cbCheckMaJ->isChecked());
+    ini.writeString(K::LinksLauncher, K::HintLink1, lblNameLien1->text());
+    ini.writeString(K::LinksLauncher, K::HintLink2, lblNameLien2->text());
+    ini.writeString(K::LinksLauncher, K::HintLink3, lblNameLien3->text());
+}
+
+void TForm1::FormShow()
+{
+    setStatusText(0, Texts::StatusDatePrefix + QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, fromColorValue(0xF5DAFC));
+    QToolTip::setPalette(tips);
+    if (!IniFile(settingsFileName()).readBool(K::Options, K::WindowMaximized, false))
+        RestoreWindowBounds(this);
+    btnUndo->setEnabled(false);
+    btnRedo->setEnabled(false);
+    CopyFileCoffreImages();
+    CopyFileOgtr();
+    CopyFilePogtr();
+    PosCurseur(SuperTableau, 1);
+    if (!settingsFileExisted) {
+        QFont f = SuperTableau->font();
+        f.setPointSize(12);
+        SuperTableau->setFont(f);
+    }
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Hiding the board and showing it again is no new start.
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+bool TForm1::FormClose()
+{
+    closing = true;
+    writeSettings();
+
+    if (!MagicBouton->isHidden()) {
+        Desktop::beep(Desktop::Beep::Exclamation);
+        closeAnswer = Desktop::messageBox(this, Texts::QuitQuestion, Texts::QuitQuestionTitle,
+                                          Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
+        switch (closeAnswer) {
+        case Desktop::IdNo:
+            if (!TransitSuperTableau->document()->isEmpty())
+                SuperTableau->setPlainText(TransitSuperTableau->toPlainText());
+            break;
+        case Desktop::IdYes:
+            Enregistrer();
+            // A save that did not happen (refused, failed) must not lose the text.
+            if (SuperTableau->isModified()) {
+                closing = false;
+                return false;
+            }
+            break;
+        default:
+            closing = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    if (FormClose())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TForm1::Quit()
+{
+    close();
+}
+
+void TForm1::updatePasteCommands()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const bool text = data && data->hasText();
+    for (QObject *o : {static_cast<QObject *>(btnPaste), static_cast<QObject *>(mmPaste),
+                       static_cast<QObject *>(ppmPaste)})
+        o->setProperty("enabled", text);
+}
+
+void TForm1::updateCutCopyCommands()
+{
+    const bool selection = SuperTableau->selLength() > 0;
+    btnCut->setEnabled(selection);
+    mmCut->setEnabled(selection);
+    ppmCut->setEnabled(selection);
+    btnCopy->setEnabled(selection);
+    mmCopy->setEnabled(selection);
+    ppmCopy->setEnabled(selection);
+}
+
+void TForm1::updateLockIndicators()
+{
+    const bool caps = LockKeys::capsLockOn();
+    const bool num = LockKeys::numLockOn();
+    pict_capslock->setVisible(!caps);
+    lbl_CapsLock->setVisible(!caps);
+    pict_numlock->setVisible(!num);
+    lbl_NumLock->setVisible(!num);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == SuperTableau && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || e->type() == QEvent::KeyPress)
+            updateLockIndicators();
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::SuperTableauSelectionChange()
+{
+    // The mascot greets a new user until the first move in the board.
+    if (PanelPstm) {
+        PanelPstm->deleteLater();
+        PanelPstm->hide();
+        PanelPstm = nullptr;
+        Pstmy = nullptr;
+    }
+    PosCurseur(SuperTableau, 1);
+    updateCutCopyCommands();
+}
+
+void TForm1::SuperTableauChange()
+{
+    const int lines = SuperTableau->lineCount();
+    lineCountText = groupDigits(lines);
+    btnEnregistrer->setEnabled(true);
+    btnPrint->setEnabled(true);
+    const bool any = lines > 0;
+    if (any) {
+        SuperTableau->setModified(true);
+        MagicBouton->setVisible(true);
+    }
+    for (QAction *a : {mmEnregistrer, mmEnregistrerSous, mmPrint, mmMisePage, mmConfigPage, mmRechercher,
+                       ppmRechercher, mmRemplacer, ppmRemplacer, mmMajuscules, ppmMajuscules, mmMinuscules,
+                       ppmMinuscules, mmReverse, ppmReverse, mmCrypt, ppmCrypt, mmDecrypt, ppmDecrypt, mmPreview})
+        a->setEnabled(any);
+    if (!any) {
+        btnEnregistrer->setEnabled(false);
+        btnPrint->setEnabled(false);
+    }
+    btnPreview->setEnabled(any);
+    btnPDF->setEnabled(any);
+    if (SuperTableau->document()->isEmpty())
+        return;
+    if (LabelChemin->text() != Texts::NoFile) {
+        mmRetablir->setEnabled(true);
+        ppmRetablir->setEnabled(true);
+    }
+}
+
+void TForm1::SuperTableauLinkClicked(const QString &link)
+{
+    // Links in a received document open only for the schemes of the web and mail.
+    const QUrl url = QUrl::fromUserInput(link);
+    if (url.isValid() && Desktop::isSafeLinkScheme(url))
+        Desktop::openUrl(url);
+}
+
+void TForm1::MagicBtnClick()
+{
+    Desktop::beep(Desktop::Beep::Asterisk);
+    QGuiApplication::clipboard()->setText(SuperTableau->toPlainText());
+    SuperTableau->setFocus();
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "ui_tform1.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+class TRichEdit;
+
+// The main window: the board SuperTableau with its menus, toolbar and status
+// bar. Its components are public, as every tool window reaches them through
+// the global Form1.
+class TForm1 : public QMainWindow, public Ui::TForm1
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // --- Start-up, show, close and the settings file (tform1.cpp) ---
+    void FormCreate();
+    void FormShow();
+    // Writes the settings and asks about unsaved text; false keeps the window open.
+    bool FormClose();
+    // The application-data folder (the user data folder is this + "/Pastelmoirine").
+    QString DonnePathUser() const;
+    // The program's folder, with a trailing slash.
+    QString DonneFolderAppli() const;
+    void CreateFolderUser();
+    // Pastelmoirine.ini in the user data folder.
+    static QString settingsFileName();
+
+    // --- Documents (documents.cpp) ---
+    // Saves the board to its document; the board stays modified when nothing was saved.
+    void Enregistrer();
+
+    // --- Forum dialects ---
+    // The eleven dialect items in the order of their stored number (1..11).
+    QList<QAction *> forumItems() const;
+
+    // --- Data files copied into the user data folder at show time (datafiles.cpp) ---
+    void CopyFileCoffreImages();
+    void CopyFileOgtr();
+    void CopyFilePogtr();
+
+    // --- Status bar and caret position (statusbar.cpp) ---
+    void PosCurseur(TRichEdit *board, int panel);
+    QString statusText(int panel) const;
+    void setStatusText(int panel, const QString &text);
+    QLabel *statusPanel(int panel) const;
+
+    // --- Board appearance: themes, word wrap, font, colour (appearance.cpp) ---
+    void CheckSkinItemDefaut();
+    void CheckWordWrapDefaut();
+    QList<QAction *> themeItems() const;
+
+    // --- Clipboard, selection and lock indicators (tform1.cpp) ---
+    void updatePasteCommands();
+    void updateCutCopyCommands();
+    void updateLockIndicators();
+
+    // --- Shared state of the main window's commands ---
+    // Indices read from the settings at start; written back at close when no
+    // item of their group is checked.
+    int themeIndex = 0;
+    int forumIndex = 0;
+    int wordWrapIndex = 0;
+    // Answer of the last save question (6 Yes, 7 No, 2 Cancel).
+    int closeAnswer = 0;
+    // Set while the window is closing, so the note-strip question speaks of quitting.
+    bool closing = false;
+    // The board's first change after a load, save or new document has been snapshotted.
+    bool changeSnapshotTaken = false;
+    bool updateChecked = false;
+    bool updateDialogShown = false;
+    bool updateDialogFromCheck = false;
+    bool tipPending = false;
+    bool cryptWarned = false;
+    bool decryptWarned = false;
+    bool selectAll = false;
+    // Whether the settings file existed when the program started.
+    bool settingsFileExisted = false;
+    // The board's line count as shown in the status bar, digit-grouped.
+    QString lineCountText = QStringLiteral("0");
+    // The caret column, for the typographic assistant.
+    int caretColumn = 1;
+
+    // The board's context menu.
+    QMenu *PopupMenu1 = nullptr;
+
+public slots:
+    // --- Board appearance (appearance.cpp) ---
+    void SkinParDefaut();
+    void SkinFreegaia();
+    void SkinPCAstuces();
+    void SkinZebulon();
+    void SkinGold();
+    void SkinAlaska();
+    void SkinAmazonie();
+    void SkinVentorelle();
+    void WordWrapActiver();
+    void WordWrapDesactiver();
+    void ToolBtnFont();
+    void btnColorSTClick();
+
+    // --- Board events (tform1.cpp) ---
+    void SuperTableauSelectionChange();
+    void SuperTableauChange();
+    void SuperTableauLinkClicked(const QString &link);
+    void MagicBtnClick();
+    void Quit();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void applyTheme(int number);
+    void readSettings();
+    void writeSettings();
+    void buildPopupMenu();
+    void buildStatusBar();
+
+    QLabel *m_panels[3] = {};
+    bool m_shown = false;
+    // OPTIONSKIN/Skin as read at start, written back at close.
+    bool m_skinActive = true;
+};
+
+// The main window, from its creation to the end of the run.
+extern TForm1 *Form1;

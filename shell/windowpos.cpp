@@ -1,0 +1,93 @@
+#include "shell/windowpos.h"
+
+#include "platform/profile.h"
+#include "shell/settingskeys.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+namespace K = SettingsKeys;
+
+QRect availableArea()
+{
+    QRect area;
+    for (const QScreen *s : QGuiApplication::screens())
+        area = area.united(s->availableGeometry());
+    return area;
+}
+
+QRect normalRect(const QWidget *window)
+{
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        const QRect normal = window->normalGeometry();
+        if (normal.isValid())
+            return normal;
+    }
+    return window->geometry();
+}
+
+void restore(QWidget *window, bool withSize)
+{
+    const QString section = window->objectName();
+    IniFile ini(K::filePath());
+    if (section.isEmpty() || !ini.sectionExists(section))
+        return;
+    const QRect area = availableArea();
+    QRect r = window->geometry();
+    const int left = ini.readInteger(section, K::Left, 0);
+    const int top = ini.readInteger(section, K::Top, 0);
+    if (withSize) {
+        const int height = ini.readInteger(section, K::Height, 0);
+        const int width = ini.readInteger(section, K::Width, 0);
+        // A size that no screen can show is damage, not a choice.
+        if (height >= window->minimumHeight() && height > 0 && height <= area.height())
+            r.setHeight(height);
+        if (width >= window->minimumWidth() && width > 0 && width <= area.width())
+            r.setWidth(width);
+    }
+    const QRect moved(QPoint(left, top), r.size());
+    // The title bar must stay reachable on some screen.
+    if (area.isEmpty() || area.intersects(QRect(moved.topLeft(), QSize(moved.width(), 30))))
+        r = moved;
+    window->setGeometry(r);
+}
+
+void save(QWidget *window, bool withSize)
+{
+    const QString section = window->objectName();
+    if (section.isEmpty())
+        return;
+    const QRect r = normalRect(window);
+    IniFile ini(K::filePath());
+    ini.writeInteger(section, K::Left, r.x());
+    ini.writeInteger(section, K::Top, r.y());
+    if (withSize) {
+        ini.writeInteger(section, K::Height, r.height());
+        ini.writeInteger(section, K::Width, r.width());
+    }
+}
+
+} // namespace
+
+void RestoreWindowPos(QWidget *window)
+{
+    restore(window, false);
+}
+
+void SaveWindowPos(QWidget *window)
+{
+    save(window, false);
+}
+
+void RestoreWindowBounds(QWidget *window)
+{
+    restore(window, true);
+}
+
+void SaveWindowBounds(QWidget *window)
+{
+    save(window, true);
+}

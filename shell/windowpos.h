@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+// Window positions kept in Pastelmoirine.ini, in a section named after the
+// window's object name ("Form1", "CodeMagique"...). Restoring does nothing
+// when the section is missing; values that would put the window off every
+// screen, or make it larger than the screen, are left out. Saving stores the
+// normal rectangle, also for a maximised or minimised window.
+void RestoreWindowPos(QWidget *window);
+void SaveWindowPos(QWidget *window);
+void RestoreWindowBounds(QWidget *window);
+void SaveWindowBounds(QWidget *window);
