@@ -8,13 +8,14 @@
 
 namespace {
 
-// What the rich-edit control recognises as a link: a known scheme followed by
-// anything up to a blank, or an address beginning with "www.".
+// What counts as a link: a known scheme followed by anything up to a blank,
+// or an address beginning with "www.". Square brackets end a link too, as
+// forum tags such as [url]...[/url] usually stand right against it.
 const QRegularExpression &linkPattern()
 {
     static const QRegularExpression re(
         QStringLiteral("(?<![\\w@.])(?:(?:https?|ftp|file|mailto|news|nntp|telnet|gopher|wais|prospero):"
-                       "[^\\s<>\"]+|www\\.[^\\s<>\"]+)"),
+                       "[^\\s<>\"\\[\\]]+|www\\.[^\\s<>\"\\[\\]]+)"),
         QRegularExpression::CaseInsensitiveOption);
     return re;
 }
