@@ -135,14 +135,17 @@ void TForm1::FormCreate()
 
     CreateFolderUser();
     settingsFileExisted = QFileInfo::exists(settingsFileName());
-    if (!settingsFileExisted) {
-        setWindowState(Qt::WindowNoState);
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect r = geometry();
-            r.moveCenter(screen->availableGeometry().center());
-            setGeometry(r);
-        }
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // The window's first size never exceeds a small screen.
+        const QRect area = screen->availableGeometry();
+        QRect r = geometry();
+        r.setSize(r.size().boundedTo(area.size()));
+        if (!settingsFileExisted)
+            r.moveCenter(area.center());
+        setGeometry(r);
     }
+    if (!settingsFileExisted)
+        setWindowState(Qt::WindowNoState);
 
     readSettings();
 

@@ -1,0 +1,345 @@
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "platform/profile.h"
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <memory>
+
+// Start-up and shut-down of the main window: the settings it reads and writes,
+// the data files it copies, the window bounds, the question about unsaved
+// text, and what a damaged settings file gets.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
+    static QString userFile(const QString &name) { return TestEnv::userFolder() + QLatin1Char('/') + name; }
+    static QString commonFile(const QString &name) { return TestEnv::commonFolder() + QLatin1Char('/') + name; }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void startAndShow()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void typeInBoard(const QString &text)
+    {
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, text);
+    }
+
+    QStringList boxTitles() const
+    {
+        QStringList titles;
+        for (const auto &b : TestEnv::desktop().boxes)
+            titles << b.title;
+        return titles;
+    }
+
+private slots:
+    void init()
+    {
+        QDir(TestEnv::userFolder()).removeRecursively();
+        QDir(TestEnv::commonFolder()).removeRecursively();
+        // Every data file in place unless a test says otherwise.
+        for (const char *name : {"Coffre_Images.txt", "Ogtr.cfg", "Pogtr.cfg"})
+            writeFile(commonFile(QString::fromLatin1(name)), QByteArray("commun ") + name);
+        TestEnv::desktop().clear();
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void dataFilesCopiedByTheirRules()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        writeFile(userFile("Ogtr.cfg"), "ancien Ogtr");
+        writeFile(userFile("Pogtr.cfg"), "mes corrections");
+        startAndShow();
+        // The built-in list is replaced at every start; the user's own files never once present.
+        QCOMPARE(readFile(userFile("Ogtr.cfg")), QByteArray("commun Ogtr.cfg"));
+        QCOMPARE(readFile(userFile("Pogtr.cfg")), QByteArray("mes corrections"));
+        QCOMPARE(readFile(userFile("Coffre_Images.txt")), QByteArray("commun Coffre_Images.txt"));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+
+        writeFile(userFile("Coffre_Images.txt"), "mes images");
+        m_form.reset();
+        startAndShow();
+        QCOMPARE(readFile(userFile("Coffre_Images.txt")), QByteArray("mes images"));
+    }
+
+    void missingSourceBoxes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("userCopy");
+        QTest::addColumn<bool>("box");
+        QTest::newRow("Ogtr, user copy present") << "Ogtr.cfg" << true << true;
+        QTest::newRow("Ogtr, no user copy") << "Ogtr.cfg" << false << true;
+        QTest::newRow("Pogtr, user copy present") << "Pogtr.cfg" << true << false;
+        QTest::newRow("Pogtr, no user copy") << "Pogtr.cfg" << false << true;
+        QTest::newRow("Coffre, user copy present") << "Coffre_Images.txt" << true << false;
+        QTest::newRow("Coffre, no user copy") << "Coffre_Images.txt" << false << true;
+    }
+    void missingSourceBoxes()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, userCopy);
+        QFETCH(bool, box);
+        QFile::remove(commonFile(file));
+        if (userCopy) {
+            QDir().mkpath(TestEnv::userFolder());
+            writeFile(userFile(file), "copie de l'utilisateur");
+        }
+        startAndShow();
+        const QString title = QStringLiteral("Pastelmoirine et son %1...").arg(file);
+        QCOMPARE(boxTitles(), box ? QStringList{title} : QStringList());
+        if (box) {
+            const auto &b = TestEnv::desktop().boxes.first();
+            QCOMPARE(b.text, QStringLiteral("   FICHIER MANQUANT !\r\n\r\n  Le fichier %1 est absent en :\r\n"
+                                            "  SpecialFolder(CSIDL_COMMON_APPDATA)\r\n\r\n  Veuillez réinstaller "
+                                            "Pastelmoirine...").arg(file));
+            QCOMPARE(b.icon, Desktop::Icon::Error);
+            QCOMPARE(b.buttons, Desktop::Buttons::Ok);
+        }
+        // The user's copy is never lost for want of a source.
+        if (userCopy)
+            QCOMPARE(readFile(userFile(file)), QByteArray("copie de l'utilisateur"));
+        else
+            QVERIFY(!QFile::exists(userFile(file)));
+    }
+
+    void windowBoundsRoundTrip()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=0\n[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=600\n");
+        startAndShow();
+        QVERIFY(!m_form->isMaximized());
+        QCOMPARE(m_form->geometry(), QRect(30, 40, 600, 400));
+        m_form->setGeometry(50, 60, 620, 410);
+        QVERIFY(m_form->close());
+        const IniFile ini(iniPath());
+        QCOMPARE(ini.readInteger("Form1", "Left", -1), 50);
+        QCOMPARE(ini.readInteger("Form1", "Top", -1), 60);
+        QCOMPARE(ini.readInteger("Form1", "Height", -1), 410);
+        QCOMPARE(ini.readInteger("Form1", "Width", -1), 620);
+        QCOMPARE(ini.readString("OPTIONS", "WindowMaximized", "?"), QStringLiteral("0"));
+    }
+
+    void maximisedRoundTrip()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        const QByteArray form1 = "[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=500\n";
+        writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=1\n" + form1);
+        startAndShow();
+        QVERIFY(m_form->isMaximized());
+        QVERIFY(m_form->close());
+        const IniFile ini(iniPath());
+        QCOMPARE(ini.readString("OPTIONS", "WindowMaximized", "?"), QStringLiteral("1"));
+        // The restored rectangle of a maximised window stays as it was.
+        QCOMPARE(ini.readInteger("Form1", "Left", -1), 30);
+        QCOMPARE(ini.readInteger("Form1", "Top", -1), 40);
+        QCOMPARE(ini.readInteger("Form1", "Height", -1), 400);
+        QCOMPARE(ini.readInteger("Form1", "Width", -1), 500);
+
+        // Started again, the window is maximised again.
+        m_form.reset();
+        startAndShow();
+        QVERIFY(m_form->isMaximized());
+    }
+
+    void damagedSettingsStartWithDefaults()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        QFile::copy(TestEnv::fixture("damaged.ini"), iniPath());
+        QFile(iniPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        startAndShow();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.intersects(m_form->geometry()));
+        QVERIFY(m_form->width() <= screen.width());
+        QVERIFY(m_form->height() <= screen.height());
+        for (QAction *a : m_form->forumItems())
+            QVERIFY(!a->isChecked());
+        // Checked=-3: no theme from the settings, so "Par défaut".
+        QVERIFY(m_form->Dfaut->isChecked());
+        // Word Wrap=abc: the board keeps its wrapping.
+        QVERIFY(m_form->MMWWActive->isChecked());
+        QVERIFY(m_form->SuperTableau->wordWrap());
+        // Size=99999 and Color=rouge: the window's own font size and colour.
+        QCOMPARE(m_form->SuperTableau->font().pointSize(), m_form->font().pointSize());
+        QCOMPARE(m_form->SuperTableau->fontColor(), m_form->palette().color(QPalette::WindowText));
+        // ST=vert: the default board colour.
+        QCOMPARE(m_form->SuperTableau->color(), QColor(0xFF, 0xF4, 0xEA));
+
+        QVERIFY(m_form->close());
+        const IniFile ini(iniPath());
+        // Nothing of the file is lost: foreign sections and keys stay, and an
+        // index no item stands for is written back as read.
+        QCOMPARE(ini.readString("AUTRE PROGRAMME", "Cle", "?"), QStringLiteral("valeur gardée"));
+        QCOMPARE(ini.readString("ORTHO", "bBeep", "?"), QStringLiteral("0"));
+        QCOMPARE(ini.readString("PATH CI", "CI", "?"), QStringLiteral("/home/moi/images.txt"));
+        QCOMPARE(ini.readInteger("OPTIONS", "BBCode", -1), 12);
+        QCOMPARE(ini.readInteger("OPTIONSKIN", "Checked", -1), 1);
+        QCOMPARE(ini.readInteger("OPTIONS", "Word Wrap", -1), 1);
+        QVERIFY(ini.readInteger("Form1", "Width", -1) <= screen.width());
+    }
+
+    void outOfRangeDialectChecksNone_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("12") << 12 << QString();
+        QTest::newRow("-1") << -1 << QString();
+        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("1") << 1 << "ForumsphpBB";
+        QTest::newRow("8") << 8 << "ForumsMD_N";
+        QTest::newRow("11") << 11 << "ForumsVRN";
+    }
+    void outOfRangeDialectChecksNone()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        QDir().mkpath(TestEnv::userFolder());
+        IniFile(iniPath()).writeInteger("OPTIONS", "BBCode", stored);
+        m_form = std::make_unique<TForm1>();
+        QStringList found;
+        for (QAction *a : m_form->forumItems())
+            if (a->isChecked())
+                found << a->objectName();
+        QCOMPARE(found, checked.isEmpty() ? QStringList() : QStringList{checked});
+        QCOMPARE(m_form->forumIndex, stored);
+    }
+
+    void tipOfDaySetting_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("missing key") << QByteArray("[SHOW]\n") << true;
+        QTest::newRow("true") << QByteArray("[SHOW]\nTipOfDay_Show=1\n") << true;
+        QTest::newRow("false") << QByteArray("[SHOW]\nTipOfDay_Show=0\n") << false;
+        QTest::newRow("not a number") << QByteArray("[SHOW]\nTipOfDay_Show=oui\n") << false;
+    }
+    void tipOfDaySetting()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, pending);
+        QDir().mkpath(TestEnv::userFolder());
+        writeFile(iniPath(), file);
+        m_form = std::make_unique<TForm1>();
+        QCOMPARE(m_form->tipPending, pending);
+    }
+
+    void launcherLabelsRoundTrip()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n");
+        startAndShow();
+        QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Mes photos"));
+        QCOMPARE(m_form->lblNameLien2->text(), QString());
+        QCOMPARE(m_form->lblNameLien3->text(), QStringLiteral("Tini Pic"));
+        QVERIFY(!m_form->cbCheckMaJ->isChecked());
+        m_form->lblNameLien3->setText(QStringLiteral("Autre"));
+        QVERIFY(m_form->close());
+        const IniFile ini(iniPath());
+        QCOMPARE(ini.readString("LINKS LAUNCHER", "HintLink1", "?"), QStringLiteral("Mes photos"));
+        QCOMPARE(ini.readString("LINKS LAUNCHER", "HintLink2", "?"), QString());
+        QCOMPARE(ini.readString("LINKS LAUNCHER", "HintLink3", "?"), QStringLiteral("Autre"));
+        QCOMPARE(ini.readString("CONFIG", "SeekUpdate", "?"), QStringLiteral("0"));
+    }
+
+    void quitWithoutChangesAsksNothing()
+    {
+        startAndShow();
+        TestEnv::desktop().clear();
+        QVERIFY(m_form->close());
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        QVERIFY(TestEnv::desktop().beeps.isEmpty());
+    }
+
+    void quitCancelKeepsWindowAndText()
+    {
+        startAndShow();
+        typeInBoard(QStringLiteral("Mon message"));
+        QVERIFY(!m_form->MagicBouton->isHidden());
+        m_form->Gold->trigger();
+        TestEnv::desktop().clear();
+        TestEnv::desktop().answer(Desktop::IdCancel);
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mon message"));
+        QVERIFY(m_form->SuperTableau->isModified());
+        QCOMPARE(m_form->closeAnswer, int(Desktop::IdCancel));
+        QVERIFY(!m_form->closing);
+        const auto &boxes = TestEnv::desktop().boxes;
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QStringLiteral("Avant de quitter :\r\ndésirez-vous sauvegarder le contenu du "
+                                                     "Tableau Pastelmoirine ?"));
+        QCOMPARE(boxes.first().buttons, Desktop::Buttons::YesNoCancel);
+        QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Exclamation});
+        // The settings were written before the question.
+        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "Checked", -1), 5);
+    }
+
+    void quitNoPutsBackTheDocumentAsOpened_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("board");
+        QTest::newRow("no document") << QString() << "Mon message";
+        QTest::newRow("document") << "Le texte du fichier" << "Le texte du fichier";
+    }
+    void quitNoPutsBackTheDocumentAsOpened()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, board);
+        startAndShow();
+        m_form->TransitSuperTableau->setPlainText(opened);
+        typeInBoard(QStringLiteral("Mon message"));
+        TestEnv::desktop().answer(Desktop::IdNo);
+        QVERIFY(m_form->close());
+        QVERIFY(!m_form->isVisible());
+        QCOMPARE(m_form->closeAnswer, int(Desktop::IdNo));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), board);
+    }
+
+    void quitYesWithoutASaveKeepsTheText()
+    {
+        startAndShow();
+        typeInBoard(QStringLiteral("Mon message"));
+        TestEnv::desktop().answer(Desktop::IdYes);
+        // Nothing could be saved: the window must not close on the text.
+        QVERIFY(!m_form->close());
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(m_form->closeAnswer, int(Desktop::IdYes));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mon message"));
+    }
+
+    void quitMenuItemCloses()
+    {
+        startAndShow();
+        m_form->Quitter2->trigger();
+        QVERIFY(!m_form->isVisible());
+    }
+};
+
+PM_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
