@@ -1,0 +1,118 @@
+// Opening large documents: a 10 MB text file and a 1 MB RTF file, read from
+// disk into a document and into a shown text edit (which lays it out), and the
+// RTF written back. Prints milliseconds, the best of a few runs.
+#include "platform/application.h"
+#include "platform/documentfile.h"
+#include "platform/rtf.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kRuns = 3;
+
+QByteArray forumText(qsizetype size)
+{
+    // Lines of forum text with accents and markup, Windows line breaks.
+    const QByteArray line = QByteArrayLiteral("[b]Bonjour[/b] \xc3\xa0 tous, voici la suite de l'\xc3\xa9pisode "
+                                              "avec [url=http://exemple.test/]un lien[/url] et \xe2\x82\xac 12,50.\r\n");
+    QByteArray out;
+    out.reserve(size + line.size());
+    while (out.size() < size)
+        out += line;
+    out.truncate(size);
+    return out;
+}
+
+QByteArray formattedRtf(qsizetype size)
+{
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\froman Times New Roman;}}"
+                     "{\\colortbl ;\\red255\\green0\\blue0;\\red164\\green11\\blue181;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    const QByteArray paragraph = "Un paragraphe {\\b en gras}, {\\i en italique}, {\\cf1 en rouge} et "
+                                 "{\\f1\\fs28\\ul soulign\\'e9 en Times} avec \\u8364? et \\'e9t\\'e9.\\par\r\n"
+                                 "\\qc Centr\\'e9 {\\strike barr\\'e9}\\par\\pard\r\n";
+    while (out.size() < size)
+        out += paragraph;
+    out += '}';
+    return out;
+}
+
+double bestOf(const std::function<void()> &run)
+{
+    double best = 1e99;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void report(const char *what, double ms)
+{
+    std::printf("%-58s %9.1f ms\n", what, ms);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    QTemporaryDir dir;
+    const QString textPath = dir.filePath(QStringLiteral("grand.txt"));
+    const QString rtfPath = dir.filePath(QStringLiteral("grand.rtf"));
+    {
+        QFile t(textPath);
+        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(10 * 1024 * 1024)) < 0)
+            return 1;
+        QFile r(rtfPath);
+        if (!r.open(QIODevice::WriteOnly) || r.write(formattedRtf(1024 * 1024)) < 0)
+            return 1;
+    }
+    std::printf("bench_documents: best of %d runs\n", kRuns);
+
+    report("10 MB text: read and decode", bestOf([&] {
+        QByteArray bytes;
+        DocumentFile::readBytes(textPath, &bytes);
+        TextCodec::decode(bytes);
+    }));
+    report("10 MB text: load into a document", bestOf([&] {
+        QTextDocument doc;
+        DocumentFile::load(textPath, DocumentFile::Kind::PlainText, &doc);
+    }));
+    report("10 MB text: load into a shown text edit (laid out)", bestOf([&] {
+        QTextEdit edit;
+        edit.resize(900, 600);
+        edit.show();
+        DocumentFile::load(textPath, DocumentFile::Kind::PlainText, edit.document());
+        edit.document()->documentLayout()->documentSize(); // forces the whole layout
+        QCoreApplication::processEvents();
+    }));
+
+    report("1 MB RTF: load into a document", bestOf([&] {
+        QTextDocument doc;
+        DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, &doc);
+    }));
+    report("1 MB RTF: load into a shown text edit (laid out)", bestOf([&] {
+        QTextEdit edit;
+        edit.resize(900, 600);
+        edit.show();
+        DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, edit.document());
+        edit.document()->documentLayout()->documentSize();
+        QCoreApplication::processEvents();
+    }));
+    QTextDocument doc;
+    DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, &doc);
+    report("1 MB RTF: write back", bestOf([&] { Rtf::write(&doc); }));
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/textcodec.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// Documents on disk. Plain text is written back in the encoding and line-break
+// style it was read in, RTF goes through our own reader and writer, and every
+// write replaces the whole file or leaves the old one as it was.
+namespace DocumentFile {
+
+enum class Kind { PlainText, Rtf };
+
+// The name decides, never the content: ".rtf" in any case is RTF, anything else plain text.
+Kind kindOf(const QString &path);
+
+// Larger files are refused rather than read into memory.
+constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+
+struct Result
+{
+    bool ok = true;
+    QString message; // in French, ready for an error box, when !ok
+};
+
+Result readBytes(const QString &path, QByteArray *bytes);
+Result writeBytes(const QString &path, const QByteArray &bytes);
+
+// Replaces the document's content with the file's; on failure the document is untouched.
+// format receives the encoding and line breaks of a plain-text file.
+Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format = nullptr);
+// format: the one the file was read in; changed when the text no longer fits it.
+Result save(const QString &path, Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
+
+// The bytes save() writes.
+QByteArray encode(Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
+// Every character kept (QTextDocument::toPlainText turns no-break spaces into spaces); breaks as "\n".
+QString plainText(const QTextDocument *document);
+
+} // namespace DocumentFile

@@ -1,0 +1,280 @@
+#include "testenv.h"
+
+#include "platform/documentfile.h"
+#include "platform/rtf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Writes past this size fail as on a full disk, for root as for anyone.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestDocumentFile : public QObject
+{
+    Q_OBJECT
+
+    QString path(const QString &name) const { return TestEnv::root() + QLatin1Char('/') + name; }
+
+private slots:
+    void kindOf_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("rtf");
+        QTest::newRow("rtf") << "/a/lettre.rtf" << true;
+        QTest::newRow("RTF") << "/a/LETTRE.RTF" << true;
+        QTest::newRow("mixed case") << "/a/lettre.Rtf" << true;
+        QTest::newRow("txt") << "/a/lettre.txt" << false;
+        QTest::newRow("no extension") << "/a/lettre" << false;
+        QTest::newRow("rtf in the folder only") << "/a.rtf/lettre.txt" << false;
+        QTest::newRow("longer extension") << "/a/lettre.rtfx" << false;
+        QTest::newRow("double extension") << "/a/lettre.rtf.txt" << false;
+    }
+    void kindOf()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, rtf);
+        QCOMPARE(DocumentFile::kindOf(path) == DocumentFile::Kind::Rtf, rtf);
+    }
+
+    // An unchanged text document is saved with the very bytes it was read from.
+    void textRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("utf-8, LF") << QByteArray("un\xc3\xa9\ndeux\n") << QStringLiteral("uné\ndeux\n");
+        QTest::newRow("utf-8 with BOM, CRLF") << QByteArray("\xef\xbb\xbfun\r\ndeux") << QStringLiteral("un\ndeux");
+        QTest::newRow("windows-1252, CRLF") << readAll(TestEnv::fixture("cp1252-crlf.txt"))
+                                            << QStringLiteral("Première ligne €\nDeuxième\u00A0: ligne\n");
+        QTest::newRow("utf-8 fixture, LF, no final break") << readAll(TestEnv::fixture("utf8-lf.txt"))
+                                                            << QStringLiteral("Première €\nfin sans saut");
+        QTest::newRow("old Mac CR") << QByteArray("un\rdeux\r") << QStringLiteral("un\ndeux\n");
+        QTest::newRow("tabs and no-break spaces") << QByteArray("a\tb\xa0;\r\n") << QStringLiteral("a\tb\u00A0;\n");
+        QTest::newRow("rtf text in a .txt stays raw") << QByteArray("{\\rtf1 x}") << QStringLiteral("{\\rtf1 x}");
+        QTest::newRow("empty file") << QByteArray() << QString();
+    }
+    void textRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QString file = path(QStringLiteral("round.txt"));
+        writeAll(file, bytes);
+        QTextDocument doc;
+        TextCodec::Format format;
+        const auto loaded = DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, &format);
+        QVERIFY2(loaded.ok, qPrintable(loaded.message));
+        QCOMPARE(DocumentFile::plainText(&doc), text);
+        QFile::remove(file);
+        const auto saved = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format);
+        QVERIFY2(saved.ok, qPrintable(saved.message));
+        QCOMPARE(readAll(file), bytes);
+    }
+
+    void windows1252SwitchesToUtf8()
+    {
+        const QString file = path(QStringLiteral("switch.txt"));
+        writeAll(file, "caf\xe9\r\n");
+        QTextDocument doc;
+        TextCodec::Format format;
+        QVERIFY(DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
+        QCOMPARE(format.encoding, TextCodec::Encoding::Windows1252);
+        QTextCursor(&doc).insertText(QStringLiteral("Ω "));
+        QVERIFY(DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
+        QCOMPARE(format.encoding, TextCodec::Encoding::Utf8);
+        QCOMPARE(readAll(file), QByteArray("\xce\xa9 caf\xc3\xa9\r\n"));
+    }
+
+    void rtfRoundTripThroughFile()
+    {
+        const QString file = path(QStringLiteral("lettre.rtf"));
+        QTextDocument doc;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        QTextCursor c(&doc);
+        c.insertText(QStringLiteral("Cher "));
+        c.insertText(QStringLiteral("ami"), bold);
+        QVERIFY(DocumentFile::save(file, DocumentFile::Kind::Rtf, &doc).ok);
+        QVERIFY(Rtf::isRtf(readAll(file)));
+        QTextDocument back;
+        QVERIFY(DocumentFile::load(file, DocumentFile::Kind::Rtf, &back).ok);
+        QCOMPARE(DocumentFile::plainText(&back), QStringLiteral("Cher ami"));
+        QTextCursor at(&back);
+        at.setPosition(7);
+        QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+    }
+
+    // Bad input: a French message, and the document as it was.
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "absent.txt" << int(DocumentFile::Kind::PlainText)
+                                 << "Le fichier suivant est introuvable :";
+        QTest::newRow("directory") << "dossier.txt" << int(DocumentFile::Kind::PlainText)
+                                   << "Le chemin suivant désigne un dossier et non un fichier :";
+        QTest::newRow("not rtf") << "faux.rtf" << int(DocumentFile::Kind::Rtf)
+                                 << "Le fichier suivant n'est pas un document RTF valide :";
+        QTest::newRow("empty rtf") << "vide.rtf" << int(DocumentFile::Kind::Rtf)
+                                   << "Le fichier suivant n'est pas un document RTF valide :";
+    }
+    void loadFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QDir(TestEnv::root()).mkpath(QStringLiteral("dossier.txt"));
+        writeAll(path(QStringLiteral("faux.rtf")), "<html><body>pas du RTF</body></html>");
+        writeAll(path(QStringLiteral("vide.rtf")), QByteArray());
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("inchangé"));
+        TextCodec::Format format;
+        format.lineBreak = "\r\n";
+        const auto r = DocumentFile::load(path(name), DocumentFile::Kind(kind), &doc, &format);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.startsWith(message), qPrintable(r.message));
+        QVERIFY2(r.message.contains(QLatin1Char('"') + path(name) + QLatin1Char('"')), qPrintable(r.message));
+        QCOMPARE(DocumentFile::plainText(&doc), QStringLiteral("inchangé"));
+        QCOMPARE(format.lineBreak, QByteArray("\r\n"));
+    }
+
+    void unreadableFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        const QString file = path(QStringLiteral("secret.txt"));
+        writeAll(file, "x");
+        QFile::setPermissions(file, QFileDevice::WriteOwner);
+        QByteArray bytes;
+        const auto r = DocumentFile::readBytes(file, &bytes);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(QStringLiteral("Accès refusé.")), qPrintable(r.message));
+    }
+
+    void saveIntoMissingFolderFails()
+    {
+        const QString file = path(QStringLiteral("nulle-part/doc.txt"));
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("texte"));
+        const auto r = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.startsWith(QStringLiteral("L'enregistrement du fichier suivant a échoué :")),
+                 qPrintable(r.message));
+        QVERIFY2(r.message.contains(QStringLiteral("Le dossier n'existe pas ou n'est pas accessible en écriture.")),
+                 qPrintable(r.message));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void saveOntoReadOnlyFileFails()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes every file");
+        const QString file = path(QStringLiteral("lecture-seule.txt"));
+        writeAll(file, "ancien");
+        QFile::setPermissions(file, QFileDevice::ReadOwner);
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("nouveau"));
+        const auto r = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(QStringLiteral("Le fichier est en lecture seule.")), qPrintable(r.message));
+        QCOMPARE(readAll(file), QByteArray("ancien"));
+    }
+
+    // A disk that fills up halfway leaves the old file whole, and the format as it was.
+    void saveOnFullDiskKeepsOldFile()
+    {
+        const QString file = path(QStringLiteral("plein.txt"));
+        writeAll(file, "ancien contenu\r\n");
+        QTextDocument doc;
+        doc.setPlainText(QString(20000, QLatin1Char('x')) + QStringLiteral("Ω"));
+        TextCodec::Format format;
+        format.encoding = TextCodec::Encoding::Windows1252;
+        format.lineBreak = "\r\n";
+        DocumentFile::Result r;
+        {
+            FileSizeLimit limit(4096);
+            r = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format);
+        }
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(QStringLiteral("Le fichier existant n'a pas été modifié.")), qPrintable(r.message));
+        QCOMPARE(readAll(file), QByteArray("ancien contenu\r\n"));
+        QCOMPARE(format.encoding, TextCodec::Encoding::Windows1252);
+        const QStringList left = QDir(TestEnv::root()).entryList({QStringLiteral("plein.txt*")}, QDir::Files);
+        QCOMPARE(left, QStringList{QStringLiteral("plein.txt")});
+    }
+
+    void tooLargeFileRefused()
+    {
+        const QString file = path(QStringLiteral("enorme.txt"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(DocumentFile::kMaxFileSize + 1)); // sparse: takes no room on disk
+        }
+        QByteArray bytes;
+        const auto r = DocumentFile::readBytes(file, &bytes);
+        QFile::remove(file);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message.contains(QStringLiteral("trop volumineux")), qPrintable(r.message));
+        QVERIFY(bytes.isEmpty());
+    }
+
+    void plainTextKeepsEveryCharacter()
+    {
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        c.insertText(QStringLiteral("a\u00A0b\u202Fc"));
+        c.insertText(QString(QChar(QChar::LineSeparator)));
+        c.insertBlock();
+        c.insertText(QStringLiteral("d"));
+        QCOMPARE(DocumentFile::plainText(&doc), QStringLiteral("a\u00A0b\u202Fc\n\nd"));
+    }
+};
+
+PM_TEST_MAIN(TestDocumentFile)
+#include "tst_documentfile.moc"
