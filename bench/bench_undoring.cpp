@@ -1,7 +1,8 @@
-// The undo ring on a 1 MB board: time per snapshot (taken at each Space, Enter,
-// Backspace and Delete) beside the cost of one plain copy of the text, the
-// time of an undo step, and the heap the ring holds after 70 snapshots beside
-// what 70 whole copies would hold.
+// The undo ring on a 1 MB board, plain and rich: time per snapshot (taken at
+// each Space, Enter, Backspace and Delete) beside the cost of one plain copy of
+// the text, the time of an undo step, and the heap the ring holds after 70
+// snapshots beside what 70 whole copies of the text would hold. The words are
+// typed all over the board, so the deepest undo rewrites most of it.
 
 #include "shell/undoring.h"
 
@@ -84,6 +85,7 @@ void run(const char *mode, QTextEdit &edit)
 
     const double before = heapMiB();
     UndoInit(kSnapshots);
+    qint64 firstNs = 0;
     qint64 saveNs = 0;
     qint64 worstNs = 0;
     for (int i = 0; i < kSnapshots; ++i) {
@@ -91,6 +93,10 @@ void run(const char *mode, QTextEdit &edit)
         t.start();
         SaveUndoSnapshot(&edit);
         const qint64 ns = t.nsecsElapsed();
+        if (i == 0) {
+            firstNs = ns;
+            continue;
+        }
         saveNs += ns;
         worstNs = std::max(worstNs, ns);
     }
@@ -119,9 +125,10 @@ void run(const char *mode, QTextEdit &edit)
     copies.clear();
 
     const double copyMs = copyNs / 1e6 / kSnapshots;
-    const double saveMs = saveNs / 1e6 / kSnapshots;
+    const double saveMs = saveNs / 1e6 / (kSnapshots - 1);
     std::printf("  one copy of the text        %8.3f ms\n", copyMs);
-    std::printf("  snapshot (mean of %d)       %8.3f ms  (%.2f x one copy; slowest %.3f ms)\n", kSnapshots, saveMs,
+    std::printf("  first snapshot after a load %8.3f ms\n", firstNs / 1e6);
+    std::printf("  later snapshots (mean)      %8.3f ms  (%.2f x one copy; slowest %.3f ms)\n", saveMs,
                 saveMs / copyMs, worstNs / 1e6);
     std::printf("  undo, first step            %8.3f ms\n", firstUndoMs);
     std::printf("  undo, step to the oldest    %8.3f ms\n", deepestUndoMs);

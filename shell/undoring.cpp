@@ -54,17 +54,67 @@ bool isRichMode(const QTextEdit *edit)
 
 struct MultipleUndo::Slot
 {
-    // The newest slot holds its whole text; each older one only what lies
-    // between the start and the end it shares with the next newer slot.
-    QString text;
-    bool whole = true;
-    qsizetype prefix = 0;
-    qsizetype suffix = 0;
-    std::optional<QTextDocumentFragment> rich;
+    bool rich = false;
     int scroll = 0;
     int selStart = 0;
     int selLength = 0;
+
+    // Plain text: the newest slot holds its whole text; each older one only
+    // what lies between the start and the end it shares with the next newer slot.
+    QString text;
+    qsizetype prefix = 0;
+    qsizetype suffix = 0;
+
+    // Rich text: the newest state is the ring's shadow document; each older
+    // slot holds the whole paragraphs where it differs from the next newer
+    // one: they replace newerLength characters at from.
+    bool changed = false;
+    int from = 0;
+    int newerLength = 0;
+    int olderLength = 0;
+    QTextDocumentFragment older;
+    QTextBlockFormat blockFormat; // of the first of those paragraphs
+    QTextCharFormat blockCharFormat;
 };
+
+namespace {
+
+// Puts a run of whole paragraphs in place of the selection of cursor, which
+// starts a paragraph; the first paragraph takes the given formats, as a
+// fragment alone would leave it with those of the paragraph it lands in.
+void replaceParagraphs(QTextCursor cursor, const QTextDocumentFragment &fragment, const QTextBlockFormat &block,
+                       const QTextCharFormat &blockChar)
+{
+    const int at = cursor.selectionStart();
+    cursor.removeSelectedText();
+    cursor.insertFragment(fragment);
+    QTextCursor first(cursor.document()->findBlock(at));
+    first.setBlockFormat(block);
+    first.setBlockCharFormat(blockChar);
+}
+
+// The whole paragraphs of doc around [from, to), to exclusive and clamped: up
+// to the paragraph end at or after to, so that the separator there is one the
+// change did not touch.
+std::pair<int, int> paragraphsAround(const QTextDocument *doc, int from, int to)
+{
+    const int last = doc->characterCount() - 1;
+    from = std::clamp(from, 0, last);
+    to = std::clamp(to, from, last);
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock end = doc->findBlock(to);
+    return {first.position(), end.position() + end.length() - 1};
+}
+
+QTextDocumentFragment fragmentOf(QTextDocument *doc, int from, int to)
+{
+    QTextCursor c(doc);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    return QTextDocumentFragment(c);
+}
+
+} // namespace
 
 MultipleUndo::MultipleUndo(QObject *parent) : QObject(parent) {}
 
@@ -81,36 +131,109 @@ void MultipleUndo::free()
 {
     m_slots.clear();
     m_capacity = m_write = m_count = m_depth = m_redone = 0;
+    stopTracking();
+}
+
+void MultipleUndo::stopTracking()
+{
+    if (m_tracked)
+        disconnect(m_tracked, &QTextDocument::contentsChange, this, &MultipleUndo::noteChange);
+    m_tracked = nullptr;
+    m_shadow.reset();
+    m_changed = {};
+}
+
+void MultipleUndo::noteChange(int from, int removed, int added)
+{
+    m_changed.edit(from, removed, added);
 }
 
 void MultipleUndo::save(QTextEdit *edit)
 {
     if (m_capacity == 0 || !edit)
         return;
+    QTextDocument *doc = edit->document();
+    const bool rich = isRichMode(edit);
+    const int newest = previous(m_write);
+    // A ring holds snapshots of one kind, of one document; anything else starts it afresh.
+    if (m_count > 0 && (m_slots[newest]->rich != rich || (rich && (m_tracked != doc || !m_shadow)))) {
+        for (auto &slot : m_slots)
+            slot.reset();
+        m_write = m_count = 0;
+    }
+    if (!rich)
+        stopTracking();
+
     auto slot = std::make_unique<Slot>();
-    slot->text = edit->document()->toRawText();
-    slot->text.squeeze(); // the copy comes with room to grow, and the newest snapshot is kept whole
-    if (isRichMode(edit))
-        slot->rich.emplace(edit->document());
+    slot->rich = rich;
     const QTextCursor cursor = edit->textCursor();
     slot->selStart = cursor.selectionStart();
     slot->selLength = cursor.selectionEnd() - cursor.selectionStart();
     slot->scroll = edit->verticalScrollBar()->value();
+    const bool keepsOlder = m_count > 0 && newest != m_write;
 
-    const int newest = previous(m_write);
-    if (m_count > 0 && newest != m_write) {
-        Slot &old = *m_slots[newest];
-        const auto [prefix, suffix] = commonEnds(old.text, slot->text);
-        old.text = old.text.mid(prefix, old.text.size() - prefix - suffix);
-        old.prefix = prefix;
-        old.suffix = suffix;
-        old.whole = false;
+    if (rich) {
+        if (m_count == 0 || m_tracked != doc || !m_shadow) {
+            stopTracking();
+            m_shadow.reset(doc->clone());
+            m_tracked = doc;
+            connect(doc, &QTextDocument::contentsChange, this, &MultipleUndo::noteChange);
+        } else {
+            Slot older;
+            syncShadow(doc, older);
+            if (keepsOlder) {
+                Slot &old = *m_slots[newest];
+                old.changed = older.changed;
+                old.from = older.from;
+                old.newerLength = older.newerLength;
+                old.olderLength = older.olderLength;
+                old.older = older.older;
+                old.blockFormat = older.blockFormat;
+                old.blockCharFormat = older.blockCharFormat;
+            }
+        }
+    } else {
+        slot->text = doc->toRawText();
+        slot->text.squeeze(); // the copy comes with room to grow, and the newest snapshot is kept whole
+        if (keepsOlder) {
+            Slot &old = *m_slots[newest];
+            const auto [prefix, suffix] = commonEnds(old.text, slot->text);
+            old.text = old.text.mid(prefix, old.text.size() - prefix - suffix);
+            old.prefix = prefix;
+            old.suffix = suffix;
+        }
     }
     m_slots[m_write] = std::move(slot);
     m_write = (m_write + 1) % m_capacity;
     m_count = std::min(m_count + 1, m_capacity);
     m_depth = 0;
     m_redone = 0;
+}
+
+// Brings the shadow up to the board, and says in older how to go back: only
+// the paragraphs changed since the last snapshot are copied.
+void MultipleUndo::syncShadow(QTextDocument *doc, Slot &older)
+{
+    if (!m_changed.any)
+        return;
+    const int growth = doc->characterCount() - m_shadow->characterCount();
+    const auto [from, to] = paragraphsAround(doc, m_changed.from, m_changed.to);
+    const int shadowTo = std::clamp(to - growth, from, m_shadow->characterCount() - 1);
+    older.changed = true;
+    older.from = from;
+    older.newerLength = to - from;
+    older.olderLength = shadowTo - from;
+    older.older = fragmentOf(m_shadow.get(), from, shadowTo);
+    const QTextBlock shadowFirst = m_shadow->findBlock(from);
+    older.blockFormat = shadowFirst.blockFormat();
+    older.blockCharFormat = shadowFirst.charFormat();
+
+    const QTextBlock first = doc->findBlock(from);
+    QTextCursor c(m_shadow.get());
+    c.setPosition(from);
+    c.setPosition(shadowTo, QTextCursor::KeepAnchor);
+    replaceParagraphs(c, fragmentOf(doc, from, to), first.blockFormat(), first.charFormat());
+    m_changed = {};
 }
 
 QString MultipleUndo::textOf(int slot) const
@@ -162,6 +285,81 @@ bool MultipleUndo::step(QTextEdit *edit, bool undo)
     return restore(edit, (m_write - m_depth + m_redone + m_capacity) % m_capacity);
 }
 
+void MultipleUndo::restorePlain(QTextDocument *doc, int slot)
+{
+    // Only the stretch that differs is rewritten: an undo on a large board
+    // stays quick, and the text around keeps its marks.
+    const QString target = textOf(slot);
+    const QString present = doc->toRawText();
+    const auto [prefix, suffix] = commonEnds(present, target);
+    QTextCursor cursor(doc);
+    cursor.setPosition(prefix);
+    cursor.setPosition(present.size() - suffix, QTextCursor::KeepAnchor);
+    const QString middle = target.mid(prefix, target.size() - prefix - suffix);
+    if (middle.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(middle, QTextCharFormat());
+}
+
+bool MultipleUndo::restoreRich(QTextDocument *doc, int slot)
+{
+    if (doc != m_tracked || !m_shadow)
+        return false;
+    // Where the board differs from the shadow, in the shadow's coordinates...
+    Span span;
+    if (m_changed.any) {
+        const int growth = doc->characterCount() - m_shadow->characterCount();
+        const int from = std::clamp(m_changed.from, 0, doc->characterCount() - 1);
+        const int to = std::clamp(m_changed.to, from, doc->characterCount() - 1);
+        span.edit(from, to - from, std::max(to - growth, from) - from);
+    }
+    // ...then the shadow steps back to the slot, paragraph runs at a time,
+    // keeping what it gives up so that it comes forward again afterwards.
+    struct Undone
+    {
+        int from;
+        int length;
+        QTextDocumentFragment newer;
+        QTextBlockFormat blockFormat;
+        QTextCharFormat blockCharFormat;
+    };
+    std::vector<Undone> undone;
+    const auto forwardAgain = qScopeGuard([&] {
+        for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
+            QTextCursor c(m_shadow.get());
+            c.setPosition(it->from);
+            c.setPosition(it->from + it->length, QTextCursor::KeepAnchor);
+            replaceParagraphs(c, it->newer, it->blockFormat, it->blockCharFormat);
+        }
+    });
+    for (int at = previous(m_write); at != slot;) {
+        at = previous(at);
+        const Slot &s = *m_slots[at];
+        if (!s.changed)
+            continue; // nothing changed between the two snapshots
+        const QTextBlock first = m_shadow->findBlock(s.from);
+        undone.push_back({s.from, s.olderLength, fragmentOf(m_shadow.get(), s.from, s.from + s.newerLength),
+                          first.blockFormat(), first.charFormat()});
+        QTextCursor c(m_shadow.get());
+        c.setPosition(s.from);
+        c.setPosition(s.from + s.newerLength, QTextCursor::KeepAnchor);
+        replaceParagraphs(c, s.older, s.blockFormat, s.blockCharFormat);
+        span.edit(s.from, s.newerLength, s.olderLength);
+    }
+    if (!span.any)
+        return true;
+    // The shadow now shows the slot: the board takes the paragraphs that differ.
+    const int growth = m_shadow->characterCount() - doc->characterCount();
+    const auto [from, to] = paragraphsAround(m_shadow.get(), span.from, span.to);
+    const QTextBlock first = m_shadow->findBlock(from);
+    QTextCursor c(doc);
+    c.setPosition(from);
+    c.setPosition(std::clamp(to - growth, from, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    replaceParagraphs(c, fragmentOf(m_shadow.get(), from, to), first.blockFormat(), first.charFormat());
+    return true;
+}
+
 bool MultipleUndo::restore(QTextEdit *edit, int slot)
 {
     const Slot &s = *m_slots[slot];
@@ -170,23 +368,11 @@ bool MultipleUndo::restore(QTextEdit *edit, int slot)
     const auto endUpdate = qScopeGuard([edit, updates] { edit->setUpdatesEnabled(updates); });
     try {
         QTextDocument *doc = edit->document();
-        QTextCursor cursor(doc);
         if (s.rich) {
-            cursor.select(QTextCursor::Document);
-            cursor.insertFragment(*s.rich);
+            if (!restoreRich(doc, slot))
+                return false;
         } else {
-            // Only the stretch that differs is rewritten: an undo on a large
-            // board stays quick, and the text around keeps its marks.
-            const QString target = textOf(slot);
-            const QString present = doc->toRawText();
-            const auto [prefix, suffix] = commonEnds(present, target);
-            cursor.setPosition(prefix);
-            cursor.setPosition(present.size() - suffix, QTextCursor::KeepAnchor);
-            const QString middle = target.mid(prefix, target.size() - prefix - suffix);
-            if (middle.isEmpty())
-                cursor.removeSelectedText();
-            else
-                cursor.insertText(middle, QTextCharFormat());
+            restorePlain(doc, slot);
         }
         const int last = doc->characterCount() - 1;
         QTextCursor selection(doc);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+class QTextDocument;
 class QTextEdit;
 
 // The board's own multi-level undo, kept outside the text control: a ring of
@@ -13,8 +16,10 @@ class QTextEdit;
 //
 // Plain-text snapshots cost one copy of the text each: only the newest is kept
 // whole, every older one as the stretch where it differs from its successor,
-// so seventy snapshots of a large board take little more room than one. A board
-// in rich mode also keeps a copy of the formatted document per snapshot.
+// so seventy snapshots of a large board take little more room than one. In
+// rich mode the ring keeps one formatted copy of the board as it was at the
+// newest snapshot, follows the board's changes, and stores for each older
+// snapshot the paragraphs, formatting included, where it differs from the next.
 class MultipleUndo : public QObject
 {
     Q_OBJECT
@@ -47,10 +52,36 @@ signals:
 
 private:
     struct Slot;
+    // Where two versions of a document may differ, in the coordinates of the
+    // later one; grown by each edit so that both stay equal outside it.
+    struct Span
+    {
+        bool any = false;
+        int from = 0;
+        int to = 0;
+
+        void edit(int at, int removed, int added)
+        {
+            if (!any) {
+                any = true;
+                from = at;
+                to = at + added;
+                return;
+            }
+            const int mappedTo = to <= at ? to : (to >= at + removed ? to + added - removed : at + added);
+            from = std::min(from, at);
+            to = std::max(mappedTo, at + added);
+        }
+    };
 
     int previous(int slot) const { return (slot + m_capacity - 1) % m_capacity; }
     QString textOf(int slot) const;
     bool restore(QTextEdit *edit, int slot);
+    void restorePlain(QTextDocument *doc, int slot);
+    bool restoreRich(QTextDocument *doc, int slot);
+    void syncShadow(QTextDocument *doc, Slot &older);
+    void stopTracking();
+    void noteChange(int from, int removed, int added);
 
     int m_capacity = 0;
     int m_write = 0;  // the slot the next snapshot goes into
@@ -58,6 +89,12 @@ private:
     int m_depth = 0;  // 0 when no undo is under way, else the steps taken back plus one
     int m_redone = 0; // steps taken forward again within the current undo
     std::vector<std::unique_ptr<Slot>> m_slots;
+
+    // Rich mode only: the board's document, its state at the newest snapshot,
+    // and where the board has changed since.
+    QPointer<QTextDocument> m_tracked;
+    std::unique_ptr<QTextDocument> m_shadow;
+    Span m_changed;
 };
 
 // The board's ring, one per process.

@@ -16,6 +16,46 @@ QString raw(const QTextEdit &edit)
     return edit.document()->toRawText();
 }
 
+// A rich board's content as HTML, without the head that is the same for all.
+QString html(const QTextEdit &edit)
+{
+    const QString all = edit.toHtml();
+    return all.mid(all.indexOf(QLatin1String("<body")));
+}
+
+// One edit of a rich board, written "what:from:to:text".
+void richEdit(QTextEdit &edit, const QString &step)
+{
+    const QStringList p = step.split(QLatin1Char(':'));
+    QTextCursor c(edit.document());
+    const int last = edit.document()->characterCount() - 1;
+    c.setPosition(std::min(p.value(1).toInt(), last));
+    c.setPosition(std::min(p.value(2).toInt(), last), QTextCursor::KeepAnchor);
+    const QString what = p.at(0);
+    if (what == QLatin1String("type")) {
+        c.insertText(p.value(3));
+    } else if (what == QLatin1String("break")) {
+        c.insertBlock();
+    } else if (what == QLatin1String("bold") || what == QLatin1String("red")) {
+        QTextCharFormat f;
+        if (what == QLatin1String("bold"))
+            f.setFontWeight(QFont::Bold);
+        else
+            f.setForeground(QColor(Qt::red));
+        c.mergeCharFormat(f);
+    } else if (what == QLatin1String("center")) {
+        QTextBlockFormat f;
+        f.setAlignment(Qt::AlignHCenter);
+        c.mergeBlockFormat(f);
+    } else if (what == QLatin1String("delete")) {
+        c.removeSelectedText();
+    } else if (what == QLatin1String("html")) {
+        c.insertHtml(p.value(3));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+}
+
 void setText(QTextEdit &edit, const QString &text)
 {
     QTextCursor c(edit.document());
@@ -239,15 +279,124 @@ private slots:
         m_edit->setAcceptRichText(true);
         m_edit->setHtml(QStringLiteral("<p align=\"center\">Titre <b>gras</b> et "
                                        "<span style=\"color:#ff0000\">rouge</span></p><p><i>Suite</i></p>"));
-        const QString html = m_edit->toHtml();
+        const QString before = html(*m_edit);
         m_ring->save(m_edit);
         QTextCursor c(m_edit->document());
         c.select(QTextCursor::Document);
         c.insertText(QStringLiteral("tout effacé"));
         QVERIFY(m_ring->step(m_edit, true));
-        QCOMPARE(m_edit->toHtml(), html);
+        QCOMPARE(html(*m_edit), before);
         QVERIFY(m_ring->step(m_edit, false));
         QCOMPARE(raw(*m_edit), QStringLiteral("tout effacé"));
+    }
+
+    // A rich board: each state, formatting included, comes back in turn, also
+    // when the only change between two snapshots is formatting.
+    void richStatesComeBack_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("typing in the first paragraph") << QStringList{"type:0:0:Au ", "type:3:3:début ", "delete:0:3"};
+        QTest::newRow("formatting only") << QStringList{"bold:0:5", "red:3:12", "center:20:20", "bold:0:200"};
+        QTest::newRow("paragraphs split and joined")
+            << QStringList{"break:10:10", "break:30:30", "delete:9:12", "type:0:200:tout neuf"};
+        QTest::newRow("first and last paragraphs")
+            << QStringList{"center:0:0", "type:0:0:Titre", "break:5:5", "type:400:400:fin", "delete:0:8"};
+        QTest::newRow("pasted rich text")
+            << QStringList{"html:15:15:<b>gras</b><p align=right>droite</p>", "delete:15:40", "red:0:400"};
+        QTest::newRow("paragraphs joined at their separator")
+            << QStringList{"delete:28:29", "break:28:28", "center:29:29", "delete:27:30"};
+        QTest::newRow("last paragraph only")
+            << QStringList{"type:400:400: encore", "center:400:400", "break:400:400", "type:400:400:x"};
+        QTest::newRow("emptied and refilled") << QStringList{"delete:0:400", "type:0:0:seul", "bold:0:4"};
+    }
+    void richStatesComeBack()
+    {
+        QFETCH(QStringList, steps);
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p>Premier <i>paragraphe</i> du texte.</p><p align=\"right\">Deuxième, "
+                                       "<span style=\"color:#a40bb5\">violet</span>.</p><p>Troisième et "
+                                       "<b>dernier</b> paragraphe.</p>"));
+        QStringList states{html(*m_edit)};
+        m_ring->save(m_edit);
+        for (const QString &step : steps) {
+            richEdit(*m_edit, step);
+            states << html(*m_edit);
+            m_ring->save(m_edit);
+        }
+        richEdit(*m_edit, QStringLiteral("type:1:1:présent "));
+        const QString present = html(*m_edit);
+        for (qsizetype i = states.size() - 1; i >= 0; --i) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(html(*m_edit), states.at(i));
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, false));
+            QCOMPARE(html(*m_edit), states.at(i));
+        }
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(html(*m_edit), present);
+    }
+
+    // Changes made in the middle of an undo (typing a letter takes no
+    // snapshot) are dropped by the next step, which shows the slot exactly.
+    void richEditsDuringUndo()
+    {
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p>un <b>deux</b></p><p>trois</p>"));
+        const QString first = html(*m_edit);
+        m_ring->save(m_edit);
+        richEdit(*m_edit, QStringLiteral("type:7:7: quatre"));
+        const QString second = html(*m_edit);
+        m_ring->save(m_edit);
+        richEdit(*m_edit, QStringLiteral("red:0:3"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), second);
+        richEdit(*m_edit, QStringLiteral("type:0:0:x"));
+        richEdit(*m_edit, QStringLiteral("center:9:9"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), first);
+        // A snapshot after the undo keeps the newer states reachable behind it.
+        richEdit(*m_edit, QStringLiteral("bold:0:2"));
+        const QString third = html(*m_edit);
+        m_ring->save(m_edit);
+        richEdit(*m_edit, QStringLiteral("type:0:0:y"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), third);
+        QVERIFY(m_ring->step(m_edit, true));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), second);
+    }
+
+    void richWrap()
+    {
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p>début</p>"));
+        QStringList states;
+        for (int i = 0; i < 90; ++i) {
+            richEdit(*m_edit, QStringLiteral("type:0:0:%1 ").arg(i));
+            if (i % 3 == 0)
+                richEdit(*m_edit, QStringLiteral("bold:0:2"));
+            states << html(*m_edit);
+            m_ring->save(m_edit);
+        }
+        for (int back = 1; back <= 69; ++back) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(html(*m_edit), states.at(states.size() - back));
+        }
+    }
+
+    // A board switched between plain and rich starts a fresh ring.
+    void modeSwitchStartsAfresh()
+    {
+        snapshotText(QStringLiteral("simple"));
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p><b>riche</b></p>"));
+        const QString rich = html(*m_edit);
+        m_ring->save(m_edit);
+        QCOMPARE(m_ring->count(), 1);
+        richEdit(*m_edit, QStringLiteral("type:0:0:très "));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), rich);
     }
 
     // After free() the ring holds nothing until it is built again.
