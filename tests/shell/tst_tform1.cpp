@@ -5,12 +5,14 @@
 #include "shell/tform1.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QToolButton>
 
 #include <memory>
@@ -127,6 +129,172 @@ private slots:
             QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
         QCOMPARE(m_form->ForumsDVP->text(), QStringLiteral("Forums Entraide Dev"));
         QCOMPARE(m_form->ForumsMD_N->text(), QStringLiteral("Forums Labo Code"));
+    }
+
+    void tabInBoardOtherControlsNavigate()
+    {
+        startAndShow();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("a"));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Tab);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("b"));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("a\tb"));
+        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        m_form->btnConfigFont->setFocus();
+        QTest::keyClick(m_form->btnConfigFont, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_form->btnColorST);
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("a\tb"));
+    }
+
+    void statusPanels_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("panel1");
+        QTest::addColumn<QString>("panel2");
+        QTest::newRow("one line") << 1 << 1 << 1 << "Lig. 1/1" << "col. 1";
+        QTest::newRow("line 3 column 5 of 1200") << 1200 << 3 << 5 << QStringLiteral("Lig. 3/1\u00A0200") << "col. 5";
+        QTest::newRow("line 1234 of 1234") << 1234 << 1234 << 2 << QStringLiteral("Lig. 1\u00A0234/1\u00A0234")
+                                           << "col. 2";
+    }
+    void statusPanels()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(QString, panel1);
+        QFETCH(QString, panel2);
+        startAndShow();
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("ligne de texte %1").arg(i);
+        m_form->SuperTableau->setPlainText(text.join(QLatin1Char('\n')));
+        QTextCursor c(m_form->SuperTableau->document()->findBlockByNumber(line - 1));
+        c.setPosition(c.position() + column - 1);
+        m_form->SuperTableau->setTextCursor(c);
+        QCOMPARE(m_form->statusText(1), panel1);
+        QCOMPARE(m_form->statusText(2), panel2);
+        // Typing moves the column.
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("xy"));
+        QCOMPARE(m_form->statusText(2), QStringLiteral("col. %1").arg(column + 2));
+        QCOMPARE(m_form->caretColumn, column + 2);
+    }
+
+    void pasteFollowsTheClipboard()
+    {
+        startAndShow();
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(!m_form->btnPaste->isEnabled());
+        QVERIFY(!m_form->mmPaste->isEnabled());
+        QVERIFY(!m_form->ppmPaste->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("du texte"));
+        QVERIFY(m_form->btnPaste->isEnabled());
+        QVERIFY(m_form->mmPaste->isEnabled());
+        QVERIFY(m_form->ppmPaste->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(!m_form->btnPaste->isEnabled());
+    }
+
+    void cutAndCopyFollowTheSelection()
+    {
+        startAndShow();
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
+        const QList<QObject *> items{m_form->btnCut, m_form->mmCut, m_form->ppmCut,
+                                     m_form->btnCopy, m_form->mmCopy, m_form->ppmCopy};
+        for (QObject *o : items)
+            QVERIFY2(!o->property("enabled").toBool(), qPrintable(o->objectName()));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Left, Qt::ShiftModifier);
+        for (QObject *o : items)
+            QVERIFY2(o->property("enabled").toBool(), qPrintable(o->objectName()));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_End);
+        for (QObject *o : items)
+            QVERIFY2(!o->property("enabled").toBool(), qPrintable(o->objectName()));
+    }
+
+    void typingShowsTheMagicBarAndItCopiesTheBoard()
+    {
+        startAndShow();
+        QVERIFY(m_form->MagicBouton->isHidden());
+        QVERIFY(!m_form->btnEnregistrer->isEnabled());
+        QVERIFY(m_form->PanelPstm);
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("Salut"));
+        QVERIFY(!m_form->MagicBouton->isHidden());
+        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->btnEnregistrer->isEnabled());
+        QVERIFY(m_form->mmEnregistrer->isEnabled());
+        QVERIFY(m_form->btnPreview->isEnabled());
+        // The mascot leaves at the first move in the board.
+        QVERIFY(!m_form->PanelPstm);
+        QTRY_VERIFY(!m_form->findChild<QWidget *>(QStringLiteral("PanelPstm")));
+        QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/1"));
+
+        TestEnv::desktop().clear();
+        QTest::mouseClick(m_form->MagicBouton, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Salut"));
+        QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Asterisk});
+        QVERIFY(m_form->SuperTableau->hasFocus());
+
+        // Emptying the board disables what needs text.
+        m_form->SuperTableau->clear();
+        QVERIFY(!m_form->btnEnregistrer->isEnabled());
+        QVERIFY(!m_form->mmEnregistrer->isEnabled());
+        QVERIFY(!m_form->mmMajuscules->isEnabled());
+        QVERIFY(!m_form->btnPDF->isEnabled());
+    }
+
+    void linkClickOpensOnlySafeSchemes_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("http") << "http://exemple.org/page" << "http://exemple.org/page";
+        QTest::newRow("www") << "www.exemple.org" << "http://www.exemple.org";
+        QTest::newRow("mailto") << "mailto:moi@exemple.org" << "mailto:moi@exemple.org";
+        QTest::newRow("file") << "file:///etc/passwd" << QString();
+        QTest::newRow("telnet") << "telnet://exemple.org" << QString();
+    }
+    void linkClickOpensOnlySafeSchemes()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, opened);
+        startAndShow();
+        m_form->SuperTableau->setPlainText(QStringLiteral("Voir ") + link + QStringLiteral(" ici"));
+        QTextCursor c(m_form->SuperTableau->document());
+        c.setPosition(7);
+        const QRect left = m_form->SuperTableau->cursorRect(c);
+        TestEnv::desktop().clear();
+        QTest::mouseClick(m_form->SuperTableau->viewport(), Qt::LeftButton, {}, left.center() + QPoint(2, 0));
+        QStringList urls;
+        for (const QUrl &u : TestEnv::desktop().openedUrls)
+            urls << u.toString();
+        QCOMPARE(urls, opened.isEmpty() ? QStringList() : QStringList{opened});
+    }
+
+    void lockIndicatorsShownWhileLocksAreOff()
+    {
+        // No X server here: both locks read as off, so both indicators show.
+        startAndShow();
+        QVERIFY(m_form->pict_capslock->isVisible());
+        QVERIFY(m_form->lbl_CapsLock->isVisible());
+        QVERIFY(m_form->pict_numlock->isVisible());
+        QVERIFY(m_form->lbl_NumLock->isVisible());
+    }
+
+    void contextMenuOfTheBoard()
+    {
+        startAndShow();
+        QVERIFY(!m_form->PopupMenu1->isVisible());
+        const QPoint p(20, 20);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, m_form->SuperTableau->viewport()->mapToGlobal(p));
+        QCoreApplication::sendEvent(m_form->SuperTableau->viewport(), &e);
+        QTRY_VERIFY(m_form->PopupMenu1->isVisible());
+        QVERIFY(m_form->PopupMenu1->actions().contains(m_form->ppmToutSelectionner));
+        m_form->PopupMenu1->close();
     }
 
     void firstStartDefaults()

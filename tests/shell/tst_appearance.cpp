@@ -1,0 +1,313 @@
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "platform/colorvalue.h"
+#include "platform/profile.h"
+#include "shell/boardfontdialog.h"
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The board's look: eight themes, word wrap, the font and colour commands,
+// and how the choices come back at the next start.
+class TestAppearance : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
+
+    void startAndShow()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void restart()
+    {
+        QVERIFY(m_form->close());
+        m_form.reset();
+        startAndShow();
+    }
+
+    void typeInBoard(const QString &text)
+    {
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, text);
+    }
+
+    // Acts on the next modal dialog as soon as it runs.
+    template<class Dialog>
+    static void whenDialogOpens(std::function<void(Dialog *)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            if (auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
+                act(d);
+            else if (QWidget *other = QApplication::activeModalWidget())
+                other->close(); // the test then fails on what the command did
+        });
+    }
+
+private slots:
+    void init()
+    {
+        QDir(TestEnv::userFolder()).removeRecursively();
+        TestEnv::desktop().clear();
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void themeOnEmptyBoard_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QColor>("board");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<int>("stored");
+        const QColor navy(0, 0, 128);
+        QTest::newRow("Par défaut") << "Dfaut" << QColor(255, 255, 255) << navy << 1;
+        QTest::newRow("Free Gaïa") << "Freegaia" << QColor(215, 219, 239) << navy << 2;
+        QTest::newRow("PC Astuces") << "PCAstuces" << QColor(245, 245, 245) << navy << 3;
+        QTest::newRow("Zébulon") << "Zebulon" << QColor(225, 234, 205) << navy << 4;
+        QTest::newRow("Gold") << "Gold" << QColor(252, 244, 137) << navy << 5;
+        QTest::newRow("Alaska") << "Alaska" << QColor(255, 238, 255) << navy << 6;
+        QTest::newRow("Amazonie") << "Amazonie" << QColor(0, 244, 61) << QColor(0, 128, 0) << 7;
+        QTest::newRow("Ventorelle") << "Ventorelle" << QColor(228, 234, 242) << QColor(0, 0, 0) << 8;
+    }
+    void themeOnEmptyBoard()
+    {
+        QFETCH(QString, item);
+        QFETCH(QColor, board);
+        QFETCH(QColor, text);
+        QFETCH(int, stored);
+        startAndShow();
+        // Start from another theme so that each item has something to change.
+        (item == "Gold" ? m_form->Alaska : m_form->Gold)->trigger();
+        m_form->SuperTableau->setModified(true);
+        QAction *a = m_form->findChild<QAction *>(item);
+        if (a->isChecked()) // "Par défaut" checks itself on the click
+            a->setChecked(false);
+        a->trigger();
+        QCOMPARE(m_form->SuperTableau->color(), board);
+        QCOMPARE(m_form->SuperTableau->fontColor(), text);
+        QVERIFY(!m_form->SuperTableau->isModified());
+        QStringList checked;
+        for (QAction *t : m_form->themeItems())
+            if (t->isChecked())
+                checked << t->objectName();
+        QCOMPARE(checked, QStringList{item});
+
+        restart();
+        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "Checked", -1), stored);
+        QVERIFY(m_form->findChild<QAction *>(item)->isChecked());
+    }
+
+    void themeOnTextChangesOnlyTheBackground()
+    {
+        startAndShow();
+        typeInBoard(QStringLiteral("Du texte"));
+        const QColor before = m_form->SuperTableau->fontColor();
+        m_form->Amazonie->trigger();
+        QCOMPARE(m_form->SuperTableau->color(), QColor(0, 244, 61));
+        QCOMPARE(m_form->SuperTableau->fontColor(), before);
+        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(!m_form->MagicBouton->isHidden());
+    }
+
+    void defaultThemeUnchecksItselfAndStillAppliesWhite()
+    {
+        startAndShow();
+        QVERIFY(m_form->Dfaut->isChecked());
+        m_form->Dfaut->trigger();
+        QVERIFY(!m_form->Dfaut->isChecked());
+        QCOMPARE(m_form->SuperTableau->color(), QColor(255, 255, 255));
+    }
+
+    void themeRestoredFromFile_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("0") << 0 << "Dfaut";
+        QTest::newRow("1") << 1 << "Dfaut";
+        QTest::newRow("2") << 2 << "Freegaia";
+        QTest::newRow("5") << 5 << "Gold";
+        QTest::newRow("8") << 8 << "Ventorelle";
+        QTest::newRow("9") << 9 << "Dfaut";
+    }
+    void themeRestoredFromFile()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        QDir().mkpath(TestEnv::userFolder());
+        IniFile ini(iniPath());
+        ini.writeInteger("OPTIONSKIN", "Checked", stored);
+        ini.writeInteger("OPTIONSKIN", "ST", 0x123456);
+        startAndShow();
+        QStringList found;
+        for (QAction *t : m_form->themeItems())
+            if (t->isChecked())
+                found << t->objectName();
+        QCOMPARE(found, QStringList{checked});
+        // The colour comes from ST, not from the theme.
+        QCOMPARE(m_form->SuperTableau->color(), fromColorValue(0x123456));
+    }
+
+    void wordWrapRestoredFromFile_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<Qt::ScrollBarPolicy>("horizontal");
+        QTest::newRow("1: on, vertical bar only") << 1 << true << Qt::ScrollBarAlwaysOff;
+        QTest::newRow("2: off, both bars") << 2 << false << Qt::ScrollBarAsNeeded;
+        QTest::newRow("0: the form's wrap and bars") << 0 << true << Qt::ScrollBarAsNeeded;
+        QTest::newRow("7: the form's wrap and bars") << 7 << true << Qt::ScrollBarAsNeeded;
+    }
+    void wordWrapRestoredFromFile()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, wrap);
+        QFETCH(Qt::ScrollBarPolicy, horizontal);
+        QDir().mkpath(TestEnv::userFolder());
+        IniFile(iniPath()).writeInteger("OPTIONS", "Word Wrap", stored);
+        startAndShow();
+        QCOMPARE(m_form->SuperTableau->wordWrap(), wrap);
+        QCOMPARE(m_form->SuperTableau->horizontalScrollBarPolicy(), horizontal);
+        QCOMPARE(m_form->MMWWActive->isChecked(), wrap);
+        QCOMPARE(m_form->MMWWDesactive->isChecked(), !wrap);
+        QVERIFY(m_form->close());
+        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONS", "Word Wrap", -1), wrap ? 1 : 2);
+    }
+
+    void wordWrapCommands()
+    {
+        startAndShow();
+        m_form->MMWWDesactive->trigger();
+        QVERIFY(!m_form->SuperTableau->wordWrap());
+        QVERIFY(!m_form->MMWWActive->isChecked());
+        QVERIFY(m_form->MMWWDesactive->isChecked());
+        QCOMPARE(m_form->SuperTableau->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        // A click on the checked item leaves it checked.
+        m_form->MMWWDesactive->trigger();
+        QVERIFY(m_form->MMWWDesactive->isChecked());
+        typeInBoard(QStringLiteral("texte"));
+        m_form->MMWWActive->trigger();
+        QVERIFY(m_form->SuperTableau->wordWrap());
+        QCOMPARE(m_form->SuperTableau->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // Unsaved text keeps its mark.
+        QVERIFY(!m_form->MagicBouton->isHidden());
+        TestEnv::desktop().answer(Desktop::IdNo);
+        restart();
+        QVERIFY(m_form->MMWWActive->isChecked());
+    }
+
+    void fontCommandStoresAndRestoresTheFont()
+    {
+        startAndShow();
+        typeInBoard(QStringLiteral("texte"));
+        const QString family = m_form->SuperTableau->font().family();
+        whenDialogOpens<BoardFontDialog>([](BoardFontDialog *d) {
+            d->edtFontSize->setValue(17);
+            d->cbBold->setChecked(true);
+            d->cbUnderline->setChecked(true);
+            d->setColor(QColor(10, 20, 30));
+            d->accept();
+        });
+        m_form->btnConfigFont->click();
+        QFont f = m_form->SuperTableau->font();
+        QCOMPARE(f.pointSize(), 17);
+        QVERIFY(f.bold());
+        QVERIFY(f.underline());
+        QVERIFY(!f.italic());
+        QCOMPARE(m_form->SuperTableau->fontColor(), QColor(10, 20, 30));
+        // The font alone changes nothing of the document's state.
+        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(!m_form->MagicBouton->isHidden());
+        const IniFile ini(iniPath());
+        QCOMPARE(ini.readInteger("POLICE", "Style", -1), 1 | 4);
+        QCOMPARE(ini.readInteger("POLICE", "Size", -1), 17);
+        QCOMPARE(ini.readInteger("POLICE", "Color", -1), toColorValue(QColor(10, 20, 30)));
+        QCOMPARE(ini.readString("POLICE", "Font", "?"), family);
+
+        TestEnv::desktop().answer(Desktop::IdNo);
+        restart();
+        f = m_form->SuperTableau->font();
+        QCOMPARE(f.pointSize(), 17);
+        QVERIFY(f.bold());
+        QVERIFY(f.underline());
+        QCOMPARE(m_form->SuperTableau->fontColor(), QColor(10, 20, 30));
+    }
+
+    void fontCancelGoesBackToTheStoredFont()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        IniFile ini(iniPath());
+        ini.writeInteger("POLICE", "Size", 15);
+        ini.writeInteger("POLICE", "Color", 0x0000FF);
+        startAndShow();
+        QFont f = m_form->SuperTableau->font();
+        f.setPointSize(30);
+        m_form->SuperTableau->setFont(f);
+        int shownSize = 0;
+        QColor shownColor;
+        whenDialogOpens<BoardFontDialog>([&](BoardFontDialog *d) {
+            shownSize = d->edtFontSize->value();
+            shownColor = d->color();
+            d->edtFontSize->setValue(40);
+            d->reject();
+        });
+        m_form->btnConfigFont->click();
+        QCOMPARE(shownSize, 15);
+        QCOMPARE(shownColor, QColor(255, 0, 0));
+        QCOMPARE(m_form->SuperTableau->font().pointSize(), 15);
+        QCOMPARE(m_form->SuperTableau->fontColor(), QColor(255, 0, 0));
+        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(m_form->MagicBouton->isHidden());
+    }
+
+    void fontCancelOnFirstStartSetsSize12()
+    {
+        startAndShow();
+        QFont f = m_form->SuperTableau->font();
+        f.setPointSize(30);
+        m_form->SuperTableau->setFont(f);
+        whenDialogOpens<BoardFontDialog>([](BoardFontDialog *d) { d->reject(); });
+        m_form->btnConfigFont->click();
+        QCOMPARE(m_form->SuperTableau->font().pointSize(), 12);
+        QVERIFY(!QFile::exists(iniPath()));
+    }
+
+    void colourCommand()
+    {
+        startAndShow();
+        whenDialogOpens<QColorDialog>([](QColorDialog *d) {
+            d->setCurrentColor(QColor(1, 2, 3));
+            d->accept();
+        });
+        m_form->btnColorST->click();
+        QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
+        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "ST", -1), toColorValue(QColor(1, 2, 3)));
+
+        // Cancel puts back the stored colour.
+        m_form->SuperTableau->setColor(QColor(200, 0, 0));
+        whenDialogOpens<QColorDialog>([](QColorDialog *d) {
+            d->setCurrentColor(QColor(9, 9, 9));
+            d->reject();
+        });
+        m_form->btnColorST->click();
+        QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
+
+        restart();
+        QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
+    }
+};
+
+PM_TEST_MAIN(TestAppearance)
+#include "tst_appearance.moc"
