@@ -1,0 +1,124 @@
+// Time of the HTML preview converter on forum posts of 200 and 2000 lines, set
+// beside the waits the preview makes the user sit through (20 ms a line, 70 ms
+// more when the line number holds a 0), and beside the literal page that joins,
+// folds and splits the whole text for every fold.
+#include "markup/htmlconverter.h"
+#include "markup/previewblocks.h"
+#include "tests/markup/literalpage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QString post(int lines)
+{
+    const QStringList prose = {
+        QStringLiteral("Bonjour à tous, voici mon retour sur la sortie de dimanche dernier."),
+        QStringLiteral("Le parcours faisait [b]42 km[/b] avec [i]beaucoup[/i] de dénivelé, vraiment superbe."),
+        QStringLiteral("Les photos sont ici : http://photos.exemple.fr/album/dimanche merci à Paul !"),
+        QStringLiteral("[color=#A0522D]Rendez-vous[/color] à 8 h devant la gare, [size=14]n'oubliez pas[/size] l'eau."),
+        QStringLiteral("Pour les détails voir [url=http://club.exemple.fr/sorties]la page du club[/url]."),
+        QStringLiteral("Quelqu'un a-t-il le tracé ? [u]Je ne le retrouve plus[/u] sur mon ordinateur..."),
+        QStringLiteral("[center][img]http://photos.exemple.fr/vue.jpg[/img][/center]"),
+        QStringLiteral(""),
+    };
+    QStringList out;
+    int k = 0;
+    while (out.size() < lines) {
+        const int step = k++;
+        if (step % 40 == 39) {
+            out << QStringLiteral("[code]") << QStringLiteral("for (int i = 0; i < n; ++i)")
+                << QStringLiteral("    total += [b]valeur[/b][i];") << QStringLiteral("[/code]");
+        } else if (step % 30 == 29) {
+            out << QStringLiteral("[quote]Paul a écrit : c'était dur mais") << QStringLiteral("ça valait le coup ![/quote]");
+        } else if (step % 25 == 24) {
+            out << QStringLiteral("[list]") << QStringLiteral("[*]gourde") << QStringLiteral("[*]casque")
+                << QStringLiteral("[*]chambre à air") << QStringLiteral("[/list]");
+        } else {
+            out << prose.at(step % prose.size());
+        }
+    }
+    out = out.mid(0, lines);
+    return out.join(QLatin1Char('\n'));
+}
+
+struct Run
+{
+    double ms = 0;
+    int turns = 0;
+    qint64 waitMs = 0;
+};
+
+Run convertOnce(PreviewPage &page, int boardLines)
+{
+    bool numbered = false;
+    HtmlConverter converter(page, {}, numbered);
+    converter.setProgressMax(boardLines);
+    Run run;
+    QElapsedTimer timer;
+    timer.start();
+    while (!converter.atEnd()) {
+        converter.convertLine();
+        const int i = converter.line();
+        run.waitMs += 20 + (QString::number(i).contains(QLatin1Char('0')) ? 70 : 0);
+        ++run.turns;
+        converter.nextLine();
+    }
+    converter.finish();
+    run.ms = double(timer.nsecsElapsed()) / 1e6;
+    return run;
+}
+
+Run best(const QString &board, bool literal, int repeats)
+{
+    const QStringList lines = Preview::boardLines(board);
+    QStringList start = lines;
+    PreviewHeader(start);
+    Run result;
+    std::vector<double> times;
+    for (int r = 0; r < repeats; ++r) {
+        Run run;
+        if (literal) {
+            LiteralPreviewPage page(start);
+            run = convertOnce(page, int(lines.size()));
+        } else {
+            IndexedPreviewPage page(start, HtmlConverter::pageFolds());
+            run = convertOnce(page, int(lines.size()));
+        }
+        times.push_back(run.ms);
+        result = run;
+    }
+    std::sort(times.begin(), times.end());
+    result.ms = times[times.size() / 2];
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::printf("HTML preview converter (median of runs, waits not included)\n");
+    std::printf("%-12s %8s %12s %14s %12s %14s\n", "post", "turns", "fast ms", "waits total ms", "fast/waits",
+                "literal ms");
+    for (int lines : {200, 2000}) {
+        const QString board = post(lines);
+        const Run fast = best(board, false, lines > 1000 ? 5 : 21);
+        // The literal page is quadratic (minutes on 2000 lines): timed once, on the short post only.
+        const Run literal = lines <= 200 ? best(board, true, 1) : Run{};
+        std::printf("%-12s %8d %12.2f %14lld %11.4f%% ", qPrintable(QStringLiteral("%1 lines").arg(lines)),
+                    fast.turns, fast.ms, fast.waitMs, 100.0 * fast.ms / double(fast.waitMs));
+        if (literal.turns == 0)
+            std::printf("%14s\n", "-");
+        else
+            std::printf("%14.1f  (%.0f times the fast page)\n", literal.ms, literal.ms / fast.ms);
+        if (literal.turns != 0 && literal.turns != fast.turns)
+            std::printf("  the two pages walked a different number of lines!\n");
+    }
+    return 0;
+}

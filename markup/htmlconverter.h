@@ -1,0 +1,86 @@
+#pragma once
+
+#include "markup/previewpage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The rules that turn forum markup into HTML, applied line after line to the
+// preview page in a fixed order (case folding, code blocks, inline tags, words,
+// links and sizes, fonts and blocks, line breaks). Later rules see what earlier
+// ones produced, and the page's items shift as blocks are split into lines: the
+// rules always work on whatever item stands at the current index.
+class HtmlConverter
+{
+public:
+    struct Options
+    {
+        bool vrNews = false;              // the VRNews dialect has its own size and attribute forms
+        bool imagesFromAddresses = false; // the toolbar's cbVGB: image addresses become images
+    };
+
+    // numberedListOpen is the module flag shared with the callers, who reset it.
+    HtmlConverter(PreviewPage &page, const Options &options, bool &numberedListOpen);
+
+    // Every page fold the rules may ask for, for pages that index them.
+    static QList<IndexedPreviewPage::Fold> pageFolds();
+
+    int line() const { return m_i; }
+    bool atEnd() const { return m_i >= m_page.count(); }
+    void convertLine(); // the rules on the current line; the index does not move
+    void nextLine() { ++m_i; }
+    // The closing code tag nobody reached, then the footer.
+    void finish();
+
+    int progressMax() const { return m_progressMax; }
+    void setProgressMax(int value) { m_progressMax = value; }
+    bool inlineTagsOn() const { return m_inlineTagsOn; }
+    bool noLineBreak() const { return m_noLineBreak; }
+
+    // Called for a line that quotes a link.
+    std::function<void()> onQuotedLink;
+
+private:
+    QString L() const { return m_page.at(m_i); }
+    void setL(const QString &s) { m_page.set(m_i, s); }
+    void foldL(const QString &from, const QString &to);
+    bool lHas(const QString &s) const { return L().contains(s); }
+
+    void groupA();
+    void groupB();
+    void groupC();
+    void groupE(const QString &w);
+    void groupF();
+    void groupG();
+    void linkConversion(const QString &x, const QString &r, const QString &q, const QString &c);
+    void bareAddress(const QString &w);
+    void plainLinkTags();
+    void numericSizes();
+    void hexColours();
+
+    PreviewPage &m_page;
+    Options m_options;
+    bool &m_numberedListOpen;
+    int m_i = 8;
+    bool m_inlineTagsOn = true;
+    bool m_noLineBreak = false;
+    int m_progressMax = 0;
+};
+
+namespace Preview {
+
+// The board's lines as the page receives them: split at CR, LF or CR LF, with
+// "&", "<" and ">" written as character references (forums show them literally).
+QStringList boardLines(const QString &boardText);
+QString escapeHtml(const QString &line);
+// The page from the board's lines: header, converted lines, footer. Runs the
+// whole conversion without waits.
+QStringList convertBoard(const QStringList &boardLines, const HtmlConverter::Options &options,
+                         bool &numberedListOpen, const std::function<void()> &onQuotedLink = {});
+// Windows-1252 bytes; a character outside the code page becomes "&#N;".
+QByteArray encodePage(const QString &text);
+
+} // namespace Preview

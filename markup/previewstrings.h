@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The string helpers of the HTML preview. Presence tests and the three text
+// helpers match exactly; the folds match ignoring letter case, as the forum
+// markup is typed in any case.
+
+// The text of s after the first occurrence of sub; empty when s does not hold sub.
+QString TextAfterFirst(const QString &sub, const QString &s);
+// The number of non-overlapping occurrences of sub in s, counted from the left.
+int CountOccurrences(const QString &sub, const QString &s);
+// With sep appended to s: n = 0 gives the text before the first sep, n = k the
+// text between the k-th and the (k+1)-th sep; empty when s holds fewer than n.
+QString NthPiece(const QString &sep, const QString &s, int n);
+
+namespace PreviewText {
+
+// Every occurrence of from, in any letter case, replaced by to. An empty from
+// replaces nothing.
+QString fold(const QString &s, const QString &from, const QString &to);
+// The same for the first occurrence only.
+QString foldFirst(const QString &s, const QString &from, const QString &to);
+// Whether fold(s, from, to) would give a text other than s.
+bool foldChanges(const QString &s, const QString &from, const QString &to);
+// s without its leading characters of codes up to 32.
+QString trimLeft(const QString &s);
+// The words of s: the runs between characters of codes up to 32.
+QStringList words(const QString &s);
+
+// A page is a list of lines. Its whole text is every item followed by CR LF;
+// assigning a text splits it again at CR, LF or CR LF, so an item that holds
+// line breaks becomes several items.
+QString joinPage(const QStringList &items);
+QStringList splitPage(const QString &text);
+inline bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+} // namespace PreviewText

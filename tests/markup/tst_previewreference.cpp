@@ -1,0 +1,204 @@
+#include "testenv.h"
+
+#include "literalpage.h"
+
+#include "markup/htmlconverter.h"
+#include "markup/previewblocks.h"
+#include "markup/previewstrings.h"
+
+#include <QRandomGenerator>
+
+// The converter on its fast page must give, line after line, exactly what it
+// gives on the literal page that joins, folds and splits the whole text.
+namespace {
+
+// Markup in the spellings of every dialect, with the cases and mistakes people type.
+const char *const kTokens[] = {
+    "[b]", "[/b]", "[i]", "[/i]", "[u]", "[/u]", "[s]", "[/s]", "[g]", "[/g]", "[strike]", "[/strike]",
+    "[center]", "[/center]", "[code]", "[/code]", "[quote]", "[/quote]", "[list]", "[list=1]", "[*]", "[/*]",
+    "[/list]", "[li]", "[/li]", "[hr]", "[indent]", "[/indent]", "[right]", "[/right]", "[left]", "[/left]",
+    "[justify]", "[/justify]", "[align=center]", "[align=right]", "[/align]", "[size=12]", "[size=\"3\"]",
+    "[size=\"7\"]", "[size=large]", "[size=xx-small]", "[size=9pt]", "[size=10pt]", "[size='12']", "[size=1000]",
+    "[/size]", "[color=#ff0000]", "[color=#12345678]", "[color='#00FF00']", "[color=red]", "[color=blue]",
+    "[/color]", "[color]", "[font=Arial]", "[font=Times New Roman]", "[font='Verdana']", "[/font]",
+    "[url=http://a.b/c]t[/url]", "[url='http://a.b']x[/url]", "[url]a.b[/url]", "[url]http://x.y[/url]",
+    "[url]", "[/url]", "[url=", "[url=http://", "[url=mailto:m@x.fr]m[/url]", "[url=m@x.fr]m[/url]",
+    "[url='mailto:'m@x.fr']m[/url]", "[email=m@x.fr]m[/email]", "[email]m@x.fr[/email]",
+    "[url=file:///C:/x]f[/url]", "http://site/p", "http://site/i.png", "file:///C:/a.jpg", "file://x",
+    "[img]http://s/a.gif[/img]", "[img]", "[/img]", "[img\">http://x", "'']", "']", "'", "\"", "]",
+    "[quote][url=ftp://x]y[/url]", "mot", "été", "&", "<", ">", "<li>", "a@b", "\t", "  ", "x = 1",
+    "[/code][code]", "[list][*]a[/list]", "[quote]q[/quote]", "[center]c[/center]", "</blockquote>",
+};
+
+QString mutateCase(const QString &s, QRandomGenerator &rng)
+{
+    QString out = s;
+    for (QChar &c : out) {
+        if (c.isLetter() && rng.bounded(3) == 0)
+            c = rng.bounded(2) ? c.toUpper() : c.toLower();
+    }
+    return out;
+}
+
+QString randomBoard(QRandomGenerator &rng, int lines)
+{
+    QStringList board;
+    const int tokenCount = int(sizeof(kTokens) / sizeof(kTokens[0]));
+    for (int l = 0; l < lines; ++l) {
+        QString line;
+        const int n = int(rng.bounded(7));
+        for (int k = 0; k < n; ++k) {
+            QString token = QString::fromUtf8(kTokens[rng.bounded(tokenCount)]);
+            if (rng.bounded(5) == 0)
+                token = mutateCase(token, rng);
+            if (!line.isEmpty() && rng.bounded(3) != 0)
+                line += QLatin1Char(' ');
+            line += token;
+        }
+        board << line;
+    }
+    return board.join(QLatin1Char('\n'));
+}
+
+struct Side
+{
+    explicit Side(PreviewPage *p, const HtmlConverter::Options &o) : page(p), converter(*p, o, numbered)
+    {
+        converter.onQuotedLink = [this] { ++quotedLinks; };
+    }
+    std::unique_ptr<PreviewPage> page;
+    bool numbered = false;
+    int quotedLinks = 0;
+    HtmlConverter converter;
+};
+
+} // namespace
+
+class TestPreviewReference : public QObject
+{
+    Q_OBJECT
+
+    // Runs both pages side by side; fails at the first line where they part.
+    void compareOn(const QString &board, const HtmlConverter::Options &options)
+    {
+        QStringList start = Preview::boardLines(board);
+        const int boardLineCount = int(start.size());
+        PreviewHeader(start);
+        Side literal(new LiteralPreviewPage(start), options);
+        Side fast(new IndexedPreviewPage(start, HtmlConverter::pageFolds()), options);
+        literal.converter.setProgressMax(boardLineCount);
+        fast.converter.setProgressMax(boardLineCount);
+        int guard = 0;
+        while (!literal.converter.atEnd()) {
+            QVERIFY2(!fast.converter.atEnd(), qPrintable(board));
+            literal.converter.convertLine();
+            fast.converter.convertLine();
+            const QString where = QStringLiteral("line %1 of board:\n%2").arg(literal.converter.line()).arg(board);
+            QVERIFY2(literal.page->lines() == fast.page->lines(), qPrintable(where));
+            QVERIFY2(literal.converter.inlineTagsOn() == fast.converter.inlineTagsOn(), qPrintable(where));
+            QVERIFY2(literal.converter.noLineBreak() == fast.converter.noLineBreak(), qPrintable(where));
+            QVERIFY2(literal.converter.progressMax() == fast.converter.progressMax(), qPrintable(where));
+            QVERIFY2(literal.numbered == fast.numbered, qPrintable(where));
+            QVERIFY2(literal.quotedLinks == fast.quotedLinks, qPrintable(where));
+            literal.converter.nextLine();
+            fast.converter.nextLine();
+            QVERIFY(++guard < 100000);
+        }
+        QVERIFY2(fast.converter.atEnd(), qPrintable(board));
+        literal.converter.finish();
+        fast.converter.finish();
+        QCOMPARE(fast.page->text(), literal.page->text());
+    }
+
+private slots:
+    void generatedBoards_data()
+    {
+        QTest::addColumn<bool>("vrNews");
+        QTest::addColumn<bool>("images");
+        QTest::newRow("other dialects") << false << false;
+        QTest::newRow("other dialects, cbVGB") << false << true;
+        QTest::newRow("VRNews") << true << false;
+        QTest::newRow("VRNews, cbVGB") << true << true;
+    }
+    void generatedBoards()
+    {
+        QFETCH(bool, vrNews);
+        QFETCH(bool, images);
+        HtmlConverter::Options options;
+        options.vrNews = vrNews;
+        options.imagesFromAddresses = images;
+        QRandomGenerator rng(20261212u + (vrNews ? 1 : 0) + (images ? 2 : 0));
+        for (int board = 0; board < 120; ++board) {
+            compareOn(randomBoard(rng, 1 + int(rng.bounded(30))), options);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    void handWrittenBoards_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::newRow("code block then text") << "[code]x = 1[/code]\nsuite\n[b]b[/b]";
+        QTest::newRow("code open and close on adjacent lines") << "[code]a\n[/code][code]b\n[/code]\nc";
+        QTest::newRow("quotes and lists") << "[quote]a\n[list=1]\n[*]x\n[list]\n[*]y\n[/list]\n[/list]\nb[/quote]";
+        QTest::newRow("pattern rebuilt by its own fold") << "'''']\n'']\nx";
+        QTest::newRow("images and links") << "http://a/b.png [img]http://a/c.gif[/img]\n[url]http://x[/url] http://y\n";
+        QTest::newRow("blank lines") << "\n\n\n[center]\n\n[/center]\n";
+    }
+    void handWrittenBoards()
+    {
+        QFETCH(QString, board);
+        for (int combo = 0; combo < 4; ++combo) {
+            HtmlConverter::Options options;
+            options.vrNews = combo & 1;
+            options.imagesFromAddresses = combo & 2;
+            compareOn(board, options);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // The page on its own, under any order of writes and folds, known or not.
+    void pageOperations()
+    {
+        const QList<IndexedPreviewPage::Fold> known = {
+            {"[url]", "[url]"}, {"']", "]"}, {"[center]", "<$>"}, {"[img]", ""}, {"http://", "http://"}};
+        const QList<IndexedPreviewPage::Fold> all = known + QList<IndexedPreviewPage::Fold>{
+            {"[b]", "<b>"}, {"x", "\r\n"}, {"[/code]", "\r\n</pre>\r\n</ul>"}};
+        const QStringList parts = {"[URL]", "[url]", "'']", "']", "[Center]", "[img]", "HTTP://", "a", " ",
+                                    "\r\n", "\r", "\n", "x", "[B]", "[/code]", ""};
+        QRandomGenerator rng(7u);
+        for (int round = 0; round < 200; ++round) {
+            QStringList start;
+            for (int k = 0, n = 1 + int(rng.bounded(8)); k < n; ++k)
+                start << QString(parts.at(rng.bounded(int(parts.size())))).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            LiteralPreviewPage literal(start);
+            IndexedPreviewPage fast(start, known);
+            for (int step = 0; step < 40; ++step) {
+                const int op = int(rng.bounded(4));
+                if (op == 0) {
+                    QString s;
+                    for (int k = 0, n = int(rng.bounded(5)); k < n; ++k)
+                        s += parts.at(rng.bounded(int(parts.size())));
+                    const int i = int(rng.bounded(literal.count()));
+                    literal.set(i, s);
+                    fast.set(i, s);
+                } else if (op == 1) {
+                    const QString s = parts.at(rng.bounded(int(parts.size())));
+                    literal.append(s);
+                    fast.append(s);
+                } else {
+                    const auto &f = all.at(rng.bounded(int(all.size())));
+                    literal.foldAll(f.first, f.second);
+                    fast.foldAll(f.first, f.second);
+                }
+                QCOMPARE(fast.count(), literal.count());
+                QCOMPARE(fast.lines(), literal.lines());
+                QCOMPARE(fast.textContains(QStringLiteral("[/code]")), literal.textContains(QStringLiteral("[/code]")));
+            }
+        }
+    }
+};
+
+PM_TEST_MAIN(TestPreviewReference)
+#include "tst_previewreference.moc"
