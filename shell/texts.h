@@ -28,6 +28,11 @@ inline QString missingDataFileText(const QString &fileName)
         .arg(fileName);
 }
 
+inline QString quickPrintHint(const QString &printer)
+{
+    return QStringLiteral("Impression rapide (") + printer + QLatin1Char(')');
+}
+
 inline const QString StatusDatePrefix = QStringLiteral("Nous sommes le ");
 inline const QString StatusLine = QStringLiteral("Lig. ");
 inline const QString StatusColumn = QStringLiteral("col. ");

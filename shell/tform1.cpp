@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -65,6 +66,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     buildPopupMenu();
     SuperTableau->installEventFilter(this);
+    btnPrint->installEventFilter(this);
     FormCreate();
 }
 
@@ -348,8 +350,16 @@ void TForm1::updateLockIndicators()
     lbl_NumLock->setVisible(!num);
 }
 
+void TForm1::MyShowHint()
+{
+    btnPrint->setToolTip(Texts::quickPrintHint(QPrinterInfo::defaultPrinterName()));
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *e)
 {
+    // The quick-print button names the printer in use when its hint shows.
+    if (watched == btnPrint && e->type() == QEvent::ToolTip)
+        MyShowHint();
     if (watched == SuperTableau && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || e->type() == QEvent::KeyPress)

@@ -60,6 +60,8 @@ public:
     void updatePasteCommands();
     void updateCutCopyCommands();
     void updateLockIndicators();
+    // Names the current printer in the hint of the quick-print button.
+    void MyShowHint();
 
     // --- Shared state of the main window's commands ---
     // Indices read from the settings at start; written back at close when no

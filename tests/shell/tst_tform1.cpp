@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -248,6 +249,23 @@ private slots:
         QVERIFY(!m_form->btnPDF->isEnabled());
     }
 
+    void highlightedLinksAreNoEdit()
+    {
+        // A document with links, loaded and marked unmodified, stays so: the
+        // link marking changes nothing of the text.
+        startAndShow();
+        m_form->SuperTableau->setPlainText(QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
+        m_form->SuperTableau->setModified(false);
+        m_form->MagicBouton->setVisible(false);
+        QTest::qWait(50);
+        m_form->SuperTableau->setWordWrap(false);
+        m_form->SuperTableau->resize(300, 100);
+        QTest::qWait(50);
+        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(m_form->MagicBouton->isHidden());
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
+    }
+
     void linkClickOpensOnlySafeSchemes_data()
     {
         QTest::addColumn<QString>("link");
@@ -283,6 +301,16 @@ private slots:
         QVERIFY(m_form->lbl_CapsLock->isVisible());
         QVERIFY(m_form->pict_numlock->isVisible());
         QVERIFY(m_form->lbl_NumLock->isVisible());
+    }
+
+    void quickPrintHintNamesThePrinter()
+    {
+        startAndShow();
+        const QPoint p(3, 3);
+        QHelpEvent e(QEvent::ToolTip, p, m_form->btnPrint->mapToGlobal(p));
+        QCoreApplication::sendEvent(m_form->btnPrint, &e);
+        QCOMPARE(m_form->btnPrint->toolTip(),
+                 QStringLiteral("Impression rapide (") + QPrinterInfo::defaultPrinterName() + QLatin1Char(')'));
     }
 
     void contextMenuOfTheBoard()
