@@ -129,6 +129,24 @@ private slots:
             QVERIFY(!QFile::exists(userFile(file)));
     }
 
+    void userFolderThatCannotBeMade()
+    {
+        // A file where the folder should be: the start says so and goes on.
+        writeFile(TestEnv::userFolder(), "pas un dossier");
+        startAndShow();
+        QVERIFY(boxTitles().size() >= 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text,
+                 QStringLiteral("Création échouée méthode \"SpecialFolder(CSIDL_APPDATA\\Pastelmoirine)\""));
+        QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
+        QVERIFY(m_form->isVisible());
+        QVERIFY(m_form->Dfaut->isChecked());
+        typeInBoard(QStringLiteral("texte"));
+        TestEnv::desktop().answer(Desktop::IdNo);
+        QVERIFY(m_form->close());
+        m_form.reset();
+        QFile::remove(TestEnv::userFolder());
+    }
+
     void windowBoundsRoundTrip()
     {
         QDir().mkpath(TestEnv::userFolder());
