@@ -65,6 +65,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     Form1 = this;
     buildStatusBar();
     buildPopupMenu();
+    setUpDialectItems();
     SuperTableau->installEventFilter(this);
     btnPrint->installEventFilter(this);
     FormCreate();
@@ -152,6 +153,7 @@ void TForm1::FormCreate()
     readSettings();
 
     CheckSkinItemDefaut();
+    CheckCompatibiliteBBCodeDefaut();
     CheckWordWrapDefaut();
 
     LabelChemin->setText(Texts::NoFile);

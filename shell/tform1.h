@@ -1,5 +1,7 @@
 #pragma once
 
+#include "markup/dialects.h"
+#include "markup/taginsertion.h"
 #include "ui_tform1.h"
 
 #include <QMainWindow>
@@ -39,6 +41,36 @@ public:
     // --- Forum dialects ---
     // The eleven dialect items in the order of their stored number (1..11).
     QList<QAction *> forumItems() const;
+    // Keeps exactly one dialect item checked after the settings were read, and
+    // shows its label on TypeForum (forumdialects.cpp).
+    void CheckCompatibiliteBBCodeDefaut();
+    // The dialect whose spellings the markup follows: the checked item's.
+    Dialect checkedDialect() const;
+
+    // --- Tag insertion into the board (bbcodemethods.cpp) ---
+    // Each puts BBCodeOpenTag/BBCodeCloseTag around the board's selection, or
+    // one of them at the caret in turn; called by the markup toolbar.
+    void BBCodeGras();
+    void BBCodeItalique();
+    void BBCodeSouligne();
+    void BBCodeBarre();
+    void BBCodeIndent_Droite();
+    void BBCodeAlign_Droite();
+    void BBCodeCenter();
+    void BBCodeImage();
+    void BBCodePage();
+    void BBCodeQuote();
+    void BBCodeCode();
+    void BBCodeSize();
+    void BBCodeColor();
+    void BBCodeFont();
+    // Put the note viewer's text between BBCodeOpenTag and BBCodeCloseTag in
+    // place of the board's selection, then one (reply header) or two
+    // (quotation) empty lines at the end of the board.
+    void BBCode_AEcrit(const QString &text);
+    void BBCode_Citation(const QString &text);
+    // The open/close cycle of each toolbar button.
+    const TagInsertion &tagInsertion() const { return m_tagInsertion; }
 
     // --- Data files copied into the user data folder at show time (datafiles.cpp) ---
     void CopyFileCoffreImages();
@@ -114,6 +146,19 @@ public slots:
     void MagicBtnClick();
     void Quit();
 
+    // --- Forum dialect items (forumdialects.cpp) ---
+    void CompatibilityphpBB();
+    void CompatibilityDVP();
+    void CompatibilityIPB();
+    void CompatibilityAB();
+    void CompatibilityVB();
+    void CompatibilityPHP_N();
+    void CompatibilityX();
+    void CompatibilityMD_N();
+    void ForumsMyBBGClick();
+    void ForumsSMClick();
+    void ForumsVRNClick();
+
 protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -125,11 +170,15 @@ private:
     void writeSettings();
     void buildPopupMenu();
     void buildStatusBar();
+    void setUpDialectItems();
+    void chooseDialect(Dialect dialect);
+    void insertToggleTag(TagSlot slot);
 
     QLabel *m_panels[3] = {};
     bool m_shown = false;
     // OPTIONSKIN/Skin as read at start, written back at close.
     bool m_skinActive = true;
+    TagInsertion m_tagInsertion;
 };
 
 // The main window, from its creation to the end of the run.

@@ -23,14 +23,14 @@ class TestDialects : public QObject
     {
         m_window = std::make_unique<QObject>();
         auto *group = new QActionGroup(m_window.get());
-        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        std::array<QAction *, DialectCount> items{};
         for (Dialect d : DialectMenuOrder) {
             auto *a = new QAction(dialectCaption(d), m_window.get());
-            a->setObjectName(dialectItemName(d));
             a->setCheckable(true);
             group->addAction(a);
+            items[dialectIndex(d) - 1] = a;
         }
-        return DialectItems::findIn(m_window.get());
+        return DialectItems(items);
     }
 
     static QList<Dialect> checkedOnes(const DialectItems &items)
@@ -119,31 +119,27 @@ private slots:
         QCOMPARE(all, QList<Dialect>(AllDialects.begin(), AllDialects.end()));
     }
 
-    // The stored index checks its item; the normalisation keeps one item
-    // checked, phpBB when the value selected nothing.
-    void restoreAndNormalise_data()
+    // The normalisation keeps one item checked: the one checked before, or
+    // phpBB when none was.
+    void normalise_data()
     {
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("checkedBefore");
         QTest::addColumn<Dialect>("kept");
-        QTest::newRow("none stored") << 0 << Dialect::phpBB;
-        QTest::newRow("negative") << -1 << Dialect::phpBB;
-        QTest::newRow("above 11") << 12 << Dialect::phpBB;
-        QTest::newRow("huge") << 2147483647 << Dialect::phpBB;
+        QTest::newRow("none") << 0 << Dialect::phpBB;
         for (Dialect d : AllDialects)
             QTest::addRow("%d", dialectIndex(d)) << dialectIndex(d) << d;
     }
-    void restoreAndNormalise()
+    void normalise()
     {
-        QFETCH(int, stored);
+        QFETCH(int, checkedBefore);
         QFETCH(Dialect, kept);
         DialectItems items = makeItems();
-        QVERIFY(items.isComplete());
-        items.restore(stored);
-        QCOMPARE(items.checked().has_value(), dialectFromIndex(stored).has_value());
+        if (const auto d = dialectFromIndex(checkedBefore))
+            items.item(*d)->setChecked(true);
         QCOMPARE(items.normalise(), kept);
         QCOMPARE(checkedOnes(items), QList<Dialect>{kept});
+        QCOMPARE(items.checked(), std::optional<Dialect>(kept));
         QCOMPARE(items.current(), kept);
-        QCOMPARE(items.indexToStore(stored), dialectIndex(kept));
     }
 
     // Among several checked items the normalisation keeps the first of the ten
@@ -151,8 +147,7 @@ private slots:
     void normaliseKeepsFirstOfTheOthers()
     {
         DialectItems items = makeItems();
-        for (QAction *a : m_window->findChildren<QAction *>())
-            a->actionGroup()->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+        items.item(Dialect::phpBB)->actionGroup()->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
         items.item(Dialect::phpBB)->setChecked(true);
         items.item(Dialect::X)->setChecked(true);
         items.item(Dialect::AB)->setChecked(true);
@@ -163,37 +158,30 @@ private slots:
     void chooseChecksOneAlone()
     {
         DialectItems items = makeItems();
-        items.restore(3);
-        items.normalise();
+        items.item(Dialect::IPB)->setChecked(true);
         for (Dialect d : DialectMenuOrder) {
             items.choose(d);
             QCOMPARE(checkedOnes(items), QList<Dialect>{d});
-            QCOMPARE(items.indexToStore(0), dialectIndex(d));
+            QCOMPARE(items.current(), d);
         }
     }
 
-    // With nothing checked, what was read at start-up is stored back as it
-    // was; spellings then follow phpBB.
-    void storeWithNothingChecked()
+    // With nothing checked the spellings follow phpBB.
+    void nothingChecked()
     {
         DialectItems items = makeItems();
         QVERIFY(!items.checked());
-        QCOMPARE(items.indexToStore(12), 12);
-        QCOMPARE(items.indexToStore(-1), -1);
         QCOMPARE(items.current(), Dialect::phpBB);
     }
 
-    // A window without the items (or with some missing) is not a crash.
+    // Missing items are skipped, never a crash.
     void missingItems()
     {
-        QObject empty;
-        DialectItems items = DialectItems::findIn(&empty);
-        QVERIFY(!items.isComplete());
-        items.restore(4);
+        DialectItems items({});
         QCOMPARE(items.normalise(), Dialect::phpBB);
         items.choose(Dialect::SM);
         QVERIFY(!items.checked());
-        QCOMPARE(items.indexToStore(5), 5);
+        QCOMPARE(items.current(), Dialect::phpBB);
     }
 };
 

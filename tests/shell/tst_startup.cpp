@@ -196,8 +196,9 @@ private slots:
         QVERIFY(screen.intersects(m_form->geometry()));
         QVERIFY(m_form->width() <= screen.width());
         QVERIFY(m_form->height() <= screen.height());
+        // BBCode=12: no dialect from the settings, so the default one.
         for (QAction *a : m_form->forumItems())
-            QVERIFY(!a->isChecked());
+            QVERIFY(a->isChecked() == (a == m_form->ForumsphpBB));
         // Checked=-3: no theme from the settings, so "Par défaut".
         QVERIFY(m_form->Dfaut->isChecked());
         // Word Wrap=abc: the board keeps its wrapping.
@@ -211,29 +212,31 @@ private slots:
 
         QVERIFY(m_form->close());
         const IniFile ini(iniPath());
-        // Nothing of the file is lost: foreign sections and keys stay, and an
-        // index no item stands for is written back as read.
+        // Nothing of the file is lost: foreign sections and keys stay; the
+        // indices are those of the items the start-up settled on.
         QCOMPARE(ini.readString("AUTRE PROGRAMME", "Cle", "?"), QStringLiteral("valeur gardée"));
         QCOMPARE(ini.readString("ORTHO", "bBeep", "?"), QStringLiteral("0"));
         QCOMPARE(ini.readString("PATH CI", "CI", "?"), QStringLiteral("/home/moi/images.txt"));
-        QCOMPARE(ini.readInteger("OPTIONS", "BBCode", -1), 12);
+        QCOMPARE(ini.readInteger("OPTIONS", "BBCode", -1), 1);
         QCOMPARE(ini.readInteger("OPTIONSKIN", "Checked", -1), 1);
         QCOMPARE(ini.readInteger("OPTIONS", "Word Wrap", -1), 1);
         QVERIFY(ini.readInteger("Form1", "Width", -1) <= screen.width());
     }
 
-    void outOfRangeDialectChecksNone_data()
+    // An index out of range checks no item; the normalisation then settles on
+    // the default dialect.
+    void outOfRangeDialectStartsInDefault_data()
     {
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("12") << 12 << QString();
-        QTest::newRow("-1") << -1 << QString();
-        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("12") << 12 << "ForumsphpBB";
+        QTest::newRow("-1") << -1 << "ForumsphpBB";
+        QTest::newRow("0") << 0 << "ForumsphpBB";
         QTest::newRow("1") << 1 << "ForumsphpBB";
         QTest::newRow("8") << 8 << "ForumsMD_N";
         QTest::newRow("11") << 11 << "ForumsVRN";
     }
-    void outOfRangeDialectChecksNone()
+    void outOfRangeDialectStartsInDefault()
     {
         QFETCH(int, stored);
         QFETCH(QString, checked);
@@ -244,7 +247,7 @@ private slots:
         for (QAction *a : m_form->forumItems())
             if (a->isChecked())
                 found << a->objectName();
-        QCOMPARE(found, checked.isEmpty() ? QStringList() : QStringList{checked});
+        QCOMPARE(found, QStringList{checked});
         QCOMPARE(m_form->forumIndex, stored);
     }
 

@@ -126,8 +126,9 @@ private slots:
             names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(names, QStringList({"ForumsphpBB", "-", "ForumsAB", "ForumsDVP", "ForumsIPB", "ForumsMD_N",
                                      "ForumsMyBBG", "ForumsPHP_N", "ForumsSM", "ForumsVB", "ForumsVRN", "ForumsX"}));
+        // With no dialect stored, the start-up settles on the default.
         for (QAction *a : m_form->forumItems())
-            QVERIFY2(!a->isChecked(), qPrintable(a->objectName()));
+            QVERIFY2(a->isChecked() == (a == m_form->ForumsphpBB), qPrintable(a->objectName()));
         QCOMPARE(m_form->ForumsDVP->text(), QStringLiteral("Forums Entraide Dev"));
         QCOMPARE(m_form->ForumsMD_N->text(), QStringLiteral("Forums Labo Code"));
     }
@@ -366,7 +367,7 @@ private slots:
         QVERIFY(ini.valueExists("POLICE", "Color"));
         QVERIFY(!ini.valueExists("POLICE", "Style"));
         QCOMPARE(ini.readInteger("OPTIONSKIN", "Checked", -1), 1);
-        QCOMPARE(ini.readInteger("OPTIONS", "BBCode", -1), 0);
+        QCOMPARE(ini.readInteger("OPTIONS", "BBCode", -1), 1);
         QCOMPARE(ini.readInteger("OPTIONS", "Word Wrap", -1), 1);
         QCOMPARE(ini.readString("OPTIONSKIN", "Skin", "?"), QStringLiteral("1"));
         QCOMPARE(ini.readString("CONFIG", "SeekUpdate", "?"), QStringLiteral("1"));
