@@ -93,9 +93,10 @@ private slots:
         const char *widgets[] = {"SuperTableau", "TransitSuperTableau", "MemLigne", "LabelChemin", "LblPoids",
                                  "MagicBouton", "StatusBar1", "pict_capslock", "lbl_CapsLock", "pict_numlock",
                                  "lbl_NumLock", "lblNameLien1", "lblNameLien2", "lblNameLien3", "PanelPstm", "Pstmy",
-                                 "TypeForum", "WkLED1", "LabelCptLJ", "cbCheckMaJ", "PopupMenu1"};
+                                 "TypeForum", "LabelCptLJ", "cbCheckMaJ", "PopupMenu1"};
         for (const char *w : widgets)
             QTest::newRow(w) << QString::fromLatin1(w) << QStringLiteral("QWidget");
+        QTest::newRow("WkLED1") << QStringLiteral("WkLED1") << QStringLiteral("TWkLED");
     }
     void componentsExist()
     {
