@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 TForm1 *Form1 = nullptr;
@@ -290,8 +292,13 @@ bool TForm1::FormClose()
                                           Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
         switch (closeAnswer) {
         case Desktop::IdNo:
-            if (!TransitSuperTableau->document()->isEmpty())
-                SuperTableau->setPlainText(TransitSuperTableau->toPlainText());
+            // The document as last opened or saved, formatting included, so
+            // that whatever is stored next starts from the file as it was.
+            if (!TransitSuperTableau->document()->isEmpty()) {
+                QTextCursor all(SuperTableau->document());
+                all.select(QTextCursor::Document);
+                all.insertFragment(QTextDocumentFragment(TransitSuperTableau->document()));
+            }
             break;
         case Desktop::IdYes:
             Enregistrer();

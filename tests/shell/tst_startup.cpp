@@ -342,6 +342,21 @@ private slots:
         QCOMPARE(m_form->SuperTableau->toPlainText(), board);
     }
 
+    void quitNoKeepsTheFormattingOfTheDocument()
+    {
+        startAndShow();
+        m_form->TransitSuperTableau->setHtml(QStringLiteral("<p>un <b>gras</b> ici</p>"));
+        typeInBoard(QStringLiteral("autre chose"));
+        TestEnv::desktop().answer(Desktop::IdNo);
+        QVERIFY(m_form->close());
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("un gras ici"));
+        QTextCursor c(m_form->SuperTableau->document());
+        c.setPosition(5);
+        QVERIFY(c.charFormat().font().bold());
+        c.setPosition(2);
+        QVERIFY(!c.charFormat().font().bold());
+    }
+
     void quitYesWithoutASaveKeepsTheText()
     {
         startAndShow();
