@@ -31,8 +31,7 @@ void TForm1::setUpDialectItems()
 
 void TForm1::CheckCompatibiliteBBCodeDefaut()
 {
-    const Dialect kept = itemsOf(forumItems()).normalise();
-    TypeForum->setText(dialectLabel(kept));
+    showDialectLabel(itemsOf(forumItems()).normalise());
 }
 
 Dialect TForm1::checkedDialect() const
@@ -43,9 +42,14 @@ Dialect TForm1::checkedDialect() const
 void TForm1::chooseDialect(Dialect dialect)
 {
     itemsOf(forumItems()).choose(dialect);
-    TypeForum->setText(dialectLabel(dialect));
+    showDialectLabel(dialect);
     if (MarkupIndicators *toolbar = MarkupIndicators::active())
-        toolbar->setDialectLabel(TypeForum->text());
+        toolbar->setDialectLabel(dialectLabel(dialect));
+}
+
+void TForm1::showDialectLabel(Dialect dialect)
+{
+    TypeForum->setText(dialectLabel(dialect));
 }
 
 void TForm1::CompatibilityphpBB()

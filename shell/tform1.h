@@ -172,6 +172,7 @@ private:
     void buildStatusBar();
     void setUpDialectItems();
     void chooseDialect(Dialect dialect);
+    void showDialectLabel(Dialect dialect);
     void insertToggleTag(TagSlot slot);
 
     QLabel *m_panels[3] = {};

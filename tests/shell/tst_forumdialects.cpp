@@ -235,6 +235,24 @@ private slots:
                  dialectIndex(dialect));
     }
 
+    // The user's path: the submenu opened, an item clicked with the mouse.
+    void chooseWithTheMouse()
+    {
+        start();
+        QMenu *menu = m_form->CompatibiliteBBCode;
+        QCOMPARE(menu->title(), QStringLiteral("Compatibilité BBCode"));
+        menu->popup(m_form->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction *vrn = item(Dialect::VRN);
+        const QRect where = menu->actionGeometry(vrn);
+        QVERIFY(where.isValid());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, where.center());
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(checkedOnes(), QList<Dialect>{Dialect::VRN});
+        QCOMPARE(m_form->TypeForum->text(), QStringLiteral("VRNews"));
+        QCOMPARE(m_form->checkedDialect(), Dialect::VRN);
+    }
+
     // With the toolbar open both labels change at once; with it closed only
     // the main window's.
     void toolbarLabelFollowsTheChoice()
