@@ -169,9 +169,13 @@ bool WkExControl::WantKey(int, Qt::KeyboardModifiers, const QString &)
     return inheritedEvent();
 }
 
-void WkExControl::FocusChanged(QWidget *) {}
+void WkExControl::FocusChanged(QWidget *)
+{
+}
 
-void WkExControl::ParentFontChanged() {}
+void WkExControl::ParentFontChanged()
+{
+}
 
 void WkExControl::ParentColorChanged()
 {
@@ -226,7 +230,9 @@ void WkExControl::MouseLeave(QWidget *)
     emit OnMouseLeave();
 }
 
-void WkExControl::ParentShowHintChanged() {}
+void WkExControl::ParentShowHintChanged()
+{
+}
 
 bool WkExControl::HintShow(Wk::HintInfo &info)
 {
@@ -407,9 +413,13 @@ void WkExControl::applyColorToPalette()
     setPalette(pal);
 }
 
-TWkExGraphicControl::TWkExGraphicControl(QWidget *parent) : WkExControl(parent) {}
+TWkExGraphicControl::TWkExGraphicControl(QWidget *parent) : WkExControl(parent)
+{
+}
 
-TWkExWinControl::TWkExWinControl(QWidget *parent) : WkExControl(parent) {}
+TWkExWinControl::TWkExWinControl(QWidget *parent) : WkExControl(parent)
+{
+}
 
 void TWkExWinControl::setDotNetHighlighting(bool value)
 {
@@ -479,9 +489,13 @@ void TWkExWinControl::ShowHintChanged()
 
 // Qt tells a parent of a child only once the child is in or out, so both
 // hooks run then, and the stock handling goes between them.
-void TWkExWinControl::ControlsListChanging(QWidget *, bool) {}
+void TWkExWinControl::ControlsListChanging(QWidget *, bool)
+{
+}
 
-void TWkExWinControl::ControlsListChanged(QWidget *, bool) {}
+void TWkExWinControl::ControlsListChanged(QWidget *, bool)
+{
+}
 
 void TWkExWinControl::DoSetFocus(QWidget *)
 {
@@ -493,7 +507,9 @@ void TWkExWinControl::DoKillFocus(QWidget *)
     inheritedEvent();
 }
 
-void TWkExWinControl::DoBoundsChanged() {}
+void TWkExWinControl::DoBoundsChanged()
+{
+}
 
 bool TWkExWinControl::DoEraseBackground(QPainter &canvas, int)
 {
@@ -501,7 +517,9 @@ bool TWkExWinControl::DoEraseBackground(QPainter &canvas, int)
     return true;
 }
 
-void TWkExWinControl::DoGetDlgCode(WkDlgCodes &) {}
+void TWkExWinControl::DoGetDlgCode(WkDlgCodes &)
+{
+}
 
 void TWkExWinControl::Ctl3DChanged()
 {

@@ -6,8 +6,8 @@
 
 #include <QColor>
 #include <QFlags>
-#include <QPointer>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -19,7 +19,8 @@ inline constexpr int clNone = 0x1FFFFFFF;    // the application's hint colour
 inline constexpr int clDefault = 0x20000000; // ask the parent
 
 // What a hint-show hook receives and may change before the hint appears.
-struct HintInfo {
+struct HintInfo
+{
     QWidget *control = nullptr;
     QPoint globalPos;
     QString text;
@@ -96,7 +97,8 @@ protected:
     {
         QEvent *const saved = m_forward;
         m_forward = event;
-        struct Restore {
+        struct Restore
+        {
             QEvent *&slot;
             QEvent *value;
             ~Restore() { slot = value; }

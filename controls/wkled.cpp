@@ -137,4 +137,6 @@ void TWkCustomLED::paintEvent(QPaintEvent *)
     painter.drawImage(at, FImgPict);
 }
 
-TWkLED::TWkLED(QWidget *parent) : TWkCustomLED(parent) {}
+TWkLED::TWkLED(QWidget *parent) : TWkCustomLED(parent)
+{
+}

@@ -139,7 +139,9 @@ void TWkExCustomPanel::paintEvent(QPaintEvent *)
     Paint(canvas);
 }
 
-TWkCustomPanel::TWkCustomPanel(QWidget *parent) : TWkExCustomPanel(parent) {}
+TWkCustomPanel::TWkCustomPanel(QWidget *parent) : TWkExCustomPanel(parent)
+{
+}
 
 void TWkCustomPanel::Paint(QPainter &canvas)
 {

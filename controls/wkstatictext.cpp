@@ -313,4 +313,6 @@ void TWkCustomStaticText::resizeEvent(QResizeEvent *event)
     update();
 }
 
-TWkStaticText::TWkStaticText(QWidget *parent) : TWkCustomStaticText(parent) {}
+TWkStaticText::TWkStaticText(QWidget *parent) : TWkCustomStaticText(parent)
+{
+}

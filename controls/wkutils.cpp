@@ -111,8 +111,7 @@ QRect measured(const QFontMetrics &metrics, const QString &text, const QRect &re
 {
     const int width = (flags & tfWordBreak) ? qMax(rect.width(), 1) : INT_MAX / 4;
     const QRect box = metrics.boundingRect(QRect(rect.left(), rect.top(), width, INT_MAX / 4),
-                                           qtFlags(flags) & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask),
-                                           text);
+                                           qtFlags(flags) & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask), text);
     return QRect(rect.topLeft(), QSize(box.width(), text.isEmpty() ? metrics.height() : box.height()));
 }
 

@@ -132,15 +132,33 @@ protected:
 using GraphicProbe = Probe<TWkExGraphicControl>;
 
 // The window-less base has no hooks of a window of its own.
-template <typename Base> struct Peek : Base {
-    static constexpr bool showing() { return requires { &Peek::ShowingChanged; }; }
-    static constexpr bool cursor() { return requires { &Peek::CursorChanged; }; }
-    static constexpr bool children() { return requires { &Peek::ControlsListChanged; }; }
+template <typename Base> struct Peek : Base
+{
+    static constexpr bool showing()
+    {
+        return requires
+        {
+            &Peek::ShowingChanged;
+        };
+    }
+    static constexpr bool cursor()
+    {
+        return requires
+        {
+            &Peek::CursorChanged;
+        };
+    }
+    static constexpr bool children()
+    {
+        return requires
+        {
+            &Peek::ControlsListChanged;
+        };
+    }
 };
 static_assert(!Peek<TWkExGraphicControl>::showing() && !Peek<TWkExGraphicControl>::cursor() &&
               !Peek<TWkExGraphicControl>::children());
-static_assert(Peek<TWkExWinControl>::showing() && Peek<TWkExWinControl>::cursor() &&
-              Peek<TWkExWinControl>::children());
+static_assert(Peek<TWkExWinControl>::showing() && Peek<TWkExWinControl>::cursor() && Peek<TWkExWinControl>::children());
 
 QImage grabbed(QWidget *widget)
 {
@@ -148,7 +166,8 @@ QImage grabbed(QWidget *widget)
 }
 
 // A host window with a known background, shown and exposed.
-struct Host {
+struct Host
+{
     QWidget window;
     explicit Host(const QColor &background = QColor(0x12, 0x34, 0x56))
     {
@@ -436,7 +455,8 @@ private slots:
         QSignalSpy clicks(&probe, &WkExControl::clicked);
         QVERIFY(host.show());
 
-        struct PressRecorder : QObject {
+        struct PressRecorder : QObject
+        {
             int presses = 0;
             bool eventFilter(QObject *, QEvent *e) override
             {
@@ -617,8 +637,7 @@ private slots:
         dst.fill(Qt::gray);
         {
             QPainter painter(&dst);
-            Wk::transparentStretchBlt(painter, QRect(1, 0, 4, 4), src, src.rect(), mask,
-                                      indexed ? &palette : nullptr);
+            Wk::transparentStretchBlt(painter, QRect(1, 0, 4, 4), src, src.rect(), mask, indexed ? &palette : nullptr);
         }
         const auto expect = [&](QRgb c) { return indexed ? qRgb(255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c)) : c; };
         const QRgb gray = QColor(Qt::gray).rgb();
@@ -643,8 +662,8 @@ private slots:
         QTest::newRow("everything") << int(hoFollowFont) << true << true << true << true;
         QTest::newRow("default options") << int(hoFollowFont | hoPreserveColor | hoPreserveStyle) << true << true
                                          << false << false;
-        QTest::newRow("keep name and height") << int(hoFollowFont | hoPreserveName | hoPreserveHeight) << false
-                                              << false << true << true;
+        QTest::newRow("keep name and height")
+            << int(hoFollowFont | hoPreserveName | hoPreserveHeight) << false << false << true << true;
     }
     void followHotTrackFont()
     {

@@ -11,7 +11,8 @@ namespace {
 const QRgb kBackground = qRgb(0x12, 0x34, 0x56);
 
 // A window in a known colour with the LED at (10, 10).
-struct Scene {
+struct Scene
+{
     QWidget window;
     TWkLED *led;
     Scene()
@@ -31,10 +32,7 @@ struct Scene {
         return QTest::qWaitForWindowExposed(&window);
     }
     // The LED's square as the window shows it.
-    QImage lamp()
-    {
-        return window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(led->geometry());
-    }
+    QImage lamp() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(led->geometry()); }
 };
 
 } // namespace
@@ -167,8 +165,8 @@ private slots:
         scene.led->setActive(true);
         QTRY_VERIFY(changes.count() >= 2);
         // The lamp shows the colour of the state it is in.
-        QTRY_COMPARE(scene.lamp().pixel(8, 8), scene.led->status() ? QColor(0x00, 0xFF, 0x00).rgb()
-                                                                   : QColor(Qt::red).rgb());
+        QTRY_COMPARE(scene.lamp().pixel(8, 8),
+                     scene.led->status() ? QColor(0x00, 0xFF, 0x00).rgb() : QColor(Qt::red).rgb());
 
         scene.led->setActive(false);
         const bool stoppedAt = scene.led->status();

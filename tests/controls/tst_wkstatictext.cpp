@@ -26,7 +26,8 @@ QRect ink(const QImage &image, QRgb background)
 }
 
 // A white window holding one static text in a fixed font.
-struct Scene {
+struct Scene
+{
     QWidget window;
     TWkStaticText *text;
     Scene()
@@ -85,7 +86,8 @@ private slots:
         text.setFont(QFont(QStringLiteral("Arial"), 8));
         text.setCaption(QStringLiteral("lblNbrMotsP"));
         const QFontMetrics metrics(text.font());
-        QCOMPARE(text.size(), QSize(metrics.horizontalAdvance(QStringLiteral("lblNbrMotsP")) + 4, metrics.height() + 4));
+        QCOMPARE(text.size(),
+                 QSize(metrics.horizontalAdvance(QStringLiteral("lblNbrMotsP")) + 4, metrics.height() + 4));
 
         // A wrapped caption keeps the width and grows in height.
         text.setAutoSize(false);

@@ -29,7 +29,9 @@ private slots:
         led->show();
         QTRY_COMPARE(led->size(), QSize(17, 17));
         led->setStatus(false);
-        const QImage shown = form->grab(QRect(led->mapTo(form.get(), QPoint(0, 0)), led->size())).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = form->grab(QRect(led->mapTo(form.get(), QPoint(0, 0)), led->size()))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.pixel(8, 8), QColor(Qt::yellow).rgb());
     }
 };
