@@ -58,7 +58,6 @@ private:
 
 TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
 {
-    setUndoRedoEnabled(false);
     setAcceptRichText(false);
     setTabChangesFocus(false);
     setMouseTracking(true);
@@ -68,6 +67,12 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
         if (m_links->document() != document())
             m_links->setDocument(document());
     });
+}
+
+void TRichEdit::setEditKeysToProgram(bool on)
+{
+    m_editKeysToProgram = on;
+    setUndoRedoEnabled(!on);
 }
 
 void TRichEdit::setPlainTextMode(bool on)
@@ -205,7 +210,8 @@ bool TRichEdit::event(QEvent *e)
 {
     // The program's commands own the editing shortcuts: Qt's own handling of
     // them would bypass the undo ring and the paste rules.
-    if (e->type() == QEvent::ShortcutOverride && matchesProgramShortcut(static_cast<QKeyEvent *>(e))) {
+    if (m_editKeysToProgram && e->type() == QEvent::ShortcutOverride
+        && matchesProgramShortcut(static_cast<QKeyEvent *>(e))) {
         e->ignore();
         return true;
     }
@@ -214,7 +220,7 @@ bool TRichEdit::event(QEvent *e)
 
 void TRichEdit::keyPressEvent(QKeyEvent *e)
 {
-    if (matchesProgramShortcut(e)) {
+    if (m_editKeysToProgram && matchesProgramShortcut(e)) {
         e->ignore();
         return;
     }
@@ -256,6 +262,7 @@ void TRichEditEx::leaveEvent(QEvent *e)
 
 TRichXP::TRichXP(QWidget *parent) : TRichEditEx(parent)
 {
+    setEditKeysToProgram(true);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 

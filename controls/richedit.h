@@ -7,9 +7,7 @@ class LinkHighlighter;
 
 // The rich-edit control the program's text views are built on: a QTextEdit
 // that holds either plain text (text documents) or formatted text (RTF
-// documents), keeps no undo history and no shortcuts of its own (the
-// program's commands own Ctrl+Z, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+A), and
-// detects web links in its text as the user types.
+// documents) and detects web links in its text as the user types.
 class TRichEdit : public QTextEdit
 {
     Q_OBJECT
@@ -17,6 +15,12 @@ public:
     enum class ScrollBars { None, Horizontal, Vertical, Both };
 
     explicit TRichEdit(QWidget *parent = nullptr);
+
+    // When on, the control keeps no undo history and leaves Ctrl+Z, Ctrl+C,
+    // Ctrl+V, Ctrl+X and Ctrl+A to the window's commands (the board's undo
+    // ring and paste rules); otherwise it edits as any Qt text field.
+    bool editKeysToProgram() const { return m_editKeysToProgram; }
+    void setEditKeysToProgram(bool on);
 
     // Plain-text mode: pasted and loaded text carries no formatting.
     bool plainTextMode() const { return m_plainText; }
@@ -58,6 +62,7 @@ protected:
 
 private:
     bool m_plainText = true;
+    bool m_editKeysToProgram = false;
     ScrollBars m_scrollBars = ScrollBars::Both;
     LinkHighlighter *m_links = nullptr;
 };
@@ -81,7 +86,8 @@ protected:
 };
 
 // The main window's board: the link handling of TRichEditEx inside a frame
-// drawn by the current style, which follows the enabled state.
+// drawn by the current style, which follows the enabled state. Its editing
+// keys belong to the program.
 class TRichXP : public TRichEditEx
 {
     Q_OBJECT

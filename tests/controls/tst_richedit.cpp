@@ -147,7 +147,8 @@ private slots:
     {
         QFETCH(QKeySequence, keys);
         QGuiApplication::clipboard()->setText(QStringLiteral("collé"));
-        TRichEdit edit;
+        TRichXP edit;
+        QVERIFY(edit.editKeysToProgram());
         prepare(edit, QString());
         edit.setFocus();
         QTest::keyClicks(&edit, QStringLiteral("abc"));
@@ -157,6 +158,18 @@ private slots:
         QCOMPARE(edit.toPlainText(), QStringLiteral("abc"));
         QCOMPARE(edit.selLength(), 3);
         QVERIFY(!edit.document()->isUndoRedoEnabled());
+    }
+
+    void otherRichEditsEditAsUsual()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("collé"));
+        TRichEditEx edit;
+        QVERIFY(!edit.editKeysToProgram());
+        prepare(edit, QString());
+        edit.setFocus();
+        QTest::keySequence(&edit, QKeySequence(QKeySequence::Paste));
+        QCOMPARE(edit.toPlainText(), QStringLiteral("collé"));
+        QVERIFY(edit.document()->isUndoRedoEnabled());
     }
 
     void tabInsertsTab()
