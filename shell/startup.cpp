@@ -3,6 +3,7 @@
 #include "forms/formresources.h"
 #include "platform/application.h"
 #include "shell/tform1.h"
+#include "shell/tortho.h"
 
 #include <memory>
 
@@ -11,6 +12,8 @@ int runPastelmoirine(Application &app)
     initFormResources();
     // The main window lives for the whole run; closing it ends the event loop.
     auto form = std::make_unique<TForm1>();
+    // The spelling-assistant window lives as long as the main window.
+    auto ortho = std::make_unique<TOrtho>(form.get());
     form->show();
     return app.exec();
 }

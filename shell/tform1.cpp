@@ -9,6 +9,7 @@
 #include "platform/profile.h"
 #include "shell/settingskeys.h"
 #include "shell/texts.h"
+#include "shell/tortho.h"
 #include "shell/windowpos.h"
 
 #include <QClipboard>
@@ -263,6 +264,10 @@ void TForm1::FormShow()
     CopyFileCoffreImages();
     CopyFileOgtr();
     CopyFilePogtr();
+    // The spelling-assistant window was created before the lists were copied:
+    // on a first start it reads them now.
+    if (Ortho)
+        Ortho->FormCreate();
     PosCurseur(SuperTableau, 1);
     if (!settingsFileExisted) {
         QFont f = SuperTableau->font();
@@ -373,6 +378,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || e->type() == QEvent::KeyPress)
             updateLockIndicators();
+        if (e->type() == QEvent::KeyPress && SuperTableauKeyPress(static_cast<QKeyEvent *>(e)))
+            return true;
     }
     return QMainWindow::eventFilter(watched, e);
 }
@@ -417,6 +424,7 @@ void TForm1::SuperTableauChange()
         mmRetablir->setEnabled(true);
         ppmRetablir->setEnabled(true);
     }
+    replacementHook();
 }
 
 void TForm1::SuperTableauLinkClicked(const QString &link)

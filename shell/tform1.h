@@ -10,6 +10,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class TRichEdit;
+class SpellingAssistant;
+class TypographicAssistant;
 
 // The main window: the board SuperTableau with its menus, toolbar and status
 // bar. Its components are public, as every tool window reaches them through
@@ -95,6 +97,15 @@ public:
     // Names the current printer in the hint of the quick-print button.
     void MyShowHint();
 
+    // --- Writing assistants (assistants.cpp) ---
+    // The typographic rules for one key press of the board; true when the
+    // assistant typed the key itself.
+    bool SuperTableauKeyPress(QKeyEvent *e);
+    // The replacement lists, run at the end of every change of the board.
+    void replacementHook();
+    TypographicAssistant *typographicAssistant();
+    SpellingAssistant *spellingAssistant();
+
     // --- Shared state of the main window's commands ---
     // Indices read from the settings at start; written back at close when no
     // item of their group is checked.
@@ -158,6 +169,8 @@ public slots:
     void ForumsMyBBGClick();
     void ForumsSMClick();
     void ForumsVRNClick();
+    // --- Writing assistants (assistants.cpp) ---
+    void OrthographeClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -176,6 +189,8 @@ private:
     void insertToggleTag(TagSlot slot);
 
     QLabel *m_panels[3] = {};
+    TypographicAssistant *m_typographic = nullptr;
+    SpellingAssistant *m_spelling = nullptr;
     bool m_shown = false;
     // OPTIONSKIN/Skin as read at start, written back at close.
     bool m_skinActive = true;

@@ -1,0 +1,76 @@
+// The two writing assistants as the main window runs them: the typographic
+// rules on each character typed in the board, the replacement lists on each
+// change of the board.
+#include "shell/tform1.h"
+
+#include "controls/richedit.h"
+#include "platform/colorvalue.h"
+#include "platform/desktop.h"
+#include "shell/spellingassistant.h"
+#include "shell/tortho.h"
+#include "shell/typographicassistant.h"
+#include "shell/undoring.h"
+
+#include <QKeyEvent>
+
+TypographicAssistant *TForm1::typographicAssistant()
+{
+    if (!m_typographic) {
+        m_typographic = new TypographicAssistant(this);
+        connect(m_typographic, &TypographicAssistant::statusMessage, this,
+                [this](const QString &text) { setStatusText(0, text); });
+        connect(m_typographic, &TypographicAssistant::beepRequested, this,
+                [] { Desktop::beep(Desktop::Beep::Asterisk); });
+    }
+    return m_typographic;
+}
+
+SpellingAssistant *TForm1::spellingAssistant()
+{
+    if (!m_spelling) {
+        m_spelling = new SpellingAssistant(this);
+        connect(m_spelling, &SpellingAssistant::statusMessage, this,
+                [this](const QString &text) { setStatusText(0, text); });
+        connect(m_spelling, &SpellingAssistant::beepRequested, this, [] { Desktop::beep(Desktop::Beep::Asterisk); });
+    }
+    return m_spelling;
+}
+
+bool TForm1::SuperTableauKeyPress(QKeyEvent *e)
+{
+    if (e->text().size() != 1)
+        return false;
+    if (!SuperTableau->isModified())
+        SaveUndoSnapshot(SuperTableau);
+    else
+        btnUndo->setEnabled(true);
+    // A text document has one font: what is typed takes the board's font,
+    // whatever a replacement or a pasted text left at the caret.
+    if (SuperTableau->plainTextMode()) {
+        QTextCharFormat format;
+        format.setFont(SuperTableau->font());
+        format.setForeground(SuperTableau->fontColor());
+        SuperTableau->setCurrentCharFormat(format);
+    }
+    if (!Ortho)
+        return false;
+    return typographicAssistant()->handleKeyEvent(SuperTableau, e, Ortho->typographicOptions());
+}
+
+void TForm1::replacementHook()
+{
+    if (!Ortho || !Ortho->cbOrtho->isChecked())
+        return;
+    const bool beep = Ortho->cbBeep->isChecked();
+    spellingAssistant()->replaceAtCaret(SuperTableau, *Ortho->builtInList(),
+                                        fromColorValue(SpellingAssistant::kBuiltInColor), beep);
+    if (Ortho && Ortho->cbOrtho->isChecked())
+        spellingAssistant()->replaceAtCaret(SuperTableau, *Ortho->personalList(),
+                                            fromColorValue(SpellingAssistant::kPersonalColor), beep);
+}
+
+void TForm1::OrthographeClick()
+{
+    if (Ortho)
+        Ortho->exec();
+}

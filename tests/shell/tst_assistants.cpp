@@ -1,0 +1,129 @@
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "platform/colorvalue.h"
+#include "shell/replacementgrid.h"
+#include "shell/spellingassistant.h"
+#include "shell/tform1.h"
+#include "shell/tortho.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+
+// Both assistants on the real main window, as the user types into the board.
+class TestAssistants : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TOrtho> m_ortho;
+
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    void start()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_ortho = std::make_unique<TOrtho>(m_form.get());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->SuperTableau->setFocus();
+        TestEnv::desktop().clear();
+    }
+
+    QColor colorAt(int position) const
+    {
+        QTextCursor c(m_form->SuperTableau->document());
+        c.setPosition(position + 1);
+        return c.charFormat().foreground().color();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The common data folder holds the lists the first start copies.
+        writeBytes(TestEnv::commonFolder() + QStringLiteral("/Ogtr.cfg"),
+                   "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n");
+        writeBytes(TestEnv::commonFolder() + QStringLiteral("/Pogtr.cfg"), "0#1=paris\r\n1#1=Paris\r\n");
+        writeBytes(TestEnv::commonFolder() + QStringLiteral("/Coffre_Images.txt"), "");
+    }
+
+    void init()
+    {
+        QDir(TestEnv::userFolder()).removeRecursively();
+        start();
+    }
+
+    void cleanup()
+    {
+        m_form->SuperTableau->setModified(false);
+        m_form->MagicBouton->hide();
+        m_ortho.reset();
+        m_form.reset();
+    }
+
+    // The window was made before the lists were copied, yet a first start corrects.
+    void firstStartHasTheLists()
+    {
+        QCOMPARE(m_ortho->builtInList()->entryCount(), 2);
+        QCOMPARE(m_ortho->personalList()->entryCount(), 1);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("un acceuil a paris"));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Un accueil a Paris"));
+        QCOMPARE(colorAt(4), fromColorValue(SpellingAssistant::kBuiltInColor));
+        QCOMPARE(colorAt(15), fromColorValue(SpellingAssistant::kPersonalColor));
+        // What is typed after a replacement takes the board's colour again.
+        QCOMPARE(colorAt(11), m_form->SuperTableau->fontColor());
+        QCOMPARE(m_form->statusText(0), QStringLiteral("Assistant orthographique : mot suggéré inséré sous curseur..."));
+    }
+
+    void typographyOnTheBoard()
+    {
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("bonjour!tu vas bien?oui."));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Bonjour ! Tu vas bien ? Oui."));
+        QVERIFY(TestEnv::desktop().beeps.contains(Desktop::Beep::Asterisk));
+        QVERIFY(m_form->statusText(0).startsWith(QStringLiteral("Assistant typographique : ")));
+    }
+
+    void optionsOffLeaveTheTextAlone()
+    {
+        m_ortho->cbOrtho->setChecked(false);
+        m_ortho->cbPonctu->setChecked(false);
+        m_ortho->cbGuillemets->setChecked(false);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("acceuil!\"x\""));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("acceuil!\"x\""));
+        QVERIFY(TestEnv::desktop().beeps.isEmpty());
+    }
+
+    void beepOption()
+    {
+        m_ortho->cbBeep->setChecked(false);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("acceuil, fin!"));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Accueil, fin ! "));
+        QVERIFY(TestEnv::desktop().beeps.isEmpty());
+    }
+
+    void menuOpensTheWindow()
+    {
+        QAction *item = m_form->findChild<QAction *>(QStringLiteral("Orthographe"));
+        QVERIFY(item && item->isEnabled());
+        QTimer::singleShot(0, m_ortho.get(), [this] {
+            QVERIFY(m_ortho->isVisible());
+            QVERIFY(m_ortho->isModal());
+            m_ortho->close();
+        });
+        item->trigger();
+        QVERIFY(!m_ortho->isVisible());
+    }
+};
+
+PM_TEST_MAIN(TestAssistants)
+#include "tst_assistants.moc"
