@@ -166,6 +166,39 @@ private slots:
         checkPass(Qt::red, redOffset);
     }
 
+    void placement_data()
+    {
+        QTest::addColumn<Qt::Alignment>("alignment");
+        QTest::addColumn<TLabel3D::TTextLayout>("layout");
+        QTest::addColumn<int>("column"); // -1 left, 0 centre, 1 right
+        QTest::addColumn<int>("row");    // -1 top, 0 middle, 1 bottom
+        QTest::newRow("left top") << Qt::Alignment(Qt::AlignLeft) << TLabel3D::tlTop << -1 << -1;
+        QTest::newRow("centre middle") << Qt::Alignment(Qt::AlignHCenter) << TLabel3D::tlCenter << 0 << 0;
+        QTest::newRow("right bottom") << Qt::Alignment(Qt::AlignRight) << TLabel3D::tlBottom << 1 << 1;
+    }
+
+    void placement()
+    {
+        QFETCH(Qt::Alignment, alignment);
+        QFETCH(TLabel3D::TTextLayout, layout);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        TLabel3D label;
+        prepare(label);
+        label.resize(200, 80);
+        label.setTextStyle(TLabel3D::tsNone);
+        label.setCaption(QStringLiteral("HIL"));
+        label.setAlignment(alignment);
+        label.setLayout(layout);
+        const QRect text = boundsOf(label.grab().toImage(), Qt::black);
+        QVERIFY(!text.isEmpty());
+        const int leftRoom = text.left(), rightRoom = 199 - text.right();
+        const int topRoom = text.top(), bottomRoom = 79 - text.bottom();
+        auto place = [](int before, int after) { return qAbs(before - after) <= 8 ? 0 : (before < after ? -1 : 1); };
+        QCOMPARE(place(leftRoom, rightRoom), column);
+        QCOMPARE(place(topRoom, bottomRoom), row);
+    }
+
     void disabledTextIsGrey()
     {
         TLabel3D label;
