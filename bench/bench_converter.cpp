@@ -2,13 +2,17 @@
 // beside the waits the preview makes the user sit through (20 ms a line, 70 ms
 // more when the line number holds a 0), and beside the literal page that joins,
 // folds and splits the whole text for every fold.
+#include "markup/bbcodepreview.h"
 #include "markup/htmlconverter.h"
 #include "markup/previewblocks.h"
+#include "platform/desktop.h"
+#include "platform/folders.h"
 #include "tests/markup/literalpage.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QTextStream>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,11 +102,43 @@ Run best(const QString &board, bool literal, int repeats)
     return result;
 }
 
+// The whole preview opens nothing: the page is only written.
+class NoDesktop final : public Desktop::Handler
+{
+public:
+    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
+    {
+        return Desktop::IdOk;
+    }
+    void beep(Desktop::Beep) override {}
+    void notice(QWidget *, const QString &, const QString &, int) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    bool openWith(const QString &) override { return true; }
+};
+
+double wholePreviewMs(const QString &board)
+{
+    PreviewRequest request;
+    request.boardText = board;
+    request.dialect = 1;
+    QElapsedTimer timer;
+    timer.start();
+    BBCodePreview(request);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The preview writes into the user data folder: a temporary one here.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    NoDesktop desktop;
+    Desktop::setHandler(&desktop);
+    QDir().mkpath(Folders::userDataFolder());
+    setPreviewWaitsEnabled(false);
     std::printf("HTML preview converter (median of runs, waits not included)\n");
     std::printf("%-12s %8s %12s %14s %12s %14s\n", "post", "turns", "fast ms", "waits total ms", "fast/waits",
                 "literal ms");
@@ -120,5 +156,15 @@ int main(int argc, char **argv)
         if (literal.turns != 0 && literal.turns != fast.turns)
             std::printf("  the two pages walked a different number of lines!\n");
     }
+    std::printf("\nWhole preview with its waits switched off (files, progress window, memo)\n");
+    for (int lines : {200, 2000}) {
+        const QString board = post(lines);
+        std::vector<double> times;
+        for (int r = 0; r < 5; ++r)
+            times.push_back(wholePreviewMs(board));
+        std::sort(times.begin(), times.end());
+        std::printf("%-12s %12.2f ms\n", qPrintable(QStringLiteral("%1 lines").arg(lines)), times[2]);
+    }
+    Desktop::setHandler(nullptr);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
+#include "markup/bbcodepreview.h"
 #include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextCursor>
@@ -71,6 +73,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     setUpDialectItems();
     SuperTableau->installEventFilter(this);
     btnPrint->installEventFilter(this);
+    // F9: the HTML preview of the board, from the board or anywhere in the window.
+    auto *previewKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    previewKey->setObjectName(QStringLiteral("previewKey"));
+    connect(previewKey, &QShortcut::activated, this, [] { startPreviewFromMainWindow(); });
     FormCreate();
 }
 

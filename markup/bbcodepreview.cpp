@@ -1,0 +1,253 @@
+#include "markup/bbcodepreview.h"
+
+#include "controls/richedit.h"
+#include "markup/dialectitems.h"
+#include "markup/htmlconverter.h"
+#include "markup/previewblocks.h"
+#include "markup/previewprogress.h"
+#include "markup/previewstrings.h"
+#include "platform/desktop.h"
+#include "platform/folders.h"
+#include "platform/textcodec.h"
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTimer>
+
+bool NumberedListOpen = false;
+
+namespace {
+
+const QString kEmptyBoardText = QStringLiteral("Aucun texte n'est présent dans\r\nle Tableau Pastelmoirine.");
+const QString kEmptyBoardTitle = QStringLiteral("Prévisualisation impossible...");
+const QString kNoFolderText = QStringLiteral("Le dossier SpecialFolder \"Pastelmoirine\" n'est pas créé !");
+const QString kNoFolderTitle = QStringLiteral("Erreur : dossier introuvable");
+const QString kWriteFailedText = QStringLiteral("Impossible d'écrire le fichier :\r\n%1");
+const QString kReadFailedText = QStringLiteral("Impossible de lire le fichier :\r\n%1");
+const QString kFileErrorTitle = QStringLiteral("Erreur de fichier");
+const QString kQuotedLinkText = QStringLiteral("oui ça passe");
+const QString kDoneCaption = QStringLiteral("Traitement terminé");
+
+bool g_running = false;
+bool g_waits = true;
+PreviewToolbarHooks g_hooks;
+
+QString previewFile(const QString &name)
+{
+    return Folders::userDataFolder() + QLatin1Char('/') + name;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+void fileError(const QString &text, const QString &path)
+{
+    Desktop::messageBox(nullptr, text.arg(QDir::toNativeSeparators(path)), kFileErrorTitle, Desktop::Buttons::Ok,
+                        Desktop::Icon::Error);
+}
+
+// Everything the run sets up is put back however it ends.
+class RunGuard
+{
+public:
+    RunGuard() { g_running = true; }
+    ~RunGuard()
+    {
+        if (m_cursor)
+            QGuiApplication::restoreOverrideCursor();
+        if (m_toolbarLocked && g_hooks.setCloseEnabled)
+            g_hooks.setCloseEnabled(true);
+        g_running = false;
+    }
+    void waitCursor()
+    {
+        if (!m_cursor)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_cursor = true;
+    }
+    void lockToolbar()
+    {
+        if (g_hooks.setCloseEnabled)
+            g_hooks.setCloseEnabled(false);
+        m_toolbarLocked = true;
+    }
+
+private:
+    bool m_cursor = false;
+    bool m_toolbarLocked = false;
+};
+
+} // namespace
+
+bool previewRunning()
+{
+    return g_running;
+}
+
+void setPreviewWaitsEnabled(bool on)
+{
+    g_waits = on;
+}
+
+void setPreviewToolbarHooks(const PreviewToolbarHooks &hooks)
+{
+    g_hooks = hooks;
+}
+
+void WaitMs(int ms)
+{
+    if (!g_waits || ms <= 0)
+        return;
+    // A nested loop that sleeps until the timer or an event wakes it: the
+    // windows stay responsive without a busy loop.
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void BBCodePreview(const PreviewRequest &request)
+{
+    if (g_running)
+        return;
+    RunGuard guard;
+
+    if (request.boardText.isEmpty()) {
+        Desktop::messageBox(nullptr, kEmptyBoardText, kEmptyBoardTitle, Desktop::Buttons::Ok,
+                            Desktop::Icon::Information);
+        return;
+    }
+    if (!QFileInfo(Folders::userDataFolder()).isDir()) {
+        Desktop::messageBox(nullptr, kNoFolderText, kNoFolderTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
+        return;
+    }
+
+    // The board's lines go to temp.txt first, and the page is built from that file.
+    const QString txtPath = previewFile(QStringLiteral("temp.txt"));
+    const QString htmlPath = previewFile(QStringLiteral("temp.html"));
+    const QStringList board = PreviewText::splitPage(request.boardText + QLatin1String("\r\n"));
+    {
+        TextCodec::Format format;
+        format.lineBreak = "\r\n";
+        if (!writeFile(txtPath, TextCodec::encode(PreviewText::joinPage(board), format))) {
+            fileError(kWriteFailedText, txtPath);
+            return;
+        }
+    }
+    guard.waitCursor();
+
+    PreviewProgress progress;
+    progress.setAttribute(Qt::WA_ShowWithoutActivating);
+    progress.show();
+    guard.lockToolbar();
+
+    QStringList start;
+    {
+        QFile file(txtPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fileError(kReadFailedText, txtPath);
+            return;
+        }
+        start = PreviewText::splitPage(TextCodec::decode(file.readAll()).text);
+    }
+    const int boardLineCount = int(board.size());
+    for (QString &line : start)
+        line = Preview::escapeHtml(line);
+    PreviewHeader(start);
+
+    HtmlConverter::Options options;
+    options.vrNews = request.dialect == dialectIndex(Dialect::VRN);
+    options.imagesFromAddresses = request.cbVGB;
+    IndexedPreviewPage page(start, HtmlConverter::pageFolds());
+    HtmlConverter converter(page, options, NumberedListOpen);
+    converter.setProgressMax(boardLineCount);
+    converter.onQuotedLink = [] {
+        Desktop::messageBox(nullptr, kQuotedLinkText, QStringLiteral("Pastelmoirine"));
+    };
+
+    while (!converter.atEnd()) {
+        const int i = converter.line();
+        if (QString::number(i).contains(QLatin1Char('0')))
+            WaitMs(70);
+        converter.convertLine();
+        progress.addLine(page.at(i));
+        progress.setProgress(i, converter.progressMax());
+        WaitMs(20);
+        converter.nextLine();
+    }
+    converter.finish();
+    progress.setWindowTitle(kDoneCaption);
+
+    const QByteArray bytes = Preview::encodePage(page.text());
+    if (!writeFile(txtPath, bytes)) {
+        fileError(kWriteFailedText, txtPath);
+        return;
+    }
+    // temp.html is a copy of what temp.txt now holds, checked before the browser sees it.
+    QByteArray written;
+    {
+        QFile file(txtPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fileError(kReadFailedText, txtPath);
+            return;
+        }
+        written = file.readAll();
+    }
+    if (!writeFile(htmlPath, written)) {
+        fileError(kWriteFailedText, htmlPath);
+        return;
+    }
+    {
+        QFile check(htmlPath);
+        if (!check.open(QIODevice::ReadOnly) || check.readAll() != written) {
+            fileError(kWriteFailedText, htmlPath);
+            return;
+        }
+    }
+    Desktop::openFile(htmlPath);
+}
+
+namespace {
+
+// The board's characters as the page receives them: paragraphs and forced
+// line breaks are line breaks, no-break spaces stay, embedded objects go.
+QString boardPlainText(const TRichEdit *board)
+{
+    QString text = board->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.remove(QChar(QChar::Null));
+    return text;
+}
+
+} // namespace
+
+void startPreviewFromMainWindow()
+{
+    if (g_running || !Form1)
+        return;
+    NumberedListOpen = false;
+    if (g_hooks.openToolbar)
+        g_hooks.openToolbar();
+    PreviewRequest request;
+    request.boardText = boardPlainText(Form1->SuperTableau);
+    // Only VRNews changes the conversion, and it counts as soon as its item is checked.
+    const DialectItems items = DialectItems::findIn(Form1);
+    QAction *vrNews = items.item(Dialect::VRN);
+    request.dialect = vrNews && vrNews->isChecked() ? dialectIndex(Dialect::VRN) : dialectIndex(items.current());
+    request.cbVGB = g_hooks.imagesFromAddresses ? g_hooks.imagesFromAddresses() : false;
+    BBCodePreview(request);
+}

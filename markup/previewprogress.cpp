@@ -1,0 +1,57 @@
+#include "markup/previewprogress.h"
+
+#include "platform/colorvalue.h"
+#include "ui_previewprogress.h"
+
+namespace {
+constexpr int kWindowColour = 0x682D09; // $BBGGRR: a dark blue
+constexpr int kMemoColour = 0xEDDCDC;
+constexpr int kWidth = 780;
+constexpr int kHeight = 200;
+} // namespace
+
+PreviewProgress::PreviewProgress(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ui(new Ui::PreviewProgress)
+{
+    m_ui->setupUi(this);
+    resize(kWidth, kHeight);
+    move(17, 17);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Window, fromColorValue(kWindowColour));
+    setPalette(p);
+    setAutoFillBackground(true);
+    QPalette memo = m_ui->memo->palette();
+    memo.setColor(QPalette::Base, fromColorValue(kMemoColour));
+    memo.setColor(QPalette::Text, Qt::black);
+    m_ui->memo->setPalette(memo);
+
+    // Centred in the window; the bar lies over the memo's lower edge.
+    const int memoWidth = width() - 20;
+    const int memoHeight = height() - 40;
+    m_ui->memo->setGeometry(width() / 2 - memoWidth / 2, height() / 2 - memoHeight / 2, memoWidth, memoHeight);
+    const int barWidth = width() - 24;
+    m_ui->progressBar->setGeometry(width() / 2 - barWidth / 2, height() - 27, barWidth,
+                                   m_ui->progressBar->height());
+    m_ui->progressBar->setMinimum(0);
+    m_ui->progressBar->raise();
+}
+
+PreviewProgress::~PreviewProgress()
+{
+    delete m_ui;
+}
+
+void PreviewProgress::addLine(const QString &line)
+{
+    QString shown = line;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_ui->memo->appendPlainText(shown);
+}
+
+void PreviewProgress::setProgress(int position, int maximum)
+{
+    m_ui->progressBar->setMaximum(qMax(0, maximum));
+    m_ui->progressBar->setValue(qBound(0, position, qMax(0, maximum)));
+}

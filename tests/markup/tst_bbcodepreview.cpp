@@ -1,0 +1,340 @@
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "markup/bbcodepreview.h"
+#include "markup/dialectitems.h"
+#include "markup/previewblocks.h"
+#include "markup/previewprogress.h"
+#include "markup/previewstrings.h"
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+QString txtPath()
+{
+    return TestEnv::userFolder() + QStringLiteral("/temp.txt");
+}
+QString htmlPath()
+{
+    return TestEnv::userFolder() + QStringLiteral("/temp.html");
+}
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes of a whole page around these body lines.
+QByteArray pageBytes(const QStringList &body)
+{
+    QStringList page = body;
+    PreviewHeader(page);
+    page << PreviewFooter();
+    return PreviewText::joinPage(page).toLatin1();
+}
+
+PreviewProgress *progressWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *p = qobject_cast<PreviewProgress *>(w); p && p->isVisible())
+            return p;
+    }
+    return nullptr;
+}
+
+// Notes what the progress window says at the moment the page is opened.
+class OpeningRecorder : public DesktopRecorder
+{
+public:
+    QString captionAtOpening;
+    bool opens = true;
+    bool openUrl(const QUrl &url) override
+    {
+        if (PreviewProgress *p = progressWindow())
+            captionAtOpening = p->windowTitle();
+        DesktopRecorder::openUrl(url);
+        return opens;
+    }
+};
+
+} // namespace
+
+class TestBBCodePreview : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+    void preview(const QString &board, int dialect = 1, bool images = false)
+    {
+        PreviewRequest r;
+        r.boardText = board;
+        r.dialect = dialect;
+        r.cbVGB = images;
+        BBCodePreview(r);
+    }
+
+private slots:
+    void init()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        QFile::remove(txtPath());
+        QFile::remove(htmlPath());
+        TestEnv::desktop().clear();
+        NumberedListOpen = false;
+        setPreviewWaitsEnabled(false);
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        setPreviewWaitsEnabled(true);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<bool>("removeFolder");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("empty board") << "" << false << "Aucun texte n'est présent dans\r\nle Tableau Pastelmoirine."
+                                     << "Prévisualisation impossible..." << int(Desktop::Icon::Information);
+        QTest::newRow("missing folder") << "x" << true << "Le dossier SpecialFolder \"Pastelmoirine\" n'est pas créé !"
+                                        << "Erreur : dossier introuvable" << int(Desktop::Icon::Error);
+    }
+    void refusals()
+    {
+        QFETCH(QString, board);
+        QFETCH(bool, removeFolder);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        if (removeFolder)
+            QVERIFY(QDir(TestEnv::userFolder()).removeRecursively());
+        preview(board);
+        auto &d = TestEnv::desktop();
+        QCOMPARE(d.boxes.size(), 1);
+        QCOMPARE(d.boxes[0].text, text);
+        QCOMPARE(d.boxes[0].title, title);
+        QCOMPARE(int(d.boxes[0].icon), icon);
+        QVERIFY(!QFile::exists(txtPath()));
+        QVERIFY(!QFile::exists(htmlPath()));
+        QVERIFY(d.openedUrls.isEmpty());
+        QVERIFY(!previewRunning());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void pages_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<int>("dialect");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("one line") << "Bonjour" << 1 << pageBytes({"Bonjour<br>"});
+        QTest::newRow("only line breaks") << "\n\n" << 1 << pageBytes({"<br>", "<br>", "<br>"});
+        QTest::newRow("windows-1252 and references") << "été ő <b>" << 1
+            << pageBytes({QString::fromLatin1("\xe9t\xe9 &#337; &lt;b&gt;<br>")});
+        QTest::newRow("code closed after the loop") << "[code]x[/code]" << 1
+            << pageBytes(PreviewText::splitPage(CodeBlockOpen() + "x\r\n</pre>\r\n</ul>"));
+        QTest::newRow("VRNews sizes") << "[size='12']a[/size]" << 11
+                                      << pageBytes({"<span style=\"font-size:12px;\">a</span><br>"});
+    }
+    void pages()
+    {
+        QFETCH(QString, board);
+        QFETCH(int, dialect);
+        QFETCH(QByteArray, bytes);
+        preview(board, dialect);
+        QCOMPARE(readAll(txtPath()), bytes);
+        QCOMPARE(readAll(htmlPath()), bytes);
+        QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl::fromLocalFile(htmlPath())});
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    void twoRunsOverwriteBothFiles()
+    {
+        preview(QStringLiteral("premier texte\nsur deux lignes"));
+        const QByteArray first = readAll(htmlPath());
+        preview(QStringLiteral("second"));
+        QCOMPARE(readAll(txtPath()), pageBytes({"second<br>"}));
+        QCOMPARE(readAll(htmlPath()), readAll(txtPath()));
+        QVERIFY(first != readAll(htmlPath()));
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 2);
+    }
+
+    void quotedLinkBox()
+    {
+        preview(QStringLiteral("[quote][url=ftp://x]y[/url][/quote]"));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes[0].text, QStringLiteral("oui ça passe"));
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
+    }
+
+    void failedCopyOpensNothing()
+    {
+        // A folder where temp.html should be: the copy cannot be made.
+        QVERIFY(QDir().mkpath(htmlPath()));
+        preview(QStringLiteral("Bonjour"));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(int(TestEnv::desktop().boxes[0].icon), int(Desktop::Icon::Error));
+        QVERIFY(TestEnv::desktop().boxes[0].text.contains(QStringLiteral("temp.html")));
+        QVERIFY(TestEnv::desktop().openedUrls.isEmpty());
+        QVERIFY(!previewRunning());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(QDir(htmlPath()).removeRecursively());
+    }
+
+    void progressWindowWhileRunning()
+    {
+        setPreviewWaitsEnabled(true);
+        OpeningRecorder recorder;
+        Desktop::setHandler(&recorder);
+        struct Seen
+        {
+            bool found = false;
+            QString title;
+            QSize size;
+            QPoint pos;
+            Qt::WindowFlags flags;
+            QColor background;
+            QColor memoColour;
+            QRect memo;
+            QRect bar;
+            QStringList memoLines;
+            bool cursor = false;
+            bool running = false;
+        } seen;
+        QTimer::singleShot(50, [&seen] {
+            PreviewProgress *p = progressWindow();
+            if (!p)
+                return;
+            seen.found = true;
+            seen.title = p->windowTitle();
+            seen.size = p->size();
+            seen.pos = p->pos();
+            seen.flags = p->windowFlags();
+            seen.background = p->palette().color(QPalette::Window);
+            auto *memo = p->findChild<QPlainTextEdit *>(QStringLiteral("memo"));
+            auto *bar = p->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+            seen.memoColour = memo->palette().color(QPalette::Base);
+            seen.memo = memo->geometry();
+            seen.bar = bar->geometry();
+            seen.memoLines = memo->toPlainText().split(QLatin1Char('\n'));
+            seen.cursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            seen.running = previewRunning();
+        });
+        preview(QStringLiteral("[b]un[/b]\ndeux\ntrois\nquatre"));
+        Desktop::setHandler(&TestEnv::desktop());
+
+        QVERIFY(seen.found);
+        QCOMPARE(seen.title, QStringLiteral("Veuillez patienter, traitement en cours..."));
+        QCOMPARE(seen.size, QSize(780, 200));
+        QCOMPARE(seen.pos, QPoint(17, 17));
+        QVERIFY(seen.flags & Qt::WindowStaysOnTopHint);
+        QVERIFY(!(seen.flags & Qt::WindowCloseButtonHint));
+        QCOMPARE(seen.background, QColor(0x09, 0x2D, 0x68));
+        QCOMPARE(seen.memoColour, QColor(0xDC, 0xDC, 0xED));
+        QCOMPARE(seen.memo, QRect(10, 20, 760, 160));
+        QCOMPARE(seen.bar.width(), 756);
+        QCOMPARE(seen.bar.top(), 173);
+        QCOMPARE(seen.bar.left(), 12);
+        QVERIFY(!seen.memoLines.isEmpty());
+        QCOMPARE(seen.memoLines.first(), QStringLiteral("<b>un</b><br>"));
+        QVERIFY(seen.cursor);
+        QVERIFY(seen.running);
+        // The last caption, just before the window goes.
+        QCOMPARE(recorder.captionAtOpening, QStringLiteral("Traitement terminé"));
+        QCOMPARE(recorder.openedUrls.size(), 1);
+        QCOMPARE(progressWindow(), nullptr);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void waitsSleep()
+    {
+        // 20 ms a line and 70 ms more for line 10: at least 8 * 20 + 70 ms, nearly all asleep.
+        setPreviewWaitsEnabled(true);
+        QElapsedTimer wall;
+        wall.start();
+        const std::clock_t cpu = std::clock();
+        preview(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"));
+        const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
+        const qint64 wallMs = wall.elapsed();
+        QVERIFY2(wallMs >= 8 * 20 + 70, qPrintable(QString::number(wallMs)));
+        QVERIFY2(cpuMs < 0.5 * double(wallMs), qPrintable(QStringLiteral("%1 ms of CPU in %2 ms").arg(cpuMs).arg(wallMs)));
+    }
+
+    void hooksReachTheToolbar()
+    {
+        int opened = 0;
+        QList<bool> closeStates;
+        PreviewToolbarHooks hooks;
+        hooks.openToolbar = [&opened] { ++opened; };
+        hooks.imagesFromAddresses = [] { return true; };
+        hooks.setCloseEnabled = [&closeStates](bool on) { closeStates << on; };
+        setPreviewToolbarHooks(hooks);
+        m_form = std::make_unique<TForm1>();
+        m_form->SuperTableau->setPlainText(QStringLiteral("http://site/img.png"));
+        startPreviewFromMainWindow();
+        setPreviewToolbarHooks({});
+        QCOMPARE(opened, 1);
+        QCOMPARE(closeStates, (QList<bool>{false, true}));
+        QVERIFY(readAll(htmlPath()).contains("<img src=\"http://site/img.png\""));
+    }
+
+    void f9OnTheMainWindow()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        DialectItems::findIn(m_form.get()).choose(Dialect::VRN);
+        QVERIFY(m_form->ForumsVRN->isChecked());
+        m_form->SuperTableau->setPlainText(QStringLiteral("[size='12']a[/size]\n[/list]"));
+        // A list left open by an earlier preview must not decide how this one closes.
+        NumberedListOpen = true;
+        m_form->SuperTableau->setFocus();
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
+        QCOMPARE(readAll(htmlPath()),
+                 pageBytes({"<span style=\"font-size:12px;\">a</span><br>", "    </div>", "</ul>"}));
+    }
+
+    void f9DuringARunDoesNothing()
+    {
+        setPreviewWaitsEnabled(true);
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_form->SuperTableau->setPlainText(QStringLiteral("a\nb\nc"));
+        bool pressedWhileRunning = false;
+        QTimer::singleShot(30, [this, &pressedWhileRunning] {
+            pressedWhileRunning = previewRunning();
+            m_form->SuperTableau->setPlainText(QStringLiteral("changé"));
+            m_form->activateWindow();
+            QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        });
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QVERIFY(pressedWhileRunning);
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
+        QCOMPARE(readAll(htmlPath()), pageBytes({"a<br>", "b<br>", "c<br>"}));
+        // Once it has ended, F9 runs again.
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 2);
+        QCOMPARE(readAll(htmlPath()), pageBytes({QString::fromLatin1("chang\xe9<br>")}));
+    }
+};
+
+PM_TEST_MAIN(TestBBCodePreview)
+#include "tst_bbcodepreview.moc"
