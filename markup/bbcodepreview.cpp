@@ -1,7 +1,7 @@
 #include "markup/bbcodepreview.h"
 
 #include "controls/richedit.h"
-#include "markup/dialectitems.h"
+#include "markup/dialects.h"
 #include "markup/htmlconverter.h"
 #include "markup/previewblocks.h"
 #include "markup/previewprogress.h"
@@ -245,9 +245,7 @@ void startPreviewFromMainWindow()
     PreviewRequest request;
     request.boardText = boardPlainText(Form1->SuperTableau);
     // Only VRNews changes the conversion, and it counts as soon as its item is checked.
-    const DialectItems items = DialectItems::findIn(Form1);
-    QAction *vrNews = items.item(Dialect::VRN);
-    request.dialect = vrNews && vrNews->isChecked() ? dialectIndex(Dialect::VRN) : dialectIndex(items.current());
+    request.dialect = Form1->ForumsVRN->isChecked() ? dialectIndex(Dialect::VRN) : dialectIndex(Form1->checkedDialect());
     request.cbVGB = g_hooks.imagesFromAddresses ? g_hooks.imagesFromAddresses() : false;
     BBCodePreview(request);
 }

@@ -2,7 +2,6 @@
 
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
-#include "markup/dialectitems.h"
 #include "markup/previewblocks.h"
 #include "markup/previewprogress.h"
 #include "markup/previewstrings.h"
@@ -298,7 +297,7 @@ private slots:
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        DialectItems::findIn(m_form.get()).choose(Dialect::VRN);
+        m_form->ForumsVRN->trigger();
         QVERIFY(m_form->ForumsVRN->isChecked());
         m_form->SuperTableau->setPlainText(QStringLiteral("[size='12']a[/size]\n[/list]"));
         // A list left open by an earlier preview must not decide how this one closes.
