@@ -136,6 +136,11 @@ private slots:
                                    << QStringList{"<a href=\"mailto:moi@site.fr\">moi</a><br>"};
         QTest::newRow("email tag is not VRNews") << "[email=moi@site.fr]moi[/email]" << true << false
                                                  << QStringList{"[email=moi@site.fr]moi[/email]<br>"};
+        QTest::newRow("mail link VRNews") << "[url='mailto:moi@site.fr']moi[/url]" << true << false
+                                          << QStringList{"<a href=\"mailto:moi@site.fr\">moi</a><br>"};
+        // The converter knows no double-quoted link: it stays as typed.
+        QTest::newRow("quoted link stays") << "[url=\"http://x\"]t[/url]" << false << false
+                                           << QStringList{"[url=\"http://x\"]t[/url]<br>"};
         QTest::newRow("plain link tag") << "[url]site.com[/url]" << false << false
                                         << QStringList{"<a href=\"http://site.com" + kLink + "site.com</a><br>"};
         QTest::newRow("plain link tag with scheme") << "[url]http://site.com[/url]" << false << false
