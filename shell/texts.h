@@ -41,4 +41,58 @@ inline const QString StatusColumn = QStringLiteral("col. ");
 inline const QString FontDialogTitle = QStringLiteral("Police du Tableau Pastelmoirine");
 inline const QString ColorDialogTitle = QStringLiteral("Couleur du Tableau Pastelmoirine");
 
+// --- Edit commands and transforms ---
+
+inline const QString SelectionNoticeTitle = QStringLiteral("Pastelmoirine et les options avec sélection...");
+inline const QString SelectionNotice = QStringLiteral(
+        "PASTELMOIRINE VOUS GUIDE\r\n"
+        "\r\n"
+        "Cette option sollicite la sélection d'au moins DEUX lettres !\r\n"
+        "\r\n"
+        "Comment effectuer une sélection ?\r\n"
+        "Suffit de MAINTENIR le clic GAUCHE de votre souris en \"balayant\"          \r\n"
+        "la portion de lettres ou ligne(s) que vous désirez mettre en forme...\r\n"
+        "\r\n"
+        "Ensuite, suffira d'un seul clic sur l'item de formatage idoine et\r\n"
+        "le traitement sera automatiquement effectué en une seule opération.\r\n"
+        "\r\n"
+        "Pour traiter le texte entièrement :\r\n"
+        "Clic droit dans le Tableau Pastelmoirine, choisir : \"Tout sélectionner\",\r\n"
+        "et pour terminer ; un clic sur l'item de formatage idoine.");
+
+inline const QString CryptWarningTitle = QStringLiteral("Pastelmoirine et le cryptage...");
+inline const QString CryptWarning = QStringLiteral(
+        "   CRYPTAGE :\r\n"
+        "\r\n"
+        "   Pour des raisons évidentes, il est fortement déconseillé de\r\n"
+        "   crypter un texte déjà crypté.\r\n"
+        "\r\n"
+        "   Il est toujours prudent d'effectuer auparavant une copie.\r\n"
+        "\r\n"
+        "   Pastelmoirine autorise le cryptage unitaire ou global.\r\n"
+        "   (Unitaire : un ou plusieurs mots. Global : un texte entier)\r\n"
+        "\r\n"
+        "   Cette importante mise en garde, arrive une seule fois par session.\r\n"
+        "\r\n"
+        "   Tout espace sélectionné en trop, entraîne des caractères aléatoires.\r\n"
+        "\r\n"
+        "   Sur un fichier texte ouvert, n'oubliez pas la commande \"Rétablir\"...");
+inline const QString DecryptWarningTitle = QStringLiteral("Pastelmoirine et le décryptage...");
+inline const QString DecryptWarning = QStringLiteral(
+        "   DÉCRYPTAGE :\r\n"
+        "\r\n"
+        "   Pour des raisons évidentes, il est fortement déconseillé de\r\n"
+        "   décrypter un texte déjà décrypté.\r\n"
+        "\r\n"
+        "   Il est toujours prudent d'effectuer auparavant une copie.\r\n"
+        "\r\n"
+        "   Pastelmoirine autorise le décryptage unitaire ou global.\r\n"
+        "   (Unitaire : un ou plusieurs mots. Global : un texte entier)\r\n"
+        "\r\n"
+        "   Cette importante mise en garde, arrive une seule fois par session.\r\n"
+        "\r\n"
+        "   Tout espace sélectionné en trop, entraîne des caractères aléatoires.\r\n"
+        "\r\n"
+        "   Sur un fichier texte ouvert, n'oubliez pas la commande \"Rétablir\"...");
+
 } // namespace Texts

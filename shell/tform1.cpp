@@ -11,6 +11,7 @@
 #include "shell/settingskeys.h"
 #include "shell/texts.h"
 #include "shell/tortho.h"
+#include "shell/undoring.h"
 #include "shell/windowpos.h"
 
 #include <QClipboard>
@@ -71,6 +72,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     buildPopupMenu();
     setUpDialectItems();
+    setUpEditCommands();
     SuperTableau->installEventFilter(this);
     btnPrint->installEventFilter(this);
     // F9: the HTML preview of the board, from the board or anywhere in the window.
@@ -259,6 +261,7 @@ void TForm1::writeSettings()
 
 void TForm1::FormShow()
 {
+    UndoInit(UndoSlots);
     setStatusText(0, Texts::StatusDatePrefix + QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, fromColorValue(0xF5DAFC));
@@ -324,6 +327,8 @@ bool TForm1::FormClose()
             return false;
         }
     }
+    if (changeSnapshotTaken)
+        UndoFree();
     return true;
 }
 
@@ -380,13 +385,20 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
     // The quick-print button names the printer in use when its hint shows.
     if (watched == btnPrint && e->type() == QEvent::ToolTip)
         MyShowHint();
-    if (watched == SuperTableau && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
-        const int key = static_cast<QKeyEvent *>(e)->key();
-        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock || e->type() == QEvent::KeyPress)
-            updateLockIndicators();
-        if (e->type() == QEvent::KeyPress && SuperTableauKeyPress(static_cast<QKeyEvent *>(e)))
+    if (watched == SuperTableau && e->type() == QEvent::KeyPress) {
+        // The key table first, as a key goes down before it types anything.
+        auto *key = static_cast<QKeyEvent *>(e);
+        if (FormKeyDown(key) || SuperTableauKeyPress(key))
             return true;
     }
+    if (watched == SuperTableau && e->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            updateLockIndicators();
+    }
+    // A shortcut of the "Édition" menu finds its items as opening the menu would.
+    if (watched == SuperTableau && e->type() == QEvent::ShortcutOverride)
+        Edition1Click();
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class TRichEdit;
@@ -106,6 +107,19 @@ public:
     TypographicAssistant *typographicAssistant();
     SpellingAssistant *spellingAssistant();
 
+    // --- Undo ring, edit commands, transforms and key table (editcommands.cpp) ---
+    static constexpr int UndoSlots = 70;
+    // Empties the undo ring and disables the undo buttons: the history never
+    // crosses a document load or save.
+    void RAZ_Undo_Redo();
+    // The box asking for a selection before a transform.
+    void AlertSelection();
+    // The key table shared by the window and the board, run before the key
+    // takes effect; true when the key is swallowed. Keys whose commands come
+    // with later features call the main window's slots FAQ(), FindDialog1Find(),
+    // btnCodeMagicClick() and BBCodePreview() once those exist.
+    bool FormKeyDown(QKeyEvent *e);
+
     // --- Shared state of the main window's commands ---
     // Indices read from the settings at start; written back at close when no
     // item of their group is checked.
@@ -172,7 +186,26 @@ public slots:
     // --- Writing assistants (assistants.cpp) ---
     void OrthographeClick();
 
+    // --- Undo ring, edit commands, transforms (editcommands.cpp) ---
+    void btnUndoClick();
+    void btnRedoClick();
+    void mmPasteClick();
+    void mmCopyClick();
+    void mmCutClick();
+    void mmToutSelectionnerClick();
+    void Edition1Click();
+    void PopupMenu1Popup();
+    void mmMajusculesClick();
+    void mmMinusculesClick();
+    void mmReverseClick();
+    void mmCryptClick();
+    void mmDecryptClick();
+    void Insererdateheure();
+    void Sautde1ligne();
+    void Sautde2ligne();
+
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
@@ -187,6 +220,13 @@ private:
     void chooseDialect(Dialect dialect);
     void showDialectLabel(Dialect dialect);
     void insertToggleTag(TagSlot slot);
+
+    // editcommands.cpp
+    enum class Transform { Upper, Lower, Reverse, Crypt, Decrypt };
+    void setUpEditCommands();
+    void transformSelection(Transform kind);
+    void appendEmptyLines(int count);
+    bool callIfPresent(const char *slot);
 
     QLabel *m_panels[3] = {};
     TypographicAssistant *m_typographic = nullptr;

@@ -1,0 +1,311 @@
+// The main window's undo buttons, clipboard and selection commands, text
+// transforms, insertions and key table.
+
+#include "shell/tform1.h"
+
+#include "controls/richedit.h"
+#include "platform/desktop.h"
+#include "platform/profile.h"
+#include "shell/settingskeys.h"
+#include "shell/texts.h"
+#include "shell/texttransforms.h"
+#include "shell/undoring.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Puts f(selected text) in place of the board's selection. A rich board keeps
+// the formatting of each run of the selection, as the transforms that map
+// character for character allow; the caret ends after the new text.
+void replaceSelection(TRichEdit *board, const std::function<QString(const QString &)> &f, bool keepRuns)
+{
+    QTextCursor selection = board->textCursor();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    if (!keepRuns || board->plainTextMode()) {
+        const QString text = f(selection.selectedText());
+        selection.insertText(text);
+        board->setTextCursor(selection);
+        return;
+    }
+    struct Run
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    QTextDocument *doc = board->document();
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from < to)
+                runs.push_back({from, to, fragment.charFormat()});
+        }
+    }
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    int growth = 0;
+    // From the last run back, so that the positions of the others still hold.
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        c.setPosition(it->from);
+        c.setPosition(it->to, QTextCursor::KeepAnchor);
+        const QString old = c.selectedText();
+        const QString text = f(old);
+        if (text != old) {
+            c.insertText(text, it->format);
+            growth += int(text.size() - old.size());
+        }
+    }
+    c.endEditBlock();
+    QTextCursor caret(doc);
+    caret.setPosition(end + growth);
+    board->setTextCursor(caret);
+}
+
+} // namespace
+
+void TForm1::setUpEditCommands()
+{
+    connect(&undoRing(), &MultipleUndo::oldestReached, this, [this] { btnUndo->setEnabled(false); });
+    connect(&undoRing(), &MultipleUndo::redoExhausted, this, [this] { btnRedo->setEnabled(false); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
+}
+
+void TForm1::RAZ_Undo_Redo()
+{
+    UndoFree();
+    UndoInit(UndoSlots);
+    btnUndo->setEnabled(false);
+    btnRedo->setEnabled(false);
+}
+
+void TForm1::btnUndoClick()
+{
+    UndoRedoStep(SuperTableau, true);
+    btnRedo->setEnabled(true);
+}
+
+void TForm1::btnRedoClick()
+{
+    UndoRedoStep(SuperTableau, false);
+    btnUndo->setEnabled(true);
+}
+
+void TForm1::mmPasteClick()
+{
+    btnUndo->setEnabled(true);
+    SaveUndoSnapshot(SuperTableau);
+    SuperTableau->paste();
+}
+
+void TForm1::mmCopyClick()
+{
+    SaveUndoSnapshot(SuperTableau);
+    SuperTableau->copy();
+}
+
+void TForm1::mmCutClick()
+{
+    SaveUndoSnapshot(SuperTableau);
+    SuperTableau->cut();
+}
+
+void TForm1::mmToutSelectionnerClick()
+{
+    SuperTableau->selectAll();
+    selectAll = true;
+}
+
+void TForm1::Edition1Click()
+{
+    const bool text = !SuperTableau->document()->isEmpty();
+    mmToutSelectionner->setEnabled(text);
+    mmRemplacer->setEnabled(text);
+}
+
+void TForm1::PopupMenu1Popup()
+{
+    const bool text = !SuperTableau->document()->isEmpty();
+    ppmToutSelectionner->setEnabled(text);
+    ppmRechercher->setEnabled(text);
+    ppmRemplacer->setEnabled(text);
+}
+
+void TForm1::AlertSelection()
+{
+    Desktop::messageBox(this, Texts::SelectionNotice, Texts::SelectionNoticeTitle, Desktop::Buttons::Ok,
+                        Desktop::Icon::Information);
+    SuperTableau->setFocus();
+}
+
+void TForm1::transformSelection(Transform kind)
+{
+    const bool isCase = kind == Transform::Upper || kind == Transform::Lower;
+    const bool isCrypt = kind == Transform::Crypt || kind == Transform::Decrypt;
+    if (kind == Transform::Crypt && !cryptWarned) {
+        Desktop::messageBox(this, Texts::CryptWarning, Texts::CryptWarningTitle, Desktop::Buttons::Ok,
+                            Desktop::Icon::Information);
+        cryptWarned = true;
+    } else if (kind == Transform::Decrypt && !decryptWarned) {
+        Desktop::messageBox(this, Texts::DecryptWarning, Texts::DecryptWarningTitle, Desktop::Buttons::Ok,
+                            Desktop::Icon::Information);
+        decryptWarned = true;
+    }
+    if (isCase && SuperTableau->document()->isEmpty())
+        return;
+
+    if (SuperTableau->selLength() == 0) {
+        AlertSelection();
+        if (isCrypt)
+            return;
+    } else {
+        SaveUndoSnapshot(SuperTableau);
+        const int key = IniFile(settingsFileName())
+                            .readInteger(SettingsKeys::Crypt, SettingsKeys::Key, SettingsKeys::DefaultCryptKey);
+        switch (kind) {
+        case Transform::Upper: replaceSelection(SuperTableau, TextTransforms::upperCase, true); break;
+        case Transform::Lower: replaceSelection(SuperTableau, TextTransforms::lowerCase, true); break;
+        case Transform::Reverse: replaceSelection(SuperTableau, TextTransforms::reversed, false); break;
+        case Transform::Crypt:
+            replaceSelection(SuperTableau, [key](const QString &t) { return TextTransforms::encrypted(t, key); }, true);
+            break;
+        case Transform::Decrypt:
+            replaceSelection(SuperTableau, [key](const QString &t) { return TextTransforms::decrypted(t, key); }, true);
+            break;
+        }
+        if (selectAll) {
+            QTextCursor start(SuperTableau->document());
+            SuperTableau->setTextCursor(start);
+            SuperTableau->ensureCursorVisible();
+            SuperTableau->setFocus();
+        }
+    }
+    if (kind != Transform::Reverse && LabelChemin->text() != Texts::NoFile) {
+        mmRetablir->setEnabled(true);
+        ppmRetablir->setEnabled(true);
+    }
+    selectAll = false;
+}
+
+void TForm1::mmMajusculesClick()
+{
+    transformSelection(Transform::Upper);
+}
+
+void TForm1::mmMinusculesClick()
+{
+    transformSelection(Transform::Lower);
+}
+
+void TForm1::mmReverseClick()
+{
+    transformSelection(Transform::Reverse);
+}
+
+void TForm1::mmCryptClick()
+{
+    transformSelection(Transform::Crypt);
+}
+
+void TForm1::mmDecryptClick()
+{
+    transformSelection(Transform::Decrypt);
+}
+
+void TForm1::Insererdateheure()
+{
+    SaveUndoSnapshot(SuperTableau);
+    SuperTableau->insertPlainText(TextTransforms::dateHeure(QDateTime::currentDateTime()));
+    SuperTableau->setFocus();
+}
+
+void TForm1::appendEmptyLines(int count)
+{
+    QTextCursor end(SuperTableau->document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    for (int i = 0; i < count; ++i)
+        end.insertBlock();
+    end.endEditBlock();
+    SuperTableau->setTextCursor(end);
+    SuperTableau->setFocus();
+}
+
+void TForm1::Sautde1ligne()
+{
+    appendEmptyLines(1);
+}
+
+void TForm1::Sautde2ligne()
+{
+    appendEmptyLines(2);
+}
+
+bool TForm1::callIfPresent(const char *slot)
+{
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (metaObject()->indexOfMethod(signature.constData()) < 0)
+        return false;
+    return QMetaObject::invokeMethod(this, slot);
+}
+
+bool TForm1::FormKeyDown(QKeyEvent *e)
+{
+    bool swallowed = false;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        close();
+        swallowed = true;
+        break;
+    case Qt::Key_F1:
+        callIfPresent("FAQ");
+        break;
+    case Qt::Key_F3:
+        if (e->modifiers() == Qt::NoModifier) {
+            // An empty search text finds nothing: the search leaves the board as it is.
+            callIfPresent("FindDialog1Find");
+            swallowed = true;
+        }
+        break;
+    case Qt::Key_F9:
+        // The preview opens the "Vizi Dezurov" toolbar first and starts with
+        // a fresh numbered-list flag.
+        callIfPresent("btnCodeMagicClick");
+        callIfPresent("BBCodePreview");
+        break;
+    default:
+        break;
+    }
+    updateLockIndicators();
+    switch (e->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Clear:
+    case Qt::Key_Delete:
+        SaveUndoSnapshot(SuperTableau);
+        break;
+    default:
+        break;
+    }
+    return swallowed;
+}
+
+void TForm1::keyPressEvent(QKeyEvent *e)
+{
+    if (!FormKeyDown(e))
+        QMainWindow::keyPressEvent(e);
+}
