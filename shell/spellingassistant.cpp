@@ -3,6 +3,7 @@
 #include "shell/replacementgrid.h"
 
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -21,15 +22,26 @@ QChar asciiUpper(QChar c)
     return (c.unicode() >= u'a' && c.unicode() <= u'z') ? QChar(c.unicode() - 32) : c;
 }
 
-// Compares the n characters of the document that end at `end` with the entry,
-// folding only A-Z, without copying the board's text.
-bool endsWithEntry(const QTextDocument *doc, int end, const QString &entry)
+bool equalsFoldingAscii(QStringView a, QStringView b)
 {
-    const int n = int(entry.size());
-    for (int i = 0; i < n; ++i)
-        if (asciiLower(doc->characterAt(end - n + i)) != asciiLower(entry.at(i)))
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
             return false;
     return true;
+}
+
+// The characters of the caret's paragraph before the caret, at most `count`:
+// an entry holds no line break, so it can only match inside the paragraph.
+QString textBeforeCaret(const QTextEdit *board, int count)
+{
+    QTextCursor c = board->textCursor();
+    const int caret = c.selectionStart();
+    const int from = qMax(c.document()->findBlock(caret).position(), caret - count);
+    c.setPosition(from);
+    c.setPosition(caret, QTextCursor::KeepAnchor);
+    return c.selectedText();
 }
 
 } // namespace
@@ -68,15 +80,19 @@ int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &g
         return 0;
     QScopedValueRollback<bool> guard(m_busy, true);
     int replaced = 0;
-    const QTextDocument *doc = board->document();
+    // The text before the caret is read once, and again after each replacement.
+    int longest = 0;
+    for (int row = 1; row < grid.gridRowCount() && !grid.cell(0, row).isEmpty(); ++row)
+        longest = qMax(longest, int(grid.cell(0, row).size()));
+    QString before = textBeforeCaret(board, longest);
     for (int row = 1; row < grid.gridRowCount(); ++row) {
         const QString entry = grid.cell(0, row);
         if (entry.isEmpty())
             break;
-        const int caret = board->textCursor().selectionStart();
         const int n = int(entry.size());
-        if (caret < n || !endsWithEntry(doc, caret, entry))
+        if (before.size() < n || !equalsFoldingAscii(QStringView(before).right(n), entry))
             continue;
+        const int caret = board->textCursor().selectionStart();
         QTextCursor c = board->textCursor();
         c.setPosition(caret);
         c.setPosition(caret - n, QTextCursor::KeepAnchor);
@@ -93,6 +109,7 @@ int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &g
         if (beep)
             emit beepRequested();
         ++replaced;
+        before = textBeforeCaret(board, longest);
     }
     return replaced;
 }

@@ -1,0 +1,131 @@
+// Time per key press on the main window's board, with both writing assistants
+// on and with both off, for boards of 10 KB, 1 MB and 10 MB, the caret at the
+// start and at the end. The assistants look at the caret's line and at the few
+// characters before the caret, so their share must not grow with the board.
+
+#include "forms/formresources.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
+#include "shell/tform1.h"
+#include "shell/tortho.h"
+#include "controls/richedit.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Boxes and beeps answered silently, as a test would.
+class QuietDesktop : public Desktop::Handler
+{
+public:
+    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
+    {
+        return Desktop::IdYes;
+    }
+    void beep(Desktop::Beep) override {}
+    void notice(QWidget *, const QString &, const QString &, int) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    bool openWith(const QString &) override { return true; }
+};
+
+QString boardText(qsizetype size)
+{
+    const QString line = QStringLiteral("Le forum s'anime : chacun écrit, répond et cite ses voisins, puis relit. ");
+    QString text;
+    text.reserve(size + line.size());
+    int n = 0;
+    while (text.size() < size) {
+        text += line;
+        if (++n % 3 == 0)
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void setAssistants(bool on)
+{
+    Ortho->cbOrtho->setChecked(on);
+    Ortho->cbGuillemets->setChecked(on);
+    Ortho->cbPonctu->setChecked(on);
+    Ortho->cbBeep->setChecked(on);
+}
+
+// Microseconds per key press for words typed at the caret.
+double perKey(TForm1 &form, const QString &word, bool atEnd, int rounds)
+{
+    TRichXP *board = form.SuperTableau;
+    QElapsedTimer timer;
+    qint64 total = 0;
+    int keys = 0;
+    for (int r = 0; r < rounds; ++r) {
+        QTextCursor c = board->textCursor();
+        c.movePosition(atEnd ? QTextCursor::End : QTextCursor::Start);
+        board->setTextCursor(c);
+        timer.start();
+        for (QChar ch : word)
+            QTest::keyClick(board, ch.toLatin1());
+        total += timer.nsecsElapsed();
+        keys += int(word.size());
+    }
+    return double(total) / keys / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", QDir::currentPath().toLocal8Bit() + "/build/share");
+    Application app(argc, argv);
+    initFormResources();
+    QuietDesktop quiet;
+    Desktop::setHandler(&quiet);
+
+    TForm1 form;
+    TOrtho ortho(&form);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    // The lists the program ships, as a first start copies them.
+    ortho.FormCreate();
+
+    // Plain words, on which no rule acts: the assistants' cost of looking. Then
+    // words that make them act (a replacement, a comma, a full stop, a capital).
+    const QString plain = QStringLiteral("voila le texte ");
+    const QString acting = QStringLiteral("acceuil voila, fin. ");
+    std::printf("%-8s %-6s %10s %10s %7s %10s %10s %7s\n", "board", "caret", "plain off", "plain on", "on/off",
+                "acting off", "acting on", "on/off");
+    for (const qsizetype size : {qsizetype(10 * 1024), qsizetype(1024 * 1024), qsizetype(10 * 1024 * 1024)}) {
+        const QString text = boardText(size);
+        const int rounds = size > 2 * 1024 * 1024 ? 4 : 20;
+        for (const bool atEnd : {false, true}) {
+            double figures[2][2] = {};
+            for (int w = 0; w < 2; ++w) {
+                for (const bool on : {false, true}) {
+                    form.SuperTableau->setPlainText(text);
+                    form.SuperTableau->setModified(true);
+                    setAssistants(on);
+                    perKey(form, w ? acting : plain, atEnd, 1); // lay the board out once
+                    figures[w][on] = perKey(form, w ? acting : plain, atEnd, rounds);
+                }
+            }
+            std::printf("%-8s %-6s %10.1f %10.1f %7.2f %10.1f %10.1f %7.2f\n",
+                        size >= 1024 * 1024 ? qPrintable(QString::number(size / (1024 * 1024)) + " MB")
+                                            : qPrintable(QString::number(size / 1024) + " KB"),
+                        atEnd ? "end" : "start", figures[0][0], figures[0][1], figures[0][1] / figures[0][0],
+                        figures[1][0], figures[1][1], figures[1][1] / figures[1][0]);
+            std::fflush(stdout);
+        }
+    }
+    form.SuperTableau->setModified(false);
+    form.MagicBouton->hide();
+    Desktop::setHandler(nullptr);
+    return 0;
+}
