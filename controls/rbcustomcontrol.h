@@ -35,6 +35,9 @@ public:
 
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
+    // The caption is the control's text, as on every captioned control.
+    QString text() const { return m_caption; }
+    void setText(const QString &text) { setCaption(text); }
     bool textShadow() const { return m_textShadow; }
     void setTextShadow(bool on);
     TRbStyleManager *rbStyleManager() const { return m_styleManager; }

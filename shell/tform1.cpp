@@ -179,9 +179,8 @@ void TForm1::FormCreate()
     SuperTableau->setModified(false);
     MagicBouton->setVisible(false);
     if (PanelPstm) {
-        QPalette p = PanelPstm->palette();
-        p.setColor(QPalette::Window, SuperTableau->color());
-        PanelPstm->setPalette(p);
+        PanelPstm->setOuterColor(SuperTableau->color());
+        PanelPstm->setColor(SuperTableau->color());
     }
     closing = false;
     cryptWarned = false;

@@ -1,0 +1,73 @@
+#include "testenv.h"
+
+#include "controls/rbpanel.h"
+#include "controls/richedit.h"
+#include "shell/tform1.h"
+
+#include <QSignalSpy>
+
+#include <memory>
+
+// The main window's painted panels: the forum-dialect label and the product
+// panel take the board's look at start and answer clicks.
+class TestMainWindowPanels : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+private slots:
+    void init()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    void cleanup() { m_form.reset(); }
+
+    void panelsArePaintedPanels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dialect label") << QStringLiteral("TypeForum");
+        QTest::newRow("product panel") << QStringLiteral("PanelPstm");
+    }
+    void panelsArePaintedPanels()
+    {
+        QFETCH(QString, name);
+        auto *panel = m_form->findChild<TRbPanel *>(name);
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->width() > 20 && panel->height() > 10);
+        QSignalSpy clicked(panel, &TRbCustomControl::clicked);
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 6, panel->height() / 2));
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void dialectLabelShowsItsCaption()
+    {
+        TRbPanel *label = m_form->TypeForum;
+        label->setFontColor(QColor(255, 0, 0));
+        label->setTextShadow(false);
+        label->setCaption(QStringLiteral("phpBB"));
+        QCOMPARE(label->text(), QStringLiteral("phpBB"));
+        const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 80 && qBlue(image.pixel(x, y)) < 80;
+        QVERIFY(red > 10);
+    }
+
+    void productPanelTakesTheBoardColour()
+    {
+        TRbPanel *panel = m_form->PanelPstm;
+        const QColor board = m_form->SuperTableau->color();
+        QCOMPARE(panel->color(), board);
+        QCOMPARE(panel->outerColor(), board);
+        const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(QColor(image.pixel(0, 0)), board);
+    }
+};
+
+PM_TEST_MAIN(TestMainWindowPanels)
+#include "tst_mainwindowpanels.moc"
