@@ -1,26 +1,14 @@
 #include "testenv.h"
 
-#include "shell/typographicassistant.h"
+#include "controls/richedit.h"
+#include "shell/tform1.h"
+#include "shell/tortho.h"
 
-#include <QKeyEvent>
-#include <QTextEdit>
+#include <QDir>
+
+#include <memory>
 
 namespace {
-
-// The board's key path: every key press goes through the assistant first.
-class Board : public QTextEdit
-{
-public:
-    TypographicAssistant assistant;
-    TypographicAssistant::Options options;
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        if (!assistant.handleKeyEvent(this, e, options))
-            QTextEdit::keyPressEvent(e);
-    }
-};
 
 // "|" marks the caret.
 void setTextWithCaret(QTextEdit &board, QString text)
@@ -42,28 +30,65 @@ QString textWithCaret(const QTextEdit &board)
 
 } // namespace
 
+// The typographic rules as the user meets them: keys typed into the main
+// window's board, the options read from the spelling-assistant window, the
+// messages in the status bar and the beeps through the desktop.
 class TestTypographicAssistant : public QObject
 {
     Q_OBJECT
 
-    Board *m_board = nullptr;
-    QStringList m_messages;
-    int m_beeps = 0;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TOrtho> m_ortho;
+    TRichXP *m_board = nullptr;
+
+    // The last message of panel 0 since the keys were typed, "" for none.
+    QString lastMessage() const
+    {
+        const QString s = m_form->statusText(0);
+        return s == m_before ? QString() : s;
+    }
+    int beeps() const { return int(TestEnv::desktop().beeps.count(Desktop::Beep::Asterisk)); }
+
+    QString m_before;
+
+    void type(const QString &before, const QString &keys)
+    {
+        setTextWithCaret(*m_board, before);
+        m_form->setStatusText(0, QStringLiteral("-"));
+        m_before = m_form->statusText(0);
+        TestEnv::desktop().clear();
+        QTest::keyClicks(m_board, keys);
+    }
 
 private slots:
+    void initTestCase()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_ortho = std::make_unique<TOrtho>(m_form.get());
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_board = m_form->SuperTableau;
+        m_board->setWordWrap(false);
+        // No replacement list: only the typographic rules act.
+        m_ortho->cbOrtho->setChecked(false);
+    }
+
     void init()
     {
-        m_board = new Board;
-        m_board->setLineWrapMode(QTextEdit::NoWrap);
-        m_board->resize(600, 200);
-        m_board->show();
-        m_messages.clear();
-        m_beeps = 0;
-        connect(&m_board->assistant, &TypographicAssistant::statusMessage, this,
-                [this](const QString &m) { m_messages << m; });
-        connect(&m_board->assistant, &TypographicAssistant::beepRequested, this, [this] { ++m_beeps; });
+        m_ortho->cbPonctu->setChecked(true);
+        m_ortho->cbGuillemets->setChecked(true);
+        m_ortho->cbBeep->setChecked(true);
+        m_board->setWordWrap(false);
+        m_board->setFocus();
     }
-    void cleanup() { delete m_board; }
+
+    void cleanupTestCase()
+    {
+        m_board->setModified(false);
+        m_form->MagicBouton->hide();
+        m_ortho.reset();
+        m_form.reset();
+    }
 
     void rules_data()
     {
@@ -147,64 +172,58 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, message);
         QFETCH(int, beeps);
-        setTextWithCaret(*m_board, before);
-        QTest::keyClicks(m_board, typed);
+        type(before, typed);
         QCOMPARE(textWithCaret(*m_board), after);
-        QCOMPARE(m_messages.isEmpty() ? QString() : m_messages.last(), message);
-        QCOMPARE(m_beeps, beeps);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(this->beeps(), beeps);
     }
 
     void quoteOnEmptyBoardWithPunctuationOff()
     {
-        m_board->options.ponctu = false;
-        setTextWithCaret(*m_board, QStringLiteral("|"));
-        QTest::keyClicks(m_board, QStringLiteral("\""));
+        m_ortho->cbPonctu->setChecked(false);
+        type(QStringLiteral("|"), QStringLiteral("\""));
         QCOMPARE(textWithCaret(*m_board), QStringLiteral("« |"));
-        QCOMPARE(m_beeps, 1);
+        QCOMPARE(beeps(), 1);
     }
 
     void punctuationOffLeavesOnlyTheQuoteRule()
     {
-        m_board->options.ponctu = false;
-        setTextWithCaret(*m_board, QStringLiteral("|"));
-        QTest::keyClicks(m_board, QStringLiteral("bonjour!a  b.c\""));
+        m_ortho->cbPonctu->setChecked(false);
+        type(QStringLiteral("|"), QStringLiteral("bonjour!a  b.c\""));
         QCOMPARE(textWithCaret(*m_board), QStringLiteral("bonjour!a  b.c » |"));
     }
 
     void beepOffIsSilent()
     {
-        m_board->options.beep = false;
-        setTextWithCaret(*m_board, QStringLiteral("|"));
-        QTest::keyClicks(m_board, QStringLiteral("oui!non, fin."));
-        QCOMPARE(m_beeps, 0);
+        m_ortho->cbBeep->setChecked(false);
+        type(QStringLiteral("|"), QStringLiteral("oui!non, fin."));
+        QCOMPARE(beeps(), 0);
         QCOMPARE(m_board->toPlainText(), QStringLiteral("Oui ! Non, fin."));
-        QVERIFY(!m_messages.isEmpty());
+        QVERIFY(!lastMessage().isEmpty());
     }
 
     void quotesOffTypesStraightQuotes()
     {
-        m_board->options.guillemets = false;
-        setTextWithCaret(*m_board, QStringLiteral("dit|"));
-        QTest::keyClicks(m_board, QStringLiteral("\""));
+        m_ortho->cbGuillemets->setChecked(false);
+        type(QStringLiteral("dit|"), QStringLiteral("\""));
         QCOMPARE(textWithCaret(*m_board), QStringLiteral("dit\"|"));
     }
 
     // A whole sentence typed from an empty board, as a user would.
     void sentence()
     {
-        setTextWithCaret(*m_board, QStringLiteral("|"));
-        QTest::keyClicks(m_board, QStringLiteral("il dit \"oui\"!et voila:fini (ou pas)."));
+        type(QStringLiteral("|"), QStringLiteral("il dit \"oui\"!et voila:fini (ou pas)."));
         QCOMPARE(m_board->toPlainText(), QStringLiteral("Il dit  « oui » ! Et voila : fini (ou pas)."));
     }
 
     void wrappedLineIsALineOfItsOwn()
     {
+        m_board->setWordWrap(true);
         m_board->setLineWrapMode(QTextEdit::FixedColumnWidth);
         m_board->setLineWrapColumnOrWidth(10);
-        setTextWithCaret(*m_board, QStringLiteral("aaaa bbbb cccc dddd|"));
-        QTest::keyClicks(m_board, QStringLiteral("!"));
+        type(QStringLiteral("aaaa bbbb cccc dddd|"), QStringLiteral("!"));
         QCOMPARE(textWithCaret(*m_board), QStringLiteral("aaaa bbbb cccc dddd ! |"));
-        QVERIFY(m_messages.last().contains(QStringLiteral("ponctuation")));
+        QVERIFY(lastMessage().contains(QStringLiteral("ponctuation")));
     }
 };
 
