@@ -4,6 +4,7 @@
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
+#include "markup/bbcodepreview.h"
 #include "platform/desktop.h"
 #include "platform/profile.h"
 #include "shell/settingskeys.h"
@@ -280,10 +281,7 @@ bool TForm1::FormKeyDown(QKeyEvent *e)
         }
         break;
     case Qt::Key_F9:
-        // The preview opens the "Vizi Dezurov" toolbar first and starts with
-        // a fresh numbered-list flag.
-        callIfPresent("btnCodeMagicClick");
-        callIfPresent("BBCodePreview");
+        startPreviewFromMainWindow();
         break;
     default:
         break;

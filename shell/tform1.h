@@ -115,9 +115,8 @@ public:
     // The box asking for a selection before a transform.
     void AlertSelection();
     // The key table shared by the window and the board, run before the key
-    // takes effect; true when the key is swallowed. Keys whose commands come
-    // with later features call the main window's slots FAQ(), FindDialog1Find(),
-    // btnCodeMagicClick() and BBCodePreview() once those exist.
+    // takes effect; true when the key is swallowed. F1 and F3 call the main
+    // window's slots FAQ() and FindDialog1Find() once those exist.
     bool FormKeyDown(QKeyEvent *e);
 
     // --- Shared state of the main window's commands ---

@@ -1,6 +1,7 @@
 #include "testenv.h"
 
 #include "controls/richedit.h"
+#include "markup/bbcodepreview.h"
 #include "platform/profile.h"
 #include "platform/textcodec.h"
 #include "shell/texts.h"
@@ -217,12 +218,25 @@ private slots:
         QCOMPARE(undoRing().count(), 0);
     }
 
-    // F3 is swallowed; F1 and F9 reach commands of their own once they exist,
-    // and change nothing in the board until then.
+    // F9 previews the board in the browser.
+    void f9Previews()
+    {
+        setPreviewWaitsEnabled(false);
+        setBoard(QStringLiteral("[b]gras[/b]"));
+        NumberedListOpen = true;
+        QTest::keyClick(m_board, Qt::Key_F9);
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
+        QVERIFY(TestEnv::desktop().openedUrls.first().toLocalFile().endsWith(QLatin1String("/temp.html")));
+        QVERIFY(!NumberedListOpen);
+        QCOMPARE(boardText(), QStringLiteral("[b]gras[/b]"));
+    }
+
+    // F3 is swallowed; F1 reaches a command of its own once it exists; none of
+    // them changes the board.
     void functionKeys()
     {
         setBoard(QStringLiteral("texte"));
-        for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F3, Qt::Key_F9}) {
+        for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F3}) {
             QTest::keyClick(m_board, key);
             QCOMPARE(boardText(), QStringLiteral("texte"));
             QVERIFY(m_form->isVisible());
