@@ -449,6 +449,7 @@ private slots:
         m_board->setPlainTextMode(false);
         m_board->setHtml(QStringLiteral("<p>un <b>gras</b> <span style=\"color:#ff0000\">rouge</span></p>"));
         RAZ();
+        const QString before = m_board->toHtml();
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
         run(QStringLiteral("mmMajuscules"));
         QCOMPARE(boardText(), QStringLiteral("UN GRAS ROUGE"));
@@ -459,6 +460,18 @@ private slots:
         QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
         c.setPosition(2);
         QVERIFY(c.charFormat().fontWeight() != int(QFont::Bold));
+
+        // Undo on the rich board brings back the text with its formatting.
+        const QString upper = m_board->toHtml();
+        m_board->setModified(true);
+        type(QStringLiteral(" fin"));
+        QVERIFY(button("btnUndo")->isEnabled());
+        click("btnUndo");
+        QCOMPARE(m_board->toHtml(), upper);
+        click("btnUndo");
+        QCOMPARE(m_board->toHtml(), before);
+        click("btnRedo");
+        QCOMPARE(m_board->toHtml(), upper);
     }
 
     // The key comes from the settings file.
