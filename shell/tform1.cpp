@@ -79,6 +79,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     auto *previewKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
     previewKey->setObjectName(QStringLiteral("previewKey"));
     connect(previewKey, &QShortcut::activated, this, [] { startPreviewFromMainWindow(); });
+    setUpCodeMagique();
     FormCreate();
 }
 

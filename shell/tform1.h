@@ -184,6 +184,11 @@ public slots:
     void ForumsVRNClick();
     // --- Writing assistants (assistants.cpp) ---
     void OrthographeClick();
+    // --- Tool windows ---
+    // Opens the "Vizi Dezurov" toolbar unless it is open (codemagiquecommand.cpp).
+    void btnCodeMagicClick();
+    // Opens the hyperlink builder (creationhyperliens.cpp).
+    void CreationHyperliens();
 
     // --- Undo ring, edit commands, transforms (editcommands.cpp) ---
     void btnUndoClick();
@@ -219,6 +224,8 @@ private:
     void chooseDialect(Dialect dialect);
     void showDialectLabel(Dialect dialect);
     void insertToggleTag(TagSlot slot);
+    // Lets the HTML preview open the markup toolbar and read it (codemagiquecommand.cpp).
+    void setUpCodeMagique();
 
     // editcommands.cpp
     enum class Transform { Upper, Lower, Reverse, Crypt, Decrypt };

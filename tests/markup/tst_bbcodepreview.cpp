@@ -281,8 +281,9 @@ private slots:
         hooks.openToolbar = [&opened] { ++opened; };
         hooks.imagesFromAddresses = [] { return true; };
         hooks.setCloseEnabled = [&closeStates](bool on) { closeStates << on; };
-        setPreviewToolbarHooks(hooks);
+        // The main window sets the toolbar's own hooks; these stand in for them.
         m_form = std::make_unique<TForm1>();
+        setPreviewToolbarHooks(hooks);
         m_form->SuperTableau->setPlainText(QStringLiteral("http://site/img.png"));
         startPreviewFromMainWindow();
         setPreviewToolbarHooks({});

@@ -1,0 +1,80 @@
+#include "markup/tpalette.h"
+
+#include "markup/tcodemagique.h"
+#include "platform/colorvalue.h"
+#include "platform/hintsettings.h"
+
+#include <QShowEvent>
+
+TPalette *Palette = nullptr;
+
+namespace {
+
+constexpr int SwatchCount = 48;
+// The modal result a swatch gives, kept on each swatch as the forms did.
+const char *const ResultProperty = "Tag";
+constexpr int HintHidePause = 15000;
+const QColor HintColor(252, 218, 245);
+constexpr int ColorTextLength = 8;
+
+} // namespace
+
+QString ColorToHtmlHex(int colorValue)
+{
+    const unsigned v = static_cast<unsigned>(colorValue);
+    const unsigned rgb = ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+TPalette::TPalette(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Palette"));
+    setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(139, 106);
+    FormCreate();
+}
+
+TPalette::~TPalette()
+{
+    if (Palette == this)
+        Palette = nullptr;
+}
+
+void TPalette::FormCreate()
+{
+    for (int n = 1; n <= SwatchCount; ++n)
+        if (QObject *swatch = findChild<QObject *>(QStringLiteral("voxPanelButton%1").arg(n)))
+            swatch->setProperty(ResultProperty, 1);
+}
+
+void TPalette::FormShow()
+{
+    HintSettings::setHintPause(0);
+    HintSettings::setHintHidePause(HintHidePause);
+    HintSettings::setHintColor(HintColor);
+}
+
+void TPalette::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TPalette::voxPanelButtonClick()
+{
+    auto *swatch = qobject_cast<TvoxPanelButton *>(sender());
+    if (!swatch)
+        return;
+    m_color = swatch->color();
+    if (CodeMagique) {
+        QPalette p = CodeMagique->EditColor->palette();
+        p.setColor(QPalette::Text, m_color);
+        CodeMagique->EditColor->setPalette(p);
+    }
+    PaletteColor = ColorToHtmlHex(toColorValue(m_color)).left(ColorTextLength);
+    if (CodeMagique)
+        CodeMagique->ColorHTML();
+    done(swatch->property(ResultProperty).toInt());
+}
