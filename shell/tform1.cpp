@@ -30,6 +30,8 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolTip>
 
 TForm1 *Form1 = nullptr;
@@ -417,6 +419,15 @@ void TForm1::SuperTableauSelectionChange()
 
 void TForm1::SuperTableauChange()
 {
+    // The paragraph being written opens with a small indent (5 points); set
+    // only when it differs, since the change itself reaches this handler again.
+    QTextCursor caret = SuperTableau->textCursor();
+    const qreal indent = 5.0 * SuperTableau->logicalDpiX() / 72.0;
+    if (!qFuzzyCompare(caret.blockFormat().textIndent(), indent)) {
+        QTextBlockFormat format;
+        format.setTextIndent(indent);
+        caret.mergeBlockFormat(format);
+    }
     const int lines = SuperTableau->lineCount();
     lineCountText = groupDigits(lines);
     btnEnregistrer->setEnabled(true);
@@ -438,6 +449,12 @@ void TForm1::SuperTableauChange()
     btnPDF->setEnabled(any);
     if (SuperTableau->document()->isEmpty())
         return;
+    // The first change after a load, a save or a new document is kept in the undo ring.
+    if (!changeSnapshotTaken) {
+        SaveUndoSnapshot(SuperTableau);
+        changeSnapshotTaken = true;
+        btnUndo->setEnabled(true);
+    }
     if (LabelChemin->text() != Texts::NoFile) {
         mmRetablir->setEnabled(true);
         ppmRetablir->setEnabled(true);

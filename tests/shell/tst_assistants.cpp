@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -109,6 +110,23 @@ private slots:
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("acceuil, fin!"));
         QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Accueil, fin ! "));
         QVERIFY(TestEnv::desktop().beeps.isEmpty());
+    }
+
+    // The change handler's own steps before the lists: the first change after a
+    // load is kept in the undo ring, and the paragraph written opens with 5 points.
+    void firstChangeIsSnapshottedAndIndented()
+    {
+        m_form->changeSnapshotTaken = false;
+        m_form->btnUndo->setEnabled(false);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("mot"));
+        QVERIFY(m_form->changeSnapshotTaken);
+        QVERIFY(m_form->btnUndo->isEnabled());
+        const qreal indent = m_form->SuperTableau->textCursor().blockFormat().textIndent();
+        QCOMPARE(indent, 5.0 * m_form->SuperTableau->logicalDpiX() / 72.0);
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mot"));
+        // The undo step brings back the board as it was after that first change.
+        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("M"));
     }
 
     void menuOpensTheWindow()
