@@ -134,6 +134,22 @@ constexpr Entry Table[] = {
     {F::CitationItalique, Others, K::Tags, u"[quote][I]", u"[/I][/quote]"},
 
     {F::CitationItaliquePartiel, Others, K::Tags, u"[quote][I][...] ", u" [...][/I][/quote]"},
+
+    {F::LienTexte, Others, K::Tags, u"[url=%1]", u"[/url]"},
+    {F::LienTexte, D::DVP, K::Tags, u"[url=\"%1\"]", u"[/url]"},
+    {F::LienTexte, D::VRN, K::Tags, u"[url='%1']", u"[/url]"},
+
+    {F::LienImage, Others, K::Tags, u"[url=%1][img]", u"[/img][/url]"},
+    {F::LienImage, D::DVP, K::Tags, u"[url=\"%1\"][img]", u"[/img][/url]"},
+    {F::LienImage, D::VRN, K::Tags, u"[url='%1'][img]", u"[/img][/url]"},
+
+    {F::EmailTexte, Others, K::Tags, u"[email=%1]", u"[/email]"},
+    {F::EmailTexte, D::DVP, K::Tags, u"[email=\"%1\"]", u"[/email]"},
+    {F::EmailTexte, D::VRN, K::Tags, u"[url='mailto:%1']", u"[/url]"},
+
+    {F::EmailImage, Others, K::Tags, u"[email=%1][img]", u"[/img][/email]"},
+    {F::EmailImage, D::DVP, K::Tags, u"[email=\"%1\"][img]", u"[/img][/email]"},
+    {F::EmailImage, D::VRN, K::Tags, u"[url='mailto:%1'][img]", u"[/img][/url]"},
 };
 
 const Entry *find(MarkupFeature feature, Dialect dialect)
@@ -152,7 +168,8 @@ const Entry *find(MarkupFeature feature, Dialect dialect)
 
 bool takesArgument(MarkupFeature feature)
 {
-    return feature == F::Color || feature == F::Font;
+    return feature == F::Color || feature == F::Font || feature == F::LienTexte || feature == F::LienImage
+           || feature == F::EmailTexte || feature == F::EmailImage;
 }
 
 } // namespace

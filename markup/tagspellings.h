@@ -38,6 +38,12 @@ enum class MarkupFeature {
     Citation,
     CitationItalique,
     CitationItaliquePartiel,
+    // The hyperlink builder's forms; each takes the target address (the mail
+    // address for the last two) in its opening tag.
+    LienTexte,  // a text pointing to a page, an image or a sound
+    LienImage,  // an image pointing to a page, an image or a sound
+    EmailTexte, // a text pointing to a mail address
+    EmailImage, // an image pointing to a mail address
 };
 
 // The seven font sizes of the toolbar, smallest first.
@@ -61,8 +67,8 @@ struct TagSpelling
     bool hasTags() const { return kind == Tags; }
 };
 
-// The spelling of a feature in a dialect. Color and Font put the argument in
-// their opening tag.
+// The spelling of a feature in a dialect. Color, Font and the hyperlink
+// builder's forms put the argument in their opening tag.
 TagSpelling tagSpelling(MarkupFeature feature, Dialect dialect, const QString &argument = QString());
 
 // Sets BBCodeOpenTag and BBCodeCloseTag to the spelling, when it has tags.

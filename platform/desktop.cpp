@@ -80,7 +80,7 @@ public:
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(caption);
         auto *layout = new QVBoxLayout(dialog);
-        auto *label = new QLabel(text, dialog);
+        auto *label = new QLabel(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), dialog);
         label->setTextFormat(Qt::PlainText);
         layout->addWidget(label);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);

@@ -2,7 +2,15 @@
 // menu item and button and from the markup toolbar's launcher.
 #include "shell/tform1.h"
 
+#include "markup/hyperliensfaciles.h"
+
 void TForm1::CreationHyperliens()
 {
-    // The hyperlink builder window opens here once it exists.
+    if (HyperliensFaciles)
+        return;
+    auto *window = new THyperliensFaciles(this);
+    // The window gives the commands back when it closes.
+    mmHyperliensF->setEnabled(false);
+    btnHyperliens->setEnabled(false);
+    window->show();
 }

@@ -187,8 +187,11 @@ public slots:
     // --- Tool windows ---
     // Opens the "Vizi Dezurov" toolbar unless it is open (codemagiquecommand.cpp).
     void btnCodeMagicClick();
-    // Opens the hyperlink builder (creationhyperliens.cpp).
+    // Opens "Hyperliens Faciles" unless it is open already; its commands stay
+    // disabled while it is (creationhyperliens.cpp).
     void CreationHyperliens();
+    // The special-character table, modal (markup/asciicommand.cpp).
+    void ASCIIClick();
 
     // --- Undo ring, edit commands, transforms (editcommands.cpp) ---
     void btnUndoClick();

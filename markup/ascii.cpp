@@ -1,0 +1,78 @@
+#include "markup/ascii.h"
+
+#include "controls/richedit.h"
+#include "platform/desktop.h"
+#include "shell/tform1.h"
+#include "shell/undoring.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextCursor>
+
+Tascii *ascii = nullptr;
+
+Tascii::Tascii(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+    ascii = this;
+    setFixedSize(447, 154);
+    ALed2->hide();
+}
+
+Tascii::~Tascii()
+{
+    if (ascii == this)
+        ascii = nullptr;
+}
+
+void Tascii::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen *screen = this->screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void Tascii::CheckBox2Click()
+{
+    if (CheckBox2->isChecked()) {
+        ALed2->show();
+        ALed2->setFalseColor(QColor(255, 255, 0));
+        ALed2->StartBlink();
+        m_clipboardMode = true;
+    } else {
+        ALed2->hide();
+        ALed2->StopBlink();
+        m_clipboardMode = false;
+    }
+}
+
+void Tascii::SpeedButtonClick()
+{
+    if (const QObject *button = sender())
+        insertCharacter(button->property("character").toString());
+}
+
+void Tascii::insertCharacter(const QString &character)
+{
+    Desktop::beep(Desktop::Beep::Asterisk);
+    if (!Form1)
+        return;
+    TRichEdit *board = Form1->SuperTableau;
+    // Also in clipboard mode, so that one undo per click holds in both modes.
+    SaveUndoSnapshot(board);
+    if (m_clipboardMode) {
+        QGuiApplication::clipboard()->setText(character);
+        return;
+    }
+    QTextCursor cursor = board->textCursor();
+    cursor.insertText(character);
+    board->setTextCursor(cursor);
+    board->setFocus();
+}
