@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -21,11 +22,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        if (g_pause == 0 && e->type() == QEvent::Enter && watched->isWidgetType()) {
+        if (e->type() == QEvent::Leave && watched == m_owner) {
+            m_owner = nullptr;
+        } else if (g_pause == 0 && e->type() == QEvent::Enter && watched->isWidgetType()) {
             // As Qt's own hints do, a control without a hint shows its container's.
             for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
                 if (!w->toolTip().isEmpty()) {
-                    QToolTip::showText(QCursor::pos(), w->toolTip(), w, QRect(), g_hidePause);
+                    // The hint's own window closing sends the control a new
+                    // Enter; it is the same visit, not a new one.
+                    if (watched != m_owner)
+                        QToolTip::showText(QCursor::pos(), w->toolTip(), w, QRect(), g_hidePause);
+                    m_owner = watched;
                     break;
                 }
                 if (w->isWindow())
@@ -34,6 +41,9 @@ protected:
         }
         return false;
     }
+
+private:
+    QPointer<QObject> m_owner;
 };
 
 void watchOnce()

@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include "controls/rbpanel.h"
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
 #include "markup/tcodemagique.h"
@@ -14,6 +15,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <memory>
 
@@ -174,6 +176,20 @@ private slots:
         QCOMPARE(HintSettings::hintColor(), QColor(252, 218, 245));
     }
 
+    void hintsShowAtOnce()
+    {
+        openToolbar();
+        // Away from the toolbar, no hint is due.
+        QCursor::setPos(CodeMagique->geometry().bottomRight() + QPoint(300, 300));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), CodeMagique->EditSize->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(CodeMagique->EditSize, &enter);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Choisir la taille de police"));
+        QToolTip::hideText();
+    }
+
     void componentsAndTexts()
     {
         openToolbar();
@@ -186,6 +202,15 @@ private slots:
             QVERIFY(w);
             QVERIFY2(w->isHidden(), name);
             QCOMPARE(w->height(), 3);
+            // Lit, the strip is magenta from end to end.
+            auto *strip = qobject_cast<TRbPanel *>(w);
+            QVERIFY(strip);
+            strip->show();
+            const QImage face = strip->face();
+            QCOMPARE(face.size(), strip->size());
+            for (const QPoint p : {QPoint(0, 0), QPoint(face.width() / 2, 1), QPoint(face.width() - 1, 2)})
+                QCOMPARE(face.pixelColor(p), QColor(255, 0, 255));
+            strip->hide();
         }
         QCOMPARE(CodeMagique->EditSize->text(), QStringLiteral("Taille de police"));
         QCOMPARE(CodeMagique->EditColor->text(), QStringLiteral("Couleur de police"));
