@@ -98,7 +98,12 @@ private slots:
         text.resize(90, 17);
         text.setWordWrap(true);
         QVERIFY(text.width() <= 90);
-        QVERIFY(text.height() >= 3 * metrics.height());
+        // As many lines as the face in use needs at that width (the face that
+        // stands in for Arial differs between machines), and more than one.
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, 90, 1000), Qt::TextWordWrap,
+                                                   QStringLiteral("Nombre de mots de la liste personnelle"));
+        QVERIFY(wrapped.height() >= 2 * metrics.height());
+        QVERIFY(text.height() >= wrapped.height());
     }
 
     void placement_data()
