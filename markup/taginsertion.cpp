@@ -110,16 +110,16 @@ void TagInsertion::insertWrappedText(QTextEdit *board, const QString &text, cons
     QTextDocument *doc = board->document();
     QTextCursor cursor = board->textCursor();
     const int start = cursor.selectionStart();
-    // The text takes the format of what it replaces, or of the caret.
-    const QTextCharFormat textFormat =
+    // The block keeps the font of its place. The text comes plain, as if
+    // pasted right after the opening tag, so it takes the tag's colour and
+    // bold: the whole reply header or quotation stands out on the board.
+    const QTextCharFormat placeFormat =
         cursor.hasSelection() ? formatBefore(doc, start + 1) : withoutLink(cursor.charFormat());
-    const QTextCharFormat markFormat = tagFormat(textFormat, tagColor);
+    const QTextCharFormat markFormat = tagFormat(placeFormat, tagColor);
 
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    cursor.insertText(open, markFormat);
-    cursor.insertText(text, textFormat);
-    cursor.insertText(close, markFormat);
+    cursor.insertText(open + text + close, markFormat);
     // The empty lines go at the very end, and the caret with them, so that
     // the next transfer or the reply starts on a line of its own.
     cursor.movePosition(QTextCursor::End);

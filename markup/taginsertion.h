@@ -84,7 +84,7 @@ public:
     bool isOpen(TagSlot slot) const;
 
     // Puts open + text + close in place of the board's selection (or at the
-    // caret), the tags in the given colour, then appends emptyLines empty
+    // caret), all in the given colour and bold, then appends emptyLines empty
     // lines at the end of the board, where the caret then stands. The focus
     // stays where it is.
     static void insertWrappedText(QTextEdit *board, const QString &text, const QString &open, const QString &close,

@@ -476,9 +476,11 @@ private slots:
         QCOMPARE(m_board->toPlainText(), expected);
         QCOMPARE(m_board->textCursor().position(), m_board->document()->characterCount() - 1);
         QVERIFY(m_elsewhere->hasFocus());
-        QVERIFY(isMarkFormat(formatOf(m_board->document(), 6), color));
-        QVERIFY(isMarkFormat(formatOf(m_board->document(), 6 + open.size() + 5), color));
-        QVERIFY(!isMarkFormat(formatOf(m_board->document(), 6 + open.size()), color));
+        // The viewer's text is plain: like text pasted after the opening tag,
+        // it takes the tag's colour and bold, so the whole block stands out.
+        for (int pos = 6; pos < 6 + open.size() + 5 + close.size(); ++pos)
+            QVERIFY2(isMarkFormat(formatOf(m_board->document(), pos), color), qPrintable(QString::number(pos)));
+        QVERIFY(!isMarkFormat(formatOf(m_board->document(), 6 + open.size() + 5 + close.size()), color));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sentinelle du presse-papiers"));
     }
 
@@ -491,6 +493,36 @@ private slots:
                                         2);
         QCOMPARE(m_board->toPlainText(), QStringLiteral("[quote]ligne 1\nligne 2\nligne 3[/quote]Réponse\n\n"));
         QCOMPARE(m_board->document()->blockCount(), 5);
+    }
+
+    // Whatever the format of the caret or of the replaced selection, the
+    // transferred block is in the colour and bold alone, in the font size of
+    // its place.
+    void transferFormatIgnoresTheCaretStyle()
+    {
+        QTextCharFormat fancy;
+        fancy.setFontPointSize(15);
+        fancy.setFontItalic(true);
+        fancy.setFontUnderline(true);
+        fancy.setForeground(QColor(0, 0, 200));
+        for (const bool selection : {false, true}) {
+            m_board->clear();
+            QTextCursor(m_board->document()).insertText(QStringLiteral("Avant XX"), fancy);
+            if (selection)
+                select(m_board, 6, 8);
+            else
+                caretAt(m_board, 6);
+            const int before = m_board->toPlainText().size();
+            TagInsertion::insertWrappedText(m_board, QStringLiteral("Paul"), QStringLiteral("[b]"),
+                                            QStringLiteral(" a écrit :[/b]"), TagColors::replyHeader(), 0);
+            const int length = 3 + 4 + 14;
+            QCOMPARE(m_board->toPlainText().size(), before + length - (selection ? 2 : 0));
+            for (int pos = 6; pos < 6 + length; ++pos) {
+                const QTextCharFormat f = formatOf(m_board->document(), pos);
+                QVERIFY2(isMarkFormat(f, TagColors::replyHeader()), qPrintable(QString::number(pos)));
+                QCOMPARE(f.fontPointSize(), 15.0);
+            }
+        }
     }
 
     void transferOnEmptyBoardAddsItsLines()

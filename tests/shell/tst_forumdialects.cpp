@@ -235,6 +235,25 @@ private slots:
                  dialectIndex(dialect));
     }
 
+    // The menu as the user reads it: the default, a separator, then the ten
+    // others alphabetically by caption.
+    void menuOrder()
+    {
+        start();
+        QMenu *menu = m_form->CompatibiliteBBCode;
+        QCOMPARE(menu->toolTip(), QStringLiteral("Compatibilité suivant le type de forums"));
+        QStringList names;
+        for (const QAction *a : menu->actions())
+            names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        const QStringList expected = {
+            QStringLiteral("ForumsphpBB"), QStringLiteral("-"),           QStringLiteral("ForumsAB"),
+            QStringLiteral("ForumsDVP"),   QStringLiteral("ForumsIPB"),   QStringLiteral("ForumsMD_N"),
+            QStringLiteral("ForumsMyBBG"), QStringLiteral("ForumsPHP_N"), QStringLiteral("ForumsSM"),
+            QStringLiteral("ForumsVB"),    QStringLiteral("ForumsVRN"),   QStringLiteral("ForumsX"),
+        };
+        QCOMPARE(names, expected);
+    }
+
     // The user's path: the submenu opened, an item clicked with the mouse.
     void chooseWithTheMouse()
     {
@@ -450,7 +469,10 @@ private slots:
         QCOMPARE(m_form->SuperTableau->toPlainText(), expected);
         QCOMPARE(formatAt(6).foreground().color(), color);
         QCOMPARE(formatAt(6).fontWeight(), int(QFont::Bold));
-        QVERIFY(formatAt(6 + BBCodeOpenTag.size()).foreground().color() != color);
+        // The viewer's text comes plain and takes the tags' colour, bold.
+        QCOMPARE(formatAt(6 + BBCodeOpenTag.size()).foreground().color(), color);
+        QCOMPARE(formatAt(6 + BBCodeOpenTag.size()).fontWeight(), int(QFont::Bold));
+        QVERIFY(formatAt(6 + BBCodeOpenTag.size() + 5 + BBCodeCloseTag.size()).foreground().color() != color);
         QVERIFY(!m_form->SuperTableau->hasFocus());
         QCOMPARE(QGuiApplication::clipboard()->text(), Sentinel);
     }
