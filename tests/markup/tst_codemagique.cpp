@@ -3,6 +3,7 @@
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
+#include "markup/hyperliensfaciles.h"
 #include "markup/tcodemagique.h"
 #include "platform/hintsettings.h"
 #include "platform/profile.h"
@@ -532,6 +533,19 @@ private slots:
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
         QVERIFY(TestEnv::desktop().openedUrls.first().toString().endsWith(QLatin1String("/pf_pstm.html")));
         QCOMPARE(TestEnv::desktop().openedUrls.first().scheme(), QStringLiteral("https"));
+    }
+
+    void launcherOpensTheHyperlinkBuilderOnce()
+    {
+        openToolbar();
+        QCOMPARE(HyperliensFaciles, nullptr);
+        click(QStringLiteral("btnHyperliensFaciles"));
+        QVERIFY(HyperliensFaciles);
+        THyperliensFaciles *builder = HyperliensFaciles;
+        QVERIFY(!m_form->mmHyperliensF->isEnabled());
+        click(QStringLiteral("btnHyperliensFaciles"));
+        QCOMPARE(HyperliensFaciles, builder);
+        QCOMPARE(m_form->findChildren<THyperliensFaciles *>().size(), 1);
     }
 
     void positionSavedAndRestored()
