@@ -39,7 +39,8 @@ const Pair kVrNewsFolds[] = {
     {QLatin1String("[size='"), QLatin1String("[size=")},
 };
 const QLatin1String kLateCaseFolds[] = {
-    QLatin1String("[/color]"), QLatin1String("<li>"), QLatin1String("[email]"), QLatin1String("</blockquote>"),
+    QLatin1String("[/color]"), QLatin1String("<li>"),          QLatin1String("[email]"),
+    QLatin1String("[/email]"), QLatin1String("</blockquote>"),
 };
 
 const Pair kInlineLineFolds[] = {

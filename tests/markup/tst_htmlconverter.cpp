@@ -134,6 +134,9 @@ private slots:
                                    << QStringList{"<a href=\"mailto:moi@site.fr\">moi</a><br>"};
         QTest::newRow("email tag") << "[email=moi@site.fr]moi[/email]" << false << false
                                    << QStringList{"<a href=\"mailto:moi@site.fr\">moi</a><br>"};
+        // Both email tags are folded to lower case, whatever the dialect.
+        QTest::newRow("email tags folded") << "[EMAIL]moi@site.fr[/Email]" << false << false
+                                           << QStringList{"[email]moi@site.fr[/email]<br>"};
         QTest::newRow("email tag is not VRNews") << "[email=moi@site.fr]moi[/email]" << true << false
                                                  << QStringList{"[email=moi@site.fr]moi[/email]<br>"};
         QTest::newRow("mail link VRNews") << "[url='mailto:moi@site.fr']moi[/url]" << true << false
@@ -250,8 +253,8 @@ private slots:
 
     void caseFoldCounts()
     {
-        // 50 spellings always, 4 more under VRNews; the rest are the inline, image and font folds.
-        QCOMPARE(HtmlConverter::pageFolds().size(), 50 + 4 + 4 + 2 + 9);
+        // 51 spellings always, 4 more under VRNews; the rest are the inline, image and font folds.
+        QCOMPARE(HtmlConverter::pageFolds().size(), 51 + 4 + 4 + 2 + 9);
     }
 
     void encoding_data()

@@ -156,10 +156,10 @@ private slots:
         QCOMPARE(page.at(1), QStringLiteral("<html>"));
         QCOMPARE(page.at(2), QStringLiteral("    <head>"));
         // The security policy shares the fourth line, so the page keeps 8 header items.
-        QVERIFY(page.at(3).startsWith(
-            QStringLiteral("        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
-                           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none';")));
-        QVERIFY(!hasLineBreak(page.at(3)));
+        QCOMPARE(page.at(3),
+                 QStringLiteral("        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
+                                "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                                "img-src * data: file:; style-src 'unsafe-inline'\">"));
         QCOMPARE(page.at(4), QStringLiteral("            <title>Pastelmoirine prévisualisation BBCode</title>"));
         QCOMPARE(page.at(5), QStringLiteral("        <meta name=\"generator\" content=\"Pastelmoirine v5.4.0\">"));
         QCOMPARE(page.at(6), QStringLiteral("    </head>"));
