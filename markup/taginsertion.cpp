@@ -45,6 +45,14 @@ QTextCharFormat tagFormat(QTextCharFormat base, const QColor &color)
     return base;
 }
 
+// The tags come from a click on the floating toolbar, which took the
+// keyboard: the board takes it back, its window with it, so typing goes on.
+void giveBoardTheKeyboard(QTextEdit *board)
+{
+    board->activateWindow();
+    board->setFocus(Qt::OtherFocusReason);
+}
+
 void setIndicator(MarkupIndicators *indicators, TagSlot slot, bool lit)
 {
     if (indicators)
@@ -90,7 +98,7 @@ void TagInsertion::toggle(QTextEdit *board, TagSlot slot, const QString &open, c
         setIndicator(indicators, slot, false);
         cursor.setPosition(edit.position());
         board->setTextCursor(cursor);
-        board->setFocus();
+        giveBoardTheKeyboard(board);
         flags = Flags{};
         return;
     }
@@ -100,7 +108,7 @@ void TagInsertion::toggle(QTextEdit *board, TagSlot slot, const QString &open, c
     cursor.insertText(closing ? close : open, format);
     board->setTextCursor(cursor);
     setIndicator(indicators, slot, !closing);
-    board->setFocus();
+    giveBoardTheKeyboard(board);
     flags = closing ? Flags{true, true} : Flags{true, false};
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/richedit.h"
 #include "markup/markupindicators.h"
+#include "markup/tcodemagique.h"
 #include "markup/tagspellings.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -408,6 +410,39 @@ private slots:
         QVERIFY(clickSlot(Methods[9]));
         QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("[quote][/quote]"));
         QVERIFY(!m_form->tagInsertion().isOpen(TagSlot::Quote));
+    }
+
+    // After a click on the floating toolbar the user types on at once: the
+    // board takes the keyboard back, its window active again.
+    void toolbarClickGivesTheBoardTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("selection");
+        QTest::newRow("at the caret") << false;
+        QTest::newRow("around a selection") << true;
+    }
+    void toolbarClickGivesTheBoardTheKeyboard()
+    {
+        QFETCH(bool, selection);
+        start();
+        m_form->SuperTableau->setPlainText(QStringLiteral("mot"));
+        selectRange(selection ? 0 : 3, 3);
+        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QPointer<TCodeMagique> toolbar = CodeMagique;
+        QVERIFY(toolbar);
+        // The user's click on the toolbar made it the active window.
+        toolbar->windowHandle()->requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), toolbar->windowHandle());
+        auto *bold = toolbar->findChild<QWidget *>(QStringLiteral("Bold"));
+        QVERIFY(bold);
+        QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
+        // Keys go to the focus window, whatever widget holds the focus elsewhere.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_X, Qt::NoModifier);
+        QCOMPARE(m_form->SuperTableau->toPlainText(),
+                 selection ? QStringLiteral("[b]mot[/b]x") : QStringLiteral("mot[b]x"));
+        QVERIFY(toolbar);
+        QVERIFY(toolbar->isVisible());
     }
 
     // Without the toolbar the code button's method does nothing; the others
