@@ -95,7 +95,10 @@ Result writeBytes(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed();
-    if (file.write(bytes) != bytes.size()) {
+    // commit() does not notice a write that fails while it flushes its buffer
+    // (a disk filling up on the last block): it would put a cut file in place
+    // of the old one. Flushing first lets us see it.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return failed();
     }

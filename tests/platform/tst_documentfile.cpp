@@ -225,19 +225,27 @@ private slots:
         QCOMPARE(readAll(file), QByteArray("ancien"));
     }
 
-    // A disk that fills up halfway leaves the old file whole, and the format as it was.
+    // A disk that fills up halfway leaves the old file whole, and the format as it was,
+    // whether the write fails at once or only when the last buffered block is flushed.
+    void saveOnFullDiskKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("larger than a buffer") << 20000;
+        QTest::newRow("fails on the final flush") << 3000;
+    }
     void saveOnFullDiskKeepsOldFile()
     {
+        QFETCH(int, size);
         const QString file = path(QStringLiteral("plein.txt"));
         writeAll(file, "ancien contenu\r\n");
         QTextDocument doc;
-        doc.setPlainText(QString(20000, QLatin1Char('x')) + QStringLiteral("Ω"));
+        doc.setPlainText(QString(size, QLatin1Char('x')) + QStringLiteral("Ω"));
         TextCodec::Format format;
         format.encoding = TextCodec::Encoding::Windows1252;
         format.lineBreak = "\r\n";
         DocumentFile::Result r;
         {
-            FileSizeLimit limit(4096);
+            FileSizeLimit limit(1024);
             r = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format);
         }
         QVERIFY(!r.ok);
