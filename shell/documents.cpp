@@ -1,5 +1,474 @@
 #include "shell/tform1.h"
 
-// Nothing is saved yet: the board stays modified, so closing keeps the window
-// open rather than losing the text.
-void TForm1::Enregistrer() {}
+#include "controls/richedit.h"
+#include "platform/desktop.h"
+#include "platform/documentfile.h"
+#include "platform/folders.h"
+#include "platform/numbers.h"
+#include "shell/texts.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace {
+
+const QString kTemporaryFileName = QStringLiteral("Pastelmoirine.tmp");
+const QString kTextOrRtfFilter = QStringLiteral("Fichier texte ou texte enrichi (*.txt *.TXT *.rtf *.RTF)");
+
+// A question before a command that could lose the board's text.
+int askToSave(QWidget *parent, const QString &question)
+{
+    Desktop::beep(Desktop::Beep::Exclamation);
+    return Desktop::messageBox(parent, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
+                               Desktop::Icon::Warning, Desktop::IdYes);
+}
+
+void showError(QWidget *parent, const QString &title, const QString &message)
+{
+    Desktop::messageBox(parent, message, title, Desktop::Buttons::Ok, Desktop::Icon::Error);
+}
+
+QString startFolder(const QString &current)
+{
+    // The program's own folder is refused anyway: start where the user's documents are.
+    return current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+}
+
+} // namespace
+
+// --- Format, undo and the hidden copy --------------------------------------
+
+void TForm1::Plaintext_RTF_TXT(const QString &path)
+{
+    const bool rtf = DocumentFile::kindOf(path) == DocumentFile::Kind::Rtf;
+    SuperTableau->setPlainTextMode(!rtf);
+    // The note strip is stored after a text document only.
+    if (EditLJ)
+        EditLJ->setReadOnly(rtf);
+}
+
+void TForm1::DetectRTF()
+{
+    Plaintext_RTF_TXT(OpenDialog1.FileName);
+    if (!SuperTableau->plainTextMode())
+        SaveDialog1.Filter = Texts::RtfFilter;
+}
+
+void TForm1::copyDocument(const TRichEdit *from, TRichEdit *to)
+{
+    to->setPlainTextMode(from->plainTextMode());
+    if (from->plainTextMode()) {
+        to->setPlainText(DocumentFile::plainText(from->document()));
+        return;
+    }
+    QTextDocument *target = to->document();
+    const bool undo = target->isUndoRedoEnabled();
+    target->setUndoRedoEnabled(false);
+    target->clear();
+    QTextCursor(target).insertFragment(QTextDocumentFragment(from->document()));
+    target->setUndoRedoEnabled(undo);
+}
+
+bool TForm1::stripModified() const
+{
+    return EditLJ && EditLJ->document()->isModified();
+}
+
+QString TForm1::GetIndicLJ()
+{
+    return Texts::StripBanner;
+}
+
+void TForm1::updateLblPoids()
+{
+    const QString path = OpenDialog1.FileName;
+    if (path.isEmpty()) {
+        LblPoids->clear();
+        return;
+    }
+    lineCountText = groupDigits(SuperTableau->lineCount());
+    LblPoids->setText(groupDigits(QFileInfo(path).size()) + Texts::SizeOfText + lineCountText + Texts::Lines);
+}
+
+// --- Reading and writing the board -----------------------------------------
+
+bool TForm1::refuseProtected(const QString &path, bool saving)
+{
+    if (!Folders::isProtectedPath(path))
+        return false;
+    Desktop::messageBox(this, saving ? Texts::ProtectedSaveText : Texts::ProtectedOpenText,
+                        saving ? Texts::ProtectedSaveTitle : Texts::ProtectedOpenTitle, Desktop::Buttons::Ok,
+                        Desktop::Icon::Information);
+    return true;
+}
+
+// The board takes the file's content and format, and the hidden copy follows
+// it; a file that cannot be read leaves both as they were.
+bool TForm1::loadBoard(const QString &path)
+{
+    const DocumentFile::Kind kind = DocumentFile::kindOf(path);
+    TextCodec::Format format;
+    const DocumentFile::Result result = DocumentFile::load(path, kind, SuperTableau->document(), &format);
+    if (!result.ok) {
+        showError(this, Texts::OpenErrorTitle, result.message);
+        return false;
+    }
+    Plaintext_RTF_TXT(path);
+    textFormat = kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format();
+    SuperTableau->moveCursor(QTextCursor::Start);
+    // While the window is being built its handlers are not connected yet.
+    if (SuperTableau->signalsBlocked())
+        SuperTableauChange();
+    copyDocument(SuperTableau, TransitSuperTableau);
+    return true;
+}
+
+bool TForm1::saveBoard(const QString &path)
+{
+    TextCodec::Format format = textFormat;
+    const DocumentFile::Result result =
+        DocumentFile::save(path, DocumentFile::kindOf(path), SuperTableau->document(), &format);
+    if (!result.ok) {
+        showError(this, Texts::SaveErrorTitle, result.message);
+        return false;
+    }
+    textFormat = format;
+    return true;
+}
+
+QString TForm1::writeTemporaryFile()
+{
+    QDir().mkpath(Folders::userDataFolder());
+    const QString path = Folders::userDataFolder() + QLatin1Char('/') + kTemporaryFileName;
+    TextCodec::Format format = textFormat;
+    const DocumentFile::Kind kind =
+        SuperTableau->plainTextMode() ? DocumentFile::Kind::PlainText : DocumentFile::Kind::Rtf;
+    const DocumentFile::Result result =
+        DocumentFile::writeBytes(path, DocumentFile::encode(kind, SuperTableau->document(), &format));
+    if (!result.ok) {
+        showError(this, Texts::SaveErrorTitle, result.message);
+        return QString();
+    }
+    return path;
+}
+
+// What every open does once the board holds the new document.
+void TForm1::documentLoaded(const QString &path)
+{
+    SuperTableau->setModified(false);
+    MagicBouton->setVisible(false);
+    btnEnregistrer->setEnabled(false);
+    mmEnregistrer->setEnabled(false);
+    RAZ_Undo_Redo();
+    changeSnapshotTaken = false;
+    LabelChemin->setText(QDir::toNativeSeparators(path));
+    OpenDialog1.FileName = path;
+    SaveDialog1.FileName = path;
+    emit documentPathUsed(path);
+}
+
+// The board now is the document on disk.
+void TForm1::markBoardSaved()
+{
+    LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
+    SuperTableau->setModified(false);
+    MagicBouton->setVisible(false);
+    btnEnregistrer->setEnabled(false);
+    mmEnregistrer->setEnabled(false);
+    RAZ_Undo_Redo();
+    changeSnapshotTaken = false;
+    copyDocument(SuperTableau, TransitSuperTableau);
+    updateLblPoids();
+}
+
+// --- Dialogs ----------------------------------------------------------------
+
+QString TForm1::runOpenDialog()
+{
+    QFileDialog dialog(this, Texts::OpenDialogTitle,
+                       OpenDialog1.InitialDir.isEmpty() ? startFolder(OpenDialog1.FileName) : OpenDialog1.InitialDir);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({kTextOrRtfFilter, Texts::TextFilter, Texts::RtfFilter, Texts::AllFilesFilter});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    OpenDialog1.InitialDir = dialog.directory().absolutePath();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString TForm1::runSaveDialog()
+{
+    QFileDialog dialog(this, Texts::SaveDialogTitle, startFolder(SaveDialog1.FileName));
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Replacing an existing file has its own question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({Texts::TextFilter, Texts::RtfFilter, Texts::AllFilesFilter});
+    const auto suffixFor = [](const QString &filter) {
+        return filter == Texts::RtfFilter ? QStringLiteral("rtf") : QStringLiteral("txt");
+    };
+    const QString filter = SaveDialog1.Filter.isEmpty() ? Texts::TextFilter : SaveDialog1.Filter;
+    dialog.selectNameFilter(filter);
+    dialog.setDefaultSuffix(suffixFor(filter));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixFor](const QString &f) { dialog.setDefaultSuffix(suffixFor(f)); });
+    if (!SaveDialog1.FileName.isEmpty())
+        dialog.selectFile(SaveDialog1.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    SaveDialog1.Filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+// --- The note strip's question ---------------------------------------------
+
+bool TForm1::CheckLigneJaune(StripCaller caller)
+{
+    // The strip's text is stored after a text document only: appended to RTF it would damage the file.
+    if (!stripModified() || DocumentFile::kindOf(SaveDialog1.FileName) == DocumentFile::Kind::Rtf)
+        return true;
+    QString question;
+    if (closing) {
+        question = Texts::StripQuestionClose;
+    } else {
+        switch (caller) {
+        case StripCaller::Save: question = Texts::StripQuestionSave; break;
+        case StripCaller::SaveAs: question = Texts::StripQuestionSaveAs; break;
+        case StripCaller::Open: question = Texts::StripQuestionOpen; break;
+        case StripCaller::New: question = Texts::StripQuestionNew; break;
+        case StripCaller::Recent: question = Texts::StripQuestionRecent; break;
+        }
+    }
+    Desktop::beep(Desktop::Beep::Exclamation);
+    closeAnswer = Desktop::messageBox(this, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
+                                      Desktop::Icon::Warning, Desktop::IdYes);
+    if (closeAnswer != Desktop::IdYes && closeAnswer != Desktop::IdNo) {
+        closing = false;
+        return false;
+    }
+    if (closeAnswer == Desktop::IdYes) {
+        // The strip goes after the document as stored, not after unsaved edits.
+        const QString path = SaveDialog1.FileName;
+        if (!path.isEmpty()) {
+            MemLigne->setPlainText(DocumentFile::plainText(TransitSuperTableau->document()) + GetIndicLJ() +
+                                   DocumentFile::plainText(EditLJ->document()));
+            TextCodec::Format format = textFormat;
+            const DocumentFile::Result result = DocumentFile::save(path, DocumentFile::Kind::PlainText,
+                                                                   MemLigne->document(), &format);
+            if (!result.ok) {
+                // The strip keeps its text and the command stops: nothing is lost.
+                showError(this, Texts::SaveErrorTitle, result.message);
+                closing = false;
+                return false;
+            }
+            textFormat = format;
+            if (!OpenDialog1.FileName.isEmpty() && loadBoard(OpenDialog1.FileName))
+                updateLblPoids();
+            SuperTableau->setModified(false);
+        }
+    }
+    EditLJ->clear();
+    EditLJ->document()->setModified(false);
+    if (!SuperTableau->isModified())
+        MagicBouton->setVisible(false);
+    btnEnregistrer->setEnabled(SuperTableau->isModified());
+    return true;
+}
+
+// --- Commands ---------------------------------------------------------------
+
+void TForm1::NewPage()
+{
+    SuperTableau->setFocus();
+    if (SuperTableau->isModified()) {
+        switch (askToSave(this, Texts::NewQuestion)) {
+        case Desktop::IdYes:
+            if (!saveDocument(StripCaller::New))
+                return;
+            break;
+        case Desktop::IdNo:
+            break;
+        default:
+            return;
+        }
+    }
+    if (!CheckLigneJaune(StripCaller::New))
+        return;
+    SuperTableau->clear();
+    SuperTableau->setPlainTextMode(true);
+    if (EditLJ) {
+        EditLJ->clear();
+        EditLJ->setReadOnly(false);
+        EditLJ->document()->setModified(false);
+    }
+    textFormat = TextCodec::Format();
+    OpenDialog1.FileName.clear();
+    SaveDialog1.FileName.clear();
+    SaveDialog1.Filter.clear();
+    LabelChemin->setText(Texts::NoFile);
+    LabelCptLJ->clear();
+    SuperTableau->setModified(false);
+    MagicBouton->setVisible(false);
+    btnEnregistrer->setEnabled(false);
+    mmEnregistrer->setEnabled(false);
+    RAZ_Undo_Redo();
+    changeSnapshotTaken = false;
+    LblPoids->clear();
+    TransitSuperTableau->clear();
+    btnUndo->setEnabled(false);
+    btnRedo->setEnabled(false);
+    mmRetablir->setEnabled(false);
+    ppmRetablir->setEnabled(false);
+}
+
+void TForm1::Ouvrir()
+{
+    if (!SuperTableau->isModified()) {
+        openThroughDialog(OpenFlow::Plain);
+        return;
+    }
+    switch (askToSave(this, Texts::OpenQuestion)) {
+    case Desktop::IdYes: openThroughDialog(OpenFlow::AfterSave); break;
+    case Desktop::IdNo: openThroughDialog(OpenFlow::Discard); break;
+    default: break;
+    }
+}
+
+void TForm1::openThroughDialog(OpenFlow flow)
+{
+    if (flow == OpenFlow::Plain && LabelChemin->text() != Texts::NoFile && !OpenDialog1.FileName.isEmpty())
+        LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
+    if (!CheckLigneJaune(StripCaller::Open))
+        return;
+    // A save that did not happen (cancelled, refused, failed) keeps the board's text.
+    if (flow == OpenFlow::AfterSave && !saveDocument(StripCaller::Open))
+        return;
+    const QString path = runOpenDialog();
+    if (path.isEmpty())
+        return;
+    // The document in place stays current: it is not this refusal's business.
+    if (refuseProtected(path, false))
+        return;
+    if (!loadBoard(path))
+        return;
+    documentLoaded(path);
+    if (EditLJ) {
+        EditLJ->clear();
+        EditLJ->document()->setModified(false);
+    }
+    LabelCptLJ->clear();
+    mmRetablir->setEnabled(flow == OpenFlow::Plain);
+    ppmRetablir->setEnabled(flow == OpenFlow::Plain);
+    updateLblPoids();
+    setStatusText(0, Texts::OpenStatus);
+    setStatusText(1, QString());
+    setStatusText(2, QString());
+}
+
+bool TForm1::OuvrirFichier(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // A document opened from the program's folder could be saved back there.
+    if (refuseProtected(absolute, false))
+        return false;
+    if (!loadBoard(absolute))
+        return false;
+    documentLoaded(absolute);
+    updateLblPoids();
+    return true;
+}
+
+void TForm1::Enregistrer()
+{
+    saveDocument(StripCaller::Save);
+}
+
+// False when the board is left unsaved (cancelled, refused or failed).
+bool TForm1::saveDocument(StripCaller caller)
+{
+    const QString path = OpenDialog1.FileName;
+    if (path.isEmpty()) {
+        EnregistrerSous();
+        return !SuperTableau->isModified();
+    }
+    if (SuperTableau->isModified()) {
+        if (!saveBoard(path))
+            return false;
+        markBoardSaved();
+    }
+    return CheckLigneJaune(caller);
+}
+
+void TForm1::EnregistrerSous()
+{
+    DetectRTF();
+    OpenDialog1.FileName = SaveDialog1.FileName;
+    const QString path = runSaveDialog();
+    if (path.isEmpty())
+        return;
+    if (refuseProtected(path, true))
+        return;
+    if (QFileInfo::exists(path)) {
+        Desktop::beep(Desktop::Beep::Exclamation);
+        const int answer = Desktop::messageBox(this, Texts::replaceQuestion(QDir::toNativeSeparators(path)),
+                                               Texts::ReplaceTitle, Desktop::Buttons::YesNoCancel,
+                                               Desktop::Icon::Warning, Desktop::IdNo);
+        if (answer != Desktop::IdYes)
+            return;
+    }
+    // A text document saved as another text keeps its encoding and line breaks;
+    // one that was RTF starts afresh.
+    if (!SuperTableau->plainTextMode())
+        textFormat = TextCodec::Format();
+    if (!saveBoard(path))
+        return;
+    OpenDialog1.FileName = path;
+    SaveDialog1.FileName = path;
+    emit documentPathUsed(path);
+    markBoardSaved();
+    if (!CheckLigneJaune(StripCaller::SaveAs))
+        return;
+    // The format follows the new name, and the strip's text shows if it was appended.
+    if (loadBoard(path)) {
+        SuperTableau->setModified(false);
+        MagicBouton->setVisible(false);
+        btnEnregistrer->setEnabled(false);
+        mmEnregistrer->setEnabled(false);
+        if (EditLJ) {
+            EditLJ->clear();
+            EditLJ->document()->setModified(false);
+        }
+        RAZ_Undo_Redo();
+        changeSnapshotTaken = false;
+        updateLblPoids();
+    }
+}
+
+void TForm1::Retablir()
+{
+    copyDocument(TransitSuperTableau, SuperTableau);
+    MagicBouton->setVisible(false);
+    SuperTableau->setModified(false);
+    WordWrapActiver();
+    btnUndo->setEnabled(false);
+    btnRedo->setEnabled(false);
+    mmRetablir->setEnabled(false);
+    ppmRetablir->setEnabled(false);
+    RAZ_Undo_Redo();
+    changeSnapshotTaken = false;
+}
+
+void TForm1::mmOuvrirAvecClick()
+{
+    if (SuperTableau->document()->isEmpty())
+        return;
+    const QString path = writeTemporaryFile();
+    if (!path.isEmpty())
+        Desktop::openWith(path);
+}

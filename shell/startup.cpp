@@ -11,7 +11,7 @@ int runPastelmoirine(Application &app)
 {
     initFormResources();
     // The main window lives for the whole run; closing it ends the event loop.
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(nullptr, app.arguments().value(1));
     // The spelling-assistant window lives as long as the main window.
     auto ortho = std::make_unique<TOrtho>(form.get());
     form->show();

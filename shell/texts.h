@@ -95,4 +95,70 @@ inline const QString DecryptWarning = QStringLiteral(
         "\r\n"
         "   Sur un fichier texte ouvert, n'oubliez pas la commande \"Rétablir\"...");
 
+// --- Documents ---
+inline const QString QuestionTitle = QStringLiteral("Pastelmoirine");
+inline const QString OpenQuestion =
+    QStringLiteral("Avant d'ouvrir un fichier texte :\r\ndésirez-vous sauvegarder le contenu du Tableau Pastelmoirine ?");
+inline const QString NewQuestion = QStringLiteral(
+    "Avant de créer un nouveau fichier texte :\r\ndésirez-vous sauvegarder le contenu du Tableau Pastelmoirine ?");
+inline const QString OpenStatus = QStringLiteral("Chargement document via \"Ouvrir...\"");
+inline const QString SizeOfText = QStringLiteral(" octets pour texte de ");
+inline const QString Lines = QStringLiteral(" lignes");
+
+inline const QString ProtectedOpenTitle = QStringLiteral("Pastelmoirine et le dossier \"Program Files\"...");
+inline const QString ProtectedOpenText = QStringLiteral(
+    "   DOSSIER PROTÉGÉ DE PASTELMOIRINE EN \"PROGRAM FILES\"\r\n\r\n"
+    "   Afin d'éviter de supprimer involontairement des fichiers contenus en\r\n"
+    "   dossier \"Program Files\", lors d'une désinstallation de Pastelmoirine ;\r\n"
+    "   toute ouverture ou enregistrement de fichiers en \"Program Files\" du\r\n"
+    "   dossier \"Pastelmoirine\" est strictement refusé !\r\n\r\n\r\n"
+    "   NOTE IMPORTANTE :\r\n"
+    "   Cette restriction est également hautement recommandée au niveau\r\n"
+    "   de certains OS récents gérants de façon très différente toute écriture\r\n"
+    "   en dossier \"Program Files\", considéré comme zone système sensible.");
+inline const QString ProtectedSaveTitle = QStringLiteral("Pastelmoirine et le dossier \"Program Files...");
+inline const QString ProtectedSaveText = QStringLiteral(
+    "   RESTRICTION DU DOSSIER PASTELMOIRINE EN PROGRAM FILES\r\n\r\n"
+    "   Afin d'éviter de supprimer involontairement des fichiers contenus en\r\n"
+    "   dossier \"Program Files\", lors d'une désinstallation de Pastelmoirine ;\r\n"
+    "   tout enregistrement de fichiers en \"Program Files\" est volontairement\r\n"
+    "   empêché par Pastelmoirine.\r\n\r\n\r\n"
+    "   NOTE IMPORTANTE :\r\n"
+    "   Cette restriction est également hautement recommandée au niveau\r\n"
+    "   de certains OS récents gérants de façon très différente toute écriture\r\n"
+    "   en dossier \"Program Files\" ; considéré comme zone système sensible.\r\n\r\n"
+    "   Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...");
+inline const QString ReplaceTitle = QStringLiteral("Remplacement de fichiers...");
+inline QString replaceQuestion(const QString &path)
+{
+    return QStringLiteral("Le fichier suivant existe déjà :\r\n\"%1\"\r\n\r\nDésirez-vous le remplacer ?").arg(path);
+}
+inline const QString OpenErrorTitle = QStringLiteral("Pastelmoirine et l'ouverture de fichiers...");
+inline const QString SaveErrorTitle = QStringLiteral("Pastelmoirine et l'enregistrement de fichiers...");
+
+inline const QString OpenDialogTitle = QStringLiteral("Ouvrir un fichier texte");
+inline const QString SaveDialogTitle = QStringLiteral("Enregistrer le fichier texte sous");
+inline const QString TextFilter = QStringLiteral("Fichier texte (*.txt *.TXT)");
+inline const QString RtfFilter = QStringLiteral("Fichier texte enrichi (*.rtf *.RTF)");
+inline const QString AllFilesFilter = QStringLiteral("Tous les fichiers (*)");
+
+// The note strip's question, after the command that asks it.
+inline const QString StripQuestionClose =
+    QStringLiteral("Avant de quitter :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?");
+inline const QString StripQuestionSave = QStringLiteral("Désirez-vous enregister le contenu de la Ligne Jaune ?");
+inline const QString StripQuestionSaveAs = QStringLiteral(
+    "Avant de passer dans le nouveau fichier texte renommé :\r\nDésirez-vous enregister le contenu de la Ligne Jaune ?");
+inline const QString StripQuestionOpen = QStringLiteral(
+    "Avant de d'ouvrir un nouveau fichiet texte :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?");
+inline const QString StripQuestionNew = QStringLiteral(
+    "Avant de créer un nouveau fichiet texte :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?");
+inline const QString StripQuestionRecent = QStringLiteral(
+    "Avant d'ouvrir un fichier texte récent :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?");
+
+// Between a .TXT document and the note strip's text stored after it (214 characters).
+inline const QString StripBanner = QStringLiteral(
+    "\r\n\r\n\r\n\r\n                         oooooooooooooooooooooooooooooooooo\r\n"
+    "   Le texte ci-dessous représente le contenu de la \"Ligne Jaune\" Pastelmoirine\r\n"
+    "                         oooooooooooooooooooooooooooooooooo\r\n\r\n\r\n");
+
 } // namespace Texts

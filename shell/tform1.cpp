@@ -4,6 +4,7 @@
 #include "markup/bbcodepreview.h"
 #include "platform/colorvalue.h"
 #include "platform/desktop.h"
+#include "platform/documentfile.h"
 #include "platform/folders.h"
 #include "platform/lockkeys.h"
 #include "platform/numbers.h"
@@ -65,7 +66,8 @@ void checkNumber(const QList<QAction *> &items, int number)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
+    : QMainWindow(parent), m_commandLineDocument(commandLineDocument)
 {
     // The settings section of the main window is named after it.
     setObjectName(QStringLiteral("Form1"));
@@ -171,6 +173,8 @@ void TForm1::FormCreate()
     CheckWordWrapDefaut();
 
     LabelChemin->setText(Texts::NoFile);
+    if (!m_commandLineDocument.isEmpty())
+        OuvrirFichier(m_commandLineDocument);
 
     MemLigne->clear();
     btnEnregistrer->setEnabled(false);
@@ -302,24 +306,24 @@ bool TForm1::FormClose()
     closing = true;
     writeSettings();
 
+    if (EditLJ && !SuperTableau->isModified() && !CheckLigneJaune(StripCaller::Save))
+        return false;
     if (!MagicBouton->isHidden()) {
         Desktop::beep(Desktop::Beep::Exclamation);
         closeAnswer = Desktop::messageBox(this, Texts::QuitQuestion, Texts::QuitQuestionTitle,
                                           Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
         switch (closeAnswer) {
         case Desktop::IdNo:
-            // The document as last opened or saved, formatting included, so
-            // that whatever is stored next starts from the file as it was.
-            if (!TransitSuperTableau->document()->isEmpty()) {
-                QTextCursor all(SuperTableau->document());
-                all.select(QTextCursor::Document);
-                all.insertFragment(QTextDocumentFragment(TransitSuperTableau->document()));
-            }
+            // The document as last opened or saved, formatting included.
+            if (!TransitSuperTableau->document()->isEmpty())
+                copyDocument(TransitSuperTableau, SuperTableau);
+            // The strip is then stored after the document as it was.
+            if (EditLJ && !CheckLigneJaune(StripCaller::Save))
+                return false;
             break;
         case Desktop::IdYes:
-            Enregistrer();
-            // A save that did not happen (refused, failed) must not lose the text.
-            if (SuperTableau->isModified()) {
+            // A save that did not happen (cancelled, refused, failed) must not lose the text.
+            if (!saveDocument(StripCaller::Save) || SuperTableau->isModified()) {
                 closing = false;
                 return false;
             }
@@ -473,6 +477,7 @@ void TForm1::SuperTableauLinkClicked(const QString &link)
 void TForm1::MagicBtnClick()
 {
     Desktop::beep(Desktop::Beep::Asterisk);
-    QGuiApplication::clipboard()->setText(SuperTableau->toPlainText());
+    // Every character as it stands: toPlainText() would turn no-break spaces into spaces.
+    QGuiApplication::clipboard()->setText(DocumentFile::plainText(SuperTableau->document()));
     SuperTableau->setFocus();
 }

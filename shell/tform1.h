@@ -2,14 +2,17 @@
 
 #include "markup/dialects.h"
 #include "markup/taginsertion.h"
+#include "platform/textcodec.h"
 #include "ui_tform1.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class TRichEdit;
 class SpellingAssistant;
 class TypographicAssistant;
@@ -21,7 +24,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // commandLineDocument: the document named on the command line, opened at creation.
+    explicit TForm1(QWidget *parent = nullptr, const QString &commandLineDocument = QString());
     ~TForm1() override;
 
     // --- Start-up, show, close and the settings file (tform1.cpp) ---
@@ -38,8 +42,38 @@ public:
     static QString settingsFileName();
 
     // --- Documents (documents.cpp) ---
-    // Saves the board to its document; the board stays modified when nothing was saved.
-    void Enregistrer();
+    // What the open and save dialogs keep between two runs: FileName is the
+    // current document's path, empty while no document is open.
+    struct FileDialogState
+    {
+        QString FileName;
+        QString Filter;
+        QString InitialDir;
+    };
+    FileDialogState OpenDialog1;
+    FileDialogState SaveDialog1;
+    // The commands that ask the note-strip question, for its wording.
+    enum class StripCaller { Save, SaveAs, Open, New, Recent };
+    // Opens a document without a dialog (command line, recent files); false
+    // when it was refused or could not be read, the board then unchanged.
+    bool OuvrirFichier(const QString &path);
+    // The note strip's question; false when the user cancelled the calling command.
+    bool CheckLigneJaune(StripCaller caller);
+    // The text put between a .TXT document and the note strip's text.
+    static QString GetIndicLJ();
+    // The document format from an extension: RTF for ".RTF", plain text otherwise.
+    void DetectRTF();
+    void Plaintext_RTF_TXT(const QString &path);
+    // Writes the board to Pastelmoirine.tmp in its present format (plain text,
+    // or RTF while an RTF document is open); the path, or empty after an error box.
+    QString writeTemporaryFile();
+    // Size and line count of the open document, under the board.
+    void updateLblPoids();
+    // The note strip's memo, set by the strip's window while it exists; the
+    // strip's text belongs to the open .TXT document.
+    QPointer<QPlainTextEdit> EditLJ;
+    // Encoding and line breaks of the open text document, kept for its saves.
+    TextCodec::Format textFormat;
 
     // --- Forum dialects ---
     // The eleven dialect items in the order of their stored number (1..11).
@@ -148,7 +182,20 @@ public:
     // The board's context menu.
     QMenu *PopupMenu1 = nullptr;
 
+signals:
+    // A document was opened or saved under this path: the recent-files list takes it.
+    void documentPathUsed(const QString &path);
+
 public slots:
+    // --- Documents (documents.cpp) ---
+    void NewPage();
+    void Ouvrir();
+    void mmOuvrirAvecClick();
+    // Saves the board to its document; the board stays modified when nothing was saved.
+    void Enregistrer();
+    void EnregistrerSous();
+    void Retablir();
+
     // --- Board appearance (appearance.cpp) ---
     void SkinParDefaut();
     void SkinFreegaia();
@@ -218,6 +265,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // --- Documents (documents.cpp) ---
+    enum class OpenFlow { Plain, AfterSave, Discard };
+    void openThroughDialog(OpenFlow flow);
+    QString runOpenDialog();
+    QString runSaveDialog();
+    bool refuseProtected(const QString &path, bool saving);
+    bool loadBoard(const QString &path);
+    bool saveBoard(const QString &path);
+    bool saveDocument(StripCaller caller);
+    void documentLoaded(const QString &path);
+    void markBoardSaved();
+    // Text, and formatting in rich mode, of one rich edit into another.
+    static void copyDocument(const TRichEdit *from, TRichEdit *to);
+    bool stripModified() const;
+
     void applyTheme(int number);
     void readSettings();
     void writeSettings();
@@ -237,6 +299,7 @@ private:
     void appendEmptyLines(int count);
     bool callIfPresent(const char *slot);
 
+    QString m_commandLineDocument;
     QLabel *m_panels[3] = {};
     TypographicAssistant *m_typographic = nullptr;
     SpellingAssistant *m_spelling = nullptr;

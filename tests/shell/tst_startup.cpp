@@ -1,3 +1,4 @@
+#include "filedialogs.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -362,7 +363,8 @@ private slots:
         startAndShow();
         typeInBoard(QStringLiteral("Mon message"));
         TestEnv::desktop().answer(Desktop::IdYes);
-        // Nothing could be saved: the window must not close on the text.
+        // With no document, Yes asks where to save; cancelling there must not close the window on the text.
+        answerFileDialog(QString());
         QVERIFY(!m_form->close());
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->closeAnswer, int(Desktop::IdYes));

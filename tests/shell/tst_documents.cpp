@@ -1,0 +1,828 @@
+#include "filedialogs.h"
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "platform/documentfile.h"
+#include "platform/rtf.h"
+#include "shell/texts.h"
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kBanner = QStringLiteral("\r\n\r\n\r\n\r\n                         oooooooooooooooooooooooooooooooooo\r\n"
+                                       "   Le texte ci-dessous représente le contenu de la \"Ligne Jaune\" "
+                                       "Pastelmoirine\r\n                         oooooooooooooooooooooooooooooooooo"
+                                       "\r\n\r\n\r\n");
+
+const QByteArray kLetterRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
+                              "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs24 Cher {\\b ami}\\par"
+                              "\\pard {\\cf1 rouge} et {\\i fin}}";
+
+// Writes past this size fail as on a full disk, for root as for anyone.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QTextCharFormat formatAt(const QTextDocument *doc, int position)
+{
+    QTextCursor c(const_cast<QTextDocument *>(doc));
+    c.setPosition(position + 1);
+    return c.charFormat();
+}
+
+} // namespace
+
+// The document commands on the real main window: open, save, save as, new,
+// revert and open with, their questions, and what bad files get.
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<QPlainTextEdit> m_strip;
+
+    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void start(const QString &commandLine = QString())
+    {
+        m_form = std::make_unique<TForm1>(nullptr, commandLine);
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void typeAtEnd(const QString &text)
+    {
+        m_form->SuperTableau->setFocus();
+        m_form->SuperTableau->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->SuperTableau, text);
+    }
+
+    QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
+
+    // The note strip's memo as its window will hand it over.
+    void attachStrip(const QString &text)
+    {
+        m_strip = std::make_unique<QPlainTextEdit>();
+        m_strip->setPlainText(text);
+        m_strip->document()->setModified(true);
+        m_form->EditLJ = m_strip.get();
+        // As the strip's window does when it holds text.
+        m_form->btnEnregistrer->setEnabled(true);
+        m_form->mmEnregistrer->setEnabled(true);
+    }
+
+    void verifyDocumentState(const QString &path)
+    {
+        QCOMPARE(m_form->LabelChemin->text(), path);
+        QCOMPARE(m_form->OpenDialog1.FileName, path);
+        QCOMPARE(m_form->SaveDialog1.FileName, path);
+        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(m_form->MagicBouton->isHidden());
+        QVERIFY(!m_form->btnEnregistrer->isEnabled());
+        QVERIFY(!m_form->mmEnregistrer->isEnabled());
+        QVERIFY(!m_form->btnUndo->isEnabled());
+        QCOMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), board());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The data files the window copies at show time: none missing, so no box but ours.
+        for (const char *name : {"Ogtr.cfg", "Pogtr.cfg", "Coffre_Images.txt"})
+            writeFile(TestEnv::commonFolder() + QLatin1Char('/') + QLatin1String(name), "");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
+    }
+
+    void init()
+    {
+        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
+        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
+        QFile::remove(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+        TestEnv::desktop().clear();
+    }
+
+    void cleanup()
+    {
+        if (m_form) {
+            // Leave without questions.
+            m_form->SuperTableau->setModified(false);
+            m_form->MagicBouton->setVisible(false);
+            m_form->EditLJ = nullptr;
+            m_form->close();
+        }
+        m_form.reset();
+        m_strip.reset();
+    }
+
+    void commandLineDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rtf");
+        QTest::newRow("utf-8") << "message.txt" << QByteArray("Bonjour \xc3\xa0 tous\n") << "Bonjour à tous\n" << false;
+        QTest::newRow("windows-1252") << "ancien.TXT" << QByteArray("caf\xe9\r\n\x80") << "café\n€" << false;
+        QTest::newRow("rtf") << "lettre.rtf" << kLetterRtf << "Cher ami\nrouge et fin" << true;
+        QTest::newRow("rtf named .txt stays raw") << "brut.txt" << QByteArray("{\\rtf1 x}") << "{\\rtf1 x}" << false;
+    }
+    void commandLineDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, rtf);
+        const QString path = docPath(name);
+        writeFile(path, bytes);
+        start(path);
+        QCOMPARE(board(), text);
+        QCOMPARE(m_form->SuperTableau->plainTextMode(), !rtf);
+        verifyDocumentState(path);
+        QVERIFY(m_form->LblPoids->text().startsWith(QString::number(bytes.size()) + QStringLiteral(" octets")));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    void commandLineRelativePathAndFailures_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << docPath("absent.txt") << "Le fichier suivant est introuvable :";
+        QTest::newRow("directory") << TestEnv::root() + "/docs" << "Le chemin suivant désigne un dossier";
+        QTest::newRow("not rtf") << docPath("faux.rtf") << "Le fichier suivant n'est pas un document RTF valide";
+    }
+    void commandLineRelativePathAndFailures()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, message);
+        writeFile(docPath("faux.rtf"), "Ceci n'est pas du RTF");
+        start(argument);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::OpenErrorTitle);
+        QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(message),
+                 qPrintable(TestEnv::desktop().boxes.first().text));
+        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QVERIFY(m_form->OpenDialog1.FileName.isEmpty());
+        QVERIFY(board().isEmpty());
+        QVERIFY(m_form->LblPoids->text().isEmpty());
+    }
+
+    void commandLineRelativePath()
+    {
+        writeFile(docPath("relatif.txt"), "texte");
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(TestEnv::root());
+        start(QStringLiteral("docs/relatif.txt"));
+        QDir::setCurrent(old);
+        QCOMPARE(m_form->OpenDialog1.FileName, docPath("relatif.txt"));
+        QCOMPARE(board(), QStringLiteral("texte"));
+    }
+
+    // A document saved without a real change keeps its bytes.
+    void unchangedSaveKeepsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8, LF") << QByteArray("Premi\xc3\xa8re\nDeux\n");
+        QTest::newRow("utf-8 with BOM, CRLF") << QByteArray("\xef\xbb\xbfPremi\xc3\xa8re\r\nDeux\r\n");
+        QTest::newRow("windows-1252, CRLF") << QByteArray("Premi\xe8re\r\n\xab\xa0" "Deux\xa0\xbb\r\n");
+        QTest::newRow("windows-1252, LF, no final break") << QByteArray("Premi\xe8re\nDeux \x80");
+    }
+    void unchangedSaveKeepsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = docPath("octets.txt");
+        writeFile(path, bytes);
+        start(path);
+        typeAtEnd(QStringLiteral("z"));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Backspace);
+        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->btnEnregistrer->isEnabled());
+        QTest::mouseClick(m_form->btnEnregistrer, Qt::LeftButton);
+        QCOMPARE(readFile(path), bytes);
+        verifyDocumentState(path);
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    void saveKeepsEncodingOrSwitchesToUtf8()
+    {
+        const QString path = docPath("ancien.txt");
+        writeFile(path, "caf\xe9\r\n");
+        start(path);
+        typeAtEnd(QStringLiteral("ok"));
+        m_form->Enregistrer();
+        QCOMPARE(readFile(path), QByteArray("caf\xe9\r\nok"));
+        // A character Windows-1252 cannot hold makes the file UTF-8 rather than a '?'.
+        QTextCursor c(m_form->SuperTableau->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral(" Ω"));
+        m_form->Enregistrer();
+        QCOMPARE(readFile(path), QByteArray("caf\xc3\xa9\r\nok \xce\xa9"));
+    }
+
+    void lblPoidsText()
+    {
+        QByteArray bytes = QByteArray(1500, 'a') + "\r\n" + QByteArray(1000, 'b') + "\r\nfin";
+        const QString path = docPath("poids.txt");
+        writeFile(path, bytes);
+        start(path);
+        QCOMPARE(m_form->LblPoids->text(), QStringLiteral("2\u00A0507 octets pour texte de 3 lignes"));
+        QTextCursor end(m_form->SuperTableau->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("\nencore"));
+        m_form->Enregistrer();
+        QCOMPARE(m_form->LblPoids->text(), QStringLiteral("2\u00A0515 octets pour texte de 4 lignes"));
+        m_form->NewPage();
+        QVERIFY(m_form->LblPoids->text().isEmpty());
+    }
+
+    void openWithUnmodifiedBoard()
+    {
+        const QString a = docPath("a.txt");
+        const QString b = docPath("b.txt");
+        writeFile(a, "AAA");
+        writeFile(b, "BBB");
+        start(a);
+        QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
+        QString shownFolder;
+        answerFileDialog(b, &shownFolder);
+        QTest::keyClick(m_form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(board(), QStringLiteral("BBB"));
+        verifyDocumentState(b);
+        QCOMPARE(shownFolder, QFileInfo(a).absolutePath());
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        QVERIFY(m_form->mmRetablir->isEnabled());
+        QVERIFY(m_form->ppmRetablir->isEnabled());
+        QCOMPARE(m_form->statusText(0), QStringLiteral("Chargement document via \"Ouvrir...\""));
+        QVERIFY(m_form->statusText(1).isEmpty());
+        QVERIFY(m_form->statusText(2).isEmpty());
+        QVERIFY(m_form->LblPoids->text().startsWith(QStringLiteral("3 octets")));
+        QCOMPARE(used.size(), 1);
+        QCOMPARE(used.first().first().toString(), b);
+    }
+
+    void openDialogCancelledChangesNothing()
+    {
+        const QString a = docPath("a.txt");
+        writeFile(a, "AAA");
+        start(a);
+        answerFileDialog(QString());
+        QTest::mouseClick(m_form->btnOuvrir, Qt::LeftButton);
+        QCOMPARE(board(), QStringLiteral("AAA"));
+        verifyDocumentState(a);
+        QVERIFY(m_form->statusText(0) != Texts::OpenStatus);
+    }
+
+    void openQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("boardAfter");
+        QTest::addColumn<QByteArray>("fileAAfter");
+        QTest::newRow("yes") << int(Desktop::IdYes) << "BBB" << QByteArray("AAA!");
+        QTest::newRow("no") << int(Desktop::IdNo) << "BBB" << QByteArray("AAA");
+        QTest::newRow("cancel") << int(Desktop::IdCancel) << "AAA!" << QByteArray("AAA");
+    }
+    void openQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, boardAfter);
+        QFETCH(QByteArray, fileAAfter);
+        const QString a = docPath("a.txt");
+        const QString b = docPath("b.txt");
+        writeFile(a, "AAA");
+        writeFile(b, "BBB");
+        start(a);
+        typeAtEnd(QStringLiteral("!"));
+        TestEnv::desktop().answer(answer);
+        if (answer != Desktop::IdCancel)
+            answerFileDialog(b);
+        m_form->mmOuvrir->trigger();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        const auto box = TestEnv::desktop().boxes.first();
+        QCOMPARE(box.text, QStringLiteral("Avant d'ouvrir un fichier texte :\r\ndésirez-vous sauvegarder le contenu "
+                                          "du Tableau Pastelmoirine ?"));
+        QCOMPARE(box.buttons, Desktop::Buttons::YesNoCancel);
+        QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Exclamation});
+        QCOMPARE(board(), boardAfter);
+        QCOMPARE(readFile(a), fileAAfter);
+        if (answer == Desktop::IdCancel) {
+            QVERIFY(m_form->SuperTableau->isModified());
+            QVERIFY(m_form->MagicBouton->isVisible());
+            QCOMPARE(m_form->LabelChemin->text(), a);
+        } else {
+            verifyDocumentState(b);
+            // Revert is offered only after an open from an unmodified board.
+            QVERIFY(!m_form->mmRetablir->isEnabled());
+        }
+    }
+
+    void openAfterYesWithSaveCancelledKeepsText()
+    {
+        start();
+        typeAtEnd(QStringLiteral("brouillon"));
+        TestEnv::desktop().answer(Desktop::IdYes);
+        answerFileDialog(QString()); // the save dialog, as there is no document yet
+        m_form->Ouvrir();
+        QCOMPARE(board(), QStringLiteral("brouillon"));
+        QVERIFY(m_form->SuperTableau->isModified());
+        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+    }
+
+    void openBadRtfLeavesEverything()
+    {
+        const QString a = docPath("a.txt");
+        const QString bad = docPath("image.rtf");
+        writeFile(a, "AAA");
+        writeFile(bad, QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
+        start(a);
+        answerFileDialog(bad);
+        m_form->Ouvrir();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::OpenErrorTitle);
+        QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
+        QCOMPARE(board(), QStringLiteral("AAA"));
+        QVERIFY(m_form->SuperTableau->plainTextMode());
+        verifyDocumentState(a);
+    }
+
+    void damagedRtfOpensWhatItHolds()
+    {
+        const QString path = docPath("coupe.rtf");
+        writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 D\\'e9but {\\b gras");
+        start(path);
+        QCOMPARE(board(), QStringLiteral("Début gras"));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    void rtfDocumentKeepsFormatting()
+    {
+        const QString path = docPath("lettre.rtf");
+        writeFile(path, kLetterRtf);
+        start(path);
+        attachStrip(QString());
+        m_form->Plaintext_RTF_TXT(path);
+        QVERIFY(m_strip->isReadOnly());
+        QVERIFY(!m_form->SuperTableau->plainTextMode());
+        QTextDocument *doc = m_form->SuperTableau->document();
+        QCOMPARE(doc->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(formatAt(doc, 5).fontWeight(), int(QFont::Bold));
+        typeAtEnd(QStringLiteral("e"));
+        // A strip holding text never goes after an RTF document.
+        m_form->Enregistrer();
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        const QByteArray saved = readFile(path);
+        QVERIFY(Rtf::isRtf(saved));
+        QTextDocument back;
+        QVERIFY(Rtf::read(saved, &back).ok());
+        QCOMPARE(DocumentFile::plainText(&back), QStringLiteral("Cher ami\nrouge et fine"));
+        QCOMPARE(formatAt(&back, 5).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(&back, 9).foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(back.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+        // A text document afterwards switches the board and the strip back.
+        const QString text = docPath("simple.txt");
+        writeFile(text, "simple");
+        QVERIFY(m_form->OuvrirFichier(text));
+        QVERIFY(m_form->SuperTableau->plainTextMode());
+        m_form->Plaintext_RTF_TXT(text);
+        QVERIFY(!m_strip->isReadOnly());
+    }
+
+    void revertAfterEdits()
+    {
+        const QString path = docPath("lettre.rtf");
+        writeFile(path, kLetterRtf);
+        start(path);
+        attachStrip(QString());
+        m_strip->document()->setModified(false);
+        QTextDocument *doc = m_form->SuperTableau->document();
+        const QByteArray original = Rtf::write(doc);
+        typeAtEnd(QStringLiteral(" ajout"));
+        QTextCursor c(doc);
+        c.setPosition(0);
+        c.setPosition(4, QTextCursor::KeepAnchor);
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        italic.setFontStrikeOut(true);
+        c.mergeCharFormat(italic);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        c.mergeBlockFormat(right);
+        m_form->WordWrapDesactiver();
+        QVERIFY(m_form->mmRetablir->isEnabled());
+        // Ctrl+Z is revert, not undo.
+        m_form->SuperTableau->setFocus();
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(board(), QStringLiteral("Cher ami\nrouge et fin"));
+        QCOMPARE(Rtf::write(doc), original);
+        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(m_form->MagicBouton->isHidden());
+        QVERIFY(m_form->MMWWActive->isChecked());
+        QVERIFY(!m_form->MMWWDesactive->isChecked());
+        QVERIFY(m_form->SuperTableau->wordWrap());
+        QVERIFY(!m_form->mmRetablir->isEnabled());
+        QVERIFY(!m_form->ppmRetablir->isEnabled());
+        QVERIFY(!m_form->btnUndo->isEnabled());
+        QCOMPARE(readFile(path), kLetterRtf);
+    }
+
+    void revertPlainText()
+    {
+        const QString path = docPath("texte.txt");
+        writeFile(path, "original\n");
+        start(path);
+        typeAtEnd(QStringLiteral("modifie"));
+        m_form->ppmRetablir->trigger();
+        QCOMPARE(board(), QStringLiteral("original\n"));
+        QVERIFY(!m_form->SuperTableau->isModified());
+    }
+
+    void newQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::newRow("yes") << int(Desktop::IdYes) << true << QByteArray("AAA!");
+        QTest::newRow("no") << int(Desktop::IdNo) << true << QByteArray("AAA");
+        QTest::newRow("cancel") << int(Desktop::IdCancel) << false << QByteArray("AAA");
+    }
+    void newQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, reset);
+        QFETCH(QByteArray, fileAfter);
+        const QString a = docPath("a.txt");
+        writeFile(a, "AAA");
+        start(a);
+        typeAtEnd(QStringLiteral("!"));
+        TestEnv::desktop().answer(answer);
+        QTest::keyClick(m_form.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text,
+                 QStringLiteral("Avant de créer un nouveau fichier texte :\r\ndésirez-vous sauvegarder le contenu du "
+                                "Tableau Pastelmoirine ?"));
+        QCOMPARE(readFile(a), fileAfter);
+        if (!reset) {
+            QCOMPARE(board(), QStringLiteral("AAA!"));
+            QCOMPARE(m_form->LabelChemin->text(), a);
+            QVERIFY(m_form->SuperTableau->isModified());
+            return;
+        }
+        QVERIFY(board().isEmpty());
+        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QVERIFY(m_form->OpenDialog1.FileName.isEmpty());
+        QVERIFY(m_form->SaveDialog1.FileName.isEmpty());
+        QVERIFY(m_form->LblPoids->text().isEmpty());
+        QVERIFY(m_form->TransitSuperTableau->document()->isEmpty());
+        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(m_form->MagicBouton->isHidden());
+        QVERIFY(!m_form->mmRetablir->isEnabled());
+        QVERIFY(!m_form->btnUndo->isEnabled());
+        QVERIFY(!m_form->btnRedo->isEnabled());
+    }
+
+    void newOnUnmodifiedBoardAsksNothing()
+    {
+        const QString a = docPath("a.txt");
+        writeFile(a, "AAA");
+        start(a);
+        QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QVERIFY(board().isEmpty());
+    }
+
+    void saveWithoutPathIsSaveAs()
+    {
+        start();
+        typeAtEnd(QStringLiteral("nouveau"));
+        const QString path = docPath("nouveau");
+        answerFileDialog(path);
+        m_form->btnEnregistrer->click();
+        // The text filter gives a name without extension its ".txt".
+        QCOMPARE(readFile(path + QStringLiteral(".txt")), QByteArray("nouveau"));
+        verifyDocumentState(path + QStringLiteral(".txt"));
+    }
+
+    void saveAsOverExistingFile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("fileAfter");
+        QTest::newRow("yes") << int(Desktop::IdYes) << QByteArray("AAA!");
+        QTest::newRow("no") << int(Desktop::IdNo) << QByteArray("existant");
+        QTest::newRow("cancel") << int(Desktop::IdCancel) << QByteArray("existant");
+    }
+    void saveAsOverExistingFile()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, fileAfter);
+        const QString a = docPath("a.txt");
+        const QString other = docPath("autre.txt");
+        writeFile(a, "AAA");
+        writeFile(other, "existant");
+        start(a);
+        typeAtEnd(QStringLiteral("!"));
+        TestEnv::desktop().answer(answer);
+        answerFileDialog(other);
+        m_form->mmEnregistrerSous->trigger();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        const auto box = TestEnv::desktop().boxes.first();
+        QCOMPARE(box.title, QStringLiteral("Remplacement de fichiers..."));
+        QCOMPARE(box.text, QStringLiteral("Le fichier suivant existe déjà :\r\n\"") + other +
+                               QStringLiteral("\"\r\n\r\nDésirez-vous le remplacer ?"));
+        QCOMPARE(box.buttons, Desktop::Buttons::YesNoCancel);
+        QCOMPARE(box.icon, Desktop::Icon::Warning);
+        QCOMPARE(readFile(other), fileAfter);
+        QCOMPARE(readFile(a), QByteArray("AAA"));
+        if (answer == Desktop::IdYes) {
+            verifyDocumentState(other);
+        } else {
+            QCOMPARE(m_form->LabelChemin->text(), a);
+            QCOMPARE(m_form->OpenDialog1.FileName, a);
+            QVERIFY(m_form->SuperTableau->isModified());
+        }
+    }
+
+    void saveAsTakesTheFormatOfTheNewName()
+    {
+        const QString a = docPath("a.txt");
+        writeFile(a, "Texte simple");
+        start(a);
+        typeAtEnd(QStringLiteral("."));
+        QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
+        const QString rtf = docPath("enrichi.rtf");
+        answerFileDialog(rtf);
+        m_form->EnregistrerSous();
+        QVERIFY(Rtf::isRtf(readFile(rtf)));
+        QVERIFY(!m_form->SuperTableau->plainTextMode());
+        QCOMPARE(board(), QStringLiteral("Texte simple."));
+        verifyDocumentState(rtf);
+        QCOMPARE(used.size(), 1);
+
+        // And back to plain text.
+        typeAtEnd(QStringLiteral("!"));
+        const QString txt = docPath("retour.txt");
+        answerFileDialog(txt);
+        m_form->EnregistrerSous();
+        QCOMPARE(readFile(txt), QByteArray("Texte simple.!"));
+        QVERIFY(m_form->SuperTableau->plainTextMode());
+    }
+
+    void protectedFolderRefused()
+    {
+        const QString a = docPath("a.txt");
+        writeFile(a, "AAA");
+        const QString inside = TestEnv::commonFolder() + QStringLiteral("/protege.txt");
+        writeFile(inside, "protégé");
+        start(a);
+
+        answerFileDialog(inside);
+        m_form->Ouvrir();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
+        QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(
+            QStringLiteral("   DOSSIER PROTÉGÉ DE PASTELMOIRINE EN \"PROGRAM FILES\"\r\n\r\n")));
+        QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Information);
+        QCOMPARE(board(), QStringLiteral("AAA"));
+        verifyDocumentState(a);
+        QVERIFY(m_form->statusText(0) != Texts::OpenStatus);
+
+        TestEnv::desktop().clear();
+        typeAtEnd(QStringLiteral("!"));
+        const QString target = TestEnv::commonFolder() + QStringLiteral("/copie.txt");
+        answerFileDialog(target);
+        m_form->EnregistrerSous();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files..."));
+        QVERIFY(TestEnv::desktop().boxes.first().text.endsWith(
+            QStringLiteral("Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...")));
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(m_form->OpenDialog1.FileName, a);
+        QVERIFY(m_form->SuperTableau->isModified());
+    }
+
+    void protectedFolderRefusedOnCommandLine()
+    {
+        const QString inside = TestEnv::commonFolder() + QStringLiteral("/protege.txt");
+        writeFile(inside, "protégé");
+        start(inside);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
+        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QVERIFY(board().isEmpty());
+    }
+
+    void failedSaveKeepsOldFileAndModifiedBoard()
+    {
+        const QString path = docPath("plein.txt");
+        writeFile(path, "ancien\n");
+        start(path);
+        typeAtEnd(QString(3000, QLatin1Char('x')));
+        QVERIFY(m_form->SuperTableau->isModified());
+        {
+            FileSizeLimit limit(1024);
+            m_form->Enregistrer();
+        }
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        const auto box = TestEnv::desktop().boxes.first();
+        QCOMPARE(box.title, Texts::SaveErrorTitle);
+        QCOMPARE(box.icon, Desktop::Icon::Error);
+        QVERIFY2(box.text.contains(QStringLiteral("Le fichier existant n'a pas été modifié.")), qPrintable(box.text));
+        QCOMPARE(readFile(path), QByteArray("ancien\n"));
+        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->MagicBouton->isVisible());
+        QVERIFY(m_form->btnEnregistrer->isEnabled());
+        // Revert still goes back to the file as it is.
+        QCOMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), QStringLiteral("ancien\n"));
+
+        // The folder gone: same answer.
+        TestEnv::desktop().clear();
+        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
+        m_form->Enregistrer();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.first().text.contains(
+            QStringLiteral("Le dossier n'existe pas ou n'est pas accessible en écriture.")));
+        QVERIFY(m_form->SuperTableau->isModified());
+    }
+
+    void openWith()
+    {
+        const QString tmp = TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.tmp");
+        start();
+        m_form->mmOuvrirAvec->trigger();
+        QVERIFY(TestEnv::desktop().openedWith.isEmpty());
+        QVERIFY(!QFile::exists(tmp));
+
+        typeAtEnd(QStringLiteral("Pour un autre programme"));
+        m_form->mmOuvrirAvec->trigger();
+        QCOMPARE(TestEnv::desktop().openedWith, QStringList{tmp});
+        QCOMPARE(readFile(tmp), QByteArray("Pour un autre programme"));
+
+        // While an RTF document is open the file is RTF.
+        const QString path = docPath("lettre.rtf");
+        writeFile(path, kLetterRtf);
+        QVERIFY(m_form->OuvrirFichier(path));
+        m_form->mmOuvrirAvec->trigger();
+        const QByteArray written = readFile(tmp);
+        QVERIFY(Rtf::isRtf(written));
+        QTextDocument back;
+        QVERIFY(Rtf::read(written, &back).ok());
+        QCOMPARE(DocumentFile::plainText(&back), QStringLiteral("Cher ami\nrouge et fin"));
+    }
+
+    void magicButtonCopiesTheWholeBoard()
+    {
+        start();
+        QVERIFY(m_form->MagicBouton->isHidden());
+        typeAtEnd(QStringLiteral("Bonjour"));
+        QTextCursor c(m_form->SuperTableau->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral("\u00A0!\nfin"));
+        QVERIFY(m_form->MagicBouton->isVisible());
+        m_form->SuperTableau->moveCursor(QTextCursor::Start);
+        QTest::mouseClick(m_form->MagicBouton, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Bonjour\u00A0!\nfin"));
+        QCOMPARE(TestEnv::desktop().beeps.last(), Desktop::Beep::Asterisk);
+        QVERIFY(m_form->SuperTableau->hasFocus());
+    }
+
+    // The note strip's question speaks of the command that asks it.
+    void stripQuestionWording_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("save") << "mmEnregistrer" << "Désirez-vous enregister le contenu de la Ligne Jaune ?";
+        QTest::newRow("save as") << "mmEnregistrerSous"
+                                 << "Avant de passer dans le nouveau fichier texte renommé :\r\nDésirez-vous "
+                                    "enregister le contenu de la Ligne Jaune ?";
+        QTest::newRow("open") << "mmOuvrir"
+                              << "Avant de d'ouvrir un nouveau fichiet texte :\r\ndésirez-vous sauvegarder le "
+                                 "contenu de la Ligne Jaune ?";
+        QTest::newRow("new") << "mmNew"
+                             << "Avant de créer un nouveau fichiet texte :\r\ndésirez-vous sauvegarder le contenu "
+                                "de la Ligne Jaune ?";
+        QTest::newRow("close") << "Quitter2"
+                               << "Avant de quitter :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?";
+    }
+    void stripQuestionWording()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, question);
+        const QString a = docPath("a.txt");
+        writeFile(a, "AAA");
+        start(a);
+        attachStrip(QStringLiteral("note"));
+        TestEnv::desktop().answer(Desktop::IdCancel);
+        if (command == QLatin1String("mmEnregistrerSous"))
+            answerFileDialog(docPath("b.txt"));
+        m_form->findChild<QAction *>(command)->trigger();
+        QVERIFY(!TestEnv::desktop().boxes.isEmpty());
+        QCOMPARE(TestEnv::desktop().boxes.last().text, question);
+        QCOMPARE(TestEnv::desktop().boxes.last().buttons, Desktop::Buttons::YesNoCancel);
+        QCOMPARE(m_form->closeAnswer, int(Desktop::IdCancel));
+        // Cancel abandons the command: the strip keeps its text, the window stays.
+        QCOMPARE(m_strip->toPlainText(), QStringLiteral("note"));
+        QVERIFY(m_strip->document()->isModified());
+        QVERIFY(m_form->isVisible());
+        QVERIFY(!m_form->closing);
+    }
+
+    void stripYesAppendsBannerAndNote()
+    {
+        const QString a = docPath("a.txt");
+        writeFile(a, "Message\r\n");
+        start(a);
+        typeAtEnd(QStringLiteral("suite"));
+        attachStrip(QStringLiteral("ma note\nligne 2"));
+        TestEnv::desktop().answer(Desktop::IdYes);
+        m_form->Enregistrer();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(kBanner.size(), 214);
+        QCOMPARE(TForm1::GetIndicLJ(), kBanner);
+        const QByteArray expected = "Message\r\nsuite" + kBanner.toUtf8() + "ma note\r\nligne 2";
+        QCOMPARE(readFile(a), expected);
+        // The board shows the document as stored, the strip is emptied.
+        QCOMPARE(board(), QString::fromUtf8(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QVERIFY(m_strip->toPlainText().isEmpty());
+        QVERIFY(!m_strip->document()->isModified());
+        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(m_form->MagicBouton->isHidden());
+        QVERIFY(!m_form->btnEnregistrer->isEnabled());
+    }
+
+    void stripNoDropsTheNote()
+    {
+        const QString a = docPath("a.txt");
+        writeFile(a, "Message");
+        start(a);
+        attachStrip(QStringLiteral("ma note"));
+        TestEnv::desktop().answer(Desktop::IdNo);
+        m_form->Enregistrer();
+        QCOMPARE(readFile(a), QByteArray("Message"));
+        QVERIFY(m_strip->toPlainText().isEmpty());
+        QVERIFY(!m_strip->document()->isModified());
+        QCOMPARE(m_form->closeAnswer, int(Desktop::IdNo));
+    }
+
+    void closeWithNoStoresTheStripAfterTheDocumentAsOpened()
+    {
+        const QString a = docPath("a.txt");
+        writeFile(a, "Document\r\n");
+        start(a);
+        typeAtEnd(QStringLiteral(" abandonne"));
+        attachStrip(QStringLiteral("note"));
+        TestEnv::desktop().answer(Desktop::IdNo);  // the board
+        TestEnv::desktop().answer(Desktop::IdYes); // the strip
+        QVERIFY(m_form->close());
+        QCOMPARE(readFile(a), "Document\r\n" + kBanner.toUtf8() + "note");
+        m_form->EditLJ = nullptr;
+    }
+};
+
+PM_TEST_MAIN(TestDocuments)
+#include "tst_documents.moc"
