@@ -60,11 +60,6 @@ void TForm1::DetectRTF()
 
 void TForm1::copyDocument(const TRichEdit *from, TRichEdit *to)
 {
-    to->setPlainTextMode(from->plainTextMode());
-    if (from->plainTextMode()) {
-        to->setPlainText(DocumentFile::plainText(from->document()));
-        return;
-    }
     QTextDocument *target = to->document();
     const bool undo = target->isUndoRedoEnabled();
     target->setUndoRedoEnabled(false);

@@ -155,7 +155,9 @@ private slots:
     void cleanup()
     {
         if (m_form && m_form->isVisible()) {
+            // Leave without the quit question (its Yes would ask where to save).
             m_form->SuperTableau->setModified(false);
+            m_form->MagicBouton->setVisible(false);
             m_form->close();
         }
         m_form.reset();
