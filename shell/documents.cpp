@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
@@ -58,8 +59,10 @@ void TForm1::DetectRTF()
         SaveDialog1.Filter = Texts::RtfFilter;
 }
 
+// The target's handlers are not told: a copy is no typing for the assistants to correct.
 void TForm1::copyDocument(const TRichEdit *from, TRichEdit *to)
 {
+    const QSignalBlocker quiet(to);
     QTextDocument *target = to->document();
     const bool undo = target->isUndoRedoEnabled();
     target->setUndoRedoEnabled(false);
@@ -107,17 +110,23 @@ bool TForm1::loadBoard(const QString &path)
 {
     const DocumentFile::Kind kind = DocumentFile::kindOf(path);
     TextCodec::Format format;
-    const DocumentFile::Result result = DocumentFile::load(path, kind, SuperTableau->document(), &format);
+    DocumentFile::Result result;
+    {
+        // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
+        const QSignalBlocker quiet(SuperTableau);
+        result = DocumentFile::load(path, kind, SuperTableau->document(), &format);
+        if (result.ok)
+            SuperTableau->moveCursor(QTextCursor::Start);
+    }
     if (!result.ok) {
         showError(this, Texts::OpenErrorTitle, result.message);
         return false;
     }
     Plaintext_RTF_TXT(path);
     textFormat = kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format();
-    SuperTableau->moveCursor(QTextCursor::Start);
-    // While the window is being built its handlers are not connected yet.
-    if (SuperTableau->signalsBlocked())
-        SuperTableauChange();
+    SuperTableauChange();
+    PosCurseur(SuperTableau, 1);
+    updateCutCopyCommands();
     copyDocument(SuperTableau, TransitSuperTableau);
     return true;
 }
@@ -448,6 +457,8 @@ void TForm1::EnregistrerSous()
 void TForm1::Retablir()
 {
     copyDocument(TransitSuperTableau, SuperTableau);
+    SuperTableau->moveCursor(QTextCursor::Start);
+    SuperTableauChange();
     MagicBouton->setVisible(false);
     SuperTableau->setModified(false);
     WordWrapActiver();
