@@ -418,8 +418,11 @@ void TCodeMagique::btnColorClick()
 void TCodeMagique::AlertSelect()
 {
     Desktop::messageBox(this, AlertSelectText, AlertSelectTitle, Desktop::Buttons::Ok, Desktop::Icon::Information);
-    if (QTextEdit *edit = board())
-        edit->setFocus();
+    // The click was on the toolbar, which took the keyboard: the board's window takes it back.
+    if (QTextEdit *edit = board()) {
+        edit->activateWindow();
+        edit->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TCodeMagique::buildList(bool numbered)

@@ -462,10 +462,13 @@ private slots:
     void selectionCommandsNeedASelection()
     {
         QFETCH(QString, button);
-        openToolbar();
+        TCodeMagique *toolbar = openToolbar();
         setBoard(QStringLiteral("[indent]texte[/indent]"), 3, 3);
         board()->clearFocus();
         QVERIFY(m_form->focusWidget() != board());
+        // The user's click on the toolbar makes it the active window.
+        toolbar->windowHandle()->requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), toolbar->windowHandle());
         click(button);
         QCOMPARE(boardText(), QStringLiteral("[indent]texte[/indent]"));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -474,6 +477,7 @@ private slots:
         QCOMPARE(box.text, AlertText);
         QCOMPARE(box.icon, Desktop::Icon::Information);
         QCOMPARE(m_form->focusWidget(), static_cast<QWidget *>(board()));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
     }
 
     void alignmentRemoval_data()
