@@ -29,11 +29,6 @@ QString htmlPath()
 {
     return TestEnv::userFolder() + QStringLiteral("/temp.html");
 }
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The bytes of a whole page around these body lines.
 QByteArray pageBytes(const QStringList &body)
@@ -155,8 +150,8 @@ private slots:
         QFETCH(int, dialect);
         QFETCH(QByteArray, bytes);
         preview(board, dialect);
-        QCOMPARE(readAll(txtPath()), bytes);
-        QCOMPARE(readAll(htmlPath()), bytes);
+        QCOMPARE(TestEnv::readFile(txtPath()), bytes);
+        QCOMPARE(TestEnv::readFile(htmlPath()), bytes);
         QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl::fromLocalFile(htmlPath())});
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
@@ -164,11 +159,11 @@ private slots:
     void twoRunsOverwriteBothFiles()
     {
         preview(QStringLiteral("premier texte\nsur deux lignes"));
-        const QByteArray first = readAll(htmlPath());
+        const QByteArray first = TestEnv::readFile(htmlPath());
         preview(QStringLiteral("second"));
-        QCOMPARE(readAll(txtPath()), pageBytes({"second<br>"}));
-        QCOMPARE(readAll(htmlPath()), readAll(txtPath()));
-        QVERIFY(first != readAll(htmlPath()));
+        QCOMPARE(TestEnv::readFile(txtPath()), pageBytes({"second<br>"}));
+        QCOMPARE(TestEnv::readFile(htmlPath()), TestEnv::readFile(txtPath()));
+        QVERIFY(first != TestEnv::readFile(htmlPath()));
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 2);
     }
 
@@ -289,7 +284,7 @@ private slots:
         setPreviewToolbarHooks({});
         QCOMPARE(opened, 1);
         QCOMPARE(closeStates, (QList<bool>{false, true}));
-        QVERIFY(readAll(htmlPath()).contains("<img src=\"http://site/img.png\""));
+        QVERIFY(TestEnv::readFile(htmlPath()).contains("<img src=\"http://site/img.png\""));
     }
 
     void f9OnTheMainWindow()
@@ -306,7 +301,7 @@ private slots:
         m_form->SuperTableau->setFocus();
         QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
-        QCOMPARE(readAll(htmlPath()),
+        QCOMPARE(TestEnv::readFile(htmlPath()),
                  pageBytes({"<span style=\"font-size:12px;\">a</span><br>", "    </div>", "</ul>"}));
     }
 
@@ -328,11 +323,11 @@ private slots:
         QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
         QVERIFY(pressedWhileRunning);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
-        QCOMPARE(readAll(htmlPath()), pageBytes({"a<br>", "b<br>", "c<br>"}));
+        QCOMPARE(TestEnv::readFile(htmlPath()), pageBytes({"a<br>", "b<br>", "c<br>"}));
         // Once it has ended, F9 runs again.
         QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 2);
-        QCOMPARE(readAll(htmlPath()), pageBytes({QString::fromLatin1("chang\xe9<br>")}));
+        QCOMPARE(TestEnv::readFile(htmlPath()), pageBytes({QString::fromLatin1("chang\xe9<br>")}));
     }
 };
 

@@ -23,14 +23,6 @@ class TestAssistants : public QObject
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TOrtho> m_ortho;
 
-    static void writeBytes(const QString &path, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-
     void start()
     {
         m_form = std::make_unique<TForm1>();
@@ -52,10 +44,10 @@ private slots:
     void initTestCase()
     {
         // The common data folder holds the lists the first start copies.
-        writeBytes(TestEnv::commonFolder() + QStringLiteral("/Ogtr.cfg"),
-                   "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n");
-        writeBytes(TestEnv::commonFolder() + QStringLiteral("/Pogtr.cfg"), "0#1=paris\r\n1#1=Paris\r\n");
-        writeBytes(TestEnv::commonFolder() + QStringLiteral("/Coffre_Images.txt"), "");
+        QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QStringLiteral("/Ogtr.cfg"),
+                   "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QStringLiteral("/Pogtr.cfg"), "0#1=paris\r\n1#1=Paris\r\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QStringLiteral("/Coffre_Images.txt"), ""));
     }
 
     void init()

@@ -9,19 +9,6 @@
 
 namespace {
 
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 QString path(const QString &name)
 {
     return TestEnv::root() + QLatin1Char('/') + name;
@@ -91,7 +78,7 @@ private slots:
     {
         const QString p = path(QStringLiteral("list.cfg"));
         // Gaps in the row numbers are allowed; an empty line uses up a row.
-        writeBytes(p, "0#1=un\r\n0#3=trois\r\n\r\n0#5=cinq\r\n1#1=UN\r\n1#3=TROIS\r\n1#5=CINQ\r\n");
+        QVERIFY(TestEnv::writeFile(p, "0#1=un\r\n0#3=trois\r\n\r\n0#5=cinq\r\n1#1=UN\r\n1#3=TROIS\r\n1#5=CINQ\r\n"));
         ReplacementGrid g;
         g.setGridRowCount(10);
         g.load(p);
@@ -106,7 +93,7 @@ private slots:
     void lineOutOfOrderStopsTheReading()
     {
         const QString p = path(QStringLiteral("order.cfg"));
-        writeBytes(p, "1#1=UN\r\n0#1=un\r\n0#2=deux\r\n");
+        QVERIFY(TestEnv::writeFile(p, "1#1=UN\r\n0#1=un\r\n0#2=deux\r\n"));
         ReplacementGrid g;
         g.setGridRowCount(6);
         g.load(p);
@@ -118,7 +105,7 @@ private slots:
     void textMayHoldEqualsAndHash()
     {
         const QString p = path(QStringLiteral("eq.cfg"));
-        writeBytes(p, "0#1=a=b#c\r\n1#1=\xe9=\r\n");
+        QVERIFY(TestEnv::writeFile(p, "0#1=a=b#c\r\n1#1=\xe9=\r\n"));
         ReplacementGrid g;
         g.setGridRowCount(5);
         g.load(p);
@@ -138,7 +125,7 @@ private slots:
         g.setCell(1, 6, QStringLiteral("seul"));
         const QString p = path(QStringLiteral("Pogtr.cfg"));
         QVERIFY(g.write(p));
-        QCOMPARE(readBytes(p), QByteArray("0#1=paris\r\n0#2=ete\r\n1#1=Paris\r\n1#2=\xe9t\xe9\r\n1#3=seul\r\n"));
+        QCOMPARE(TestEnv::readFile(p), QByteArray("0#1=paris\r\n0#2=ete\r\n1#1=Paris\r\n1#2=\xe9t\xe9\r\n1#3=seul\r\n"));
         QCOMPARE(g.cell(0, 0), QStringLiteral("Mot(s) à corriger"));
         QCOMPARE(g.cell(0, 1), QStringLiteral("paris"));
         QCOMPARE(ReplacementGrid::fileLineCount(p), 5);

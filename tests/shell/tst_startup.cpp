@@ -26,18 +26,6 @@ class TestStartup : public QObject
     static QString userFile(const QString &name) { return TestEnv::userFolder() + QLatin1Char('/') + name; }
     static QString commonFile(const QString &name) { return TestEnv::commonFolder() + QLatin1Char('/') + name; }
 
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     void startAndShow()
     {
         m_form = std::make_unique<TForm1>();
@@ -66,7 +54,7 @@ private slots:
         QDir(TestEnv::commonFolder()).removeRecursively();
         // Every data file in place unless a test says otherwise.
         for (const char *name : {"Coffre_Images.txt", "Ogtr.cfg", "Pogtr.cfg"})
-            writeFile(commonFile(QString::fromLatin1(name)), QByteArray("commun ") + name);
+            QVERIFY(TestEnv::writeFile(commonFile(QString::fromLatin1(name)), QByteArray("commun ") + name));
         TestEnv::desktop().clear();
     }
 
@@ -75,19 +63,19 @@ private slots:
     void dataFilesCopiedByTheirRules()
     {
         QDir().mkpath(TestEnv::userFolder());
-        writeFile(userFile("Ogtr.cfg"), "ancien Ogtr");
-        writeFile(userFile("Pogtr.cfg"), "mes corrections");
+        QVERIFY(TestEnv::writeFile(userFile("Ogtr.cfg"), "ancien Ogtr"));
+        QVERIFY(TestEnv::writeFile(userFile("Pogtr.cfg"), "mes corrections"));
         startAndShow();
         // The built-in list is replaced at every start; the user's own files never once present.
-        QCOMPARE(readFile(userFile("Ogtr.cfg")), QByteArray("commun Ogtr.cfg"));
-        QCOMPARE(readFile(userFile("Pogtr.cfg")), QByteArray("mes corrections"));
-        QCOMPARE(readFile(userFile("Coffre_Images.txt")), QByteArray("commun Coffre_Images.txt"));
+        QCOMPARE(TestEnv::readFile(userFile("Ogtr.cfg")), QByteArray("commun Ogtr.cfg"));
+        QCOMPARE(TestEnv::readFile(userFile("Pogtr.cfg")), QByteArray("mes corrections"));
+        QCOMPARE(TestEnv::readFile(userFile("Coffre_Images.txt")), QByteArray("commun Coffre_Images.txt"));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
 
-        writeFile(userFile("Coffre_Images.txt"), "mes images");
+        QVERIFY(TestEnv::writeFile(userFile("Coffre_Images.txt"), "mes images"));
         m_form.reset();
         startAndShow();
-        QCOMPARE(readFile(userFile("Coffre_Images.txt")), QByteArray("mes images"));
+        QCOMPARE(TestEnv::readFile(userFile("Coffre_Images.txt")), QByteArray("mes images"));
     }
 
     void missingSourceBoxes_data()
@@ -110,7 +98,7 @@ private slots:
         QFile::remove(commonFile(file));
         if (userCopy) {
             QDir().mkpath(TestEnv::userFolder());
-            writeFile(userFile(file), "copie de l'utilisateur");
+            QVERIFY(TestEnv::writeFile(userFile(file), "copie de l'utilisateur"));
         }
         startAndShow();
         const QString title = QStringLiteral("Pastelmoirine et son %1...").arg(file);
@@ -125,7 +113,7 @@ private slots:
         }
         // The user's copy is never lost for want of a source.
         if (userCopy)
-            QCOMPARE(readFile(userFile(file)), QByteArray("copie de l'utilisateur"));
+            QCOMPARE(TestEnv::readFile(userFile(file)), QByteArray("copie de l'utilisateur"));
         else
             QVERIFY(!QFile::exists(userFile(file)));
     }
@@ -133,7 +121,7 @@ private slots:
     void userFolderThatCannotBeMade()
     {
         // A file where the folder should be: the start says so and goes on.
-        writeFile(TestEnv::userFolder(), "pas un dossier");
+        QVERIFY(TestEnv::writeFile(TestEnv::userFolder(), "pas un dossier"));
         startAndShow();
         QVERIFY(boxTitles().size() >= 1);
         QCOMPARE(TestEnv::desktop().boxes.first().text,
@@ -151,7 +139,7 @@ private slots:
     void windowBoundsRoundTrip()
     {
         QDir().mkpath(TestEnv::userFolder());
-        writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=0\n[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=600\n");
+        QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=0\n[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=600\n"));
         startAndShow();
         QVERIFY(!m_form->isMaximized());
         QCOMPARE(m_form->geometry(), QRect(30, 40, 600, 400));
@@ -169,7 +157,7 @@ private slots:
     {
         QDir().mkpath(TestEnv::userFolder());
         const QByteArray form1 = "[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=500\n";
-        writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=1\n" + form1);
+        QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=1\n" + form1));
         startAndShow();
         QVERIFY(m_form->isMaximized());
         QVERIFY(m_form->close());
@@ -266,7 +254,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, pending);
         QDir().mkpath(TestEnv::userFolder());
-        writeFile(iniPath(), file);
+        QVERIFY(TestEnv::writeFile(iniPath(), file));
         m_form = std::make_unique<TForm1>();
         QCOMPARE(m_form->tipPending, pending);
     }
@@ -274,7 +262,7 @@ private slots:
     void launcherLabelsRoundTrip()
     {
         QDir().mkpath(TestEnv::userFolder());
-        writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n");
+        QVERIFY(TestEnv::writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n"));
         startAndShow();
         QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Mes photos"));
         QCOMPARE(m_form->lblNameLien2->text(), QString());

@@ -11,24 +11,6 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 // The spelling-assistant window on its own: lists, options, LED, hidden mode.
 class TestTOrtho : public QObject
 {
@@ -53,9 +35,9 @@ private slots:
 
     void createReadsListsAndOptions()
     {
-        writeBytes(builtIn(), "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n");
-        writeBytes(personal(), "0#1=paris\r\n1#1=Paris\r\n");
-        writeBytes(ini(), "[ORTHO]\r\nbActif=1\r\nbGuillemets=0\r\nbPonctu=1\r\nbBeep=0\r\n");
+        QVERIFY(TestEnv::writeFile(builtIn(), "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n"));
+        QVERIFY(TestEnv::writeFile(personal(), "0#1=paris\r\n1#1=Paris\r\n"));
+        QVERIFY(TestEnv::writeFile(ini(), "[ORTHO]\r\nbActif=1\r\nbGuillemets=0\r\nbPonctu=1\r\nbBeep=0\r\n"));
         TOrtho form;
         QCOMPARE(Ortho, &form);
         QCOMPARE(form.objectName(), QStringLiteral("Ortho"));
@@ -77,7 +59,7 @@ private slots:
 
     void missingListStillReadsOptions()
     {
-        writeBytes(ini(), "[ORTHO]\r\nbPonctu=0\r\n");
+        QVERIFY(TestEnv::writeFile(ini(), "[ORTHO]\r\nbPonctu=0\r\n"));
         TOrtho form;
         QCOMPARE(form.builtInList()->gridRowCount(), ReplacementGrid::kDesignRowCount);
         QCOMPARE(form.personalList()->gridRowCount(), ReplacementGrid::kDesignRowCount);
@@ -114,8 +96,8 @@ private slots:
     // Typing into the personal grid and pressing "Valider" writes the list compacted.
     void editAndValidate()
     {
-        writeBytes(builtIn(), "");
-        writeBytes(personal(), "0#1=ete\r\n0#2=paris\r\n1#1=été\r\n1#2=Paris\r\n");
+        QVERIFY(TestEnv::writeFile(builtIn(), ""));
+        QVERIFY(TestEnv::writeFile(personal(), "0#1=ete\r\n0#2=paris\r\n1#1=été\r\n1#2=Paris\r\n"));
         TOrtho form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -142,13 +124,13 @@ private slots:
         QVERIFY(QApplication::focusWidget() != grid);
         QTest::mouseClick(form.btnSaveDicoPerso, Qt::LeftButton);
         QVERIFY(!form.isVisible());
-        QCOMPARE(readBytes(personal()), QByteArray("0#1=paris\r\n0#2=ca\r\n1#1=Paris\r\n1#2=cela\r\n"));
+        QCOMPARE(TestEnv::readFile(personal()), QByteArray("0#1=paris\r\n0#2=ca\r\n1#1=Paris\r\n1#2=cela\r\n"));
     }
 
     void failedWriteKeepsTheWindowOpen()
     {
-        writeBytes(builtIn(), "");
-        writeBytes(personal(), "");
+        QVERIFY(TestEnv::writeFile(builtIn(), ""));
+        QVERIFY(TestEnv::writeFile(personal(), ""));
         TOrtho form;
         form.show();
         form.personalList()->setCell(0, 1, QStringLiteral("x"));
@@ -178,7 +160,7 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(QString, typed);
         QFETCH(bool, opens);
-        writeBytes(ini(), settings);
+        QVERIFY(TestEnv::writeFile(ini(), settings));
         TOrtho form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

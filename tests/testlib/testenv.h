@@ -20,6 +20,10 @@ QString userFolder();   // $XDG_DATA_HOME/Pastelmoirine
 // A fixture file of the test's own data folder (tests/<folder>/data).
 QString fixture(const QString &name);
 DesktopRecorder &desktop();
+// The bytes of a file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+// Writes a file whole, making its folder first; false when it cannot be written.
+bool writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace TestEnv
 
