@@ -1,3 +1,4 @@
+#include "pixels.h"
 #include "testenv.h"
 
 #include "controls/rbbutton.h"
@@ -14,28 +15,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-QImage shot(QWidget &widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QFont crispFont(int size = 10)
-{
-    QFont font(QStringLiteral("DejaVu Sans"), size);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-QRect boxOf(const QImage &image, QRgb color)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == color)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 void enter(QWidget *widget)
 {

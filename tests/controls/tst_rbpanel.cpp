@@ -1,3 +1,4 @@
+#include "pixels.h"
 #include "testenv.h"
 
 #include "controls/rbpanel.h"
@@ -9,29 +10,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-QImage shot(QWidget &widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QFont crispFont(int size = 10)
-{
-    QFont font(QStringLiteral("DejaVu Sans"), size);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-// The bounding box of the pixels of one colour.
-QRect boxOf(const QImage &image, QRgb color)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == color)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 QSet<QRgb> coloursIn(const QImage &image, const QRect &area)
 {

@@ -1,3 +1,4 @@
+#include "filesizelimit.h"
 #include "testenv.h"
 
 #include "platform/documentfile.h"
@@ -9,49 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// Writes past this size fail as on a full disk, for root as for anyone.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-} // namespace
 
 class TestDocumentFile : public QObject
 {
@@ -87,9 +46,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("utf-8, LF") << QByteArray("un\xc3\xa9\ndeux\n") << QStringLiteral("uné\ndeux\n");
         QTest::newRow("utf-8 with BOM, CRLF") << QByteArray("\xef\xbb\xbfun\r\ndeux") << QStringLiteral("un\ndeux");
-        QTest::newRow("windows-1252, CRLF") << readAll(TestEnv::fixture("cp1252-crlf.txt"))
+        QTest::newRow("windows-1252, CRLF") << TestEnv::readFile(TestEnv::fixture("cp1252-crlf.txt"))
                                             << QStringLiteral("Première ligne €\nDeuxième\u00A0: ligne\n");
-        QTest::newRow("utf-8 fixture, LF, no final break") << readAll(TestEnv::fixture("utf8-lf.txt"))
+        QTest::newRow("utf-8 fixture, LF, no final break") << TestEnv::readFile(TestEnv::fixture("utf8-lf.txt"))
                                                             << QStringLiteral("Première €\nfin sans saut");
         QTest::newRow("old Mac CR") << QByteArray("un\rdeux\r") << QStringLiteral("un\ndeux\n");
         QTest::newRow("tabs and no-break spaces") << QByteArray("a\tb\xa0;\r\n") << QStringLiteral("a\tb\u00A0;\n");
@@ -101,7 +60,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         const QString file = path(QStringLiteral("round.txt"));
-        writeAll(file, bytes);
+        QVERIFY(TestEnv::writeFile(file, bytes));
         QTextDocument doc;
         TextCodec::Format format;
         const auto loaded = DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, &format);
@@ -110,13 +69,13 @@ private slots:
         QFile::remove(file);
         const auto saved = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format);
         QVERIFY2(saved.ok, qPrintable(saved.message));
-        QCOMPARE(readAll(file), bytes);
+        QCOMPARE(TestEnv::readFile(file), bytes);
     }
 
     void windows1252SwitchesToUtf8()
     {
         const QString file = path(QStringLiteral("switch.txt"));
-        writeAll(file, "caf\xe9\r\n");
+        QVERIFY(TestEnv::writeFile(file, "caf\xe9\r\n"));
         QTextDocument doc;
         TextCodec::Format format;
         QVERIFY(DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
@@ -124,7 +83,7 @@ private slots:
         QTextCursor(&doc).insertText(QStringLiteral("Ω "));
         QVERIFY(DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
         QCOMPARE(format.encoding, TextCodec::Encoding::Utf8);
-        QCOMPARE(readAll(file), QByteArray("\xce\xa9 caf\xc3\xa9\r\n"));
+        QCOMPARE(TestEnv::readFile(file), QByteArray("\xce\xa9 caf\xc3\xa9\r\n"));
     }
 
     void rtfRoundTripThroughFile()
@@ -137,7 +96,7 @@ private slots:
         c.insertText(QStringLiteral("Cher "));
         c.insertText(QStringLiteral("ami"), bold);
         QVERIFY(DocumentFile::save(file, DocumentFile::Kind::Rtf, &doc).ok);
-        QVERIFY(Rtf::isRtf(readAll(file)));
+        QVERIFY(Rtf::isRtf(TestEnv::readFile(file)));
         QTextDocument back;
         QVERIFY(DocumentFile::load(file, DocumentFile::Kind::Rtf, &back).ok);
         QCOMPARE(DocumentFile::plainText(&back), QStringLiteral("Cher ami"));
@@ -167,8 +126,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, message);
         QDir(TestEnv::root()).mkpath(QStringLiteral("dossier.txt"));
-        writeAll(path(QStringLiteral("faux.rtf")), "<html><body>pas du RTF</body></html>");
-        writeAll(path(QStringLiteral("vide.rtf")), QByteArray());
+        QVERIFY(TestEnv::writeFile(path(QStringLiteral("faux.rtf")), "<html><body>pas du RTF</body></html>"));
+        QVERIFY(TestEnv::writeFile(path(QStringLiteral("vide.rtf")), QByteArray()));
         QTextDocument doc;
         doc.setPlainText(QStringLiteral("inchangé"));
         TextCodec::Format format;
@@ -186,7 +145,7 @@ private slots:
         if (geteuid() == 0)
             QSKIP("root reads every file");
         const QString file = path(QStringLiteral("secret.txt"));
-        writeAll(file, "x");
+        QVERIFY(TestEnv::writeFile(file, "x"));
         QFile::setPermissions(file, QFileDevice::WriteOwner);
         QByteArray bytes;
         const auto r = DocumentFile::readBytes(file, &bytes);
@@ -214,7 +173,7 @@ private slots:
         if (geteuid() == 0)
             QSKIP("root writes every file");
         const QString file = path(QStringLiteral("lecture-seule.txt"));
-        writeAll(file, "ancien");
+        QVERIFY(TestEnv::writeFile(file, "ancien"));
         QFile::setPermissions(file, QFileDevice::ReadOwner);
         QTextDocument doc;
         doc.setPlainText(QStringLiteral("nouveau"));
@@ -222,7 +181,7 @@ private slots:
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(QStringLiteral("Le fichier est en lecture seule.")), qPrintable(r.message));
-        QCOMPARE(readAll(file), QByteArray("ancien"));
+        QCOMPARE(TestEnv::readFile(file), QByteArray("ancien"));
     }
 
     // A disk that fills up halfway leaves the old file whole, and the format as it was,
@@ -237,7 +196,7 @@ private slots:
     {
         QFETCH(int, size);
         const QString file = path(QStringLiteral("plein.txt"));
-        writeAll(file, "ancien contenu\r\n");
+        QVERIFY(TestEnv::writeFile(file, "ancien contenu\r\n"));
         QTextDocument doc;
         doc.setPlainText(QString(size, QLatin1Char('x')) + QStringLiteral("Ω"));
         TextCodec::Format format;
@@ -250,7 +209,7 @@ private slots:
         }
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(QStringLiteral("Le fichier existant n'a pas été modifié.")), qPrintable(r.message));
-        QCOMPARE(readAll(file), QByteArray("ancien contenu\r\n"));
+        QCOMPARE(TestEnv::readFile(file), QByteArray("ancien contenu\r\n"));
         QCOMPARE(format.encoding, TextCodec::Encoding::Windows1252);
         const QStringList left = QDir(TestEnv::root()).entryList({QStringLiteral("plein.txt*")}, QDir::Files);
         QCOMPARE(left, QStringList{QStringLiteral("plein.txt")});

@@ -1,4 +1,5 @@
 #include "filedialogs.h"
+#include "filesizelimit.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -20,9 +21,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -35,28 +34,6 @@ const QByteArray kLetterRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\
                               "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs24 Cher {\\b ami}\\par"
                               "\\pard {\\cf1 rouge} et {\\i fin}}";
 
-// Writes past this size fail as on a full disk, for root as for anyone.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 QTextCharFormat formatAt(const QTextDocument *doc, int position)
 {
@@ -77,18 +54,6 @@ class TestDocuments : public QObject
     std::unique_ptr<QPlainTextEdit> m_strip;
 
     static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
-
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(f.write(bytes), bytes.size());
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     void start(const QString &commandLine = QString())
     {
@@ -137,7 +102,7 @@ private slots:
     {
         // The data files the window copies at show time: none missing, so no box but ours.
         for (const char *name : {"Ogtr.cfg", "Pogtr.cfg", "Coffre_Images.txt"})
-            writeFile(TestEnv::commonFolder() + QLatin1Char('/') + QLatin1String(name), "");
+            QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QLatin1Char('/') + QLatin1String(name), ""));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
     }
 
@@ -180,7 +145,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, rtf);
         const QString path = docPath(name);
-        writeFile(path, bytes);
+        QVERIFY(TestEnv::writeFile(path, bytes));
         start(path);
         QCOMPARE(board(), text);
         QCOMPARE(m_form->SuperTableau->plainTextMode(), !rtf);
@@ -201,7 +166,7 @@ private slots:
     {
         QFETCH(QString, argument);
         QFETCH(QString, message);
-        writeFile(docPath("faux.rtf"), "Ceci n'est pas du RTF");
+        QVERIFY(TestEnv::writeFile(docPath("faux.rtf"), "Ceci n'est pas du RTF"));
         start(argument);
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::OpenErrorTitle);
@@ -215,7 +180,7 @@ private slots:
 
     void commandLineRelativePath()
     {
-        writeFile(docPath("relatif.txt"), "texte");
+        QVERIFY(TestEnv::writeFile(docPath("relatif.txt"), "texte"));
         const QString old = QDir::currentPath();
         QDir::setCurrent(TestEnv::root());
         start(QStringLiteral("docs/relatif.txt"));
@@ -237,14 +202,14 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QString path = docPath("octets.txt");
-        writeFile(path, bytes);
+        QVERIFY(TestEnv::writeFile(path, bytes));
         start(path);
         typeAtEnd(QStringLiteral("z"));
         QTest::keyClick(m_form->SuperTableau, Qt::Key_Backspace);
         QVERIFY(m_form->SuperTableau->isModified());
         QVERIFY(m_form->btnEnregistrer->isEnabled());
         QTest::mouseClick(m_form->btnEnregistrer, Qt::LeftButton);
-        QCOMPARE(readFile(path), bytes);
+        QCOMPARE(TestEnv::readFile(path), bytes);
         verifyDocumentState(path);
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
@@ -252,24 +217,24 @@ private slots:
     void saveKeepsEncodingOrSwitchesToUtf8()
     {
         const QString path = docPath("ancien.txt");
-        writeFile(path, "caf\xe9\r\n");
+        QVERIFY(TestEnv::writeFile(path, "caf\xe9\r\n"));
         start(path);
         typeAtEnd(QStringLiteral("ok"));
         m_form->Enregistrer();
-        QCOMPARE(readFile(path), QByteArray("caf\xe9\r\nok"));
+        QCOMPARE(TestEnv::readFile(path), QByteArray("caf\xe9\r\nok"));
         // A character Windows-1252 cannot hold makes the file UTF-8 rather than a '?'.
         QTextCursor c(m_form->SuperTableau->document());
         c.movePosition(QTextCursor::End);
         c.insertText(QStringLiteral(" Ω"));
         m_form->Enregistrer();
-        QCOMPARE(readFile(path), QByteArray("caf\xc3\xa9\r\nok \xce\xa9"));
+        QCOMPARE(TestEnv::readFile(path), QByteArray("caf\xc3\xa9\r\nok \xce\xa9"));
     }
 
     void lblPoidsText()
     {
         QByteArray bytes = QByteArray(1500, 'a') + "\r\n" + QByteArray(1000, 'b') + "\r\nfin";
         const QString path = docPath("poids.txt");
-        writeFile(path, bytes);
+        QVERIFY(TestEnv::writeFile(path, bytes));
         start(path);
         QCOMPARE(m_form->LblPoids->text(), QStringLiteral("2\u00A0507 octets pour texte de 3 lignes"));
         QTextCursor end(m_form->SuperTableau->document());
@@ -285,8 +250,8 @@ private slots:
     {
         const QString a = docPath("a.txt");
         const QString b = docPath("b.txt");
-        writeFile(a, "AAA");
-        writeFile(b, "BBB");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
+        QVERIFY(TestEnv::writeFile(b, "BBB"));
         start(a);
         QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
         QString shownFolder;
@@ -309,7 +274,7 @@ private slots:
     void openDialogCancelledChangesNothing()
     {
         const QString a = docPath("a.txt");
-        writeFile(a, "AAA");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
         start(a);
         answerFileDialog(QString());
         QTest::mouseClick(m_form->btnOuvrir, Qt::LeftButton);
@@ -334,8 +299,8 @@ private slots:
         QFETCH(QByteArray, fileAAfter);
         const QString a = docPath("a.txt");
         const QString b = docPath("b.txt");
-        writeFile(a, "AAA");
-        writeFile(b, "BBB");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
+        QVERIFY(TestEnv::writeFile(b, "BBB"));
         start(a);
         typeAtEnd(QStringLiteral("!"));
         TestEnv::desktop().answer(answer);
@@ -349,7 +314,7 @@ private slots:
         QCOMPARE(box.buttons, Desktop::Buttons::YesNoCancel);
         QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Exclamation});
         QCOMPARE(board(), boardAfter);
-        QCOMPARE(readFile(a), fileAAfter);
+        QCOMPARE(TestEnv::readFile(a), fileAAfter);
         if (answer == Desktop::IdCancel) {
             QVERIFY(m_form->SuperTableau->isModified());
             QVERIFY(m_form->MagicBouton->isVisible());
@@ -377,8 +342,8 @@ private slots:
     {
         const QString a = docPath("a.txt");
         const QString bad = docPath("image.rtf");
-        writeFile(a, "AAA");
-        writeFile(bad, QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11));
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
+        QVERIFY(TestEnv::writeFile(bad, QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)));
         start(a);
         answerFileDialog(bad);
         m_form->Ouvrir();
@@ -393,7 +358,7 @@ private slots:
     void damagedRtfOpensWhatItHolds()
     {
         const QString path = docPath("coupe.rtf");
-        writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 D\\'e9but {\\b gras");
+        QVERIFY(TestEnv::writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 D\\'e9but {\\b gras"));
         start(path);
         QCOMPARE(board(), QStringLiteral("Début gras"));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
@@ -402,7 +367,7 @@ private slots:
     void rtfDocumentKeepsFormatting()
     {
         const QString path = docPath("lettre.rtf");
-        writeFile(path, kLetterRtf);
+        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
         start(path);
         attachStrip(QString());
         m_form->Plaintext_RTF_TXT(path);
@@ -415,7 +380,7 @@ private slots:
         // A strip holding text never goes after an RTF document.
         m_form->Enregistrer();
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
-        const QByteArray saved = readFile(path);
+        const QByteArray saved = TestEnv::readFile(path);
         QVERIFY(Rtf::isRtf(saved));
         QTextDocument back;
         QVERIFY(Rtf::read(saved, &back).ok());
@@ -426,7 +391,7 @@ private slots:
 
         // A text document afterwards switches the board and the strip back.
         const QString text = docPath("simple.txt");
-        writeFile(text, "simple");
+        QVERIFY(TestEnv::writeFile(text, "simple"));
         QVERIFY(m_form->OuvrirFichier(text));
         QVERIFY(m_form->SuperTableau->plainTextMode());
         m_form->Plaintext_RTF_TXT(text);
@@ -436,7 +401,7 @@ private slots:
     void revertAfterEdits()
     {
         const QString path = docPath("lettre.rtf");
-        writeFile(path, kLetterRtf);
+        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
         start(path);
         attachStrip(QString());
         m_strip->document()->setModified(false);
@@ -468,13 +433,13 @@ private slots:
         QVERIFY(!m_form->mmRetablir->isEnabled());
         QVERIFY(!m_form->ppmRetablir->isEnabled());
         QVERIFY(!m_form->btnUndo->isEnabled());
-        QCOMPARE(readFile(path), kLetterRtf);
+        QCOMPARE(TestEnv::readFile(path), kLetterRtf);
     }
 
     void revertPlainText()
     {
         const QString path = docPath("texte.txt");
-        writeFile(path, "original\n");
+        QVERIFY(TestEnv::writeFile(path, "original\n"));
         start(path);
         typeAtEnd(QStringLiteral("modifie"));
         m_form->ppmRetablir->trigger();
@@ -497,7 +462,7 @@ private slots:
         QFETCH(bool, reset);
         QFETCH(QByteArray, fileAfter);
         const QString a = docPath("a.txt");
-        writeFile(a, "AAA");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
         start(a);
         typeAtEnd(QStringLiteral("!"));
         TestEnv::desktop().answer(answer);
@@ -506,7 +471,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().text,
                  QStringLiteral("Avant de créer un nouveau fichier texte :\r\ndésirez-vous sauvegarder le contenu du "
                                 "Tableau Pastelmoirine ?"));
-        QCOMPARE(readFile(a), fileAfter);
+        QCOMPARE(TestEnv::readFile(a), fileAfter);
         if (!reset) {
             QCOMPARE(board(), QStringLiteral("AAA!"));
             QCOMPARE(m_form->LabelChemin->text(), a);
@@ -529,7 +494,7 @@ private slots:
     void newOnUnmodifiedBoardAsksNothing()
     {
         const QString a = docPath("a.txt");
-        writeFile(a, "AAA");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
         start(a);
         QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
@@ -545,7 +510,7 @@ private slots:
         answerFileDialog(path);
         m_form->btnEnregistrer->click();
         // The text filter gives a name without extension its ".txt".
-        QCOMPARE(readFile(path + QStringLiteral(".txt")), QByteArray("nouveau"));
+        QCOMPARE(TestEnv::readFile(path + QStringLiteral(".txt")), QByteArray("nouveau"));
         verifyDocumentState(path + QStringLiteral(".txt"));
     }
 
@@ -563,8 +528,8 @@ private slots:
         QFETCH(QByteArray, fileAfter);
         const QString a = docPath("a.txt");
         const QString other = docPath("autre.txt");
-        writeFile(a, "AAA");
-        writeFile(other, "existant");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
+        QVERIFY(TestEnv::writeFile(other, "existant"));
         start(a);
         typeAtEnd(QStringLiteral("!"));
         TestEnv::desktop().answer(answer);
@@ -577,8 +542,8 @@ private slots:
                                QStringLiteral("\"\r\n\r\nDésirez-vous le remplacer ?"));
         QCOMPARE(box.buttons, Desktop::Buttons::YesNoCancel);
         QCOMPARE(box.icon, Desktop::Icon::Warning);
-        QCOMPARE(readFile(other), fileAfter);
-        QCOMPARE(readFile(a), QByteArray("AAA"));
+        QCOMPARE(TestEnv::readFile(other), fileAfter);
+        QCOMPARE(TestEnv::readFile(a), QByteArray("AAA"));
         if (answer == Desktop::IdYes) {
             verifyDocumentState(other);
         } else {
@@ -591,14 +556,14 @@ private slots:
     void saveAsTakesTheFormatOfTheNewName()
     {
         const QString a = docPath("a.txt");
-        writeFile(a, "Texte simple");
+        QVERIFY(TestEnv::writeFile(a, "Texte simple"));
         start(a);
         typeAtEnd(QStringLiteral("."));
         QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
         const QString rtf = docPath("enrichi.rtf");
         answerFileDialog(rtf);
         m_form->EnregistrerSous();
-        QVERIFY(Rtf::isRtf(readFile(rtf)));
+        QVERIFY(Rtf::isRtf(TestEnv::readFile(rtf)));
         QVERIFY(!m_form->SuperTableau->plainTextMode());
         QCOMPARE(board(), QStringLiteral("Texte simple."));
         verifyDocumentState(rtf);
@@ -609,16 +574,16 @@ private slots:
         const QString txt = docPath("retour.txt");
         answerFileDialog(txt);
         m_form->EnregistrerSous();
-        QCOMPARE(readFile(txt), QByteArray("Texte simple.!"));
+        QCOMPARE(TestEnv::readFile(txt), QByteArray("Texte simple.!"));
         QVERIFY(m_form->SuperTableau->plainTextMode());
     }
 
     void protectedFolderRefused()
     {
         const QString a = docPath("a.txt");
-        writeFile(a, "AAA");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
         const QString inside = TestEnv::commonFolder() + QStringLiteral("/protege.txt");
-        writeFile(inside, "protégé");
+        QVERIFY(TestEnv::writeFile(inside, "protégé"));
         start(a);
 
         answerFileDialog(inside);
@@ -649,7 +614,7 @@ private slots:
     void protectedFolderRefusedOnCommandLine()
     {
         const QString inside = TestEnv::commonFolder() + QStringLiteral("/protege.txt");
-        writeFile(inside, "protégé");
+        QVERIFY(TestEnv::writeFile(inside, "protégé"));
         start(inside);
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
@@ -660,7 +625,7 @@ private slots:
     void failedSaveKeepsOldFileAndModifiedBoard()
     {
         const QString path = docPath("plein.txt");
-        writeFile(path, "ancien\n");
+        QVERIFY(TestEnv::writeFile(path, "ancien\n"));
         start(path);
         typeAtEnd(QString(3000, QLatin1Char('x')));
         QVERIFY(m_form->SuperTableau->isModified());
@@ -673,7 +638,7 @@ private slots:
         QCOMPARE(box.title, Texts::SaveErrorTitle);
         QCOMPARE(box.icon, Desktop::Icon::Error);
         QVERIFY2(box.text.contains(QStringLiteral("Le fichier existant n'a pas été modifié.")), qPrintable(box.text));
-        QCOMPARE(readFile(path), QByteArray("ancien\n"));
+        QCOMPARE(TestEnv::readFile(path), QByteArray("ancien\n"));
         QVERIFY(m_form->SuperTableau->isModified());
         QVERIFY(m_form->MagicBouton->isVisible());
         QVERIFY(m_form->btnEnregistrer->isEnabled());
@@ -701,14 +666,14 @@ private slots:
         typeAtEnd(QStringLiteral("Pour un autre programme"));
         m_form->mmOuvrirAvec->trigger();
         QCOMPARE(TestEnv::desktop().openedWith, QStringList{tmp});
-        QCOMPARE(readFile(tmp), QByteArray("Pour un autre programme"));
+        QCOMPARE(TestEnv::readFile(tmp), QByteArray("Pour un autre programme"));
 
         // While an RTF document is open the file is RTF.
         const QString path = docPath("lettre.rtf");
-        writeFile(path, kLetterRtf);
+        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
         QVERIFY(m_form->OuvrirFichier(path));
         m_form->mmOuvrirAvec->trigger();
-        const QByteArray written = readFile(tmp);
+        const QByteArray written = TestEnv::readFile(tmp);
         QVERIFY(Rtf::isRtf(written));
         QTextDocument back;
         QVERIFY(Rtf::read(written, &back).ok());
@@ -754,7 +719,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, question);
         const QString a = docPath("a.txt");
-        writeFile(a, "AAA");
+        QVERIFY(TestEnv::writeFile(a, "AAA"));
         start(a);
         attachStrip(QStringLiteral("note"));
         TestEnv::desktop().answer(Desktop::IdCancel);
@@ -775,7 +740,7 @@ private slots:
     void stripYesAppendsBannerAndNote()
     {
         const QString a = docPath("a.txt");
-        writeFile(a, "Message\r\n");
+        QVERIFY(TestEnv::writeFile(a, "Message\r\n"));
         start(a);
         typeAtEnd(QStringLiteral("suite"));
         attachStrip(QStringLiteral("ma note\nligne 2"));
@@ -785,7 +750,7 @@ private slots:
         QCOMPARE(kBanner.size(), 214);
         QCOMPARE(TForm1::GetIndicLJ(), kBanner);
         const QByteArray expected = "Message\r\nsuite" + kBanner.toUtf8() + "ma note\r\nligne 2";
-        QCOMPARE(readFile(a), expected);
+        QCOMPARE(TestEnv::readFile(a), expected);
         // The board shows the document as stored, the strip is emptied.
         QCOMPARE(board(), QString::fromUtf8(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QVERIFY(m_strip->toPlainText().isEmpty());
@@ -798,12 +763,12 @@ private slots:
     void stripNoDropsTheNote()
     {
         const QString a = docPath("a.txt");
-        writeFile(a, "Message");
+        QVERIFY(TestEnv::writeFile(a, "Message"));
         start(a);
         attachStrip(QStringLiteral("ma note"));
         TestEnv::desktop().answer(Desktop::IdNo);
         m_form->Enregistrer();
-        QCOMPARE(readFile(a), QByteArray("Message"));
+        QCOMPARE(TestEnv::readFile(a), QByteArray("Message"));
         QVERIFY(m_strip->toPlainText().isEmpty());
         QVERIFY(!m_strip->document()->isModified());
         QCOMPARE(m_form->closeAnswer, int(Desktop::IdNo));
@@ -812,14 +777,14 @@ private slots:
     void closeWithNoStoresTheStripAfterTheDocumentAsOpened()
     {
         const QString a = docPath("a.txt");
-        writeFile(a, "Document\r\n");
+        QVERIFY(TestEnv::writeFile(a, "Document\r\n"));
         start(a);
         typeAtEnd(QStringLiteral(" abandonne"));
         attachStrip(QStringLiteral("note"));
         TestEnv::desktop().answer(Desktop::IdNo);  // the board
         TestEnv::desktop().answer(Desktop::IdYes); // the strip
         QVERIFY(m_form->close());
-        QCOMPARE(readFile(a), "Document\r\n" + kBanner.toUtf8() + "note");
+        QCOMPARE(TestEnv::readFile(a), "Document\r\n" + kBanner.toUtf8() + "note");
         m_form->EditLJ = nullptr;
     }
 };
