@@ -70,17 +70,14 @@ ENTRIES = [
     ("éventuelement", "éventuellement"),
     ("aquérir", "acquérir"),
     ("parceque", "parce que"),
-    ("language", "langage"),
 ]
 
 
 def main():
-    seen = set()
     rows = []
     for wrong, right in ENTRIES:
-        if wrong.lower() in seen:
-            continue
-        seen.add(wrong.lower())
+        # Two entries for one wrong form: the second would never be reached.
+        assert wrong.lower() not in (w.lower() for w, _ in rows), wrong
         # A replacement that ends with its own wrong form would match again.
         assert not right.lower().endswith(wrong.lower()), wrong
         rows.append((wrong, right))
