@@ -27,10 +27,25 @@ endfunction()
 function(pm_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+    # A folder's own forms (tests/<folder>/<name>.ui) become ui_<name>.h in a
+    # build folder of their own, a source of every test of the folder.
+    file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.ui)
+    set(form_dir ${CMAKE_CURRENT_BINARY_DIR}/${folder}_forms)
+    set(form_headers)
+    foreach(ui IN LISTS forms)
+        get_filename_component(form ${ui} NAME_WE)
+        set(header ${form_dir}/ui_${form}.h)
+        add_custom_command(OUTPUT ${header}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${form_dir}
+            COMMAND Qt6::uic --connections string -o ${header} ${ui}
+            DEPENDS ${ui} Qt6::uic VERBATIM)
+        list(APPEND form_headers ${header})
+    endforeach()
     foreach(src IN LISTS tests)
         get_filename_component(name ${src} NAME_WE)
         set(target ${folder}_${name})
-        add_executable(${target} ${src})
+        add_executable(${target} ${src} ${form_headers})
+        target_include_directories(${target} PRIVATE ${form_dir})
         target_link_libraries(${target} PRIVATE pm_testlib ${ARG_LINK})
         target_compile_definitions(${target} PRIVATE PM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         add_test(NAME ${folder}/${name} COMMAND ${target})
