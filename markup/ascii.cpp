@@ -1,9 +1,8 @@
 #include "markup/ascii.h"
 
 #include "controls/richedit.h"
+#include "markup/toolhost.h"
 #include "platform/desktop.h"
-#include "shell/tform1.h"
-#include "shell/undoring.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -62,11 +61,12 @@ void Tascii::SpeedButtonClick()
 void Tascii::insertCharacter(const QString &character)
 {
     Desktop::beep(Desktop::Beep::Asterisk);
-    if (!Form1)
+    ToolHost *host = ToolHost::current();
+    if (!host)
         return;
-    TRichEdit *board = Form1->SuperTableau;
+    TRichEdit *board = host->board();
     // Also in clipboard mode, so that one undo per click holds in both modes.
-    SaveUndoSnapshot(board);
+    host->keepUndoSnapshot();
     if (m_clipboardMode) {
         QGuiApplication::clipboard()->setText(character);
         return;

@@ -6,10 +6,10 @@
 #include "markup/previewblocks.h"
 #include "markup/previewprogress.h"
 #include "markup/previewstrings.h"
+#include "markup/toolhost.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
 #include "platform/textcodec.h"
-#include "shell/tform1.h"
 
 #include <QAction>
 #include <QDir>
@@ -237,15 +237,15 @@ QString boardPlainText(const TRichEdit *board)
 
 void startPreviewFromMainWindow()
 {
-    if (g_running || !Form1)
+    ToolHost *host = ToolHost::current();
+    if (g_running || !host)
         return;
     NumberedListOpen = false;
     if (g_hooks.openToolbar)
         g_hooks.openToolbar();
     PreviewRequest request;
-    request.boardText = boardPlainText(Form1->SuperTableau);
-    // Only VRNews changes the conversion, and it counts as soon as its item is checked.
-    request.dialect = Form1->ForumsVRN->isChecked() ? dialectIndex(Dialect::VRN) : dialectIndex(Form1->checkedDialect());
+    request.boardText = boardPlainText(host->board());
+    request.dialect = dialectIndex(host->previewDialect());
     request.cbVGB = g_hooks.imagesFromAddresses ? g_hooks.imagesFromAddresses() : false;
     BBCodePreview(request);
 }

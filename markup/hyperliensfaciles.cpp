@@ -1,9 +1,8 @@
 #include "markup/hyperliensfaciles.h"
 
 #include "controls/rbpanel.h"
+#include "markup/toolhost.h"
 #include "platform/desktop.h"
-#include "shell/tform1.h"
-#include "shell/windowpos.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -53,7 +52,8 @@ bool clipboardHasText()
 
 Dialect currentDialect()
 {
-    return Form1 ? Form1->checkedDialect() : Dialect::phpBB;
+    const ToolHost *host = ToolHost::current();
+    return host ? host->dialect() : Dialect::phpBB;
 }
 
 QString compose(MarkupFeature feature, const QString &address, const QString &content)
@@ -133,11 +133,9 @@ void THyperliensFaciles::release()
     m_released = true;
     if (HyperliensFaciles == this)
         HyperliensFaciles = nullptr;
-    // During the main window's own destruction Form1 is already gone.
-    if (Form1) {
-        Form1->mmHyperliensF->setEnabled(true);
-        Form1->btnHyperliens->setEnabled(true);
-    }
+    // During the main window's own destruction its host is already gone.
+    if (ToolHost *host = ToolHost::current())
+        host->setToolCommandsEnabled(ToolHost::Tool::HyperlinkBuilder, true);
 }
 
 void THyperliensFaciles::showEvent(QShowEvent *event)
@@ -145,14 +143,16 @@ void THyperliensFaciles::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    RestoreWindowPos(this);
+    if (ToolHost *host = ToolHost::current())
+        host->restoreWindowPlace(this);
     QCoreApplication::processEvents();
     PageControl1Change(PageControl1->currentIndex());
 }
 
 void THyperliensFaciles::closeEvent(QCloseEvent *event)
 {
-    SaveWindowPos(this);
+    if (ToolHost *host = ToolHost::current())
+        host->saveWindowPlace(this);
     event->accept();
     release();
 }

@@ -2,13 +2,13 @@
 
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
+#include "markup/taginsertion.h"
 #include "markup/tagspellings.h"
+#include "markup/toolhost.h"
 #include "markup/tpalette.h"
 #include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/hintsettings.h"
-#include "shell/tform1.h"
-#include "shell/windowpos.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -55,12 +55,21 @@ const QColor HintColor(252, 218, 245);
 
 Dialect dialect()
 {
-    return Form1 ? Form1->checkedDialect() : Dialect::phpBB;
+    const ToolHost *host = ToolHost::current();
+    return host ? host->dialect() : Dialect::phpBB;
 }
 
 QTextEdit *board()
 {
-    return Form1 ? Form1->SuperTableau : nullptr;
+    const ToolHost *host = ToolHost::current();
+    return host ? host->board() : nullptr;
+}
+
+// Gives back, or greys, the main window's commands that open the toolbar.
+void enableOpeningCommands(bool enabled)
+{
+    if (ToolHost *host = ToolHost::current())
+        host->setToolCommandsEnabled(ToolHost::Tool::MarkupToolbar, enabled);
 }
 
 // The selection with its line breaks as "\n": paragraph ends and the line
@@ -119,8 +128,7 @@ TCodeMagique::~TCodeMagique()
 
 void TCodeMagique::FormCreate()
 {
-    if (Form1)
-        Form1->mmMagicCode->setEnabled(false);
+    enableOpeningCommands(false);
     HintSettings::setHintPause(0);
     HintSettings::setHintColor(HintColor);
     setDialectLabel(dialectLabel(dialect()));
@@ -128,7 +136,8 @@ void TCodeMagique::FormCreate()
 
 void TCodeMagique::FormShow()
 {
-    RestoreWindowPos(this);
+    if (ToolHost *host = ToolHost::current())
+        host->restoreWindowPlace(this);
     PaletteColor.clear();
     for (TagSlot slot : AllTagSlots)
         setIndicatorLit(slot, false);
@@ -147,11 +156,9 @@ void TCodeMagique::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    SaveWindowPos(this);
-    if (Form1) {
-        Form1->mmMagicCode->setEnabled(true);
-        Form1->btnCodeMagic->setEnabled(true);
-    }
+    if (ToolHost *host = ToolHost::current())
+        host->saveWindowPlace(this);
+    enableOpeningCommands(true);
     if (CodeMagique == this)
         CodeMagique = nullptr;
     if (MarkupIndicators::active() == this)
@@ -276,54 +283,55 @@ namespace {
 
 // Sets the pair of the feature in the current dialect and runs the main
 // window's insertion; a dialect without that markup inserts nothing.
-void insertFeature(MarkupFeature feature, void (TForm1::*method)(), const QString &argument = QString())
+void insertFeature(MarkupFeature feature, TagSlot slot, const QString &argument = QString())
 {
-    if (!Form1 || !setTagStrings(tagSpelling(feature, dialect(), argument)))
+    ToolHost *host = ToolHost::current();
+    if (!host || !setTagStrings(tagSpelling(feature, dialect(), argument)))
         return;
-    (Form1->*method)();
+    host->insertTag(slot);
 }
 
 } // namespace
 
 void TCodeMagique::BoldClick()
 {
-    insertFeature(MarkupFeature::Gras, &TForm1::BBCodeGras);
+    insertFeature(MarkupFeature::Gras, TagSlot::Gras);
 }
 void TCodeMagique::ItaliqueClick()
 {
-    insertFeature(MarkupFeature::Italique, &TForm1::BBCodeItalique);
+    insertFeature(MarkupFeature::Italique, TagSlot::Italique);
 }
 void TCodeMagique::SouligneClick()
 {
-    insertFeature(MarkupFeature::Souligne, &TForm1::BBCodeSouligne);
+    insertFeature(MarkupFeature::Souligne, TagSlot::Souligne);
 }
 void TCodeMagique::BarreClick()
 {
-    insertFeature(MarkupFeature::Barre, &TForm1::BBCodeBarre);
+    insertFeature(MarkupFeature::Barre, TagSlot::Barre);
 }
 void TCodeMagique::ImageClick()
 {
-    insertFeature(MarkupFeature::Image, &TForm1::BBCodeImage);
+    insertFeature(MarkupFeature::Image, TagSlot::Image);
 }
 void TCodeMagique::PageClick()
 {
-    insertFeature(MarkupFeature::Page, &TForm1::BBCodePage);
+    insertFeature(MarkupFeature::Page, TagSlot::Page);
 }
 void TCodeMagique::QuoteClick()
 {
-    insertFeature(MarkupFeature::Quote, &TForm1::BBCodeQuote);
+    insertFeature(MarkupFeature::Quote, TagSlot::Quote);
 }
 void TCodeMagique::CodeClick()
 {
-    insertFeature(MarkupFeature::Code, &TForm1::BBCodeCode);
+    insertFeature(MarkupFeature::Code, TagSlot::Code);
 }
 void TCodeMagique::CenterClick()
 {
-    insertFeature(MarkupFeature::Center, &TForm1::BBCodeCenter);
+    insertFeature(MarkupFeature::Center, TagSlot::Center);
 }
 void TCodeMagique::Align_DroiteClick()
 {
-    insertFeature(MarkupFeature::Align_Droite, &TForm1::BBCodeAlign_Droite);
+    insertFeature(MarkupFeature::Align_Droite, TagSlot::Align_Droite);
 }
 
 void TCodeMagique::Indent_DroiteClick()
@@ -332,21 +340,21 @@ void TCodeMagique::Indent_DroiteClick()
         showNotSupported(this);
         return;
     }
-    insertFeature(MarkupFeature::Indent_Droite, &TForm1::BBCodeIndent_Droite);
+    insertFeature(MarkupFeature::Indent_Droite, TagSlot::Indent_Droite);
 }
 
 void TCodeMagique::ColorHTML()
 {
     if (PaletteColor.isEmpty())
         return;
-    insertFeature(MarkupFeature::Color, &TForm1::BBCodeColor, PaletteColor);
+    insertFeature(MarkupFeature::Color, TagSlot::Color, PaletteColor);
 }
 
 void TCodeMagique::Font()
 {
     if (EditFont->text() == FontPlaceholder)
         return;
-    insertFeature(MarkupFeature::Font, &TForm1::BBCodeFont, EditFont->text().left(FaceLength));
+    insertFeature(MarkupFeature::Font, TagSlot::Font, EditFont->text().left(FaceLength));
 }
 
 void TCodeMagique::Size()
@@ -360,7 +368,7 @@ void TCodeMagique::Size()
         if (text.contains(SizeLevels[i]))
             level = SizeFeatures[i];
     if (level)
-        insertFeature(*level, &TForm1::BBCodeSize);
+        insertFeature(*level, TagSlot::Size);
 }
 
 // --- Popup menus and the palette ---
@@ -513,18 +521,15 @@ void TCodeMagique::BtnAideCMClick()
 
 void TCodeMagique::btnHyperliensFacilesClick()
 {
-    if (Form1)
-        Form1->CreationHyperliens();
+    if (ToolHost *host = ToolHost::current())
+        host->openHyperlinkBuilder();
 }
 
 void TCodeMagique::btnCloseClick()
 {
     if (!m_closeAllowed)
         return;
-    if (Form1) {
-        Form1->mmMagicCode->setEnabled(true);
-        Form1->btnCodeMagic->setEnabled(true);
-    }
+    enableOpeningCommands(true);
     CodeMagique = nullptr;
     close();
 }

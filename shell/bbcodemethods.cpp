@@ -66,10 +66,15 @@ void TForm1::BBCodeFont()
 
 void TForm1::BBCodeCode()
 {
+    insertTag(TagSlot::Code);
+}
+
+void TForm1::insertTag(TagSlot slot)
+{
     // Unlike the other slots, code tags go in only while the toolbar is open.
-    if (!MarkupIndicators::active())
+    if (slot == TagSlot::Code && !MarkupIndicators::active())
         return;
-    insertToggleTag(TagSlot::Code);
+    insertToggleTag(slot);
 }
 
 void TForm1::BBCode_AEcrit(const QString &text)

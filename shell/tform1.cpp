@@ -9,6 +9,7 @@
 #include "platform/lockkeys.h"
 #include "platform/numbers.h"
 #include "platform/profile.h"
+#include "shell/maintoolhost.h"
 #include "shell/settingskeys.h"
 #include "shell/texts.h"
 #include "shell/tortho.h"
@@ -73,6 +74,8 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
     Form1 = this;
+    m_toolHost = std::make_unique<MainToolHost>(*this);
+    ToolHost::setCurrent(m_toolHost.get());
     buildStatusBar();
     buildPopupMenu();
     setUpDialectItems();
@@ -91,6 +94,8 @@ TForm1::~TForm1()
 {
     if (Form1 == this)
         Form1 = nullptr;
+    if (ToolHost::current() == m_toolHost.get())
+        ToolHost::setCurrent(nullptr);
 }
 
 QString TForm1::settingsFileName()

@@ -8,11 +8,14 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class MainToolHost;
 class TRichEdit;
 class SpellingAssistant;
 class TypographicAssistant;
@@ -101,6 +104,8 @@ public:
     void BBCodeSize();
     void BBCodeColor();
     void BBCodeFont();
+    // The one of the above for the slot.
+    void insertTag(TagSlot slot);
     // Put the note viewer's text between BBCodeOpenTag and BBCodeCloseTag in
     // place of the board's selection, then one (reply header) or two
     // (quotation) empty lines at the end of the board.
@@ -237,7 +242,7 @@ public slots:
     // Opens "Hyperliens Faciles" unless it is open already; its commands stay
     // disabled while it is (creationhyperliens.cpp).
     void CreationHyperliens();
-    // The special-character table, modal (markup/asciicommand.cpp).
+    // The special-character table, modal (asciicommand.cpp).
     void ASCIIClick();
 
     // --- Undo ring, edit commands, transforms (editcommands.cpp) ---
@@ -307,6 +312,8 @@ private:
     // OPTIONSKIN/Skin as read at start, written back at close.
     bool m_skinActive = true;
     TagInsertion m_tagInsertion;
+    // What the markup tool windows see of this window, theirs while it lives.
+    std::unique_ptr<MainToolHost> m_toolHost;
 };
 
 // The main window, from its creation to the end of the run.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "markup/dialects.h"
+
+class QWidget;
+class TRichEdit;
+enum class TagSlot;
+
+// What the markup tool windows see of the window that holds the board. The
+// main window fills it in and registers it for as long as it lives; a tool
+// window asks for it each time, since it may outlive the main window by a
+// few events while both close.
+class ToolHost
+{
+public:
+    // The tool windows whose opening commands are greyed while they are open.
+    enum class Tool { MarkupToolbar, HyperlinkBuilder };
+
+    virtual ~ToolHost();
+
+    virtual TRichEdit *board() const = 0;
+    // The dialect whose spellings the markup follows.
+    virtual Dialect dialect() const = 0;
+    // The dialect a preview converts in: VRNews counts as soon as its item is
+    // checked, as only it changes the conversion.
+    virtual Dialect previewDialect() const = 0;
+    // Enables or greys the menu item and the button that open the tool.
+    virtual void setToolCommandsEnabled(Tool tool, bool enabled) = 0;
+    // Puts BBCodeOpenTag/BBCodeCloseTag around the board's selection, or one
+    // of them at the caret in turn, for the toggle slot.
+    virtual void insertTag(TagSlot slot) = 0;
+    virtual void openHyperlinkBuilder() = 0;
+    // Keeps the board as it stands in the undo ring, before a tool changes it.
+    virtual void keepUndoSnapshot() = 0;
+    // A tool window's place on the screen, kept in the settings file under its
+    // object name.
+    virtual void restoreWindowPlace(QWidget *window) = 0;
+    virtual void saveWindowPlace(QWidget *window) = 0;
+
+    // The registered host, or null outside the main window's life.
+    static ToolHost *current();
+    static void setCurrent(ToolHost *host);
+};
