@@ -94,6 +94,7 @@ struct TypographicAssistant::State
     QString buffer;
     int lineStart = 0;  // document position of the line's first character
     int lineLength = 0; // characters of the board the buffer stands for
+    bool boardEmpty = false; // before this key
     bool edited = false;
 };
 
@@ -223,99 +224,151 @@ QChar TypographicAssistant::keyPress(QTextEdit *board, QChar key, const Options 
     s.p2 = before(2);
     s.p3 = before(3);
     s.p4 = before(4);
-    const QString space(kSpace);
-    const bool ponctu = options.ponctu;
-    const bool boardEmpty = doc->isEmpty();
+    s.boardEmpty = doc->isEmpty();
 
-    // 1. First character of the text.
-    if (ponctu && boardEmpty) {
+    // The rules in the order they apply, each under the option that switches it.
+    struct Rule
+    {
+        bool Options::*option;
+        Next (TypographicAssistant::*apply)(State &);
+    };
+    static constexpr Rule rules[] = {
+        {&Options::ponctu, &TypographicAssistant::firstCapital},
+        {&Options::guillemets, &TypographicAssistant::straightQuote},
+        {&Options::ponctu, &TypographicAssistant::spacedPunctuation},
+        {&Options::ponctu, &TypographicAssistant::commaAfterSpace},
+        {&Options::ponctu, &TypographicAssistant::fullStopAfterSpace},
+        {&Options::ponctu, &TypographicAssistant::spaceAfterSign},
+        {&Options::ponctu, &TypographicAssistant::capitalAfterFullStop},
+        {&Options::ponctu, &TypographicAssistant::afterExclamationOrQuestion},
+        {&Options::ponctu, &TypographicAssistant::openingBracketAfterWord},
+        {&Options::ponctu, &TypographicAssistant::closingBracketAfterSpace},
+        {&Options::ponctu, &TypographicAssistant::singleSpace},
+        {&Options::ponctu, &TypographicAssistant::closingBracketAfterEllipsis},
+        {&Options::ponctu, &TypographicAssistant::noSpaceAfterOpening},
+        {&Options::ponctu, &TypographicAssistant::openingParenthesisAfterWord},
+        {&Options::ponctu, &TypographicAssistant::closingSignAfterSpace},
+    };
+    for (const Rule &rule : rules)
+        if (options.*rule.option && (this->*rule.apply)(s) == Next::Stop)
+            break;
+    return finish(s);
+}
+
+// First character of the text.
+TypographicAssistant::Next TypographicAssistant::firstCapital(State &s)
+{
+    if (s.boardEmpty) {
         s.key = upperAscii(s.key);
         say(s, kFirstCapital, false);
     }
+    return Next::Go;
+}
 
-    // 2. Straight double quote.
-    if (options.guillemets && s.key == u'"') {
+// Straight double quote.
+TypographicAssistant::Next TypographicAssistant::straightQuote(State &s)
+{
+    if (s.key != u'"')
+        return Next::Go;
+    s.key = kNul;
+    const QString space(kSpace);
+    const int selStart = s.board->textCursor().selectionStart();
+    if (s.boardEmpty) {
+        insertAtCaret(s, QString(kOpenGuillemet) + space);
+        say(s, kOpeningQuote, true);
+    } else if (selStart > 0 && s.board->document()->characterAt(selStart - 1) == kSpace) {
+        insertAtCaret(s, space + kOpenGuillemet + space);
+        say(s, kOpeningQuote, true);
+    } else if (caretColumn(s) == 0) {
+        insertAtCaret(s, QString(kOpenGuillemet) + space);
+        say(s, kOpeningQuote, true);
+    } else {
+        insertAtCaret(s, space + kCloseGuillemet + space);
+        say(s, kClosingQuote, true);
+    }
+    // Only the empty board ends the rules here; otherwise the dropped key
+    // goes on through the rules that take any key.
+    return s.boardEmpty ? Next::Stop : Next::Go;
+}
+
+// Punctuation that takes a space on each side.
+TypographicAssistant::Next TypographicAssistant::spacedPunctuation(State &s)
+{
+    if (!inS3(s.key))
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    if (s.p4 == u"h" && s.p3 == u"t" && s.p2 == u"t" && s.p1 == u"p")
+        return Next::Stop;
+    if (s.p1 != QString(kSpace)) {
+        const QString k(s.key);
         s.key = kNul;
-        const int selStart = board->textCursor().selectionStart();
-        if (boardEmpty) {
-            insertAtCaret(s, QString(kOpenGuillemet) + space);
-            say(s, kOpeningQuote, true);
-        } else if (selStart > 0 && doc->characterAt(selStart - 1) == kSpace) {
-            insertAtCaret(s, space + kOpenGuillemet + space);
-            say(s, kOpeningQuote, true);
-        } else if (caretColumn(s) == 0) {
-            insertAtCaret(s, QString(kOpenGuillemet) + space);
-            say(s, kOpeningQuote, true);
-        } else {
-            insertAtCaret(s, space + kCloseGuillemet + space);
-            say(s, kClosingQuote, true);
-        }
-        // Only the empty board ends the rules here; otherwise the dropped key
-        // goes on through the rules that take any key.
-        if (boardEmpty)
-            return finish(s);
+        rewriteLine(s, caretColumn(s) + 1, kSpace + k + kSpace);
+        say(s, kSpaceAfterPunctuation, true);
     }
+    return Next::Go;
+}
 
-    if (!ponctu)
-        return finish(s);
-
-    // 3. Punctuation that takes a space on each side.
-    if (inS3(s.key)) {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p4 == u"h" && s.p3 == u"t" && s.p2 == u"t" && s.p1 == u"p")
-            return finish(s);
-        if (s.p1 != space) {
-            const QString k(s.key);
-            s.key = kNul;
-            rewriteLine(s, caretColumn(s) + 1, space + k + space);
-            say(s, kSpaceAfterPunctuation, true);
-        }
+// Comma after a space.
+TypographicAssistant::Next TypographicAssistant::commaAfterSpace(State &s)
+{
+    if (s.key != u',')
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    if (s.p1 == QString(kSpace)) {
+        s.key = kNul;
+        rewriteLine(s, caretColumn(s), QStringLiteral(","));
+        say(s, kCommaSpace, true);
     }
+    return Next::Go;
+}
 
-    // 4. Comma after a space.
-    if (s.key == u',') {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 == space) {
-            s.key = kNul;
-            rewriteLine(s, caretColumn(s), QStringLiteral(","));
-            say(s, kCommaSpace, true);
-        }
-    }
-
-    // 5. Full stop after a space.
-    if (s.key == u'.' && s.p1 == space) {
+// Full stop after a space.
+TypographicAssistant::Next TypographicAssistant::fullStopAfterSpace(State &s)
+{
+    if (s.key == u'.' && s.p1 == QString(kSpace)) {
         s.key = kNul;
         rewriteLine(s, caretColumn(s), QStringLiteral("."));
         say(s, kFullStopSpace, true);
     }
+    return Next::Go;
+}
 
-    // 6-8. A space after a full stop, a closing parenthesis or a comma.
-    if (inS1(s.key) && s.p1 == u".") {
-        insertAtCaret(s, space);
-        say(s, kAfterFullStop, true);
+// A space after a full stop, a closing parenthesis or a comma.
+TypographicAssistant::Next TypographicAssistant::spaceAfterSign(State &s)
+{
+    const struct
+    {
+        const char *sign;
+        const char *message;
+    } signs[] = {{".", kAfterFullStop}, {")", kAfterParenthesis}, {",", kAfterComma}};
+    for (const auto &sign : signs) {
+        if (inS1(s.key) && s.p1 == QLatin1String(sign.sign)) {
+            insertAtCaret(s, QString(kSpace));
+            say(s, sign.message, true);
+        }
     }
-    if (inS1(s.key) && s.p1 == u")") {
-        insertAtCaret(s, space);
-        say(s, kAfterParenthesis, true);
-    }
-    if (inS1(s.key) && s.p1 == u",") {
-        insertAtCaret(s, space);
-        say(s, kAfterComma, true);
-    }
+    return Next::Go;
+}
 
-    // 9. Capital after a full stop.
+// Capital after a full stop.
+TypographicAssistant::Next TypographicAssistant::capitalAfterFullStop(State &s)
+{
     if (s.p1 == u"." || s.p2 == u".") {
         if (s.key == kSpace)
-            return finish(s);
+            return Next::Stop;
         if (!isUpperAscii(s.key)) {
             s.key = upperAscii(s.key);
             say(s, kCapitalAfterFullStop, true);
         }
     }
+    return Next::Go;
+}
 
-    // 10-11. Capital and space after an exclamation or question mark.
+// Capital and space after an exclamation or question mark.
+TypographicAssistant::Next TypographicAssistant::afterExclamationOrQuestion(State &s)
+{
     const struct
     {
         const char *mark;
@@ -327,98 +380,128 @@ QChar TypographicAssistant::keyPress(QTextEdit *board, QChar key, const Options 
         if (s.p1 != mark && s.p2 != mark)
             continue;
         if (s.key == kSpace)
-            return finish(s);
+            return Next::Stop;
         if (!isUpperAscii(s.key)) {
             s.key = upperAscii(s.key);
             say(s, m.left, true);
         }
-        if (s.p1 != space) {
-            rewriteLine(s, caretColumn(s) + 1, space);
+        if (s.p1 != QString(kSpace)) {
+            rewriteLine(s, caretColumn(s) + 1, QString(kSpace));
             say(s, m.right, true);
         }
     }
+    return Next::Go;
+}
 
-    // 12. Opening bracket after a word.
-    if (s.key == u'[') {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 != space) {
-            s.key = kNul;
-            rewriteLine(s, caretColumn(s) + 1, QStringLiteral(" ["));
-            say(s, kBeforeBracket, true);
-        }
+// Opening bracket after a word.
+TypographicAssistant::Next TypographicAssistant::openingBracketAfterWord(State &s)
+{
+    if (s.key != u'[')
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    if (s.p1 != QString(kSpace)) {
+        s.key = kNul;
+        rewriteLine(s, caretColumn(s) + 1, QStringLiteral(" ["));
+        say(s, kBeforeBracket, true);
     }
+    return Next::Go;
+}
 
-    // 13. Closing bracket after a space.
-    if (s.key == u']') {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 == space) {
-            s.key = kNul;
-            rewriteLine(s, caretColumn(s), QStringLiteral("]"));
-            say(s, kClosingBracket, true);
-        }
+// Closing bracket after a space.
+TypographicAssistant::Next TypographicAssistant::closingBracketAfterSpace(State &s)
+{
+    if (s.key != u']')
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    if (s.p1 == QString(kSpace)) {
+        s.key = kNul;
+        rewriteLine(s, caretColumn(s), QStringLiteral("]"));
+        say(s, kClosingBracket, true);
     }
+    return Next::Go;
+}
 
-    // 14. One space between two characters.
-    if (inS2(s.key)) {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 == space && s.p2 == space) {
+// One space between two characters.
+TypographicAssistant::Next TypographicAssistant::singleSpace(State &s)
+{
+    if (!inS2(s.key))
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    const QString space(kSpace);
+    if (s.p1 == space && s.p2 == space) {
+        removeBeforeCaret(s, 1);
+        say(s, kSingleSpace, true);
+        if (s.p3 == space) {
             removeBeforeCaret(s, 1);
             say(s, kSingleSpace, true);
-            if (s.p3 == space) {
-                removeBeforeCaret(s, 1);
-                say(s, kSingleSpace, true);
-            }
         }
     }
+    return Next::Go;
+}
 
-    // 15. Closing bracket after "[...".
-    if (s.key == u']') {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 == u"." && s.p2 == u"." && s.p3 == u"." && s.p4 == u"[") {
-            s.key = kNul;
-            rewriteLine(s, caretColumn(s) + 1, QStringLiteral("] "));
-            say(s, kEllipsisBracket, true);
-        }
+// Closing bracket after "[...".
+TypographicAssistant::Next TypographicAssistant::closingBracketAfterEllipsis(State &s)
+{
+    if (s.key != u']')
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    if (s.p1 == u"." && s.p2 == u"." && s.p3 == u"." && s.p4 == u"[") {
+        s.key = kNul;
+        rewriteLine(s, caretColumn(s) + 1, QStringLiteral("] "));
+        say(s, kEllipsisBracket, true);
     }
+    return Next::Go;
+}
 
-    // 16. No space after an opening parenthesis or bracket.
-    if (inS2(s.key)) {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 == space && s.p2 == u"(") {
-            removeBeforeCaret(s, 1);
-            say(s, kAfterOpeningParenthesis, true);
-        } else if (s.p1 == space && s.p2 == u"[") {
-            removeBeforeCaret(s, 1);
-            say(s, kAfterOpeningBracket, true);
-        }
+// No space after an opening parenthesis or bracket.
+TypographicAssistant::Next TypographicAssistant::noSpaceAfterOpening(State &s)
+{
+    if (!inS2(s.key))
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    const QString space(kSpace);
+    if (s.p1 == space && s.p2 == u"(") {
+        removeBeforeCaret(s, 1);
+        say(s, kAfterOpeningParenthesis, true);
+    } else if (s.p1 == space && s.p2 == u"[") {
+        removeBeforeCaret(s, 1);
+        say(s, kAfterOpeningBracket, true);
     }
+    return Next::Go;
+}
 
-    // 17. Opening parenthesis after a word.
-    if (s.key == u'(') {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 != space) {
-            s.key = kNul;
-            rewriteLine(s, caretColumn(s) + 1, QStringLiteral(" ("));
-            say(s, kBeforeOpeningParenthesis, true);
-        }
+// Opening parenthesis after a word.
+TypographicAssistant::Next TypographicAssistant::openingParenthesisAfterWord(State &s)
+{
+    if (s.key != u'(')
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    if (s.p1 != QString(kSpace)) {
+        s.key = kNul;
+        rewriteLine(s, caretColumn(s) + 1, QStringLiteral(" ("));
+        say(s, kBeforeOpeningParenthesis, true);
     }
+    return Next::Go;
+}
 
-    // 18. Closing parenthesis or degree sign after a space.
-    if (s.key == u')' || s.key == kDegree) {
-        if (caretColumn(s) == 0)
-            return finish(s);
-        if (s.p1 == space) {
-            const QString k(s.key);
-            s.key = kNul;
-            rewriteLine(s, caretColumn(s), k);
-            say(s, kClosingSign, true);
-        }
+// Closing parenthesis or degree sign after a space.
+TypographicAssistant::Next TypographicAssistant::closingSignAfterSpace(State &s)
+{
+    if (s.key != u')' && s.key != kDegree)
+        return Next::Go;
+    if (caretColumn(s) == 0)
+        return Next::Stop;
+    if (s.p1 == QString(kSpace)) {
+        const QString k(s.key);
+        s.key = kNul;
+        rewriteLine(s, caretColumn(s), k);
+        say(s, kClosingSign, true);
     }
-    return finish(s);
+    return Next::Go;
 }

@@ -46,5 +46,24 @@ private:
     int caretColumn(const State &s) const;
     QChar finish(State &s);
 
+    // The rules keyPress runs, one each, in their order; Stop ends the key's
+    // rules, Go hands it on to the next.
+    enum class Next { Go, Stop };
+    Next firstCapital(State &s);
+    Next straightQuote(State &s);
+    Next spacedPunctuation(State &s);
+    Next commaAfterSpace(State &s);
+    Next fullStopAfterSpace(State &s);
+    Next spaceAfterSign(State &s);
+    Next capitalAfterFullStop(State &s);
+    Next afterExclamationOrQuestion(State &s);
+    Next openingBracketAfterWord(State &s);
+    Next closingBracketAfterSpace(State &s);
+    Next singleSpace(State &s);
+    Next closingBracketAfterEllipsis(State &s);
+    Next noSpaceAfterOpening(State &s);
+    Next openingParenthesisAfterWord(State &s);
+    Next closingSignAfterSpace(State &s);
+
     bool m_lastEdited = false;
 };
