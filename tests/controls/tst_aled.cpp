@@ -1,3 +1,4 @@
+#include "pixels.h"
 #include "testenv.h"
 
 #include "controls/aled.h"
@@ -13,13 +14,7 @@ class TestALed : public QObject
     static const QColor lime;
     static const QColor silver;
 
-    static QImage render(TALed &led)
-    {
-        QPalette p = led.palette();
-        p.setColor(QPalette::Window, QColor(1, 2, 3));
-        led.setPalette(p);
-        return led.grab().toImage();
-    }
+    static QImage render(TALed &led) { return renderOver(led, QColor(1, 2, 3)); }
     static QPoint centre(const QWidget &w) { return {w.width() / 2, w.height() / 2}; }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "pixels.h"
 #include "testenv.h"
 
 #include "controls/dline.h"
@@ -8,13 +9,7 @@ class TestDLine : public QObject
 {
     Q_OBJECT
 
-    static QImage render(TDLine &line)
-    {
-        QPalette p = line.palette();
-        p.setColor(QPalette::Window, Qt::black);
-        line.setPalette(p);
-        return line.grab().toImage();
-    }
+    static QImage render(TDLine &line) { return renderOver(line, Qt::black); }
 
 private slots:
     void defaults()

@@ -1,3 +1,4 @@
+#include "pointer.h"
 #include "testenv.h"
 
 #include "controls/label3d.h"
@@ -16,29 +17,6 @@ QRect boundsOf(const QImage &image, const QColor &color)
             if (image.pixelColor(x, y) == color)
                 r |= QRect(x, y, 1, 1);
     return r;
-}
-
-void enter(QWidget *w)
-{
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(w, &e);
-}
-
-// What a real double click delivers: press, release, double click, release.
-void doubleClick(QWidget *w, QPoint pos)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &dbl);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
-}
-
-void leave(QWidget *w)
-{
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(w, &e);
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "pointer.h"
 #include "testenv.h"
 
 #include "controls/labelurl.h"
@@ -5,30 +6,6 @@
 
 #include <QEnterEvent>
 #include <QSignalSpy>
-
-namespace {
-void enter(QWidget *w)
-{
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void leave(QWidget *w)
-{
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void doubleClick(QWidget *w, QPoint pos)
-{
-    QTest::mousePress(w, Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &dbl);
-    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
-}
-} // namespace
 
 class TestLabelURL : public QObject
 {

@@ -1,3 +1,4 @@
+#include "pointer.h"
 #include "testenv.h"
 
 #include "controls/outlookbtn.h"
@@ -19,18 +20,6 @@ QPixmap picture()
     QPainter painter(&pixmap);
     painter.fillRect(3, 3, 4, 4, ink);
     return pixmap;
-}
-
-void enter(QWidget *w)
-{
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(w, &e);
-}
-
-void leave(QWidget *w)
-{
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(w, &e);
 }
 
 void moveTo(QWidget *w, QPoint pos)

@@ -1,4 +1,5 @@
 #include "pixels.h"
+#include "pointer.h"
 #include "testenv.h"
 
 #include "controls/rbbutton.h"
@@ -15,18 +16,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-void enter(QWidget *widget)
-{
-    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void leave(QWidget *widget)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 // An opaque glyph: its bottom-left pixel gives the transparent colour.
 QPixmap solidGlyph(const QColor &color, int size = 8)
@@ -145,7 +134,7 @@ private slots:
         button.setFadeSpeed(RbDrawCore::fsVeryFast);
         shot(button);
         QSignalSpy entered(&button, &TRbCustomControl::mouseEntered);
-        enter(&button);
+        enter(&button, QPointF(5, 5));
         QCOMPARE(entered.count(), 1);
         QVERIFY(button.isFading());
         QTRY_VERIFY(!button.isFading());
@@ -171,7 +160,7 @@ private slots:
         window.resize(100, 50);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        enter(button);
+        enter(button, QPointF(5, 5));
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::qWait(30);
         leave(button);
@@ -365,7 +354,7 @@ private slots:
         button.setCaption(QStringLiteral("Wg"));
         button.setHotTrack(hotTrack);
         QVERIFY(boxOf(shot(button), qRgb(0, 0, 255)).isEmpty());
-        enter(&button);
+        enter(&button, QPointF(5, 5));
         const QImage image = shot(button);
         QCOMPARE(!boxOf(image, qRgb(0, 0, 255)).isEmpty(), hotTrack);
         QCOMPARE(!boxOf(image, qRgb(0, 0, 0)).isEmpty(), !hotTrack);

@@ -1,3 +1,4 @@
+#include "pointer.h"
 #include "testenv.h"
 
 #include "controls/voxpanelbutton.h"
@@ -6,14 +7,6 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QSignalSpy>
-
-namespace {
-void enter(QWidget *w)
-{
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QCoreApplication::sendEvent(w, &e);
-}
-} // namespace
 
 class TestVoxPanelButton : public QObject
 {

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 
@@ -10,6 +11,16 @@
 inline QImage shot(QWidget &widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The control painted over a window colour of the test's choice, so that
+// what it leaves unpainted is known.
+inline QImage renderOver(QWidget &widget, const QColor &background)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, background);
+    widget.setPalette(palette);
+    return widget.grab().toImage();
 }
 
 inline QFont crispFont(int size = 10)
