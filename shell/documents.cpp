@@ -163,28 +163,28 @@ QString TForm1::writeTemporaryFile()
 // What every open does once the board holds the new document.
 void TForm1::documentLoaded(const QString &path)
 {
-    SuperTableau->setModified(false);
-    MagicBouton->setVisible(false);
-    btnEnregistrer->setEnabled(false);
-    mmEnregistrer->setEnabled(false);
-    RAZ_Undo_Redo();
-    changeSnapshotTaken = false;
+    markBoardClean();
     LabelChemin->setText(QDir::toNativeSeparators(path));
     OpenDialog1.FileName = path;
     SaveDialog1.FileName = path;
     emit documentPathUsed(path);
 }
 
-// The board now is the document on disk.
-void TForm1::markBoardSaved()
+void TForm1::markBoardClean()
 {
-    LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
     SuperTableau->setModified(false);
     MagicBouton->setVisible(false);
     btnEnregistrer->setEnabled(false);
     mmEnregistrer->setEnabled(false);
     RAZ_Undo_Redo();
     changeSnapshotTaken = false;
+}
+
+// The board now is the document on disk.
+void TForm1::markBoardSaved()
+{
+    LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
+    markBoardClean();
     copyDocument(SuperTableau, TransitSuperTableau);
     updateLblPoids();
 }
@@ -317,12 +317,7 @@ void TForm1::NewPage()
     SaveDialog1.Filter.clear();
     LabelChemin->setText(Texts::NoFile);
     LabelCptLJ->clear();
-    SuperTableau->setModified(false);
-    MagicBouton->setVisible(false);
-    btnEnregistrer->setEnabled(false);
-    mmEnregistrer->setEnabled(false);
-    RAZ_Undo_Redo();
-    changeSnapshotTaken = false;
+    markBoardClean();
     LblPoids->clear();
     TransitSuperTableau->clear();
     btnUndo->setEnabled(false);
@@ -440,16 +435,11 @@ void TForm1::EnregistrerSous()
         return;
     // The format follows the new name, and the strip's text shows if it was appended.
     if (loadBoard(path)) {
-        SuperTableau->setModified(false);
-        MagicBouton->setVisible(false);
-        btnEnregistrer->setEnabled(false);
-        mmEnregistrer->setEnabled(false);
+        markBoardClean();
         if (EditLJ) {
             EditLJ->clear();
             EditLJ->document()->setModified(false);
         }
-        RAZ_Undo_Redo();
-        changeSnapshotTaken = false;
         updateLblPoids();
     }
 }

@@ -41,7 +41,6 @@ void TForm1::setStatusText(int panel, const QString &text)
 void TForm1::PosCurseur(TRichEdit *board, int panel)
 {
     const QPoint caret = board->caretPos();
-    caretColumn = caret.x() + 1;
-    setStatusText(2, Texts::StatusColumn + QString::number(caretColumn));
+    setStatusText(2, Texts::StatusColumn + QString::number(caret.x() + 1));
     setStatusText(panel, Texts::StatusLine + groupDigits(caret.y() + 1) + QLatin1Char('/') + lineCountText);
 }

@@ -21,8 +21,8 @@ class SpellingAssistant;
 class TypographicAssistant;
 
 // The main window: the board SuperTableau with its menus, toolbar and status
-// bar. Its components are public, as every tool window reaches them through
-// the global Form1.
+// bar. Its components are public for the shell's commands and the tests; the
+// markup tool windows see only its ToolHost (maintoolhost.h).
 class TForm1 : public QMainWindow, public Ui::TForm1
 {
     Q_OBJECT
@@ -53,8 +53,8 @@ public:
         QString Filter;
         QString InitialDir;
     };
-    FileDialogState OpenDialog1;
-    FileDialogState SaveDialog1;
+    const FileDialogState &openDialogState() const { return OpenDialog1; }
+    const FileDialogState &saveDialogState() const { return SaveDialog1; }
     // The commands that ask the note-strip question, for its wording.
     enum class StripCaller { Save, SaveAs, Open, New, Recent };
     // Opens a document without a dialog (command line, recent files); false
@@ -72,11 +72,12 @@ public:
     QString writeTemporaryFile();
     // Size and line count of the open document, under the board.
     void updateLblPoids();
-    // The note strip's memo, set by the strip's window while it exists; the
-    // strip's text belongs to the open .TXT document.
-    QPointer<QPlainTextEdit> EditLJ;
-    // Encoding and line breaks of the open text document, kept for its saves.
-    TextCodec::Format textFormat;
+    // The note strip's memo, set by the strip's window while it exists (null
+    // when it closes); the strip's text belongs to the open .TXT document.
+    void setNoteStrip(QPlainTextEdit *memo) { EditLJ = memo; }
+    // The board now is its document as on disk (or a new one): not modified,
+    // nothing to save, an empty undo ring that snapshots the next change.
+    void markBoardClean();
 
     // --- Forum dialects ---
     // The eleven dialect items in the order of their stored number (1..11).
@@ -158,31 +159,16 @@ public:
     // window's slots FAQ() and FindDialog1Find() once those exist.
     bool FormKeyDown(QKeyEvent *e);
 
-    // --- Shared state of the main window's commands ---
-    // Indices read from the settings at start; written back at close when no
-    // item of their group is checked.
-    int themeIndex = 0;
-    int forumIndex = 0;
-    int wordWrapIndex = 0;
+    // --- What the commands remember, read-only outside them ---
+    // The dialect item's number as read from the settings.
+    int storedDialectNumber() const { return forumIndex; }
     // Answer of the last save question (6 Yes, 7 No, 2 Cancel).
-    int closeAnswer = 0;
-    // Set while the window is closing, so the note-strip question speaks of quitting.
-    bool closing = false;
-    // The board's first change after a load, save or new document has been snapshotted.
-    bool changeSnapshotTaken = false;
-    bool updateChecked = false;
-    bool updateDialogShown = false;
-    bool updateDialogFromCheck = false;
-    bool tipPending = false;
-    bool cryptWarned = false;
-    bool decryptWarned = false;
-    bool selectAll = false;
-    // Whether the settings file existed when the program started.
-    bool settingsFileExisted = false;
-    // The board's line count as shown in the status bar, digit-grouped.
-    QString lineCountText = QStringLiteral("0");
-    // The caret column, for the typographic assistant.
-    int caretColumn = 1;
+    int lastSaveAnswer() const { return closeAnswer; }
+    bool isClosing() const { return closing; }
+    // The tip of the day shows at the next start.
+    bool tipOfDayPending() const { return tipPending; }
+    // The next transform puts the caret back at the start ("Tout sélectionner" came first).
+    bool selectAllPending() const { return selectAll; }
 
     // The board's context menu.
     QMenu *PopupMenu1 = nullptr;
@@ -303,6 +289,32 @@ private:
     void transformSelection(Transform kind);
     void appendEmptyLines(int count);
     bool callIfPresent(const char *slot);
+
+    // --- What the commands remember ---
+    FileDialogState OpenDialog1;
+    FileDialogState SaveDialog1;
+    QPointer<QPlainTextEdit> EditLJ;
+    // Encoding and line breaks of the open text document, kept for its saves.
+    TextCodec::Format textFormat;
+    // Indices read from the settings at start; written back at close when no
+    // item of their group is checked.
+    int themeIndex = 0;
+    int forumIndex = 0;
+    int wordWrapIndex = 0;
+    int closeAnswer = 0;
+    // Set while the window is closing, so the note-strip question speaks of quitting.
+    bool closing = false;
+    // The board's first change after a load, save or new document has been snapshotted.
+    bool changeSnapshotTaken = false;
+    bool tipPending = false;
+    // Each encryption command warns once per run.
+    bool cryptWarned = false;
+    bool decryptWarned = false;
+    bool selectAll = false;
+    // Whether the settings file existed when the program started.
+    bool settingsFileExisted = false;
+    // The board's line count as shown in the status bar, digit-grouped.
+    QString lineCountText = QStringLiteral("0");
 
     QString m_commandLineDocument;
     QLabel *m_panels[3] = {};

@@ -6,6 +6,7 @@
 #include "shell/spellingassistant.h"
 #include "shell/tform1.h"
 #include "shell/tortho.h"
+#include "shell/undoring.h"
 
 #include <QAction>
 #include <QDir>
@@ -108,10 +109,12 @@ private slots:
     // load is kept in the undo ring, and the paragraph written opens with 5 points.
     void firstChangeIsSnapshottedAndIndented()
     {
-        m_form->changeSnapshotTaken = false;
-        m_form->btnUndo->setEnabled(false);
+        // As after a load: an empty ring, undo disabled.
+        m_form->markBoardClean();
+        QCOMPARE(undoRing().count(), 0);
+        QVERIFY(!m_form->btnUndo->isEnabled());
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("mot"));
-        QVERIFY(m_form->changeSnapshotTaken);
+        QVERIFY(undoRing().count() > 0);
         QVERIFY(m_form->btnUndo->isEnabled());
         const qreal indent = m_form->SuperTableau->textCursor().blockFormat().textIndent();
         QCOMPARE(indent, 5.0 * m_form->SuperTableau->logicalDpiX() / 72.0);

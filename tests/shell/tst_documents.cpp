@@ -78,7 +78,7 @@ class TestDocuments : public QObject
         m_strip = std::make_unique<QPlainTextEdit>();
         m_strip->setPlainText(text);
         m_strip->document()->setModified(true);
-        m_form->EditLJ = m_strip.get();
+        m_form->setNoteStrip(m_strip.get());
         // As the strip's window does when it holds text.
         m_form->btnEnregistrer->setEnabled(true);
         m_form->mmEnregistrer->setEnabled(true);
@@ -87,8 +87,8 @@ class TestDocuments : public QObject
     void verifyDocumentState(const QString &path)
     {
         QCOMPARE(m_form->LabelChemin->text(), path);
-        QCOMPARE(m_form->OpenDialog1.FileName, path);
-        QCOMPARE(m_form->SaveDialog1.FileName, path);
+        QCOMPARE(m_form->openDialogState().FileName, path);
+        QCOMPARE(m_form->saveDialogState().FileName, path);
         QVERIFY(!m_form->SuperTableau->isModified());
         QVERIFY(m_form->MagicBouton->isHidden());
         QVERIFY(!m_form->btnEnregistrer->isEnabled());
@@ -120,7 +120,7 @@ private slots:
             // Leave without questions.
             m_form->SuperTableau->setModified(false);
             m_form->MagicBouton->setVisible(false);
-            m_form->EditLJ = nullptr;
+            m_form->setNoteStrip(nullptr);
             m_form->close();
         }
         m_form.reset();
@@ -173,7 +173,7 @@ private slots:
         QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(message),
                  qPrintable(TestEnv::desktop().boxes.first().text));
         QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
-        QVERIFY(m_form->OpenDialog1.FileName.isEmpty());
+        QVERIFY(m_form->openDialogState().FileName.isEmpty());
         QVERIFY(board().isEmpty());
         QVERIFY(m_form->LblPoids->text().isEmpty());
     }
@@ -185,7 +185,7 @@ private slots:
         QDir::setCurrent(TestEnv::root());
         start(QStringLiteral("docs/relatif.txt"));
         QDir::setCurrent(old);
-        QCOMPARE(m_form->OpenDialog1.FileName, docPath("relatif.txt"));
+        QCOMPARE(m_form->openDialogState().FileName, docPath("relatif.txt"));
         QCOMPARE(board(), QStringLiteral("texte"));
     }
 
@@ -480,8 +480,8 @@ private slots:
         }
         QVERIFY(board().isEmpty());
         QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
-        QVERIFY(m_form->OpenDialog1.FileName.isEmpty());
-        QVERIFY(m_form->SaveDialog1.FileName.isEmpty());
+        QVERIFY(m_form->openDialogState().FileName.isEmpty());
+        QVERIFY(m_form->saveDialogState().FileName.isEmpty());
         QVERIFY(m_form->LblPoids->text().isEmpty());
         QVERIFY(m_form->TransitSuperTableau->document()->isEmpty());
         QVERIFY(!m_form->SuperTableau->isModified());
@@ -548,7 +548,7 @@ private slots:
             verifyDocumentState(other);
         } else {
             QCOMPARE(m_form->LabelChemin->text(), a);
-            QCOMPARE(m_form->OpenDialog1.FileName, a);
+            QCOMPARE(m_form->openDialogState().FileName, a);
             QVERIFY(m_form->SuperTableau->isModified());
         }
     }
@@ -607,7 +607,7 @@ private slots:
         QVERIFY(TestEnv::desktop().boxes.first().text.endsWith(
             QStringLiteral("Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...")));
         QVERIFY(!QFile::exists(target));
-        QCOMPARE(m_form->OpenDialog1.FileName, a);
+        QCOMPARE(m_form->openDialogState().FileName, a);
         QVERIFY(m_form->SuperTableau->isModified());
     }
 
@@ -729,12 +729,12 @@ private slots:
         QVERIFY(!TestEnv::desktop().boxes.isEmpty());
         QCOMPARE(TestEnv::desktop().boxes.last().text, question);
         QCOMPARE(TestEnv::desktop().boxes.last().buttons, Desktop::Buttons::YesNoCancel);
-        QCOMPARE(m_form->closeAnswer, int(Desktop::IdCancel));
+        QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdCancel));
         // Cancel abandons the command: the strip keeps its text, the window stays.
         QCOMPARE(m_strip->toPlainText(), QStringLiteral("note"));
         QVERIFY(m_strip->document()->isModified());
         QVERIFY(m_form->isVisible());
-        QVERIFY(!m_form->closing);
+        QVERIFY(!m_form->isClosing());
     }
 
     void stripYesAppendsBannerAndNote()
@@ -771,7 +771,7 @@ private slots:
         QCOMPARE(TestEnv::readFile(a), QByteArray("Message"));
         QVERIFY(m_strip->toPlainText().isEmpty());
         QVERIFY(!m_strip->document()->isModified());
-        QCOMPARE(m_form->closeAnswer, int(Desktop::IdNo));
+        QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdNo));
     }
 
     void closeWithNoStoresTheStripAfterTheDocumentAsOpened()
@@ -785,7 +785,7 @@ private slots:
         TestEnv::desktop().answer(Desktop::IdYes); // the strip
         QVERIFY(m_form->close());
         QCOMPARE(TestEnv::readFile(a), "Document\r\n" + kBanner.toUtf8() + "note");
-        m_form->EditLJ = nullptr;
+        m_form->setNoteStrip(nullptr);
     }
 };
 

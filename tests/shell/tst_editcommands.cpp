@@ -74,6 +74,15 @@ class TestEditCommands : public QObject
         c.setPosition(start + length, QTextCursor::KeepAnchor);
         m_board->setTextCursor(c);
     }
+    // The encryption commands warn once per run: both warnings seen, without
+    // a selection so that nothing changes.
+    void passCryptWarnings()
+    {
+        m_board->moveCursor(QTextCursor::End);
+        m_form->mmCryptClick();
+        m_form->mmDecryptClick();
+        TestEnv::desktop().clear();
+    }
     // Runs a command as the user would: a menu item through its shortcut, a
     // popup item through the popup.
     void run(const QString &command)
@@ -371,7 +380,7 @@ private slots:
         m_board->moveCursor(QTextCursor::End);
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(m_board->selLength(), 8);
-        QVERIFY(m_form->selectAll);
+        QVERIFY(m_form->selectAllPending());
     }
 
     // Ctrl+A on a board that has text selects it even when the menu was never opened.
@@ -507,7 +516,7 @@ private slots:
     {
         QFETCH(QString, command);
         setBoard(QStringLiteral("du texte"));
-        m_form->cryptWarned = m_form->decryptWarned = true;
+        passCryptWarnings();
         run(command);
         QCOMPARE(boardText(), QStringLiteral("du texte"));
         QCOMPARE(undoRing().count(), 0);
@@ -592,8 +601,8 @@ private slots:
         QFETCH(bool, fileOpen);
         QFETCH(bool, selection);
         QFETCH(bool, enabled);
-        m_form->cryptWarned = m_form->decryptWarned = true;
         setBoard(QStringLiteral("abc"));
+        passCryptWarnings();
         m_form->LabelChemin->setText(fileOpen ? TestEnv::root() + QStringLiteral("/lettre.txt") : Texts::NoFile);
         m_form->mmRetablir->setEnabled(false);
         m_form->ppmRetablir->setEnabled(false);
@@ -609,22 +618,23 @@ private slots:
     {
         setBoard(QStringLiteral("un deux\ntrois"));
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
-        QVERIFY(m_form->selectAll);
+        QVERIFY(m_form->selectAllPending());
         QTest::keyClick(m_board, Qt::Key_U, Qt::ControlModifier);
         QCOMPARE(boardText(), "UN DEUX" + kBreak + "TROIS");
         QCOMPARE(m_board->textCursor().position(), 0);
         QVERIFY(!m_board->textCursor().hasSelection());
-        QVERIFY(!m_form->selectAll);
+        QVERIFY(!m_form->selectAllPending());
 
         select(3, 4);
         QTest::keyClick(m_board, Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(boardText(), "UN deux" + kBreak + "TROIS");
         QCOMPARE(m_board->textCursor().position(), 7);
 
-        m_form->selectAll = true;
+        QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(m_form->selectAllPending());
         m_board->moveCursor(QTextCursor::End);
         QTest::keyClick(m_board, Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(!m_form->selectAll);
+        QVERIFY(!m_form->selectAllPending());
     }
 
     void dateInsertion_data()

@@ -237,7 +237,7 @@ private slots:
             if (a->isChecked())
                 found << a->objectName();
         QCOMPARE(found, QStringList{checked});
-        QCOMPARE(m_form->forumIndex, stored);
+        QCOMPARE(m_form->storedDialectNumber(), stored);
     }
 
     void tipOfDaySetting_data()
@@ -256,7 +256,7 @@ private slots:
         QDir().mkpath(TestEnv::userFolder());
         QVERIFY(TestEnv::writeFile(iniPath(), file));
         m_form = std::make_unique<TForm1>();
-        QCOMPARE(m_form->tipPending, pending);
+        QCOMPARE(m_form->tipOfDayPending(), pending);
     }
 
     void launcherLabelsRoundTrip()
@@ -298,8 +298,8 @@ private slots:
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mon message"));
         QVERIFY(m_form->SuperTableau->isModified());
-        QCOMPARE(m_form->closeAnswer, int(Desktop::IdCancel));
-        QVERIFY(!m_form->closing);
+        QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdCancel));
+        QVERIFY(!m_form->isClosing());
         const auto &boxes = TestEnv::desktop().boxes;
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().text, QStringLiteral("Avant de quitter :\r\ndésirez-vous sauvegarder le contenu du "
@@ -327,7 +327,7 @@ private slots:
         TestEnv::desktop().answer(Desktop::IdNo);
         QVERIFY(m_form->close());
         QVERIFY(!m_form->isVisible());
-        QCOMPARE(m_form->closeAnswer, int(Desktop::IdNo));
+        QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdNo));
         QCOMPARE(m_form->SuperTableau->toPlainText(), board);
     }
 
@@ -355,7 +355,7 @@ private slots:
         answerFileDialog(QString());
         QVERIFY(!m_form->close());
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_form->closeAnswer, int(Desktop::IdYes));
+        QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdYes));
         QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mon message"));
     }
 

@@ -184,7 +184,6 @@ private slots:
         m_form->SuperTableau->setFocus();
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("xy"));
         QCOMPARE(m_form->statusText(2), QStringLiteral("col. %1").arg(column + 2));
-        QCOMPARE(m_form->caretColumn, column + 2);
     }
 
     void pasteFollowsTheClipboard()
@@ -342,7 +341,7 @@ private slots:
         QCOMPARE(m_form->SuperTableau->font().pointSize(), 12);
         QVERIFY(m_form->MagicBouton->isHidden());
         QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->tipPending);
+        QVERIFY(m_form->tipOfDayPending());
         QVERIFY(m_form->cbCheckMaJ->isChecked());
         QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Image Hotel"));
         QCOMPARE(m_form->lblNameLien2->text(), QStringLiteral("Serv Img"));
