@@ -47,10 +47,13 @@ function(pm_add_tests folder)
         add_executable(${target} ${src} ${form_headers})
         target_include_directories(${target} PRIVATE ${form_dir})
         target_link_libraries(${target} PRIVATE pm_testlib ${ARG_LINK})
-        target_compile_definitions(${target} PRIVATE PM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        target_compile_definitions(${target} PRIVATE PM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                   PM_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data")
         add_test(NAME ${folder}/${name} COMMAND ${target})
+        # A program that skipped a test and failed none shows as skipped, not as passed.
         set_tests_properties(${folder}/${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PM_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+            SKIP_REGULAR_EXPRESSION "Totals: [0-9]+ passed, 0 failed, [1-9][0-9]* skipped"
             TIMEOUT 300)
     endforeach()
 endfunction()

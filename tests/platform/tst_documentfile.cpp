@@ -10,7 +10,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <unistd.h>
 
 class TestDocumentFile : public QObject
 {
@@ -142,8 +141,10 @@ private slots:
 
     void unreadableFile()
     {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
+        // Root reads and writes every file: the check runs with an ordinary user's rights.
+        const TestEnv::OrdinaryUser user;
+        if (!user.failure().isEmpty())
+            QSKIP(qPrintable(user.failure()));
         const QString file = path(QStringLiteral("secret.txt"));
         QVERIFY(TestEnv::writeFile(file, "x"));
         QFile::setPermissions(file, QFileDevice::WriteOwner);
@@ -170,8 +171,10 @@ private slots:
 
     void saveOntoReadOnlyFileFails()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes every file");
+        // Root reads and writes every file: the check runs with an ordinary user's rights.
+        const TestEnv::OrdinaryUser user;
+        if (!user.failure().isEmpty())
+            QSKIP(qPrintable(user.failure()));
         const QString file = path(QStringLiteral("lecture-seule.txt"));
         QVERIFY(TestEnv::writeFile(file, "ancien"));
         QFile::setPermissions(file, QFileDevice::ReadOwner);

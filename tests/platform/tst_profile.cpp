@@ -12,11 +12,12 @@ class TestProfile : public QObject
 
     QString m_path;
 
-    void writeFile(const QByteArray &bytes)
+    [[nodiscard]] bool writeFile(const QByteArray &bytes)
     {
         QFile f(m_path);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        PM_VERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
+        return true;
     }
     QByteArray readFile() const
     {
@@ -54,7 +55,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
-        writeFile(file);
+        QVERIFY(writeFile(file));
         QCOMPARE(IniFile(m_path).readString(section, key, QStringLiteral("défaut")), expected);
     }
 
@@ -78,7 +79,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, integer);
         QFETCH(bool, boolean);
-        writeFile("[S]\nK=" + value.toUtf8() + "\n");
+        QVERIFY(writeFile("[S]\nK=" + value.toUtf8() + "\n"));
         IniFile ini(m_path);
         QCOMPARE(ini.readInteger(QStringLiteral("S"), QStringLiteral("K"), 77), integer);
         QCOMPARE(ini.readBool(QStringLiteral("S"), QStringLiteral("K"), false), boolean);
@@ -95,7 +96,7 @@ private slots:
 
     void writeKeepsOtherLines()
     {
-        writeFile("; en-tête\r\n[OPTIONS]\r\nWord Wrap=0\r\nétrange ligne\r\n\r\n[Form1]\r\nLeft=3\r\n");
+        QVERIFY(writeFile("; en-tête\r\n[OPTIONS]\r\nWord Wrap=0\r\nétrange ligne\r\n\r\n[Form1]\r\nLeft=3\r\n"));
         IniFile ini(m_path);
         QVERIFY(ini.writeString(QStringLiteral("options"), QStringLiteral("word wrap"), QStringLiteral("1")));
         QVERIFY(ini.writeInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), 4));
@@ -118,7 +119,7 @@ private slots:
 
     void windows1252FileStaysWindows1252()
     {
-        writeFile("[A]\r\nNom=\xe9t\xe9\r\n");
+        QVERIFY(writeFile("[A]\r\nNom=\xe9t\xe9\r\n"));
         IniFile ini(m_path);
         QVERIFY(ini.writeString(QStringLiteral("A"), QStringLiteral("Autre"), QStringLiteral("à")));
         QCOMPARE(readFile(), QByteArray("[A]\r\nNom=\xe9t\xe9\r\nAutre=\xe0\r\n"));
@@ -129,7 +130,7 @@ private slots:
 
     void eraseSection()
     {
-        writeFile("[A]\nx=1\n[B]\ny=2\n");
+        QVERIFY(writeFile("[A]\nx=1\n[B]\ny=2\n"));
         IniFile ini(m_path);
         QVERIFY(ini.eraseSection(QStringLiteral("a")));
         QCOMPARE(readFile(), QByteArray("[B]\ny=2\n"));
@@ -137,13 +138,16 @@ private slots:
 
     void unwritableFileFailsAndKeepsOld()
     {
+        // Root reads and writes every file: the check runs with an ordinary user's rights.
+        const TestEnv::OrdinaryUser user;
+        if (!user.failure().isEmpty())
+            QSKIP(qPrintable(user.failure()));
         const QString dir = TestEnv::root() + QStringLiteral("/ro");
         QDir().mkpath(dir);
         m_path = dir + QStringLiteral("/ro.ini");
-        writeFile("[A]\nx=1\n");
+        QVERIFY(writeFile("[A]\nx=1\n"));
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (QFileInfo(dir).isWritable())
-            QSKIP("running with rights that ignore folder permissions");
+        QVERIFY(!QFileInfo(dir).isWritable());
         IniFile ini(m_path);
         QVERIFY(!ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2")));
         QCOMPARE(readFile(), QByteArray("[A]\nx=1\n"));

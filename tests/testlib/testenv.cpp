@@ -1,17 +1,24 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace TestEnv {
 
 namespace {
 QTemporaryDir *g_root = nullptr;
 DesktopRecorder *g_desktop = nullptr;
+QString g_dataFolder;
 
 QString makeDir(const QString &relative)
 {
@@ -21,15 +28,21 @@ QString makeDir(const QString &relative)
 }
 } // namespace
 
-void setUp()
+void setUp(const char *dataFolder)
 {
+    g_dataFolder = QString::fromLocal8Bit(dataFolder);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/pm-test-XXXXXX"));
     const QByteArray home = makeDir(QStringLiteral("home")).toLocal8Bit();
     setenv("HOME", home.constData(), 1);
     setenv("XDG_DATA_HOME", makeDir(QStringLiteral("home/.local/share")).toLocal8Bit().constData(), 1);
     setenv("XDG_CONFIG_HOME", makeDir(QStringLiteral("home/.config")).toLocal8Bit().constData(), 1);
     setenv("XDG_CACHE_HOME", makeDir(QStringLiteral("home/.cache")).toLocal8Bit().constData(), 1);
-    setenv("XDG_RUNTIME_DIR", makeDir(QStringLiteral("runtime")).toLocal8Bit().constData(), 1);
+    // The runtime folder is the user's alone, as the desktop's conventions ask.
+    const QString runtime = makeDir(QStringLiteral("runtime"));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_DIRS", makeDir(QStringLiteral("share")).toLocal8Bit().constData(), 1);
     setenv("TMPDIR", makeDir(QStringLiteral("tmp")).toLocal8Bit().constData(), 1);
     // No session bus: nothing a test does may reach a desktop service.
@@ -69,7 +82,7 @@ QString userFolder()
 
 QString fixture(const QString &name)
 {
-    return QString::fromLocal8Bit(qgetenv("PM_TEST_DATA")) + QLatin1Char('/') + name;
+    return g_dataFolder + QLatin1Char('/') + name;
 }
 
 DesktopRecorder &desktop()
@@ -88,6 +101,66 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+namespace {
+
+bool changeOwner(const QString &path, uid_t uid, gid_t gid)
+{
+    return lchown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
+
+} // namespace
+
+OrdinaryUser::OrdinaryUser()
+{
+    if (geteuid() != 0)
+        return;
+    uid_t uid = 65534;
+    gid_t gid = 65534;
+    if (const passwd *user = getpwnam("nobody")) {
+        uid = user->pw_uid;
+        gid = user->pw_gid;
+    }
+    // The user owns the sandbox, as a user owns their own files.
+    bool owned = changeOwner(root(), uid, gid);
+    QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (owned && it.hasNext())
+        owned = changeOwner(it.next(), uid, gid);
+    if (!owned) {
+        m_failure = QStringLiteral("cannot give the test folder to the ordinary user");
+        return;
+    }
+    const int groupCount = getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::max(groupCount, 0));
+    if (groupCount > 0 && getgroups(groupCount, groups.data()) == groupCount)
+        for (gid_t g : groups)
+            m_groups.append(g);
+    // The saved IDs stay root's, so that the destructor can come back.
+    m_switched = true;
+    if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, 0) != 0 || setresuid(uid, uid, 0) != 0) {
+        restore();
+        m_failure = QStringLiteral("cannot take the ordinary user's rights");
+        return;
+    }
+    if (access(QFile::encodeName(root()).constData(), R_OK | W_OK | X_OK) != 0)
+        m_failure = QStringLiteral("the test folder is out of the ordinary user's reach");
+}
+
+OrdinaryUser::~OrdinaryUser()
+{
+    restore();
+}
+
+void OrdinaryUser::restore()
+{
+    if (!m_switched)
+        return;
+    m_switched = false;
+    std::vector<gid_t> groups(m_groups.begin(), m_groups.end());
+    if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0 || setgroups(groups.size(), groups.data()) != 0)
+        qFatal("cannot take root's rights back");
 }
 
 } // namespace TestEnv

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "checks.h"
 #include "desktoprecorder.h"
 
+#include <QList>
 #include <QString>
 #include <QTest>
 
 // Every test program runs in folders of its own: HOME, the XDG folders and
 // TMPDIR point into a fresh temporary folder, made before the application
 // object exists and removed at the end, so no test reads or writes the real
-// user's files. The desktop seam is replaced by a recorder.
+// user's files. The desktop seam is replaced by a recorder. A program runs
+// by itself as well as under CTest: its fixture folder is compiled in, and
+// the platform is offscreen unless QT_QPA_PLATFORM names another.
 namespace TestEnv {
 
-void setUp();     // before the application object
+// Before the application object; dataFolder is the program's tests/<folder>/data.
+void setUp(const char *dataFolder);
 void tearDown();  // after it
 QString root();
 QString dataHome();     // $XDG_DATA_HOME
@@ -20,6 +25,28 @@ QString userFolder();   // $XDG_DATA_HOME/Pastelmoirine
 // A fixture file of the test's own data folder (tests/<folder>/data).
 QString fixture(const QString &name);
 DesktopRecorder &desktop();
+
+// While it lives, a test that runs as root has the rights of an ordinary user
+// ("nobody"), who then owns the test's folders as a user owns their files:
+// root reads and writes every file, so a check of file permissions would
+// prove nothing. For a test run by an ordinary user it does nothing.
+class OrdinaryUser
+{
+public:
+    OrdinaryUser();
+    ~OrdinaryUser();
+    OrdinaryUser(const OrdinaryUser &) = delete;
+    OrdinaryUser &operator=(const OrdinaryUser &) = delete;
+    // Empty when the test now runs with an ordinary user's rights; else why not.
+    QString failure() const { return m_failure; }
+
+private:
+    void restore();
+
+    bool m_switched = false;
+    QList<unsigned> m_groups;
+    QString m_failure;
+};
 // The bytes of a file; empty when it cannot be read.
 QByteArray readFile(const QString &path);
 // Writes a file whole, making its folder first; false when it cannot be written.
@@ -30,7 +57,7 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 #define PM_TEST_MAIN(TestObject)                                                                        \
     int main(int argc, char **argv)                                                                     \
     {                                                                                                   \
-        TestEnv::setUp();                                                                               \
+        TestEnv::setUp(PM_TEST_DATA_DIR);                                                               \
         int rc = 0;                                                                                     \
         {                                                                                               \
             Application app(argc, argv);                                                                \
