@@ -24,12 +24,13 @@ class TestRichEdit : public QObject
     }
 
     template<class Edit>
-    static void prepare(Edit &edit, const QString &text)
+    [[nodiscard]] static bool prepare(Edit &edit, const QString &text)
     {
         edit.resize(500, 200);
         edit.setPlainText(text);
         edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        PM_VERIFY(QTest::qWaitForWindowExposed(&edit));
+        return true;
     }
 
 private slots:
@@ -75,7 +76,7 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, fired);
         TRichXP edit;
-        prepare(edit, QStringLiteral("Voir http://exemple.org/page pour finir"));
+        QVERIFY(prepare(edit, QStringLiteral("Voir http://exemple.org/page pour finir")));
         QSignalSpy spy(&edit, &TRichXP::OnLinkClicked);
         const QPoint p = pointOf(edit, 10);
         QTest::mousePress(edit.viewport(), button, {}, p);
@@ -89,7 +90,7 @@ private slots:
     void clickBesideLinkFiresNothing()
     {
         TRichEditEx edit;
-        prepare(edit, QStringLiteral("Voir http://exemple.org/page pour finir"));
+        QVERIFY(prepare(edit, QStringLiteral("Voir http://exemple.org/page pour finir")));
         QSignalSpy spy(&edit, &TRichEditEx::OnLinkClicked);
         QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, pointOf(edit, 1));
         QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, pointOf(edit, 32));
@@ -103,7 +104,7 @@ private slots:
     void urlClickSelectsLinkOnPress()
     {
         TRichEditURL edit;
-        prepare(edit, QStringLiteral("un\nwww.images.fr/photo.png et la suite"));
+        QVERIFY(prepare(edit, QStringLiteral("un\nwww.images.fr/photo.png et la suite")));
         QSignalSpy spy(&edit, &TRichEditURL::OnURLClick);
         const QPoint p = pointOf(edit, 8);
         QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, p);
@@ -119,7 +120,7 @@ private slots:
     void disabledBoardReportsNoMouseMoves()
     {
         TRichXP edit;
-        prepare(edit, QStringLiteral("texte"));
+        QVERIFY(prepare(edit, QStringLiteral("texte")));
         QSignalSpy enter(&edit, &TRichXP::OnMouseEnter);
         QSignalSpy leave(&edit, &TRichXP::OnMouseLeave);
         QEnterEvent in(QPointF(5, 5), QPointF(5, 5), edit.mapToGlobal(QPointF(5, 5)));
@@ -149,7 +150,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("collé"));
         TRichXP edit;
         QVERIFY(edit.editKeysToProgram());
-        prepare(edit, QString());
+        QVERIFY(prepare(edit, QString()));
         edit.setFocus();
         QTest::keyClicks(&edit, QStringLiteral("abc"));
         edit.selectAll();
@@ -165,7 +166,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("collé"));
         TRichEditEx edit;
         QVERIFY(!edit.editKeysToProgram());
-        prepare(edit, QString());
+        QVERIFY(prepare(edit, QString()));
         edit.setFocus();
         QTest::keySequence(&edit, QKeySequence(QKeySequence::Paste));
         QCOMPARE(edit.toPlainText(), QStringLiteral("collé"));
@@ -175,7 +176,7 @@ private slots:
     void tabInsertsTab()
     {
         TRichXP edit;
-        prepare(edit, QString());
+        QVERIFY(prepare(edit, QString()));
         edit.setFocus();
         QTest::keyClicks(&edit, QStringLiteral("a"));
         QTest::keyClick(&edit, Qt::Key_Tab);

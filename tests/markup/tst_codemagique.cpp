@@ -65,11 +65,12 @@ class TestCodeMagique : public QObject
         return w;
     }
 
-    void click(const QString &name)
+    [[nodiscard]] bool click(const QString &name)
     {
         QWidget *w = control(name);
-        QVERIFY(w);
+        PM_VERIFY(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        return true;
     }
 
     // Drops the toolbar freed by its own close.
@@ -139,7 +140,7 @@ private slots:
 
         QPointer<TCodeMagique> guard(toolbar);
         if (how == QLatin1String("button")) {
-            click(QStringLiteral("btnClose"));
+            QVERIFY(click(QStringLiteral("btnClose")));
         } else if (how == QLatin1String("escape")) {
             // Only the release counts.
             QTest::keyPress(toolbar->EditFont, Qt::Key_Escape);
@@ -281,16 +282,16 @@ private slots:
         chooseDialect(*dialectFromIndex(dialect));
         openToolbar();
         setBoard(QStringLiteral("Salut "), 6, 6);
-        click(button);
+        QVERIFY(click(button));
         QCOMPARE(boardText(), QStringLiteral("Salut ") + open);
         QCOMPARE(control(indicator)->isVisible(), !open.isEmpty());
-        click(button);
+        QVERIFY(click(button));
         QCOMPARE(boardText(), QStringLiteral("Salut ") + open + close);
         QVERIFY(control(indicator)->isHidden());
 
         // With a selection the pair goes around it.
         setBoard(QStringLiteral("un mot ici"), 3, 6);
-        click(button);
+        QVERIFY(click(button));
         QCOMPARE(boardText(), QStringLiteral("un ") + open + QStringLiteral("mot") + close + QStringLiteral(" ici"));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
@@ -307,7 +308,7 @@ private slots:
         chooseDialect(Dialect::MyBBG);
         openToolbar();
         selectAll(QStringLiteral("[indent]texte[/indent]"));
-        click(button);
+        QVERIFY(click(button));
         QCOMPARE(boardText(), QStringLiteral("[indent]texte[/indent]"));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         const auto box = TestEnv::desktop().boxes.first();
@@ -343,10 +344,10 @@ private slots:
         openToolbar();
         setBoard(QString());
         // Before any size is chosen the field inserts nothing.
-        click(QStringLiteral("EditSize"));
+        QVERIFY(click(QStringLiteral("EditSize")));
         QCOMPARE(boardText(), QString());
 
-        click(QStringLiteral("btnSize"));
+        QVERIFY(click(QStringLiteral("btnSize")));
         QTRY_VERIFY(CodeMagique->ppmSize->isVisible());
         QAction *action = CodeMagique->findChild<QAction *>(item);
         QVERIFY(action);
@@ -356,9 +357,9 @@ private slots:
         QCOMPARE(boardText(), open);
         QCOMPARE(CodeMagique->TemoinTaillePolice->isVisible(), !open.isEmpty());
         // The field goes on with the same size: close, open, close.
-        click(QStringLiteral("EditSize"));
-        click(QStringLiteral("EditSize"));
-        click(QStringLiteral("EditSize"));
+        QVERIFY(click(QStringLiteral("EditSize")));
+        QVERIFY(click(QStringLiteral("EditSize")));
+        QVERIFY(click(QStringLiteral("EditSize")));
         const QString close = open.isEmpty() ? QString() : QStringLiteral("[/size]");
         QCOMPARE(boardText(), open + close + open + close);
     }
@@ -384,10 +385,10 @@ private slots:
         chooseDialect(*dialectFromIndex(dialect));
         openToolbar();
         setBoard(QString());
-        click(QStringLiteral("EditFont"));
+        QVERIFY(click(QStringLiteral("EditFont")));
         QCOMPARE(boardText(), QString());
 
-        click(QStringLiteral("btnFont"));
+        QVERIFY(click(QStringLiteral("btnFont")));
         QTRY_VERIFY(CodeMagique->ppmFont->isVisible());
         CodeMagique->findChild<QAction *>(item)->trigger();
         CodeMagique->ppmFont->close();
@@ -395,14 +396,14 @@ private slots:
         QCOMPARE(CodeMagique->EditFont->font().family(), face);
         QCOMPARE(boardText(), open);
         QVERIFY(CodeMagique->TemoinCaractPolice->isVisible());
-        click(QStringLiteral("EditFont"));
+        QVERIFY(click(QStringLiteral("EditFont")));
         QCOMPARE(boardText(), open + QStringLiteral("[/font]"));
 
         // Back to the default face: the field inserts nothing any more.
         CodeMagique->findChild<QAction *>(QStringLiteral("Defaut"))->trigger();
         QCOMPARE(CodeMagique->EditFont->text(), QStringLiteral("Caractères de police"));
         QCOMPARE(CodeMagique->EditFont->font().family(), QStringLiteral("MS Sans Serif"));
-        click(QStringLiteral("EditFont"));
+        QVERIFY(click(QStringLiteral("EditFont")));
         QCOMPARE(boardText(), open + QStringLiteral("[/font]"));
     }
 
@@ -444,7 +445,7 @@ private slots:
         chooseDialect(*dialectFromIndex(dialect));
         openToolbar();
         setBoard(text, start, end);
-        click(button);
+        QVERIFY(click(button));
         QCOMPARE(boardText(), expected);
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
         // No red marking: the list is in the board's own colour.
@@ -469,7 +470,7 @@ private slots:
         // The user's click on the toolbar makes it the active window.
         toolbar->windowHandle()->requestActivate();
         QTRY_COMPARE(QGuiApplication::focusWindow(), toolbar->windowHandle());
-        click(button);
+        QVERIFY(click(button));
         QCOMPARE(boardText(), QStringLiteral("[indent]texte[/indent]"));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         const auto box = TestEnv::desktop().boxes.first();
@@ -502,7 +503,7 @@ private slots:
         chooseDialect(*dialectFromIndex(dialect));
         openToolbar();
         setBoard(QStringLiteral("<") + text + QStringLiteral(">"), 1, int(text.size()) + 1);
-        click(QStringLiteral("Retrait_No"));
+        QVERIFY(click(QStringLiteral("Retrait_No")));
         QCOMPARE(boardText(), QStringLiteral("<") + expected + QStringLiteral(">"));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
@@ -525,7 +526,7 @@ private slots:
         QFETCH(QString, expected);
         openToolbar();
         selectAll(text);
-        click(QStringLiteral("Indent_Gauche"));
+        QVERIFY(click(QStringLiteral("Indent_Gauche")));
         QCOMPARE(boardText(), expected);
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
@@ -533,7 +534,7 @@ private slots:
     void helpOpensThePage()
     {
         openToolbar();
-        click(QStringLiteral("BtnAideCM"));
+        QVERIFY(click(QStringLiteral("BtnAideCM")));
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
         QVERIFY(TestEnv::desktop().openedUrls.first().toString().endsWith(QLatin1String("/pf_pstm.html")));
         QCOMPARE(TestEnv::desktop().openedUrls.first().scheme(), QStringLiteral("https"));
@@ -543,11 +544,11 @@ private slots:
     {
         openToolbar();
         QCOMPARE(HyperliensFaciles, nullptr);
-        click(QStringLiteral("btnHyperliensFaciles"));
+        QVERIFY(click(QStringLiteral("btnHyperliensFaciles")));
         QVERIFY(HyperliensFaciles);
         THyperliensFaciles *builder = HyperliensFaciles;
         QVERIFY(!m_form->mmHyperliensF->isEnabled());
-        click(QStringLiteral("btnHyperliensFaciles"));
+        QVERIFY(click(QStringLiteral("btnHyperliensFaciles")));
         QCOMPARE(HyperliensFaciles, builder);
         QCOMPARE(m_form->findChildren<THyperliensFaciles *>().size(), 1);
     }
@@ -590,13 +591,13 @@ private slots:
     {
         openToolbar();
         setBoard(QString());
-        click(QStringLiteral("Bold"));
+        QVERIFY(click(QStringLiteral("Bold")));
         QVERIFY(CodeMagique->TemoinGras->isVisible());
-        click(QStringLiteral("btnClose"));
+        QVERIFY(click(QStringLiteral("btnClose")));
         settle();
         openToolbar();
         QVERIFY(CodeMagique->TemoinGras->isHidden());
-        click(QStringLiteral("Bold"));
+        QVERIFY(click(QStringLiteral("Bold")));
         QCOMPARE(boardText(), QStringLiteral("[b][/b]"));
     }
 
@@ -625,7 +626,7 @@ private slots:
             QVERIFY(TestEnv::desktop().openedUrls.isEmpty());
             QTest::keyRelease(CodeMagique->Bold, Qt::Key_F9);
         } else {
-            click(QStringLiteral("btnPreview"));
+            QVERIFY(click(QStringLiteral("btnPreview")));
         }
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
         const QString page = TestEnv::desktop().openedUrls.first().toLocalFile();
@@ -670,7 +671,7 @@ private slots:
             CodeMagique->close();
             closeRefused = CodeMagique && CodeMagique->isVisible() && !buttonEnabled;
         });
-        click(QStringLiteral("btnPreview"));
+        QVERIFY(click(QStringLiteral("btnPreview")));
         setPreviewWaitsEnabled(false);
         QVERIFY(closeRefused);
         QVERIFY(CodeMagique);

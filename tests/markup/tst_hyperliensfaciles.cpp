@@ -108,12 +108,13 @@ class TestHyperliensFaciles : public QObject
         }
     }
 
-    static void showTab(THyperliensFaciles *w, const char *tab)
+    [[nodiscard]] static bool showTab(THyperliensFaciles *w, const char *tab)
     {
         auto *pages = part<QTabWidget>(w, "PageControl1");
         const int index = pages->indexOf(part<QWidget>(w, tab));
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(index).center());
-        QCOMPARE(pages->currentIndex(), index);
+        PM_COMPARE(pages->currentIndex(), index);
+        return true;
     }
 
     static void setClipboard(const QString *text)
@@ -128,7 +129,7 @@ class TestHyperliensFaciles : public QObject
     static void fillAndCompose(THyperliensFaciles *w, int n, const QString &step1, const QString &step2 = QString())
     {
         const FormParts &f = Forms[n - 1];
-        showTab(w, f.tab);
+        QVERIFY(showTab(w, f.tab));
         auto *edit = part<QLineEdit>(w, f.step1);
         edit->clear();
         type(edit, step1);
@@ -283,7 +284,7 @@ private slots:
     {
         THyperliensFaciles *w = open();
         QVERIFY(w);
-        showTab(w, "TabSheet1");
+        QVERIFY(showTab(w, "TabSheet1"));
         for (const char *memo : {"Memo1", "Memo2"}) {
             auto *m = part<QPlainTextEdit>(w, memo);
             QVERIFY(m->isReadOnly());
@@ -453,7 +454,7 @@ private slots:
         QFETCH(QString, edit);
         THyperliensFaciles *w = open();
         QVERIFY(w);
-        showTab(w, tab.toLatin1().constData());
+        QVERIFY(showTab(w, tab.toLatin1().constData()));
         auto *field = w->findChild<QLineEdit *>(edit);
         QVERIFY(field);
         type(field, QStringLiteral("à effacer"));
@@ -483,8 +484,8 @@ private slots:
         QFETCH(QString, edit);
         THyperliensFaciles *w = open();
         QVERIFY(w);
-        showTab(w, "TabSheet1");
-        showTab(w, tab.toLatin1().constData());
+        QVERIFY(showTab(w, "TabSheet1"));
+        QVERIFY(showTab(w, tab.toLatin1().constData()));
         QCOMPARE(w->focusWidget(), w->findChild<QWidget *>(edit));
     }
 

@@ -24,11 +24,12 @@ class TestPalette : public QObject
     QString boardText() const { return m_form->SuperTableau->toPlainText(); }
     void chooseDialect(Dialect d) { m_form->forumItems().at(dialectIndex(d) - 1)->trigger(); }
 
-    void openToolbar()
+    [[nodiscard]] bool openToolbar()
     {
         QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
-        QVERIFY(CodeMagique);
-        QVERIFY(QTest::qWaitForWindowExposed(CodeMagique));
+        PM_VERIFY(CodeMagique);
+        PM_VERIFY(QTest::qWaitForWindowExposed(CodeMagique));
+        return true;
     }
 
     static TvoxPanelButton *swatch(TPalette *palette, int n)
@@ -165,7 +166,7 @@ private slots:
         QFETCH(int, dialect);
         QFETCH(QString, open);
         chooseDialect(*dialectFromIndex(dialect));
-        openToolbar();
+        QVERIFY(openToolbar());
         HintSettings::setHintHidePause(-1);
         clickSwatch(10);
         QCOMPARE(Palette->result(), 1);
@@ -193,7 +194,7 @@ private slots:
 
     void closedWithoutChoiceInsertsNothing()
     {
-        openToolbar();
+        QVERIFY(openToolbar());
         runPalette([](TPalette *p) { p->close(); });
         QCOMPARE(Palette->result(), 0);
         QCOMPARE(boardText(), QString());
@@ -203,12 +204,12 @@ private slots:
 
     void reopenedToolbarForgetsTheColour()
     {
-        openToolbar();
+        QVERIFY(openToolbar());
         clickSwatch(1);
         QCOMPARE(boardText(), QStringLiteral("[color=#000000]"));
         CodeMagique->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        openToolbar();
+        QVERIFY(openToolbar());
         QVERIFY(PaletteColor.isEmpty());
         QTest::mouseClick(CodeMagique->EditColor, Qt::LeftButton);
         QCOMPARE(boardText(), QStringLiteral("[color=#000000]"));
@@ -216,7 +217,7 @@ private slots:
 
     void opensLeftOfAndBelowTheMouse()
     {
-        openToolbar();
+        QVERIFY(openToolbar());
         QPoint where;
         runPalette([&where](TPalette *p) {
             where = p->pos();

@@ -79,7 +79,7 @@ class TestPreviewReference : public QObject
     Q_OBJECT
 
     // Runs both pages side by side; fails at the first line where they part.
-    void compareOn(const QString &board, const HtmlConverter::Options &options)
+    [[nodiscard]] bool compareOn(const QString &board, const HtmlConverter::Options &options)
     {
         QStringList start = Preview::boardLines(board);
         const int boardLineCount = int(start.size());
@@ -90,24 +90,25 @@ class TestPreviewReference : public QObject
         fast.converter.setProgressMax(boardLineCount);
         int guard = 0;
         while (!literal.converter.atEnd()) {
-            QVERIFY2(!fast.converter.atEnd(), qPrintable(board));
+            PM_VERIFY2(!fast.converter.atEnd(), qPrintable(board));
             literal.converter.convertLine();
             fast.converter.convertLine();
             const QString where = QStringLiteral("line %1 of board:\n%2").arg(literal.converter.line()).arg(board);
-            QVERIFY2(literal.page->lines() == fast.page->lines(), qPrintable(where));
-            QVERIFY2(literal.converter.inlineTagsOn() == fast.converter.inlineTagsOn(), qPrintable(where));
-            QVERIFY2(literal.converter.noLineBreak() == fast.converter.noLineBreak(), qPrintable(where));
-            QVERIFY2(literal.converter.progressMax() == fast.converter.progressMax(), qPrintable(where));
-            QVERIFY2(literal.numbered == fast.numbered, qPrintable(where));
-            QVERIFY2(literal.quotedLinks == fast.quotedLinks, qPrintable(where));
+            PM_VERIFY2(literal.page->lines() == fast.page->lines(), qPrintable(where));
+            PM_VERIFY2(literal.converter.inlineTagsOn() == fast.converter.inlineTagsOn(), qPrintable(where));
+            PM_VERIFY2(literal.converter.noLineBreak() == fast.converter.noLineBreak(), qPrintable(where));
+            PM_VERIFY2(literal.converter.progressMax() == fast.converter.progressMax(), qPrintable(where));
+            PM_VERIFY2(literal.numbered == fast.numbered, qPrintable(where));
+            PM_VERIFY2(literal.quotedLinks == fast.quotedLinks, qPrintable(where));
             literal.converter.nextLine();
             fast.converter.nextLine();
-            QVERIFY(++guard < 100000);
+            PM_VERIFY(++guard < 100000);
         }
-        QVERIFY2(fast.converter.atEnd(), qPrintable(board));
+        PM_VERIFY2(fast.converter.atEnd(), qPrintable(board));
         literal.converter.finish();
         fast.converter.finish();
-        QCOMPARE(fast.page->text(), literal.page->text());
+        PM_COMPARE(fast.page->text(), literal.page->text());
+        return true;
     }
 
 private slots:
@@ -129,7 +130,7 @@ private slots:
         options.imagesFromAddresses = images;
         QRandomGenerator rng(20261212u + (vrNews ? 1 : 0) + (images ? 2 : 0));
         for (int board = 0; board < 120; ++board) {
-            compareOn(randomBoard(rng, 1 + int(rng.bounded(30))), options);
+            QVERIFY(compareOn(randomBoard(rng, 1 + int(rng.bounded(30))), options));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -152,7 +153,7 @@ private slots:
             HtmlConverter::Options options;
             options.vrNews = combo & 1;
             options.imagesFromAddresses = combo & 2;
-            compareOn(board, options);
+            QVERIFY(compareOn(board, options));
             if (QTest::currentTestFailed())
                 return;
         }

@@ -25,18 +25,20 @@ class TestAppearance : public QObject
 
     static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
 
-    void startAndShow()
+    [[nodiscard]] bool startAndShow()
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        return true;
     }
 
-    void restart()
+    [[nodiscard]] bool restart()
     {
-        QVERIFY(m_form->close());
+        PM_VERIFY(m_form->close());
         m_form.reset();
-        startAndShow();
+        PM_VERIFY(startAndShow());
+        return true;
     }
 
     void typeInBoard(const QString &text)
@@ -88,7 +90,7 @@ private slots:
         QFETCH(QColor, board);
         QFETCH(QColor, text);
         QFETCH(int, stored);
-        startAndShow();
+        QVERIFY(startAndShow());
         // Start from another theme so that each item has something to change.
         (item == "Gold" ? m_form->Alaska : m_form->Gold)->trigger();
         m_form->SuperTableau->setModified(true);
@@ -105,14 +107,14 @@ private slots:
                 checked << t->objectName();
         QCOMPARE(checked, QStringList{item});
 
-        restart();
+        QVERIFY(restart());
         QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "Checked", -1), stored);
         QVERIFY(m_form->findChild<QAction *>(item)->isChecked());
     }
 
     void themeOnTextChangesOnlyTheBackground()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         typeInBoard(QStringLiteral("Du texte"));
         const QColor before = m_form->SuperTableau->fontColor();
         m_form->Amazonie->trigger();
@@ -124,7 +126,7 @@ private slots:
 
     void defaultThemeUnchecksItselfAndStillAppliesWhite()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(m_form->Dfaut->isChecked());
         m_form->Dfaut->trigger();
         QVERIFY(!m_form->Dfaut->isChecked());
@@ -150,7 +152,7 @@ private slots:
         IniFile ini(iniPath());
         ini.writeInteger("OPTIONSKIN", "Checked", stored);
         ini.writeInteger("OPTIONSKIN", "ST", 0x123456);
-        startAndShow();
+        QVERIFY(startAndShow());
         QStringList found;
         for (QAction *t : m_form->themeItems())
             if (t->isChecked())
@@ -177,7 +179,7 @@ private slots:
         QFETCH(Qt::ScrollBarPolicy, horizontal);
         QDir().mkpath(TestEnv::userFolder());
         IniFile(iniPath()).writeInteger("OPTIONS", "Word Wrap", stored);
-        startAndShow();
+        QVERIFY(startAndShow());
         QCOMPARE(m_form->SuperTableau->wordWrap(), wrap);
         QCOMPARE(m_form->SuperTableau->horizontalScrollBarPolicy(), horizontal);
         QCOMPARE(m_form->MMWWActive->isChecked(), wrap);
@@ -188,7 +190,7 @@ private slots:
 
     void wordWrapCommands()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->MMWWDesactive->trigger();
         QVERIFY(!m_form->SuperTableau->wordWrap());
         QVERIFY(!m_form->MMWWActive->isChecked());
@@ -204,13 +206,13 @@ private slots:
         // Unsaved text keeps its mark.
         QVERIFY(!m_form->MagicBouton->isHidden());
         TestEnv::desktop().answer(Desktop::IdNo);
-        restart();
+        QVERIFY(restart());
         QVERIFY(m_form->MMWWActive->isChecked());
     }
 
     void fontCommandStoresAndRestoresTheFont()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         typeInBoard(QStringLiteral("texte"));
         const QString family = m_form->SuperTableau->font().family();
         whenDialogOpens<BoardFontDialog>([](BoardFontDialog *d) {
@@ -237,7 +239,7 @@ private slots:
         QCOMPARE(ini.readString("POLICE", "Font", "?"), family);
 
         TestEnv::desktop().answer(Desktop::IdNo);
-        restart();
+        QVERIFY(restart());
         f = m_form->SuperTableau->font();
         QCOMPARE(f.pointSize(), 17);
         QVERIFY(f.bold());
@@ -251,7 +253,7 @@ private slots:
         IniFile ini(iniPath());
         ini.writeInteger("POLICE", "Size", 15);
         ini.writeInteger("POLICE", "Color", 0x0000FF);
-        startAndShow();
+        QVERIFY(startAndShow());
         QFont f = m_form->SuperTableau->font();
         f.setPointSize(30);
         m_form->SuperTableau->setFont(f);
@@ -274,7 +276,7 @@ private slots:
 
     void fontCancelOnFirstStartSetsSize12()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QFont f = m_form->SuperTableau->font();
         f.setPointSize(30);
         m_form->SuperTableau->setFont(f);
@@ -286,7 +288,7 @@ private slots:
 
     void colourCommand()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         whenDialogOpens<QColorDialog>([](QColorDialog *d) {
             d->setCurrentColor(QColor(1, 2, 3));
             d->accept();
@@ -304,7 +306,7 @@ private slots:
         m_form->btnColorST->click();
         QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
 
-        restart();
+        QVERIFY(restart());
         QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
     }
 };

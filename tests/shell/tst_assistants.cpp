@@ -24,14 +24,15 @@ class TestAssistants : public QObject
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TOrtho> m_ortho;
 
-    void start()
+    [[nodiscard]] bool start()
     {
         m_form = std::make_unique<TForm1>();
         m_ortho = std::make_unique<TOrtho>(m_form.get());
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_form->SuperTableau->setFocus();
         TestEnv::desktop().clear();
+        return true;
     }
 
     QColor colorAt(int position) const
@@ -54,7 +55,7 @@ private slots:
     void init()
     {
         QDir(TestEnv::userFolder()).removeRecursively();
-        start();
+        QVERIFY(start());
     }
 
     void cleanup()

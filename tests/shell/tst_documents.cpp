@@ -84,17 +84,18 @@ class TestDocuments : public QObject
         m_form->mmEnregistrer->setEnabled(true);
     }
 
-    void verifyDocumentState(const QString &path)
+    [[nodiscard]] bool verifyDocumentState(const QString &path)
     {
-        QCOMPARE(m_form->LabelChemin->text(), path);
-        QCOMPARE(m_form->openDialogState().FileName, path);
-        QCOMPARE(m_form->saveDialogState().FileName, path);
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QVERIFY(!m_form->btnEnregistrer->isEnabled());
-        QVERIFY(!m_form->mmEnregistrer->isEnabled());
-        QVERIFY(!m_form->btnUndo->isEnabled());
-        QCOMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), board());
+        PM_COMPARE(m_form->LabelChemin->text(), path);
+        PM_COMPARE(m_form->openDialogState().FileName, path);
+        PM_COMPARE(m_form->saveDialogState().FileName, path);
+        PM_VERIFY(!m_form->SuperTableau->isModified());
+        PM_VERIFY(m_form->MagicBouton->isHidden());
+        PM_VERIFY(!m_form->btnEnregistrer->isEnabled());
+        PM_VERIFY(!m_form->mmEnregistrer->isEnabled());
+        PM_VERIFY(!m_form->btnUndo->isEnabled());
+        PM_COMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), board());
+        return true;
     }
 
 private slots:
@@ -149,7 +150,7 @@ private slots:
         start(path);
         QCOMPARE(board(), text);
         QCOMPARE(m_form->SuperTableau->plainTextMode(), !rtf);
-        verifyDocumentState(path);
+        QVERIFY(verifyDocumentState(path));
         QVERIFY(m_form->LblPoids->text().startsWith(QString::number(bytes.size()) + QStringLiteral(" octets")));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
@@ -210,7 +211,7 @@ private slots:
         QVERIFY(m_form->btnEnregistrer->isEnabled());
         QTest::mouseClick(m_form->btnEnregistrer, Qt::LeftButton);
         QCOMPARE(TestEnv::readFile(path), bytes);
-        verifyDocumentState(path);
+        QVERIFY(verifyDocumentState(path));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
 
@@ -258,7 +259,7 @@ private slots:
         answerFileDialog(b, &shownFolder);
         QTest::keyClick(m_form.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(board(), QStringLiteral("BBB"));
-        verifyDocumentState(b);
+        QVERIFY(verifyDocumentState(b));
         QCOMPARE(shownFolder, QFileInfo(a).absolutePath());
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
         QVERIFY(m_form->mmRetablir->isEnabled());
@@ -279,7 +280,7 @@ private slots:
         answerFileDialog(QString());
         QTest::mouseClick(m_form->btnOuvrir, Qt::LeftButton);
         QCOMPARE(board(), QStringLiteral("AAA"));
-        verifyDocumentState(a);
+        QVERIFY(verifyDocumentState(a));
         QVERIFY(m_form->statusText(0) != Texts::OpenStatus);
     }
 
@@ -320,7 +321,7 @@ private slots:
             QVERIFY(m_form->MagicBouton->isVisible());
             QCOMPARE(m_form->LabelChemin->text(), a);
         } else {
-            verifyDocumentState(b);
+            QVERIFY(verifyDocumentState(b));
             // Revert is offered only after an open from an unmodified board.
             QVERIFY(!m_form->mmRetablir->isEnabled());
         }
@@ -352,7 +353,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
         QCOMPARE(board(), QStringLiteral("AAA"));
         QVERIFY(m_form->SuperTableau->plainTextMode());
-        verifyDocumentState(a);
+        QVERIFY(verifyDocumentState(a));
     }
 
     void damagedRtfOpensWhatItHolds()
@@ -511,7 +512,7 @@ private slots:
         m_form->btnEnregistrer->click();
         // The text filter gives a name without extension its ".txt".
         QCOMPARE(TestEnv::readFile(path + QStringLiteral(".txt")), QByteArray("nouveau"));
-        verifyDocumentState(path + QStringLiteral(".txt"));
+        QVERIFY(verifyDocumentState(path + QStringLiteral(".txt")));
     }
 
     void saveAsOverExistingFile_data()
@@ -545,7 +546,7 @@ private slots:
         QCOMPARE(TestEnv::readFile(other), fileAfter);
         QCOMPARE(TestEnv::readFile(a), QByteArray("AAA"));
         if (answer == Desktop::IdYes) {
-            verifyDocumentState(other);
+            QVERIFY(verifyDocumentState(other));
         } else {
             QCOMPARE(m_form->LabelChemin->text(), a);
             QCOMPARE(m_form->openDialogState().FileName, a);
@@ -566,7 +567,7 @@ private slots:
         QVERIFY(Rtf::isRtf(TestEnv::readFile(rtf)));
         QVERIFY(!m_form->SuperTableau->plainTextMode());
         QCOMPARE(board(), QStringLiteral("Texte simple."));
-        verifyDocumentState(rtf);
+        QVERIFY(verifyDocumentState(rtf));
         QCOMPARE(used.size(), 1);
 
         // And back to plain text.
@@ -594,7 +595,7 @@ private slots:
             QStringLiteral("   DOSSIER PROTÉGÉ DE PASTELMOIRINE EN \"PROGRAM FILES\"\r\n\r\n")));
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Information);
         QCOMPARE(board(), QStringLiteral("AAA"));
-        verifyDocumentState(a);
+        QVERIFY(verifyDocumentState(a));
         QVERIFY(m_form->statusText(0) != Texts::OpenStatus);
 
         TestEnv::desktop().clear();

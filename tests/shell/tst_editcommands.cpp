@@ -41,12 +41,13 @@ class TestEditCommands : public QObject
         return m_form->findChild<QToolButton *>(QLatin1String(name));
     }
 
-    void click(const char *name)
+    [[nodiscard]] bool click(const char *name)
     {
         QToolButton *b = button(name);
-        QVERIFY(b);
-        QVERIFY2(b->isEnabled(), name);
+        PM_VERIFY(b);
+        PM_VERIFY2(b->isEnabled(), name);
         QTest::mouseClick(b, Qt::LeftButton);
+        return true;
     }
     // Types text into the board; a space is the Space key, so it takes its snapshot.
     void type(const QString &text)
@@ -85,21 +86,22 @@ class TestEditCommands : public QObject
     }
     // Runs a command as the user would: a menu item through its shortcut, a
     // popup item through the popup.
-    void run(const QString &command)
+    [[nodiscard]] bool run(const QString &command)
     {
         QAction *a = m_form->findChild<QAction *>(command);
-        QVERIFY2(a, qPrintable(command));
+        PM_VERIFY2(a, qPrintable(command));
         if (command.startsWith(QLatin1String("ppm"))) {
             m_form->PopupMenu1->popup(m_board->mapToGlobal(QPoint(10, 10)));
-            QVERIFY(a->isEnabled());
+            PM_VERIFY(a->isEnabled());
             a->trigger();
             m_form->PopupMenu1->hide();
         } else {
-            QVERIFY2(!a->shortcut().isEmpty(), qPrintable(command));
-            QVERIFY2(a->isEnabled(), qPrintable(command));
+            PM_VERIFY2(!a->shortcut().isEmpty(), qPrintable(command));
+            PM_VERIFY2(a->isEnabled(), qPrintable(command));
             const QKeyCombination key = a->shortcut()[0];
             QTest::keyClick(m_board, key.key(), key.keyboardModifiers());
         }
+        return true;
     }
 
 private slots:
@@ -149,33 +151,33 @@ private slots:
         type(QStringLiteral("onjour monde"));
         QCOMPARE(boardText(), QStringLiteral("bonjour monde"));
 
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QStringLiteral("bonjour"));
         QVERIFY(button("btnRedo")->isEnabled());
         QVERIFY(TestEnv::desktop().beeps.isEmpty());
 
-        click("btnRedo");
+        QVERIFY(click("btnRedo"));
         QCOMPARE(boardText(), QStringLiteral("bonjour monde"));
         QVERIFY(button("btnUndo")->isEnabled());
 
         // An undo after a redo skips one slot, as the ring's arithmetic goes.
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QStringLiteral("b")); // the board after its first change
         QVERIFY(TestEnv::desktop().beeps.isEmpty());
         QVERIFY(button("btnUndo")->isEnabled());
 
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QString()); // the board before the first key
         QCOMPARE(TestEnv::desktop().beeps.size(), 1);
         QVERIFY(!button("btnUndo")->isEnabled());
 
         // Redo walks forward again until nothing is left, then disables itself.
-        click("btnRedo");
+        QVERIFY(click("btnRedo"));
         QCOMPARE(boardText(), QStringLiteral("bonjour"));
-        click("btnRedo");
+        QVERIFY(click("btnRedo"));
         QCOMPARE(boardText(), QStringLiteral("bonjour monde"));
         QVERIFY(button("btnRedo")->isEnabled());
-        click("btnRedo");
+        QVERIFY(click("btnRedo"));
         QCOMPARE(boardText(), QStringLiteral("bonjour monde"));
         QVERIFY(!button("btnRedo")->isEnabled());
         QVERIFY(button("btnUndo")->isEnabled());
@@ -186,14 +188,14 @@ private slots:
     void undoAfterTheRingWraps()
     {
         QGuiApplication::clipboard()->setText(QStringLiteral("m0"));
-        click("btnPaste");
+        QVERIFY(click("btnPaste"));
         QStringList words{QStringLiteral("m0")};
         for (int i = 1; i < 100; ++i) {
             type(QStringLiteral(" m%1").arg(i));
             words << QStringLiteral("m%1").arg(i);
         }
         for (int back = 1; back <= 69; ++back) {
-            click("btnUndo");
+            QVERIFY(click("btnUndo"));
             // As the board was when the Space before word 100 - back went down.
             QCOMPARE(boardText(), QStringList(words.mid(0, 100 - back)).join(QLatin1Char(' ')));
             QCOMPARE(TestEnv::desktop().beeps.size(), back == 69 ? 1 : 0);
@@ -223,7 +225,7 @@ private slots:
         QCOMPARE(boardText(), after);
         QCOMPARE(undoRing().count(), 1);
         m_form->btnUndo->setEnabled(true); // as the board's change handler does
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QStringLiteral("un deux"));
     }
 
@@ -318,7 +320,7 @@ private slots:
         QCOMPARE(boardText(), QStringLiteral("troisun deux "));
         QVERIFY(button("btnUndo")->isEnabled());
         QCOMPARE(undoRing().count(), 3);
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QStringLiteral("un deux "));
     }
 
@@ -423,12 +425,12 @@ private slots:
         QFETCH(QString, expected);
         setBoard(text);
         select(start, length < 0 ? int(boardText().size()) - start : length);
-        run(command);
+        QVERIFY(run(command));
         QCOMPARE(boardText(), expected);
         // Undo brings the text back.
         QCOMPARE(undoRing().count(), 1);
         m_form->btnUndo->setEnabled(true);
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QString(text).replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
     }
 
@@ -469,7 +471,7 @@ private slots:
         RAZ();
         const QString before = m_board->toHtml();
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
-        run(QStringLiteral("mmMajuscules"));
+        QVERIFY(run(QStringLiteral("mmMajuscules")));
         QCOMPARE(boardText(), QStringLiteral("UN GRAS ROUGE"));
         QTextCursor c(m_board->document());
         c.setPosition(5);
@@ -484,11 +486,11 @@ private slots:
         m_board->setModified(true);
         type(QStringLiteral(" fin"));
         QVERIFY(button("btnUndo")->isEnabled());
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(m_board->toHtml(), upper);
-        click("btnUndo");
+        QVERIFY(click("btnUndo"));
         QCOMPARE(m_board->toHtml(), before);
-        click("btnRedo");
+        QVERIFY(click("btnRedo"));
         QCOMPARE(m_board->toHtml(), upper);
     }
 
@@ -517,7 +519,7 @@ private slots:
         QFETCH(QString, command);
         setBoard(QStringLiteral("du texte"));
         passCryptWarnings();
-        run(command);
+        QVERIFY(run(command));
         QCOMPARE(boardText(), QStringLiteral("du texte"));
         QCOMPARE(undoRing().count(), 0);
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -568,9 +570,9 @@ private slots:
         QCOMPARE(boardText(), QStringLiteral("secret"));
         desktop.clear();
         select(0, 6);
-        run(QStringLiteral("ppmDecrypt"));
+        QVERIFY(run(QStringLiteral("ppmDecrypt")));
         select(0, 6);
-        run(QStringLiteral("ppmCrypt"));
+        QVERIFY(run(QStringLiteral("ppmCrypt")));
         QVERIFY(desktop.boxes.isEmpty());
     }
 
@@ -607,7 +609,7 @@ private slots:
         m_form->mmRetablir->setEnabled(false);
         m_form->ppmRetablir->setEnabled(false);
         select(selection ? 0 : 1, selection ? 3 : 0);
-        run(command);
+        QVERIFY(run(command));
         QCOMPARE(m_form->mmRetablir->isEnabled(), enabled);
         QCOMPARE(m_form->ppmRetablir->isEnabled(), enabled);
     }
@@ -649,7 +651,7 @@ private slots:
         setBoard(QStringLiteral("Le [date] !"));
         select(3, 6);
         const QDateTime before = QDateTime::currentDateTime();
-        run(command);
+        QVERIFY(run(command));
         const QDateTime after = QDateTime::currentDateTime();
         const QString text = boardText();
         QVERIFY(text.startsWith(QLatin1String("Le ")) && text.endsWith(QLatin1String(" !")));
@@ -675,7 +677,7 @@ private slots:
         QFETCH(QString, expected);
         setBoard(QStringLiteral("fin"));
         m_board->moveCursor(QTextCursor::Start);
-        click(button.toLatin1().constData());
+        QVERIFY(click(button.toLatin1().constData()));
         QCOMPARE(boardText(), expected);
         QCOMPARE(undoRing().count(), 0);
         QCOMPARE(m_board->textCursor().position(), int(expected.size()));

@@ -95,12 +95,13 @@ class TestForumDialects : public QObject
 
     static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
 
-    void start()
+    [[nodiscard]] bool start()
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        return true;
     }
 
     QAction *item(Dialect d) const { return m_form->findChild<QAction *>(dialectItemName(d)); }
@@ -188,7 +189,7 @@ private slots:
             if (stored != QLatin1String("-"))
                 QVERIFY(ini.writeString(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), stored));
         }
-        start();
+        QVERIFY(start());
         QCOMPARE(checkedOnes(), QList<Dialect>{started});
         QCOMPARE(m_form->checkedDialect(), started);
         QCOMPARE(m_form->TypeForum->text(), dialectLabel(started));
@@ -212,7 +213,7 @@ private slots:
             IniFile ini(iniPath());
             QVERIFY(ini.writeInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), 4));
         }
-        start();
+        QVERIFY(start());
         QCOMPARE(checkedOnes(), QList<Dialect>{Dialect::AB});
         QFile before(iniPath());
         QVERIFY(before.open(QIODevice::ReadOnly));
@@ -243,7 +244,7 @@ private slots:
     // others alphabetically by caption.
     void menuOrder()
     {
-        start();
+        QVERIFY(start());
         QMenu *menu = m_form->CompatibiliteBBCode;
         QCOMPARE(menu->toolTip(), QStringLiteral("Compatibilité suivant le type de forums"));
         QStringList names;
@@ -261,7 +262,7 @@ private slots:
     // The user's path: the submenu opened, an item clicked with the mouse.
     void chooseWithTheMouse()
     {
-        start();
+        QVERIFY(start());
         QMenu *menu = m_form->CompatibiliteBBCode;
         QCOMPARE(menu->title(), QStringLiteral("Compatibilité BBCode"));
         menu->popup(m_form->mapToGlobal(QPoint(20, 20)));
@@ -280,7 +281,7 @@ private slots:
     // the main window's.
     void toolbarLabelFollowsTheChoice()
     {
-        start();
+        QVERIFY(start());
         {
             ToolbarStandIn toolbar;
             item(Dialect::SM)->trigger();
@@ -308,7 +309,7 @@ private slots:
         QFETCH(int, method);
         QFETCH(Dialect, dialect);
         const SlotMethod &m = Methods[method];
-        start();
+        QVERIFY(start());
         item(dialect)->trigger();
         ToolbarStandIn toolbar;
         const TagSpelling expected = tagSpelling(m.feature, dialect, argumentOf(m.feature));
@@ -344,7 +345,7 @@ private slots:
     // red and bold; the strip is lit after the first and third clicks only.
     void boldThreeTimes()
     {
-        start();
+        QVERIFY(start());
         ToolbarStandIn toolbar;
         const QString expected[] = {QStringLiteral("[b]"), QStringLiteral("[b][/b]"), QStringLiteral("[b][/b][b]")};
         for (int click = 0; click < 3; ++click) {
@@ -363,7 +364,7 @@ private slots:
     // and bold, the word keeping its own formatting; the cycle then restarts.
     void wrapInLaboCode()
     {
-        start();
+        QVERIFY(start());
         item(Dialect::MD_N)->trigger();
         ToolbarStandIn toolbar;
         TRichXP *board = m_form->SuperTableau;
@@ -399,7 +400,7 @@ private slots:
     // is dark, but the next click closes the tag.
     void cycleOutlivesTheToolbar()
     {
-        start();
+        QVERIFY(start());
         {
             ToolbarStandIn first;
             QVERIFY(clickSlot(Methods[9])); // Quote
@@ -425,7 +426,7 @@ private slots:
     void toolbarClickGivesTheBoardTheKeyboard()
     {
         QFETCH(bool, selection);
-        start();
+        QVERIFY(start());
         m_form->SuperTableau->setPlainText(QStringLiteral("mot"));
         selectRange(selection ? 0 : 3, 3);
         QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
@@ -451,7 +452,7 @@ private slots:
     // still put their tags in.
     void withoutToolbar()
     {
-        start();
+        QVERIFY(start());
         QVERIFY(clickSlot(Methods[10])); // Code
         QCOMPARE(m_form->SuperTableau->toPlainText(), QString());
         QVERIFY(!m_form->tagInsertion().flags(TagSlot::Code).opened);
@@ -490,7 +491,7 @@ private slots:
         QFETCH(MarkupFeature, feature);
         QFETCH(QString, expected);
         QFETCH(QColor, color);
-        start();
+        QVERIFY(start());
         item(dialect)->trigger();
         m_form->SuperTableau->setPlainText(QStringLiteral("Avant XXX après"));
         selectRange(6, 9);

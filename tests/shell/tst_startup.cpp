@@ -26,11 +26,12 @@ class TestStartup : public QObject
     static QString userFile(const QString &name) { return TestEnv::userFolder() + QLatin1Char('/') + name; }
     static QString commonFile(const QString &name) { return TestEnv::commonFolder() + QLatin1Char('/') + name; }
 
-    void startAndShow()
+    [[nodiscard]] bool startAndShow()
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        return true;
     }
 
     void typeInBoard(const QString &text)
@@ -65,7 +66,7 @@ private slots:
         QDir().mkpath(TestEnv::userFolder());
         QVERIFY(TestEnv::writeFile(userFile("Ogtr.cfg"), "ancien Ogtr"));
         QVERIFY(TestEnv::writeFile(userFile("Pogtr.cfg"), "mes corrections"));
-        startAndShow();
+        QVERIFY(startAndShow());
         // The built-in list is replaced at every start; the user's own files never once present.
         QCOMPARE(TestEnv::readFile(userFile("Ogtr.cfg")), QByteArray("commun Ogtr.cfg"));
         QCOMPARE(TestEnv::readFile(userFile("Pogtr.cfg")), QByteArray("mes corrections"));
@@ -74,7 +75,7 @@ private slots:
 
         QVERIFY(TestEnv::writeFile(userFile("Coffre_Images.txt"), "mes images"));
         m_form.reset();
-        startAndShow();
+        QVERIFY(startAndShow());
         QCOMPARE(TestEnv::readFile(userFile("Coffre_Images.txt")), QByteArray("mes images"));
     }
 
@@ -100,7 +101,7 @@ private slots:
             QDir().mkpath(TestEnv::userFolder());
             QVERIFY(TestEnv::writeFile(userFile(file), "copie de l'utilisateur"));
         }
-        startAndShow();
+        QVERIFY(startAndShow());
         const QString title = QStringLiteral("Pastelmoirine et son %1...").arg(file);
         QCOMPARE(boxTitles(), box ? QStringList{title} : QStringList());
         if (box) {
@@ -122,7 +123,7 @@ private slots:
     {
         // A file where the folder should be: the start says so and goes on.
         QVERIFY(TestEnv::writeFile(TestEnv::userFolder(), "pas un dossier"));
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(boxTitles().size() >= 1);
         QCOMPARE(TestEnv::desktop().boxes.first().text,
                  QStringLiteral("Création échouée méthode \"SpecialFolder(CSIDL_APPDATA\\Pastelmoirine)\""));
@@ -140,7 +141,7 @@ private slots:
     {
         QDir().mkpath(TestEnv::userFolder());
         QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=0\n[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=600\n"));
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(!m_form->isMaximized());
         QCOMPARE(m_form->geometry(), QRect(30, 40, 600, 400));
         m_form->setGeometry(50, 60, 620, 410);
@@ -158,7 +159,7 @@ private slots:
         QDir().mkpath(TestEnv::userFolder());
         const QByteArray form1 = "[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=500\n";
         QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=1\n" + form1));
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(m_form->isMaximized());
         QVERIFY(m_form->close());
         const IniFile ini(iniPath());
@@ -171,7 +172,7 @@ private slots:
 
         // Started again, the window is maximised again.
         m_form.reset();
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(m_form->isMaximized());
     }
 
@@ -180,7 +181,7 @@ private slots:
         QDir().mkpath(TestEnv::userFolder());
         QFile::copy(TestEnv::fixture("damaged.ini"), iniPath());
         QFile(iniPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        startAndShow();
+        QVERIFY(startAndShow());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(screen.intersects(m_form->geometry()));
         QVERIFY(m_form->width() <= screen.width());
@@ -263,7 +264,7 @@ private slots:
     {
         QDir().mkpath(TestEnv::userFolder());
         QVERIFY(TestEnv::writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n"));
-        startAndShow();
+        QVERIFY(startAndShow());
         QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Mes photos"));
         QCOMPARE(m_form->lblNameLien2->text(), QString());
         QCOMPARE(m_form->lblNameLien3->text(), QStringLiteral("Tini Pic"));
@@ -279,7 +280,7 @@ private slots:
 
     void quitWithoutChangesAsksNothing()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         TestEnv::desktop().clear();
         QVERIFY(m_form->close());
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
@@ -288,7 +289,7 @@ private slots:
 
     void quitCancelKeepsWindowAndText()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         typeInBoard(QStringLiteral("Mon message"));
         QVERIFY(!m_form->MagicBouton->isHidden());
         m_form->Gold->trigger();
@@ -321,7 +322,7 @@ private slots:
     {
         QFETCH(QString, opened);
         QFETCH(QString, board);
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->TransitSuperTableau->setPlainText(opened);
         typeInBoard(QStringLiteral("Mon message"));
         TestEnv::desktop().answer(Desktop::IdNo);
@@ -333,7 +334,7 @@ private slots:
 
     void quitNoKeepsTheFormattingOfTheDocument()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->TransitSuperTableau->setHtml(QStringLiteral("<p>un <b>gras</b> ici</p>"));
         typeInBoard(QStringLiteral("autre chose"));
         TestEnv::desktop().answer(Desktop::IdNo);
@@ -348,7 +349,7 @@ private slots:
 
     void quitYesWithoutASaveKeepsTheText()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         typeInBoard(QStringLiteral("Mon message"));
         TestEnv::desktop().answer(Desktop::IdYes);
         // With no document, Yes asks where to save; cancelling there must not close the window on the text.
@@ -361,7 +362,7 @@ private slots:
 
     void quitMenuItemCloses()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->Quitter2->trigger();
         QVERIFY(!m_form->isVisible());
     }

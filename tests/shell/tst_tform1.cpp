@@ -28,11 +28,12 @@ class TestTForm1 : public QObject
 
     QString iniPath() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
 
-    void startAndShow()
+    [[nodiscard]] bool startAndShow()
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        return true;
     }
 
 private slots:
@@ -52,7 +53,7 @@ private slots:
 
     void globalFormIsTheWindow()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QCOMPARE(Form1, m_form.get());
         QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
         m_form->close();
@@ -102,7 +103,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, className);
-        startAndShow();
+        QVERIFY(startAndShow());
         QObject *o = m_form->findChild<QObject *>(name);
         QVERIFY2(o, qPrintable(name));
         QVERIFY2(o->inherits(className.toLatin1().constData()), qPrintable(o->metaObject()->className()));
@@ -110,7 +111,7 @@ private slots:
 
     void boardIsTheLinkAwareRichEdit()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(qobject_cast<TRichXP *>(m_form->SuperTableau));
         QVERIFY(m_form->SuperTableau->plainTextMode());
         QCOMPARE(m_form->MagicBouton->text(), QStringLiteral("C l i c    M a g i q u e"));
@@ -121,7 +122,7 @@ private slots:
 
     void dialectMenuOrder()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QStringList names;
         for (QAction *a : m_form->CompatibiliteBBCode->actions())
             names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
@@ -136,7 +137,7 @@ private slots:
 
     void tabInBoardOtherControlsNavigate()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         m_form->SuperTableau->setFocus();
@@ -170,7 +171,7 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, panel1);
         QFETCH(QString, panel2);
-        startAndShow();
+        QVERIFY(startAndShow());
         QStringList text;
         for (int i = 0; i < lines; ++i)
             text << QStringLiteral("ligne de texte %1").arg(i);
@@ -188,7 +189,7 @@ private slots:
 
     void pasteFollowsTheClipboard()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QGuiApplication::clipboard()->clear();
         QVERIFY(!m_form->btnPaste->isEnabled());
         QVERIFY(!m_form->mmPaste->isEnabled());
@@ -203,7 +204,7 @@ private slots:
 
     void cutAndCopyFollowTheSelection()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->SuperTableau->setFocus();
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
         const QList<QObject *> items{m_form->btnCut, m_form->mmCut, m_form->ppmCut,
@@ -220,7 +221,7 @@ private slots:
 
     void typingShowsTheMagicBarAndItCopiesTheBoard()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(m_form->MagicBouton->isHidden());
         QVERIFY(!m_form->btnEnregistrer->isEnabled());
         QVERIFY(m_form->PanelPstm);
@@ -254,7 +255,7 @@ private slots:
     {
         // A document with links, loaded and marked unmodified, stays so: the
         // link marking changes nothing of the text.
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->SuperTableau->setPlainText(QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
         m_form->SuperTableau->setModified(false);
         m_form->MagicBouton->setVisible(false);
@@ -281,7 +282,7 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(QString, opened);
-        startAndShow();
+        QVERIFY(startAndShow());
         m_form->SuperTableau->setPlainText(QStringLiteral("Voir ") + link + QStringLiteral(" ici"));
         QTextCursor c(m_form->SuperTableau->document());
         c.setPosition(7);
@@ -297,7 +298,7 @@ private slots:
     void lockIndicatorsShownWhileLocksAreOff()
     {
         // No X server here: both locks read as off, so both indicators show.
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(m_form->pict_capslock->isVisible());
         QVERIFY(m_form->lbl_CapsLock->isVisible());
         QVERIFY(m_form->pict_numlock->isVisible());
@@ -306,7 +307,7 @@ private slots:
 
     void quickPrintHintNamesThePrinter()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         const QPoint p(3, 3);
         QHelpEvent e(QEvent::ToolTip, p, m_form->btnPrint->mapToGlobal(p));
         QCoreApplication::sendEvent(m_form->btnPrint, &e);
@@ -316,7 +317,7 @@ private slots:
 
     void contextMenuOfTheBoard()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(!m_form->PopupMenu1->isVisible());
         const QPoint p(20, 20);
         QContextMenuEvent e(QContextMenuEvent::Mouse, p, m_form->SuperTableau->viewport()->mapToGlobal(p));
@@ -329,7 +330,7 @@ private slots:
     void firstStartDefaults()
     {
         QVERIFY(!QFile::exists(iniPath()));
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(!m_form->isMaximized());
         QVERIFY(m_form->Dfaut->isChecked());
         for (QAction *a : m_form->themeItems().mid(1))
@@ -351,7 +352,7 @@ private slots:
 
     void firstStartCloseWritesEveryKey()
     {
-        startAndShow();
+        QVERIFY(startAndShow());
         const QRect bounds = m_form->geometry();
         QVERIFY(m_form->close());
         const IniFile ini(iniPath());

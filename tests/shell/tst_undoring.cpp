@@ -24,7 +24,7 @@ QString html(const QTextEdit &edit)
 }
 
 // One edit of a rich board, written "what:from:to:text".
-void richEdit(QTextEdit &edit, const QString &step)
+[[nodiscard]] bool richEdit(QTextEdit &edit, const QString &step)
 {
     const QStringList p = step.split(QLatin1Char(':'));
     QTextCursor c(edit.document());
@@ -52,8 +52,9 @@ void richEdit(QTextEdit &edit, const QString &step)
     } else if (what == QLatin1String("html")) {
         c.insertHtml(p.value(3));
     } else {
-        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        PM_FAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
+    return true;
 }
 
 void setText(QTextEdit &edit, const QString &text)
@@ -319,11 +320,11 @@ private slots:
         QStringList states{html(*m_edit)};
         m_ring->save(m_edit);
         for (const QString &step : steps) {
-            richEdit(*m_edit, step);
+            QVERIFY(richEdit(*m_edit, step));
             states << html(*m_edit);
             m_ring->save(m_edit);
         }
-        richEdit(*m_edit, QStringLiteral("type:1:1:présent "));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
         const QString present = html(*m_edit);
         for (qsizetype i = states.size() - 1; i >= 0; --i) {
             QVERIFY(m_ring->step(m_edit, true));
@@ -345,21 +346,21 @@ private slots:
         m_edit->setHtml(QStringLiteral("<p>un <b>deux</b></p><p>trois</p>"));
         const QString first = html(*m_edit);
         m_ring->save(m_edit);
-        richEdit(*m_edit, QStringLiteral("type:7:7: quatre"));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:7:7: quatre")));
         const QString second = html(*m_edit);
         m_ring->save(m_edit);
-        richEdit(*m_edit, QStringLiteral("red:0:3"));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("red:0:3")));
         QVERIFY(m_ring->step(m_edit, true));
         QCOMPARE(html(*m_edit), second);
-        richEdit(*m_edit, QStringLiteral("type:0:0:x"));
-        richEdit(*m_edit, QStringLiteral("center:9:9"));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:0:0:x")));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("center:9:9")));
         QVERIFY(m_ring->step(m_edit, true));
         QCOMPARE(html(*m_edit), first);
         // A snapshot after the undo keeps the newer states reachable behind it.
-        richEdit(*m_edit, QStringLiteral("bold:0:2"));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("bold:0:2")));
         const QString third = html(*m_edit);
         m_ring->save(m_edit);
-        richEdit(*m_edit, QStringLiteral("type:0:0:y"));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:0:0:y")));
         QVERIFY(m_ring->step(m_edit, true));
         QCOMPARE(html(*m_edit), third);
         QVERIFY(m_ring->step(m_edit, true));
@@ -373,9 +374,9 @@ private slots:
         m_edit->setHtml(QStringLiteral("<p>début</p>"));
         QStringList states;
         for (int i = 0; i < 90; ++i) {
-            richEdit(*m_edit, QStringLiteral("type:0:0:%1 ").arg(i));
+            QVERIFY(richEdit(*m_edit, QStringLiteral("type:0:0:%1 ").arg(i)));
             if (i % 3 == 0)
-                richEdit(*m_edit, QStringLiteral("bold:0:2"));
+                QVERIFY(richEdit(*m_edit, QStringLiteral("bold:0:2")));
             states << html(*m_edit);
             m_ring->save(m_edit);
         }
@@ -394,7 +395,7 @@ private slots:
         const QString rich = html(*m_edit);
         m_ring->save(m_edit);
         QCOMPARE(m_ring->count(), 1);
-        richEdit(*m_edit, QStringLiteral("type:0:0:très "));
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:0:0:très ")));
         QVERIFY(m_ring->step(m_edit, true));
         QCOMPARE(html(*m_edit), rich);
     }
