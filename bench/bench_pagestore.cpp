@@ -1,0 +1,80 @@
+// Recording a long board as preview pages: 1,000 pages of a 5 MB text with a
+// page cache of 10, the others spilled to the temporary file. Prints the time
+// per page and the resident memory as the pages go by, which should stay flat
+// in the page count.
+#include "platform/application.h"
+#include "print/printpreview.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextDocument>
+
+#include <cstdio>
+
+namespace {
+
+QString forumText(qsizetype size)
+{
+    // Short forum lines with a blank line between paragraphs, as posts are written.
+    const QString paragraph = QStringLiteral("[b]Bonjour[/b] à tous, voici la suite de l'épisode.\n"
+                                             "Avec [url=http://exemple.test/]un lien[/url] et € 12,50.\n\n");
+    QString out;
+    out.reserve(size + paragraph.size());
+    while (out.size() < size)
+        out += paragraph;
+    out.truncate(size);
+    return out;
+}
+
+// Resident memory in MB, from the kernel's own count.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    QTextDocument board;
+    board.setPlainText(forumText(5 * 1024 * 1024));
+    std::printf("5 MB board loaded: %.1f MB resident\n", residentMb());
+    const QRect body(1000, 1000, 19000, 27700);
+    constexpr int kPages = 1000;
+    TPrintPreview preview;
+    preview.setCacheSize(10);
+    QElapsedTimer t;
+    int pagesSeen = 0;
+    QObject::connect(&preview, &TPrintPreview::OnNewPage, [&] {
+        ++pagesSeen;
+        if (pagesSeen == 101 || pagesSeen == 251 || pagesSeen == 501 || pagesSeen == 751) {
+            std::printf("after %4d pages: %7.2f ms/page, spill file %6.1f MB, %6.1f MB resident\n", pagesSeen - 1,
+                        t.nsecsElapsed() / 1e6 / (pagesSeen - 1), preview.pages()->spillFileSize() / 1048576.0,
+                        residentMb());
+            std::fflush(stdout);
+        }
+    });
+    t.start();
+    if (!preview.BeginDoc())
+        return 1;
+    int offset = 0;
+    const int drawn = preview.PaintRichText(body, &board, Qt::black, kPages, &offset);
+    preview.EndDoc();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (drawn != kPages || preview.TotalPages() != kPages) {
+        std::printf("only %d pages\n", drawn);
+        return 1;
+    }
+    std::printf("after %4d pages: %7.2f ms/page, spill file %6.1f MB, %6.1f MB resident (%.0f ms in all)\n", kPages,
+                ms / kPages, preview.pages()->spillFileSize() / 1048576.0, residentMb(), ms);
+    std::printf("pages in memory: %d of %d\n", preview.pages()->cachedCount(), preview.TotalPages());
+    return 0;
+}

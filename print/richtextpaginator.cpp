@@ -1,0 +1,158 @@
+#include "print/richtextpaginator.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+// The layout's own measuring device: one pixel is one twip, so the text is set
+// the same whatever page device it is drawn on afterwards.
+class TwipsDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1440 * 100;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 2540;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 1440;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+namespace {
+
+constexpr qreal kTwipsPerInch = 1440.0;
+
+} // namespace
+
+RichTextPaginator::RichTextPaginator(const QTextDocument *source)
+    : m_device(std::make_unique<TwipsDevice>()), m_document(source->clone())
+{
+    m_document->setUndoRedoEnabled(false);
+    m_document->documentLayout()->setPaintDevice(m_device.get());
+    m_document->setDocumentMargin(0);
+}
+
+RichTextPaginator::~RichTextPaginator() = default;
+
+int RichTextPaginator::textLength() const
+{
+    return m_document->characterCount() - 1;
+}
+
+RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
+{
+    Band band;
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    QTextBlock block = m_document->findBlock(start);
+    bool first = true;
+    for (; block.isValid(); block = block.next()) {
+        // Asking for the block's place lays the text out up to it.
+        layout->blockBoundingRect(block);
+        const QTextLayout *tl = block.layout();
+        const qreal origin = tl->position().y();
+        const int lines = tl->lineCount();
+        for (int i = 0; i < lines; ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const int lineStart = block.position() + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            if (first) {
+                if (start > lineEnd || (start == lineEnd && i + 1 < lines))
+                    continue;
+                band.top = origin + line.y();
+                band.bottom = band.top;
+                band.lastTop = band.top;
+                if (i > 0)
+                    band.splitBlock = block;
+            }
+            const qreal bottom = origin + line.y() + line.height();
+            if (!first && bottom - band.top > height) {
+                band.next = lineStart;
+                return band;
+            }
+            if (first && bottom - band.top > height) {
+                // Taller than the page: cut at the band's foot, then go on after it.
+                band.bottom = band.top + height;
+                first = false;
+                continue;
+            }
+            first = false;
+            band.bottom = bottom;
+            band.lastTop = origin + line.y();
+        }
+    }
+    band.next = textLength();
+    return band;
+}
+
+int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int start)
+{
+    const int length = textLength();
+    if (start < 0 || start >= length || rect.width() <= 0 || rect.height() <= 0)
+        return -1;
+    if (rect.width() != m_width) {
+        m_width = rect.width();
+        m_document->setTextWidth(m_width);
+    }
+    const Band band = measure(start, rect.height());
+    if (painter) {
+        const QPaintDevice *device = painter->device();
+        painter->save();
+        // Twips from the device's origin, as the control's own page drawing goes.
+        painter->setWorldTransform(
+            QTransform::fromScale(device->logicalDpiX() / kTwipsPerInch, device->logicalDpiY() / kTwipsPerInch));
+        painter->translate(rect.left(), rect.top() - band.top);
+        const QRectF clip(0, band.top, m_width, band.bottom - band.top);
+        painter->setClipRect(clip);
+        QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+        // Only the lines whose top lies in the band are drawn; the painter's
+        // clip cuts whatever sticks out of it. The layout's own drawing also
+        // draws the line just above its clip rectangle inside a paragraph, so a
+        // paragraph that began on an earlier page has its lines drawn here one by one.
+        qreal restTop = band.top;
+        if (band.splitBlock.isValid()) {
+            const QTextLayout *tl = band.splitBlock.layout();
+            const QPointF origin = tl->position();
+            painter->setPen(m_textColor);
+            for (int i = 0; i < tl->lineCount(); ++i) {
+                const QTextLine line = tl->lineAt(i);
+                const qreal top = origin.y() + line.y();
+                if (top >= band.top - 0.01 && top <= band.lastTop + 0.01)
+                    line.draw(painter, origin);
+            }
+            restTop = layout->blockBoundingRect(band.splitBlock).bottom() - 1;
+        }
+        // Line heights are rounded up, so neighbouring lines may overlap by a fraction of a twip.
+        if (restTop <= band.lastTop) {
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette.setColor(QPalette::Text, m_textColor);
+            context.clip = QRectF(0, restTop + 1.5, m_width, std::max<qreal>(band.lastTop - restTop, 1));
+            layout->draw(painter, context);
+        }
+        painter->restore();
+    }
+    return band.next;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QTextBlock>
+
+#include <memory>
+
+class QPainter;
+class QTextDocument;
+class TwipsDevice;
+
+// Lays a copy of a rich text out in page bands, as the rich-edit control's
+// page formatting does: the text is set in the width of a rectangle given in
+// twips (1/1440 inch), and each band takes the whole lines that fit in the
+// rectangle's height, starting at a character position. The preview, the PDF
+// export and direct printing all paginate through it.
+class RichTextPaginator
+{
+public:
+    // The text is copied: later edits of source do not reach the pages.
+    explicit RichTextPaginator(const QTextDocument *source);
+    ~RichTextPaginator();
+
+    // Characters of the text; each paragraph break counts one.
+    int textLength() const;
+    // Colour of text that has none of its own (the board's font colour).
+    void setDefaultTextColor(const QColor &color) { m_textColor = color; }
+
+    // Draws on painter, when given, the band of text starting at start inside
+    // rect (twips from the device's origin, whatever the painter's transform),
+    // clipped to the band. Returns the first character of the next band,
+    // textLength() once everything is drawn, or -1 when start lies at or past
+    // the end. A band always advances: a line taller than the rectangle is cut
+    // at its bottom, never skipped nor drawn again.
+    int formatRange(QPainter *painter, const QRect &rect, int start);
+
+private:
+    struct Band
+    {
+        qreal top = 0;
+        qreal bottom = 0;
+        qreal lastTop = 0; // top of the band's last line
+        int next = -1;
+        // The band's first paragraph when the band starts inside it, below its first line.
+        QTextBlock splitBlock;
+    };
+    Band measure(int start, qreal height);
+
+    std::unique_ptr<TwipsDevice> m_device;
+    std::unique_ptr<QTextDocument> m_document;
+    QColor m_textColor = Qt::black;
+    int m_width = -1;
+};

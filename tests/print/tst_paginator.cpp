@@ -1,0 +1,382 @@
+#include "testenv.h"
+#include "textcatcher.h"
+
+#include "print/printpreview.h"
+#include "print/richtextpaginator.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// A4 inside 10 mm margins, in hundredths of a millimetre.
+const QRect kBody(1000, 1000, 19000, 27700);
+
+struct Board
+{
+    std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
+    QStringList words; // every word of the text, in order
+    QTextCursor cursor{document.get()};
+
+    void line(const QString &text)
+    {
+        if (!document->isEmpty() || !words.isEmpty())
+            cursor.insertBlock();
+        cursor.insertText(text);
+        words += text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    void paragraph(const QString &prefix, int count)
+    {
+        QStringList p;
+        for (int i = 1; i <= count; ++i)
+            p << prefix + QString::number(i).rightJustified(4, QLatin1Char('0'));
+        line(p.join(QLatin1Char(' ')));
+    }
+    // An image of height millimetres, in a paragraph of its own.
+    void image(int widthPx, int heightPx)
+    {
+        QImage picture(widthPx, heightPx, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tall.png")), picture);
+        cursor.insertBlock();
+        QTextImageFormat format;
+        format.setName(QStringLiteral("tall.png"));
+        format.setWidth(widthPx);
+        format.setHeight(heightPx);
+        cursor.insertImage(format);
+    }
+};
+
+struct Recording
+{
+    int pages = 0;
+    int offset = 0;
+    QList<QStringList> words; // per page
+    QList<QList<QRectF>> images;
+};
+
+Recording record(TPrintPreview &preview, const QTextDocument *document, int maxPages = 0, int offset = 0)
+{
+    Recording r;
+    r.offset = offset;
+    if (!preview.BeginDoc())
+        return r;
+    r.pages = preview.PaintRichText(kBody, document, Qt::black, maxPages, &r.offset);
+    preview.EndDoc();
+    for (int i = 0; i < preview.TotalPages(); ++i) {
+        TextCatcher catcher;
+        QPainter p(&catcher);
+        p.drawPicture(0, 0, *preview.pages()->Metafiles(i));
+        p.end();
+        r.words << catcher.words();
+        r.images << catcher.images;
+    }
+    return r;
+}
+
+QStringList joined(const QList<QStringList> &pages)
+{
+    QStringList all;
+    for (const QStringList &p : pages)
+        all += p;
+    return all;
+}
+
+} // namespace
+
+// The rich-text paginator on recorded pages: every line drawn once, in order,
+// whatever the lines are made of.
+class TestPaginator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyLineOnceAndInOrder()
+    {
+        Board board;
+        for (int i = 1; i <= 40; ++i)
+            board.line(QStringLiteral("L%1 court").arg(i, 3, 10, QLatin1Char('0')));
+        board.paragraph(QStringLiteral("w"), 120); // wraps over a few lines
+        board.paragraph(QStringLiteral("p"), 5000); // three pages long
+        for (int i = 1; i <= 10; ++i)
+            board.line(QStringLiteral("M%1 fin").arg(i, 3, 10, QLatin1Char('0')));
+        TPrintPreview preview;
+        const Recording r = record(preview, board.document.get());
+        QCOMPARE(r.offset, -1);
+        QCOMPARE(r.pages, preview.TotalPages());
+        QVERIFY2(r.pages >= 4, qPrintable(QString::number(r.pages)));
+        QCOMPARE(joined(r.words), board.words);
+        // The long paragraph runs over at least three pages of its own.
+        int pagesWithP = 0;
+        for (const QStringList &w : r.words)
+            pagesWithP += w.filter(QRegularExpression(QStringLiteral("^p\\d{4}$"))).isEmpty() ? 0 : 1;
+        QVERIFY(pagesWithP >= 3);
+        // No page is empty but the bands are full: each but the last holds text.
+        for (int i = 0; i + 1 < r.words.size(); ++i)
+            QVERIFY(!r.words.at(i).isEmpty());
+    }
+
+    void twoPagesAtATime()
+    {
+        Board board;
+        board.paragraph(QStringLiteral("x"), 8000);
+        TPrintPreview preview;
+        const Recording all = record(preview, board.document.get());
+        QVERIFY(all.pages >= 4);
+        const Recording first = record(preview, board.document.get(), 2);
+        QCOMPARE(first.pages, 2);
+        QCOMPARE(preview.TotalPages(), 2);
+        // The third page would start with its first word.
+        QVERIFY(first.offset > 0);
+        QCOMPARE(board.document->toPlainText().mid(first.offset).section(QLatin1Char(' '), 0, 0),
+                 all.words.at(2).first());
+        const Recording rest = record(preview, board.document.get(), 0, first.offset);
+        QCOMPARE(rest.offset, -1);
+        QCOMPARE(joined(first.words) + joined(rest.words), board.words);
+        QCOMPARE(first.pages + rest.pages, all.pages);
+    }
+
+    void anImageTallerThanThePageIsCut()
+    {
+        Board board;
+        board.line(QStringLiteral("avant l'image"));
+        board.image(200, 2000); // 2000 px at 96 dpi: 53 cm
+        board.line(QStringLiteral("après l'image"));
+        TPrintPreview preview;
+        const Recording r = record(preview, board.document.get());
+        QCOMPARE(r.offset, -1);
+        QCOMPARE(joined(r.words), board.words);
+        QCOMPARE(r.pages, 3);
+        QCOMPARE(r.words.at(0), QStringList({"avant", "l'image"}));
+        QVERIFY(r.words.at(1).isEmpty());
+        QCOMPARE(r.words.at(2), QStringList({"après", "l'image"}));
+        QCOMPARE(r.images.at(1).size(), 1);
+        // The page shows the image's top down to the band's foot, nothing below it.
+        QImage shown(preview.DeviceExtent(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        QPainter p(&shown);
+        p.drawPicture(0, 0, *preview.pages()->Metafiles(1));
+        p.end();
+        const int foot = preview.ConvertY(kBody.bottom() + 1, mmHiMetric, mmPixel);
+        const int x = preview.ConvertX(kBody.left(), mmHiMetric, mmPixel) + 20;
+        QCOMPARE(shown.pixelColor(x, foot - 3), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(x, foot + 3), QColor(Qt::white));
+        QCOMPARE(shown.pixelColor(x, preview.ConvertY(kBody.top(), mmHiMetric, mmPixel) + 3), QColor(Qt::red));
+    }
+
+    void aBandTooLowForAnyLineStillAdvances()
+    {
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("un\ndeux\ntrois"));
+        RichTextPaginator paginator(&document);
+        QCOMPARE(paginator.textLength(), 13);
+        // One twip high: each line is cut to the band and the next band starts after it.
+        const QRect low(0, 0, 5000, 1);
+        QCOMPARE(paginator.formatRange(nullptr, low, 0), 3);
+        QCOMPARE(paginator.formatRange(nullptr, low, 3), 8);
+        QCOMPARE(paginator.formatRange(nullptr, low, 8), 13);
+        QCOMPARE(paginator.formatRange(nullptr, low, 13), -1);
+        // All of it fits in a real page.
+        QCOMPARE(paginator.formatRange(nullptr, QRect(0, 0, 5000, 5000), 0), 13);
+        TPrintPreview preview;
+        QVERIFY(preview.BeginDoc());
+        int offset = 0;
+        QCOMPARE(preview.PaintRichText(QRect(0, 0, 5000, 1), &document, Qt::black, 0, &offset), 3);
+        QCOMPARE(offset, -1);
+        preview.EndDoc();
+        QCOMPARE(preview.TotalPages(), 3);
+    }
+
+    void emptyText()
+    {
+        QTextDocument document;
+        TPrintPreview preview;
+        QVERIFY(preview.BeginDoc());
+        int offset = 0;
+        QCOMPARE(preview.PaintRichText(kBody, &document, Qt::black, 0, &offset), 0);
+        QCOMPARE(offset, -1);
+        preview.EndDoc();
+        QCOMPARE(preview.TotalPages(), 1);
+    }
+
+    void formattingAndColourReachThePage()
+    {
+        QTextEdit edit;
+        edit.setHtml(QStringLiteral("<p>normal <b>gras</b> <span style='color:#0000ff'>bleu</span></p>"));
+        QPalette palette = edit.palette();
+        palette.setColor(QPalette::Text, QColor(0, 128, 0));
+        edit.setPalette(palette);
+        TPrintPreview preview;
+        QVERIFY(preview.BeginDoc());
+        int offset = 0;
+        QCOMPARE(preview.PaintRichText(kBody, &edit, 0, &offset), 1);
+        preview.EndDoc();
+        QImage shown(preview.DeviceExtent(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        QPainter p(&shown);
+        p.drawPicture(0, 0, *preview.pages()->Metafiles(0));
+        p.end();
+        bool green = false;
+        bool blue = false;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                green |= c.green() > 90 && c.red() < 60 && c.blue() < 60;
+                blue |= c.blue() > 200 && c.red() < 60 && c.green() < 60;
+            }
+        QVERIFY(green); // text without a colour of its own takes the edit's
+        QVERIFY(blue);
+    }
+
+    void recordingCycle()
+    {
+        TPrintPreview preview;
+        QSignalSpy states(&preview, &TPrintPreview::OnStateChange);
+        QSignalSpy begins(&preview, &TPrintPreview::OnBeginDoc);
+        QSignalSpy newPages(&preview, &TPrintPreview::OnNewPage);
+        QSignalSpy endPages(&preview, &TPrintPreview::OnEndPage);
+        QSignalSpy ends(&preview, &TPrintPreview::OnEndDoc);
+        // Out of turn, nothing happens.
+        QVERIFY(!preview.NewPage());
+        QVERIFY(!preview.EndDoc());
+        QVERIFY(preview.BeginDoc());
+        QCOMPARE(preview.State(), psCreating);
+        QVERIFY(!preview.BeginDoc());
+        QVERIFY(preview.Canvas());
+        preview.Canvas()->drawText(1000, 1000, QStringLiteral("un"));
+        QVERIFY(preview.NewPage());
+        preview.Canvas()->drawText(1000, 1000, QStringLiteral("deux"));
+        // While recording, pages can be neither deleted nor moved.
+        QVERIFY(!preview.DeletePage(1));
+        QVERIFY(!preview.MovePage(1, 2));
+        QVERIFY(preview.EndDoc());
+        QCOMPARE(preview.State(), psReady);
+        QVERIFY(!preview.Canvas());
+        QCOMPARE(preview.TotalPages(), 2);
+        QCOMPARE(states.size(), 2);
+        QCOMPARE(begins.size(), 1);
+        QCOMPARE(newPages.size(), 2);
+        QCOMPARE(endPages.size(), 2);
+        QCOMPARE(ends.size(), 1);
+        // Drawn in hundredths of a millimetre: 10 mm from the corner is 38 px at 96 dpi.
+        TextCatcher catcher;
+        QPainter p(&catcher);
+        p.drawPicture(0, 0, *preview.pages()->Metafiles(1));
+        p.end();
+        QCOMPARE(catcher.items.size(), 1);
+        QCOMPARE(catcher.items.first().text, QStringLiteral("deux"));
+        QCOMPARE(qRound(catcher.items.first().at.x()), 38);
+    }
+
+    void pagesFollowDeletionsAndMoves()
+    {
+        TPrintPreview preview;
+        QVERIFY(preview.BeginDoc());
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(preview.NewPage());
+        QVERIFY(preview.EndDoc());
+        QCOMPARE(preview.TotalPages(), 4);
+        preview.setCurrentPage(4);
+        QVERIFY(!preview.DeletePage(0));
+        QVERIFY(!preview.DeletePage(5));
+        // The current page being the last, deleting it shows the one before.
+        QVERIFY(preview.DeletePage(4));
+        QCOMPARE(preview.CurrentPage(), 3);
+        QVERIFY(preview.DeletePage(1));
+        QCOMPARE(preview.CurrentPage(), 2);
+        QVERIFY(!preview.MovePage(1, 1));
+        QVERIFY(preview.MovePage(2, 1));
+        QCOMPARE(preview.CurrentPage(), 1);
+        QVERIFY(preview.MovePage(2, 1));
+        QCOMPARE(preview.CurrentPage(), 1);
+    }
+
+    void abortDropsThePages()
+    {
+        TPrintPreview preview;
+        QSignalSpy aborts(&preview, &TPrintPreview::OnAbort);
+        preview.setCacheSize(1);
+        QVERIFY(preview.BeginDoc());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(preview.NewPage());
+        const QString spill = preview.pages()->spillFileName();
+        QVERIFY(QFile::exists(spill));
+        preview.Abort();
+        QVERIFY(preview.Aborted());
+        QCOMPARE(preview.State(), psReady);
+        QCOMPARE(preview.TotalPages(), 0);
+        QVERIFY(!preview.Canvas());
+        QVERIFY(!QFile::exists(spill));
+        QCOMPARE(aborts.size(), 1);
+        preview.Abort();
+        QCOMPARE(aborts.size(), 1);
+        // A new document clears the flag.
+        QVERIFY(preview.BeginDoc());
+        QVERIFY(!preview.Aborted());
+        QVERIFY(preview.EndDoc());
+    }
+
+    void aFailedSpillEndsTheRecording()
+    {
+        TPrintPreview preview;
+        preview.setCacheSize(2);
+        preview.pages()->setSpillFactory([] {
+            auto none = std::make_unique<QBuffer>();
+            none->open(QIODevice::ReadOnly); // every write fails
+            return none;
+        });
+        QSignalSpy errors(&preview, &TPrintPreview::OnError);
+        QSignalSpy aborts(&preview, &TPrintPreview::OnAbort);
+        Board board;
+        board.paragraph(QStringLiteral("z"), 4000);
+        QVERIFY(preview.BeginDoc());
+        int offset = 0;
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+        const int pages = preview.PaintRichText(kBody, board.document.get(), Qt::black, 0, &offset);
+        // Two pages stay in memory; making room for the third needed the file:
+        // the recording stopped there, nothing kept.
+        QCOMPARE(pages, 3);
+        QVERIFY(offset > 0);
+        QVERIFY(!preview.EndDoc());
+        QCOMPARE(preview.State(), psReady);
+        QVERIFY(preview.Aborted());
+        QCOMPARE(preview.TotalPages(), 0);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(aborts.size(), 1);
+        QVERIFY(preview.errorString().startsWith(QStringLiteral("Impossible d'écrire une page")));
+    }
+
+    void unitsChangeThePageExtent()
+    {
+        TPrintPreview preview;
+        QCOMPARE(preview.PageExtent(), QSize(21000, 29700));
+        QCOMPARE(preview.DeviceExtent(), QSize(794, 1123));
+        preview.setUnits(mmLoMetric);
+        QCOMPARE(preview.PageExtent(), QSize(2100, 2970));
+        preview.setUnits(mmPoints);
+        QCOMPARE(preview.PageExtent(), QSize(595, 842));
+        QCOMPARE(preview.DeviceExtent(), QSize(793, 1123));
+        // Drawing in points: 72 points is one inch, 96 px.
+        QVERIFY(preview.BeginDoc());
+        preview.Canvas()->drawText(72, 72, QStringLiteral("pouce"));
+        QVERIFY(preview.EndDoc());
+        TextCatcher catcher;
+        QPainter p(&catcher);
+        p.drawPicture(0, 0, *preview.pages()->Metafiles(0));
+        p.end();
+        QCOMPARE(catcher.items.size(), 1);
+        QVERIFY(qAbs(catcher.items.first().at.x() - 96) <= 1);
+        QVERIFY(qAbs(catcher.items.first().at.y() - 96) <= 1);
+    }
+};
+
+PM_TEST_MAIN(TestPaginator)
+#include "tst_paginator.moc"
