@@ -102,6 +102,40 @@ Run best(const QString &board, bool literal, int repeats)
     return result;
 }
 
+// The post's lines joined into one line of about `bytes` characters, as a
+// pasted paragraph without breaks.
+QString joinedPost(qsizetype chars)
+{
+    QString line;
+    QString lines = post(400);
+    lines.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    while (line.size() < chars)
+        line += lines + QLatin1Char(' ');
+    return line.left(chars);
+}
+
+Run convertLine(const QString &line, bool literal)
+{
+    const QStringList lines = Preview::boardLines(line);
+    QStringList start = lines;
+    PreviewHeader(start);
+    if (literal) {
+        LiteralPreviewPage page(start);
+        bool numbered = false;
+        HtmlConverter converter(page, {}, numbered);
+        converter.setLiteralLine(std::make_unique<LiteralPreviewLine>());
+        QElapsedTimer timer;
+        timer.start();
+        while (!converter.atEnd()) {
+            converter.convertLine();
+            converter.nextLine();
+        }
+        return Run{double(timer.nsecsElapsed()) / 1e6, 0, 0};
+    }
+    IndexedPreviewPage page(start, HtmlConverter::pageFolds());
+    return convertOnce(page, int(lines.size()));
+}
+
 // The whole preview opens nothing: the page is only written.
 class NoDesktop final : public Desktop::Handler
 {
@@ -139,6 +173,12 @@ int main(int argc, char **argv)
     Desktop::setHandler(&desktop);
     QDir().mkpath(Folders::userDataFolder());
     setPreviewWaitsEnabled(false);
+    // "bench_converter line N": one line of N KB only, for a profiler.
+    if (argc == 3 && qstrcmp(argv[1], "line") == 0) {
+        const Run run = convertLine(joinedPost(QByteArray(argv[2]).toLongLong() * 1000), false);
+        std::printf("%.1f ms\n", run.ms);
+        return 0;
+    }
     std::printf("HTML preview converter (median of runs, waits not included)\n");
     std::printf("%-12s %8s %12s %14s %12s %14s\n", "post", "turns", "fast ms", "waits total ms", "fast/waits",
                 "literal ms");
@@ -156,6 +196,24 @@ int main(int argc, char **argv)
         if (literal.turns != 0 && literal.turns != fast.turns)
             std::printf("  the two pages walked a different number of lines!\n");
     }
+    std::printf("\nOne line without breaks (the post joined; median of 3)\n");
+    std::printf("%-12s %12s %12s %14s\n", "line", "fast ms", "us per KB", "literal ms");
+    for (qsizetype kb : {21, 42, 84, 168, 336, 672}) {
+        const QString line = joinedPost(kb * 1000);
+        std::vector<double> times;
+        for (int r = 0; r < 3; ++r)
+            times.push_back(convertLine(line, false).ms);
+        std::sort(times.begin(), times.end());
+        // The literal line and page rescan the whole line for every word: short lines only.
+        const double literal = kb <= 21 ? convertLine(line, true).ms : -1;
+        std::printf("%-12s %12.1f %12.1f ", qPrintable(QStringLiteral("%1 KB").arg(kb)), times[1],
+                    1000.0 * times[1] / double(kb));
+        if (literal < 0)
+            std::printf("%14s\n", "-");
+        else
+            std::printf("%14.1f\n", literal);
+    }
+
     std::printf("\nWhole preview with its waits switched off (files, progress window, memo)\n");
     for (int lines : {200, 2000}) {
         const QString board = post(lines);

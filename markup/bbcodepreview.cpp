@@ -12,6 +12,7 @@
 #include "platform/textcodec.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -153,15 +154,9 @@ void BBCodePreview(const PreviewRequest &request)
     progress.show();
     guard.lockToolbar();
 
-    QStringList start;
-    {
-        QFile file(txtPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            fileError(kReadFailedText, txtPath);
-            return;
-        }
-        start = PreviewText::splitPage(TextCodec::decode(file.readAll()).text);
-    }
+    // The page is built from the board's own lines: read back from temp.txt, a
+    // leading U+FEFF of the board would be taken for the file's byte-order mark.
+    QStringList start = board;
     const int boardLineCount = int(board.size());
     for (QString &line : start)
         line = Preview::escapeHtml(line);
@@ -173,6 +168,8 @@ void BBCodePreview(const PreviewRequest &request)
     IndexedPreviewPage page(start, HtmlConverter::pageFolds());
     HtmlConverter converter(page, options, NumberedListOpen);
     converter.setProgressMax(boardLineCount);
+    // A long paragraph without breaks keeps the windows alive as the line waits do.
+    converter.onLongLine = [] { QCoreApplication::processEvents(); };
     converter.onQuotedLink = [] {
         Desktop::messageBox(nullptr, kQuotedLinkText, QStringLiteral("Pastelmoirine"));
     };

@@ -4,7 +4,10 @@
 #include "markup/previewstrings.h"
 #include "platform/textcodec.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace PreviewText;
 
@@ -230,9 +233,7 @@ void HtmlConverter::convertLine()
     groupB();
     if (m_inlineTagsOn)
         groupC();
-    const QStringList wordList = words(L());
-    for (const QString &w : wordList)
-        groupE(w);
+    wordRules(words(L()));
     groupF();
     groupG();
 }
@@ -275,81 +276,211 @@ void HtmlConverter::groupC()
         m_page.foldAll(p.first, p.second);
 }
 
+QStringList HtmlConverter::lineQueries()
+{
+    QStringList q = {
+        QStringLiteral("[url=file:///"),
+        QStringLiteral("[url='http://"),
+        QStringLiteral("'\" target=\"_blank\">"),
+        QStringLiteral("[url=http://"),
+        QStringLiteral("@"),
+        QStringLiteral("[url="),
+        QStringLiteral("[email="),
+        QStringLiteral("[/email]"),
+        QStringLiteral("]"),
+        QStringLiteral("mailto:'"),
+        QStringLiteral("'\">"),
+        QStringLiteral("[url='"),
+        QStringLiteral("']"),
+        QStringLiteral("[url]"),
+        QStringLiteral("[/url]"),
+        QStringLiteral("[color="),
+        QStringLiteral("[size="),
+        QStringLiteral("[color=#"),
+        QStringLiteral("[url=file:///<a href=\"file:///"),
+        QStringLiteral("[url=http://<a href=\"http://"),
+        QStringLiteral("[url=<a href=\"mailto:"),
+        QStringLiteral("</a>[/url]"),
+        QStringLiteral("[url]<a href=\"http://"),
+        QStringLiteral("[img]"),
+        QStringLiteral("[/img]"),
+        QStringLiteral("\r"),
+        QStringLiteral("\n"),
+    };
+    for (const Pair &p : kNamedSizes)
+        q << p.first;
+    return q;
+}
+
+void HtmlConverter::setLiteralLine(std::unique_ptr<PreviewLine> line)
+{
+    m_line = std::move(line);
+    m_remember = false;
+}
+
+bool HtmlConverter::unchangedSinceNoOp(Site site) const
+{
+    return m_remember && m_noOpAt[size_t(site)] == m_line->version();
+}
+
+void HtmlConverter::noteRun(Site site, quint64 before)
+{
+    // A rule that reads only the line and changed nothing changes nothing on
+    // the same text: it is skipped for the next words until the line changes.
+    m_noOpAt[size_t(site)] = m_line->version() == before ? before : ~quint64(0);
+}
+
+bool HtmlConverter::piece(const QString &sep, int k, qsizetype &start, qsizetype &end) const
+{
+    // The text between the k-th occurrence and the next one or the end. No
+    // separator of the rules starts again inside itself, so the one appended
+    // for the cutting cannot make an occurrence with the line's last characters.
+    const std::vector<qsizetype> &at = m_line->positions(sep);
+    if (k < 1 || size_t(k) > at.size())
+        return false;
+    start = at[size_t(k - 1)] + sep.size();
+    end = size_t(k) < at.size() ? at[size_t(k)] : m_line->text().size();
+    return true;
+}
+
+void HtmlConverter::pageFold(const QString &from, const QString &to)
+{
+    if (m_line->contains(QStringLiteral("\r")) || m_line->contains(QStringLiteral("\n"))) {
+        // The page splits the line here: the rules go on with its first part.
+        setL(m_line->text());
+        m_page.foldAll(from, to);
+        m_line->assign(L());
+        return;
+    }
+    // The page still holds the line as it was before the word rules; the line's
+    // own fold gives what the page's would, and the page's item is written at the end.
+    m_page.foldAll(from, to);
+    m_line->fold(from, to);
+}
+
+void HtmlConverter::wordRules(const QStringList &wordList)
+{
+    if (wordList.isEmpty())
+        return;
+    if (!m_line)
+        m_line = std::make_unique<IndexedPreviewLine>(lineQueries());
+    m_line->assign(L());
+    const quint64 start = m_line->version();
+    m_noOpAt.fill(~quint64(0));
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (qsizetype k = 0; k < wordList.size(); ++k) {
+        groupE(wordList.at(k));
+        if (onLongLine && (k & 63) == 63 && sinceEvents.elapsed() >= 30) {
+            onLongLine();
+            sinceEvents.restart();
+        }
+    }
+    if (m_line->version() != start)
+        setL(m_line->text());
+}
+
 void HtmlConverter::groupE(const QString &w)
 {
+    PreviewLine &l = *m_line;
     const bool vrn = m_options.vrNews;
     // E1 file links
-    if (lHas(QStringLiteral("[url=file:///")))
-        linkConversion(QStringLiteral("[url=file:///"), QStringLiteral("\">"), QStringLiteral("<a href=\"file:///"),
-                       QStringLiteral("[url=file:///<a href=\"file:///"));
+    if (l.contains(QStringLiteral("[url=file:///")))
+        linkConversion(FileLinks, QStringLiteral("[url=file:///"), QStringLiteral("\">"),
+                       QStringLiteral("<a href=\"file:///"), QStringLiteral("[url=file:///<a href=\"file:///"));
     // E2
     if (vrn) {
-        if (lHas(QStringLiteral("[url='http://")))
-            foldL(QStringLiteral("[url='http://"), QStringLiteral("[url=http://"));
-        if (lHas(QStringLiteral("'\" target=\"_blank\">")))
-            foldL(QStringLiteral("'\" target=\"_blank\">"), kTargetBlank);
+        if (l.contains(QStringLiteral("[url='http://")))
+            l.fold(QStringLiteral("[url='http://"), QStringLiteral("[url=http://"));
+        if (l.contains(QStringLiteral("'\" target=\"_blank\">")))
+            l.fold(QStringLiteral("'\" target=\"_blank\">"), kTargetBlank);
     }
     // E3 web links, else a bare address
-    if (lHas(QStringLiteral("[url=http://")))
-        linkConversion(QStringLiteral("[url=http://"), kTargetBlank, QStringLiteral("<a href=\"http://"),
+    if (l.contains(QStringLiteral("[url=http://")))
+        linkConversion(WebLinks, QStringLiteral("[url=http://"), kTargetBlank, QStringLiteral("<a href=\"http://"),
                        QStringLiteral("[url=http://<a href=\"http://"));
     else
         bareAddress(w);
     // E4 mail links
-    if (lHas(QStringLiteral("@")) && lHas(QStringLiteral("[url=")))
-        linkConversion(QStringLiteral("[url="), QStringLiteral("\">"), QStringLiteral("<a href=\"mailto:"),
+    if (l.contains(QStringLiteral("@")) && l.contains(QStringLiteral("[url=")))
+        linkConversion(MailLinks, QStringLiteral("[url="), QStringLiteral("\">"), QStringLiteral("<a href=\"mailto:"),
                        QStringLiteral("[url=<a href=\"mailto:"));
     // E5
-    if (!vrn && lHas(QStringLiteral("[email="))) {
-        foldL(QStringLiteral("[email="), QStringLiteral("<a href=\"mailto:"));
-        foldL(QStringLiteral("[/email]"), QStringLiteral("</a>"));
-        foldL(QStringLiteral("]"), QStringLiteral("\">"));
+    if (!vrn && l.contains(QStringLiteral("[email="))) {
+        l.fold(QStringLiteral("[email="), QStringLiteral("<a href=\"mailto:"));
+        l.fold(QStringLiteral("[/email]"), QStringLiteral("</a>"));
+        l.fold(QStringLiteral("]"), QStringLiteral("\">"));
     }
     if (vrn) {
         // E6
-        if (lHas(QStringLiteral("mailto:'"))) {
-            foldL(QStringLiteral("mailto:'"), QString());
-            foldL(QStringLiteral("'\">"), QStringLiteral("\">"));
+        if (l.contains(QStringLiteral("mailto:'"))) {
+            l.fold(QStringLiteral("mailto:'"), QString());
+            l.fold(QStringLiteral("'\">"), QStringLiteral("\">"));
         }
         // E7
-        if (lHas(QStringLiteral("[url='"))) {
-            foldL(QStringLiteral("[url='"), QStringLiteral("[url="));
-            foldL(QStringLiteral("']"), QStringLiteral("]"));
+        if (l.contains(QStringLiteral("[url='"))) {
+            l.fold(QStringLiteral("[url='"), QStringLiteral("[url="));
+            l.fold(QStringLiteral("']"), QStringLiteral("]"));
         }
     }
     // E8
-    if (lHas(QStringLiteral("[url]")))
+    if (l.contains(QStringLiteral("[url]")) && !unchangedSinceNoOp(PlainLinks)) {
+        const quint64 before = l.version();
         plainLinkTags();
+        noteRun(PlainLinks, before);
+    }
     // E9
     for (const Pair &p : kNamedSizes) {
-        if (w.contains(p.first) && lHas(p.first))
-            foldL(p.first, p.second);
+        if (w.contains(p.first) && l.contains(p.first))
+            l.fold(p.first, p.second);
     }
     // E10
-    if (w.contains(QLatin1String("[size=")))
+    if (w.contains(QLatin1String("[size=")) && !unchangedSinceNoOp(NumericSizes)) {
+        const quint64 before = l.version();
         numericSizes();
+        noteRun(NumericSizes, before);
+    }
     // E11
-    if (vrn && lHas(QStringLiteral("[color=")) && lHas(QStringLiteral("']")))
-        foldL(QStringLiteral("']"), QStringLiteral("]"));
+    if (vrn && l.contains(QStringLiteral("[color=")) && l.contains(QStringLiteral("']")))
+        l.fold(QStringLiteral("']"), QStringLiteral("]"));
     // E12
-    if (w.contains(QLatin1String("[color=#")))
+    if (w.contains(QLatin1String("[color=#")) && !unchangedSinceNoOp(HexColours)) {
+        const quint64 before = l.version();
         hexColours();
+        noteRun(HexColours, before);
+    }
 }
 
-void HtmlConverter::linkConversion(const QString &x, const QString &r, const QString &q, const QString &c)
+void HtmlConverter::linkConversion(Site site, const QString &x, const QString &r, const QString &q, const QString &c)
 {
-    const int n = CountOccurrences(x, L());
+    if (unchangedSinceNoOp(site))
+        return;
+    const quint64 before = m_line->version();
+    const QString close = QStringLiteral("[/url]");
+    const int n = int(m_line->positions(x).size());
     for (int k = 1; k <= n; ++k) {
-        const QString p = NthPiece(x, L(), k);
-        const QString t = trimLeft(p);
-        if (!t.contains(QLatin1String("[/url]")))
+        qsizetype start = 0;
+        qsizetype end = 0;
+        if (!piece(x, k, start, end))
             continue;
-        const QString a = t.left(p.indexOf(QLatin1String("[/url]")));
+        // The first closing tag inside the piece.
+        const std::vector<qsizetype> &closes = m_line->positions(close);
+        const auto found = std::lower_bound(closes.begin(), closes.end(), start);
+        if (found == closes.end() || *found + close.size() > end)
+            continue;
+        const QStringView text(m_line->text());
+        qsizetype lead = start;
+        while (lead < end && text.at(lead).unicode() <= 32)
+            ++lead;
+        // As many characters as stand before the closing tag, taken after the blanks.
+        const qsizetype chars = charCount(text.mid(start, *found - start));
+        const QString a = leftChars(text.mid(lead, end - lead), chars).toString();
         const QString b = q + fold(a, QStringLiteral("]"), r) + QLatin1String("</a>");
-        foldL(a, b);
-        foldL(c, q);
-        foldL(QStringLiteral("</a>[/url]"), QStringLiteral("</a>"));
+        m_line->fold(a, b);
+        m_line->fold(c, q);
+        m_line->fold(QStringLiteral("</a>[/url]"), QStringLiteral("</a>"));
     }
+    noteRun(site, before);
 }
 
 void HtmlConverter::bareAddress(const QString &w)
@@ -371,78 +502,100 @@ void HtmlConverter::bareAddress(const QString &w)
     if (v.isEmpty())
         h.clear();
     if (w.startsWith(QLatin1String("http://")))
-        setL(QLatin1Char(' ') + L());
-    {
-        const QString l = L();
-        QString next = foldFirst(l, QLatin1Char(' ') + v, QLatin1Char(' ') + h);
-        next = foldFirst(next, v + QLatin1Char(' '), h + QLatin1Char(' '));
-        if (next != l)
-            setL(next);
-    }
+        m_line->prepend(QLatin1Char(' '));
+    m_line->foldFirst(QLatin1Char(' ') + v, QLatin1Char(' ') + h);
+    m_line->foldFirst(v + QLatin1Char(' '), h + QLatin1Char(' '));
     if (m_options.imagesFromAddresses) {
-        m_page.foldAll(QStringLiteral("[img]"), QString());
-        m_page.foldAll(QStringLiteral("[/img]"), QString());
+        pageFold(QStringLiteral("[img]"), QString());
+        pageFold(QStringLiteral("[/img]"), QString());
         if (holdsImageExtension(w))
-            foldL(w, QLatin1String("<img src=\"") + w + ImageAltTail());
+            m_line->fold(w, QLatin1String("<img src=\"") + w + ImageAltTail());
     }
 }
 
 void HtmlConverter::plainLinkTags()
 {
     const QString tag = QStringLiteral("[url]");
-    const int n = CountOccurrences(tag, L());
+    const QString close = QStringLiteral("[/url]");
+    const int n = int(m_line->positions(tag).size());
     for (int k = 1; k <= n; ++k) {
-        const QString p = NthPiece(tag, L(), k);
-        const QString t = trimLeft(p);
-        const QString a = t.contains(QLatin1String("[/url]")) ? t.left(p.indexOf(QLatin1String("[/url]"))) : p;
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QString a; // an empty piece when the earlier turns took the occurrences
+        if (piece(tag, k, start, end)) {
+            const QStringView text(m_line->text());
+            const QStringView p = text.mid(start, end - start);
+            const std::vector<qsizetype> &closes = m_line->positions(close);
+            const auto found = std::lower_bound(closes.begin(), closes.end(), start);
+            if (found != closes.end() && *found + close.size() <= end) {
+                qsizetype lead = 0;
+                while (lead < p.size() && p.at(lead).unicode() <= 32)
+                    ++lead;
+                a = leftChars(p.mid(lead), charCount(p.left(*found - start))).toString();
+            } else {
+                a = p.toString();
+            }
+        }
         const bool schemed = hasScheme(a);
         const QString h = (schemed ? QStringLiteral("<a href=\"") : QStringLiteral("<a href=\"http://")) + a
             + kTargetBlank + a + QLatin1String("</a>");
-        if (L().startsWith(tag))
-            foldL(a, h);
-        {
-            const QString l = L();
-            const QString next = foldFirst(l, QLatin1Char(' ') + a, QLatin1Char(' ') + h);
-            if (next != l)
-                setL(next);
-        }
-        foldL(QStringLiteral("[url]<a href=\"http://"), QStringLiteral("<a href=\"http://"));
+        if (m_line->text().startsWith(tag))
+            m_line->fold(a, h);
+        m_line->foldFirst(QLatin1Char(' ') + a, QLatin1Char(' ') + h);
+        m_line->fold(QStringLiteral("[url]<a href=\"http://"), QStringLiteral("<a href=\"http://"));
         if (schemed)
-            foldL(tag + h, h);
-        foldL(QStringLiteral("</a>[/url]"), QStringLiteral("</a>"));
+            m_line->fold(tag + h, h);
+        m_line->fold(QStringLiteral("</a>[/url]"), QStringLiteral("</a>"));
     }
 }
+
+namespace {
+
+// The value of a tag: after the blanks, as many characters as stand before the
+// first "]" among the first `width` characters of the piece; nothing when none.
+bool tagValue(QStringView piece, qsizetype width, QString &value)
+{
+    const QStringView f = leftChars(piece, width);
+    const qsizetype bracket = f.indexOf(QLatin1Char(']'));
+    if (bracket < 0)
+        return false;
+    qsizetype lead = 0;
+    while (lead < f.size() && f.at(lead).unicode() <= 32)
+        ++lead;
+    value = leftChars(f.mid(lead), charCount(f.left(bracket))).toString();
+    return true;
+}
+
+} // namespace
 
 void HtmlConverter::numericSizes()
 {
     const QString tag = QStringLiteral("[size=");
-    const int n = CountOccurrences(tag, L());
+    const int n = int(m_line->positions(tag).size());
     for (int k = 1; k <= n; ++k) {
-        const QString p = NthPiece(tag, L(), k);
-        const QString f = p.left(4);
-        const QString t = trimLeft(f);
-        if (!t.contains(QLatin1Char(']')))
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QString value;
+        if (!piece(tag, k, start, end) || !tagValue(QStringView(m_line->text()).mid(start, end - start), 4, value))
             continue;
-        const QString value = t.left(f.indexOf(QLatin1Char(']')));
         // A value that already carries its unit ("[size=9pt]") gets no second one.
         const QString unit = endsWithUnit(value) ? QStringLiteral(";\">")
                                                  : (m_options.vrNews ? QStringLiteral("px;\">") : QStringLiteral("pt;\">"));
-        foldL(tag + value + QLatin1Char(']'), QLatin1String("<span style=\"font-size:") + value + unit);
+        m_line->fold(tag + value + QLatin1Char(']'), QLatin1String("<span style=\"font-size:") + value + unit);
     }
 }
 
 void HtmlConverter::hexColours()
 {
     const QString tag = QStringLiteral("[color=#");
-    const int n = CountOccurrences(tag, L());
+    const int n = int(m_line->positions(tag).size());
     for (int k = 1; k <= n; ++k) {
-        const QString p = NthPiece(tag, L(), k);
-        const QString f = p.left(8);
-        const QString t = trimLeft(f);
-        if (!t.contains(QLatin1Char(']')))
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QString value;
+        if (!piece(tag, k, start, end) || !tagValue(QStringView(m_line->text()).mid(start, end - start), 8, value))
             continue;
-        const QString value = t.left(f.indexOf(QLatin1Char(']')));
-        foldL(tag + value + QLatin1Char(']'), QLatin1String("<font color=\"#") + value + QLatin1String("\">"));
+        m_line->fold(tag + value + QLatin1Char(']'), QLatin1String("<font color=\"#") + value + QLatin1String("\">"));
     }
 }
 
@@ -522,7 +675,7 @@ void HtmlConverter::groupG()
     for (const Pair &p : kBreakCleanUp)
         foldL(p.first, p.second);
     if (lHas(opener)) {
-        if (L().size() > 310) {
+        if (charCount(L()) > 310) {
             setL(L() + QLatin1String("<br>"));
             foldL(QStringLiteral("<br><br>"), QStringLiteral("<br>"));
         }

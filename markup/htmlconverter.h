@@ -1,12 +1,15 @@
 #pragma once
 
+#include "markup/previewline.h"
 #include "markup/previewpage.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <memory>
 
 // The rules that turn forum markup into HTML, applied line after line to the
 // preview page in a fixed order (case folding, code blocks, inline tags, words,
@@ -42,6 +45,16 @@ public:
 
     // Called for a line that quotes a link.
     std::function<void()> onQuotedLink;
+    // Called every few tens of milliseconds while one long line converts, so
+    // the windows can be kept alive.
+    std::function<void()> onLongLine;
+
+    // The texts the word rules ask the line about.
+    static QStringList lineQueries();
+    // Replaces the line the word rules work on; a line given here is also
+    // asked again for every word, even where the text has not changed since
+    // the same rule last found nothing to do (for checking against the fast one).
+    void setLiteralLine(std::unique_ptr<PreviewLine> line);
 
 private:
     QString L() const { return m_page.at(m_i); }
@@ -52,10 +65,17 @@ private:
     void groupA();
     void groupB();
     void groupC();
+    void wordRules(const QStringList &words);
     void groupE(const QString &w);
     void groupF();
     void groupG();
-    void linkConversion(const QString &x, const QString &r, const QString &q, const QString &c);
+    // The word rules that depend on the line alone.
+    enum Site { FileLinks, WebLinks, MailLinks, PlainLinks, NumericSizes, HexColours, SiteCount };
+    bool unchangedSinceNoOp(Site site) const;
+    void noteRun(Site site, quint64 before);
+    bool piece(const QString &sep, int k, qsizetype &start, qsizetype &end) const;
+    void pageFold(const QString &from, const QString &to);
+    void linkConversion(Site site, const QString &x, const QString &r, const QString &q, const QString &c);
     void bareAddress(const QString &w);
     void plainLinkTags();
     void numericSizes();
@@ -68,6 +88,9 @@ private:
     bool m_inlineTagsOn = true;
     bool m_noLineBreak = false;
     int m_progressMax = 0;
+    std::unique_ptr<PreviewLine> m_line;
+    bool m_remember = true;
+    std::array<quint64, SiteCount> m_noOpAt{};
 };
 
 namespace Preview {

@@ -43,6 +43,11 @@ IndexedPreviewPage::IndexedPreviewPage(const QStringList &lines, const QList<Fol
                 break;
             }
         }
+        const int first = foldedFirst(rule.from);
+        if (first >= 0 && !overlapsItself(rule.from))
+            m_byFirst[first].push_back(int(m_rules.size()));
+        else
+            m_scanned.push_back(int(m_rules.size()));
         m_ruleIndex.insert(ruleKey(rule.from, rule.to), int(m_rules.size()));
         m_rules.push_back(std::move(rule));
     }
@@ -76,17 +81,38 @@ void IndexedPreviewPage::refresh(int id)
 {
     Item &item = m_items[size_t(id)];
     item.dirty = false;
+    // One walk over the item for the rules filed by their first character: a
+    // rule that cannot overlap itself changes the item when any occurrence is
+    // not already its replacement.
+    Bits active;
+    const QStringView text(item.text);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t f = text.at(i).toCaseFolded().unicode();
+        if (f >= 128 || m_byFirst[f].empty())
+            continue;
+        for (int r : m_byFirst[f]) {
+            if (active.test(size_t(r)))
+                continue;
+            const Rule &rule = m_rules[size_t(r)];
+            const qsizetype len = rule.from.size();
+            if (i + len > n)
+                continue;
+            const QStringView at = text.mid(i, len);
+            if (at.compare(rule.from, Qt::CaseInsensitive) == 0 && at != rule.to)
+                active.set(size_t(r));
+        }
+    }
     bool present[16] = {};
     const size_t keys = std::min<size_t>(m_keys.size(), 16);
     for (size_t k = 0; k < keys; ++k)
         present[k] = item.text.contains(m_keys[k]);
-    Bits active;
-    for (size_t r = 0; r < m_rules.size(); ++r) {
-        const Rule &rule = m_rules[r];
+    for (int r : m_scanned) {
+        const Rule &rule = m_rules[size_t(r)];
         if (rule.key >= 0 && size_t(rule.key) < keys && !present[rule.key])
             continue;
         if (foldChanges(item.text, rule.from, rule.to))
-            active.set(r);
+            active.set(size_t(r));
     }
     item.active = active;
     const Bits fresh = active & ~item.listed;

@@ -87,5 +87,9 @@ private:
     std::vector<int> m_pendingSplits; // positions
     std::vector<Rule> m_rules;
     std::vector<QChar> m_keys;
+    // Rules by the folded ASCII character they begin with; the others are
+    // looked for one by one.
+    std::vector<int> m_byFirst[128];
+    std::vector<int> m_scanned;
     QHash<QString, int> m_ruleIndex;
 };

@@ -80,6 +80,45 @@ bool foldChanges(const QString &s, const QString &from, const QString &to)
     return false;
 }
 
+bool overlapsItself(const QString &s)
+{
+    for (qsizetype k = 1; k < s.size(); ++k) {
+        if (QStringView(s).mid(k).compare(QStringView(s).left(s.size() - k), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+int foldedFirst(const QString &s)
+{
+    if (s.isEmpty())
+        return -1;
+    const char16_t f = s.at(0).toCaseFolded().unicode();
+    return f < 128 ? int(f) : -1;
+}
+
+qsizetype charCount(QStringView s)
+{
+    qsizetype n = 0;
+    for (qsizetype k = 0; k < s.size(); ++k) {
+        if (s.at(k).isHighSurrogate() && k + 1 < s.size() && s.at(k + 1).isLowSurrogate())
+            ++k;
+        ++n;
+    }
+    return n;
+}
+
+QStringView leftChars(QStringView s, qsizetype n)
+{
+    qsizetype k = 0;
+    for (qsizetype taken = 0; taken < n && k < s.size(); ++taken) {
+        if (s.at(k).isHighSurrogate() && k + 1 < s.size() && s.at(k + 1).isLowSurrogate())
+            ++k;
+        ++k;
+    }
+    return s.left(k);
+}
+
 QString trimLeft(const QString &s)
 {
     qsizetype i = 0;

@@ -24,6 +24,15 @@ QString fold(const QString &s, const QString &from, const QString &to);
 QString foldFirst(const QString &s, const QString &from, const QString &to);
 // Whether fold(s, from, to) would give a text other than s.
 bool foldChanges(const QString &s, const QString &from, const QString &to);
+// The number of characters of s: a surrogate pair is one character.
+qsizetype charCount(QStringView s);
+// The first n characters of s (all of it when shorter), never half a pair.
+QStringView leftChars(QStringView s, qsizetype n);
+// Whether s, ignoring case, can begin again inside itself ("aa", "abab"): such
+// a text's occurrences are not all among those a fold replaces.
+bool overlapsItself(const QString &s);
+// The case-folded ASCII code of the first character of s, or -1.
+int foldedFirst(const QString &s);
 // s without its leading characters of codes up to 32.
 QString trimLeft(const QString &s);
 // The words of s: the runs between characters of codes up to 32.

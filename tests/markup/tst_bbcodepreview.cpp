@@ -143,6 +143,10 @@ private slots:
             << pageBytes(PreviewText::splitPage(CodeBlockOpen() + "x\r\n</pre>\r\n</ul>"));
         QTest::newRow("VRNews sizes") << "[size='12']a[/size]" << 11
                                       << pageBytes({"<span style=\"font-size:12px;\">a</span><br>"});
+        // temp.txt is written in UTF-8; the board's own U+FEFF is a character, not a mark.
+        QTest::newRow("leading U+FEFF") << QString(QChar(0xFEFF)) + "a\n\uFEFFb" << 1
+                                        << pageBytes({"&#65279;a<br>", "&#65279;b<br>"});
+        QTest::newRow("two leading U+FEFF") << QString(2, QChar(0xFEFF)) << 1 << pageBytes({"&#65279;&#65279;<br>"});
     }
     void pages()
     {
@@ -154,6 +158,32 @@ private slots:
         QCOMPARE(TestEnv::readFile(htmlPath()), bytes);
         QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl::fromLocalFile(htmlPath())});
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    // A pasted paragraph of a few hundred kilobytes is one line: events are
+    // handled while it converts, not only in the waits between lines.
+    void longLineKeepsEventsFlowing()
+    {
+        QString line;
+        while (line.size() < 300000)
+            line += QStringLiteral("Le [b]parcours[/b] http://a.fr/p [size=14]long[/size] [url=http://b.fr]club[/url] ");
+        int ticks = 0;
+        int linesShownAtFirstTick = -1;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (ticks++ == 0) {
+                PreviewProgress *p = progressWindow();
+                linesShownAtFirstTick = p ? int(p->findChild<QPlainTextEdit *>()->blockCount()) : -2;
+            }
+        });
+        timer.start();
+        preview(line); // the waits are off: only the line's own pauses handle events
+        timer.stop();
+        QVERIFY(ticks > 0);
+        // The first event came while the progress window had echoed nothing yet.
+        QCOMPARE(linesShownAtFirstTick, 1);
+        QVERIFY(TestEnv::readFile(htmlPath()).contains("<a href=\"http://b.fr\" target=\"_blank\">club</a>"));
     }
 
     void twoRunsOverwriteBothFiles()

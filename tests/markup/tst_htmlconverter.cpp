@@ -98,6 +98,14 @@ private slots:
         QTest::newRow("two sizes on a line") << "[size=8]a[/size] [size=20]b[/size]" << false << false
             << QStringList{"<span style=\"font-size:8pt;\">a</span> <span style=\"font-size:20pt;\">b</span><br>"};
 
+        // Characters outside the basic plane count as one character.
+        QTest::newRow("size of three characters with an emoji") << "[size=1\U0001F6002]x[/size]" << false << false
+            << QStringList{"<span style=\"font-size:1\U0001F6002pt;\">x</span><br>"};
+        QTest::newRow("colour of seven characters with emoji") << "[color=#1234\U0001F600\U0001F600]x[/color]" << false
+            << false << QStringList{"<font color=\"#1234\U0001F600\U0001F600\">x</font><br>"};
+        QTest::newRow("colour of eight characters with emoji stays") << "[color=#1234\U0001F600\U0001F600ab]x" << false
+            << false << QStringList{"[color=#1234\U0001F600\U0001F600ab]x<br>"};
+
         // Colours.
         QTest::newRow("hex colour") << "[color=#ff0000]x[/color]" << false << false
                                     << QStringList{"<font color=\"#ff0000\">x</font><br>"};
@@ -191,6 +199,10 @@ private slots:
                            "    </div>", "</ul>", "    </div>", "</ul>"};
         QTest::newRow("li tags") << "[li]a[/li]" << false << false << QStringList{" <li>a<br>"};
         QTest::newRow("quote") << "[quote]Bonjour[/quote]" << false << false << quoteLines("Bonjour");
+        // Its paragraph line is 310 characters long (311 UTF-16 units): no "<br>".
+        QTest::newRow("quote of 310 characters with an emoji")
+            << "[quote]" + QString(263, QLatin1Char('a')) + "\U0001F600[/quote]" << false << false
+            << quoteLines(QString(263, QLatin1Char('a')) + "\U0001F600");
         QTest::newRow("quote on two lines") << "[quote]a\nb[/quote]\nc" << false << false
             << (splitPage(QuoteBlockOpen() + "a<br>") + splitPage("b" + QuoteBlockClose()) + QStringList{"c<br>"});
 
@@ -216,6 +228,55 @@ private slots:
                 qDebug().noquote() << "got:" << l;
         }
         QCOMPARE(r.body, expected);
+    }
+
+    // A character outside the basic plane is one character, as a letter of the
+    // basic plane is: the page is the same once the stand-in is swapped back.
+    void wideCharactersCountOnce_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::newRow("size") << "[size=1~2]x[/size] [size=1~~]y[/size]";
+        QTest::newRow("colour") << "[color=#12~~345]x[/color] [color=#~~~]y[/color] [color=#123456~]z[/color]";
+        // The quoted paragraph is 310 characters long with its opener; one more gets a "<br>".
+        QTest::newRow("quote line of 310 characters") << "[quote]" + QString(263, QLatin1Char('a')) + "~[/quote]";
+        QTest::newRow("quote line of 311 characters") << "[quote]" + QString(264, QLatin1Char('a')) + "~[/quote]";
+        QTest::newRow("quote line of emoji") << "[quote]" + QString(264, QLatin1Char('~')) + "[/quote]";
+        QTest::newRow("link text") << "[url=http://a.b/~]~[/url] [url=http://   ~~[/url]~]t[/url]";
+        QTest::newRow("link cut after blanks") << "[url=http://       [/url]~~[/url]";
+        QTest::newRow("plain link") << "[url]  ~~[/url]~ [url]~.fr[/url]";
+        QTest::newRow("mail link") << "[url=  ~@a.fr[/url]~]m[/url]";
+    }
+    void wideCharactersCountOnce()
+    {
+        QFETCH(QString, board);
+        const QString wide = QStringLiteral("\U0001F600");
+        const QString plain = QStringLiteral("\u00e9");
+        for (int combo = 0; combo < 4; ++combo) {
+            QString withPlain = board;
+            withPlain.replace(QLatin1Char('~'), plain);
+            QString withWide = board;
+            withWide.replace(QLatin1Char('~'), wide);
+            QStringList expected = convert(withPlain, combo & 1, combo & 2).body;
+            for (QString &line : expected)
+                line.replace(plain, wide);
+            QCOMPARE(convert(withWide, combo & 1, combo & 2).body, expected);
+        }
+    }
+
+    // Never half a pair in the page, whatever the rules cut.
+    void noHalfPairs()
+    {
+        const QString board = QStringLiteral("[url=http://       [/url]\U0001F600[/url] [size=12\U0001F600]x "
+                                             "[color=#123456\U0001F600]y [url]  \U0001F600\U0001F600[/url]");
+        for (int combo = 0; combo < 4; ++combo) {
+            const QString page = convert(board, combo & 1, combo & 2).body.join(QLatin1Char('\n'));
+            for (qsizetype k = 0; k < page.size(); ++k) {
+                if (page.at(k).isHighSurrogate())
+                    QVERIFY2(k + 1 < page.size() && page.at(++k).isLowSurrogate(), qPrintable(page));
+                else
+                    QVERIFY2(!page.at(k).isLowSurrogate(), qPrintable(page));
+            }
+        }
     }
 
     void quotedLinkShowsTheBox()

@@ -30,6 +30,9 @@ const char *const kTokens[] = {
     "[/code][code]", "[list][*]a[/list]", "[quote]q[/quote]", "[center]c[/center]", "</blockquote>",
 };
 
+// Characters outside the basic plane count as one character each.
+const char *const kWide[] = {"\U0001F600", "\U0001D49C", "\U00020000"};
+
 QString mutateCase(const QString &s, QRandomGenerator &rng)
 {
     QString out = s;
@@ -51,6 +54,8 @@ QString randomBoard(QRandomGenerator &rng, int lines)
             QString token = QString::fromUtf8(kTokens[rng.bounded(tokenCount)]);
             if (rng.bounded(5) == 0)
                 token = mutateCase(token, rng);
+            if (rng.bounded(8) == 0)
+                token.insert(int(rng.bounded(int(token.size()) + 1)), QString::fromUtf8(kWide[rng.bounded(3)]));
             if (!line.isEmpty() && rng.bounded(3) != 0)
                 line += QLatin1Char(' ');
             line += token;
@@ -62,9 +67,12 @@ QString randomBoard(QRandomGenerator &rng, int lines)
 
 struct Side
 {
-    explicit Side(PreviewPage *p, const HtmlConverter::Options &o) : page(p), converter(*p, o, numbered)
+    explicit Side(PreviewPage *p, const HtmlConverter::Options &o, bool literal)
+        : page(p), converter(*p, o, numbered)
     {
         converter.onQuotedLink = [this] { ++quotedLinks; };
+        if (literal)
+            converter.setLiteralLine(std::make_unique<LiteralPreviewLine>());
     }
     std::unique_ptr<PreviewPage> page;
     bool numbered = false;
@@ -84,8 +92,8 @@ class TestPreviewReference : public QObject
         QStringList start = Preview::boardLines(board);
         const int boardLineCount = int(start.size());
         PreviewHeader(start);
-        Side literal(new LiteralPreviewPage(start), options);
-        Side fast(new IndexedPreviewPage(start, HtmlConverter::pageFolds()), options);
+        Side literal(new LiteralPreviewPage(start), options, true);
+        Side fast(new IndexedPreviewPage(start, HtmlConverter::pageFolds()), options, false);
         literal.converter.setProgressMax(boardLineCount);
         fast.converter.setProgressMax(boardLineCount);
         int guard = 0;
@@ -136,6 +144,34 @@ private slots:
         }
     }
 
+    // A pasted paragraph: the generated boards joined into one line, a few
+    // thousand words long.
+    void longLines_data()
+    {
+        QTest::addColumn<bool>("vrNews");
+        QTest::addColumn<bool>("images");
+        QTest::newRow("other dialects") << false << false;
+        QTest::newRow("other dialects, cbVGB") << false << true;
+        QTest::newRow("VRNews") << true << false;
+        QTest::newRow("VRNews, cbVGB") << true << true;
+    }
+    void longLines()
+    {
+        QFETCH(bool, vrNews);
+        QFETCH(bool, images);
+        HtmlConverter::Options options;
+        options.vrNews = vrNews;
+        options.imagesFromAddresses = images;
+        QRandomGenerator rng(4040u + (vrNews ? 1 : 0) + (images ? 2 : 0));
+        for (int board = 0; board < 3; ++board) {
+            QString line = randomBoard(rng, 40 + int(rng.bounded(40)));
+            line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            QVERIFY(compareOn(QStringLiteral("avant\n") + line + QStringLiteral("\napr\u00e8s"), options));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     void handWrittenBoards_data()
     {
         QTest::addColumn<QString>("board");
@@ -145,6 +181,13 @@ private slots:
         QTest::newRow("pattern rebuilt by its own fold") << "'''']\n'']\nx";
         QTest::newRow("images and links") << "http://a/b.png [img]http://a/c.gif[/img]\n[url]http://x[/url] http://y\n";
         QTest::newRow("blank lines") << "\n\n\n[center]\n\n[/center]\n";
+        QTest::newRow("unclosed links on a long line")
+            << QString("[url=http://a.b/c x [url]y ").repeated(15) + "[url=http://z]z[/url] [url]w[/url]";
+        QTest::newRow("same link many times") << QString("voir [url=http://a.b]ici[/url] et http://c.d/e ").repeated(20);
+        QTest::newRow("code block opened on a long line with images")
+            << "[code] http://a/b.png " + QString("[img]http://c/d.gif[/img] http://e/f ").repeated(15) + "[/code]\nx";
+        QTest::newRow("emoji in values") << "[size=1\U0001F6002]x[/size] [color=#1234\U0001F600\U0001F600]y[/color]"
+                                            " [url=http://a/\U0001F600]\U0001F600[/url] [url=http://   \U0001F600[/url]\U0001F600";
     }
     void handWrittenBoards()
     {
@@ -156,6 +199,46 @@ private slots:
             QVERIFY(compareOn(board, options));
             if (QTest::currentTestFailed())
                 return;
+        }
+    }
+
+    // The line on its own: folds of counted and other texts, in any case, that
+    // overlap, rebuild what they replace or take it away.
+    void lineOperations()
+    {
+        const QStringList counted = {"[url]", "ab", "]", "aa", "\r"};
+        const QStringList parts = {"a", "A", "b", "ab", "aB", "[url]", "[URL]", "]", " ", "aa", "\r", "x", ""};
+        QRandomGenerator rng(11u);
+        for (int round = 0; round < 300; ++round) {
+            QString start;
+            for (int k = 0, n = int(rng.bounded(40)); k < n; ++k)
+                start += parts.at(rng.bounded(int(parts.size())));
+            LiteralPreviewLine literal;
+            IndexedPreviewLine fast(counted);
+            literal.assign(start);
+            fast.assign(start);
+            for (int step = 0; step < 60; ++step) {
+                auto piece = [&] {
+                    QString s;
+                    for (int k = 0, n = 1 + int(rng.bounded(3)); k < n; ++k)
+                        s += parts.at(rng.bounded(int(parts.size())));
+                    return s;
+                };
+                const QString from = rng.bounded(2) ? counted.at(rng.bounded(int(counted.size()))) : piece();
+                const QString to = rng.bounded(4) == 0 ? QString() : piece();
+                const quint64 before = fast.version();
+                switch (rng.bounded(4)) {
+                case 0: QCOMPARE(fast.fold(from, to), literal.fold(from, to)); break;
+                case 1: QCOMPARE(fast.foldFirst(from, to), literal.foldFirst(from, to)); break;
+                case 2: fast.prepend(QLatin1Char(' ')); literal.prepend(QLatin1Char(' ')); break;
+                default: QCOMPARE(fast.positions(from), literal.positions(from));
+                }
+                QCOMPARE(fast.text(), literal.text());
+                QCOMPARE(fast.version() != before, fast.text() != start || fast.version() != before);
+                for (const QString &c : counted)
+                    QCOMPARE(fast.contains(c), literal.contains(c));
+                start = fast.text();
+            }
         }
     }
 
