@@ -179,7 +179,7 @@ void BBCodePreview(const PreviewRequest &request)
         if (QString::number(i).contains(QLatin1Char('0')))
             WaitMs(70);
         converter.convertLine();
-        progress.addLine(page.at(i));
+        progress.addLine(Preview::shownLine(page.at(i)));
         progress.setProgress(i, converter.progressMax());
         WaitMs(20);
         converter.nextLine();

@@ -75,20 +75,21 @@ const QLatin1String kFontFaces[] = {
     QLatin1String("Lucida Console"),  QLatin1String("Times New Roman"), QLatin1String("Verdana"),
 };
 
-const Pair kColoursAndSizes[] = {
+const std::pair<QString, QString> kColoursAndSizes[] = {
     {QLatin1String("[color=blue]"), QLatin1String("<font color=\"blue\">")},
     {QLatin1String("[color=red]"), QLatin1String("<font color=\"red\">")},
     {QLatin1String("[color=green]"), QLatin1String("<font color=\"green\">")},
     {QLatin1String("[color=yellow]"), QLatin1String("<font color=\"yellow\">")},
     {QLatin1String("[color=brown]"), QLatin1String("<font color=\"brown\">")},
     {QLatin1String("[/color]"), QLatin1String("</font>")},
-    {QLatin1String("\"font-size:\"1\"pt;\">"), QLatin1String("\"font-size:7pt;\">")},
-    {QLatin1String("\"font-size:\"2\"pt;\">"), QLatin1String("\"font-size:8pt;\">")},
-    {QLatin1String("\"font-size:\"3\"pt;\">"), QLatin1String("\"font-size:12pt;\">")},
-    {QLatin1String("\"font-size:\"4\"pt;\">"), QLatin1String("\"font-size:18pt;\">")},
-    {QLatin1String("\"font-size:\"5\"pt;\">"), QLatin1String("\"font-size:22pt;\">")},
-    {QLatin1String("\"font-size:\"6\"pt;\">"), QLatin1String("\"font-size:24pt;\">")},
-    {QLatin1String("\"font-size:\"7\"pt;\">"), QLatin1String("\"font-size:28pt;\">")},
+    // The quotes around the number are the board's own.
+    {QStringLiteral("\"font-size:\uFDD01\uFDD0pt;\">"), QLatin1String("\"font-size:7pt;\">")},
+    {QStringLiteral("\"font-size:\uFDD02\uFDD0pt;\">"), QLatin1String("\"font-size:8pt;\">")},
+    {QStringLiteral("\"font-size:\uFDD03\uFDD0pt;\">"), QLatin1String("\"font-size:12pt;\">")},
+    {QStringLiteral("\"font-size:\uFDD04\uFDD0pt;\">"), QLatin1String("\"font-size:18pt;\">")},
+    {QStringLiteral("\"font-size:\uFDD05\uFDD0pt;\">"), QLatin1String("\"font-size:22pt;\">")},
+    {QStringLiteral("\"font-size:\uFDD06\uFDD0pt;\">"), QLatin1String("\"font-size:24pt;\">")},
+    {QStringLiteral("\"font-size:\uFDD07\uFDD0pt;\">"), QLatin1String("\"font-size:28pt;\">")},
     {QLatin1String("[/size]"), QLatin1String("</span>")},
     {QLatin1String("[img]"), QLatin1String("<img src=\"")},
 };
@@ -605,7 +606,7 @@ void HtmlConverter::groupF()
         m_page.foldAll(fontTag(face), fontHtml(face));
     foldL(QStringLiteral("[/font]"), QStringLiteral("</font>"));
 
-    for (const Pair &p : kColoursAndSizes) {
+    for (const auto &p : kColoursAndSizes) {
         if (lHas(p.first))
             foldL(p.first, p.second);
     }
@@ -688,6 +689,14 @@ void HtmlConverter::finish()
     // A closing code tag on the last line is never reached by the one-line-late rule.
     if (m_page.textContains(QStringLiteral("[/code]")))
         m_page.foldAll(QStringLiteral("[/code]"), QStringLiteral("\r\n</pre>\r\n</ul>"));
+    const QStringList items = m_page.lines();
+    const int header = 8;
+    const QStringList body = items.mid(header);
+    const QStringList secured = Preview::secureAttributes(body);
+    for (qsizetype k = 0; k < body.size(); ++k) {
+        if (secured.at(k) != body.at(k))
+            m_page.set(header + int(k), secured.at(k));
+    }
     m_page.append(PreviewFooter());
 }
 
@@ -702,10 +711,167 @@ QString escapeHtml(const QString &line)
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += kUserQuote; break;
+        // The two marks the page uses for itself come from the board only as references.
+        case 0xFDD0: out += QLatin1String("&#64976;"); break;
+        case 0xFDD1: out += QLatin1String("&#64977;"); break;
         default: out += c;
         }
     }
     return out;
+}
+
+QString shownLine(const QString &line)
+{
+    QString shown = line;
+    shown.replace(kUserQuote, QLatin1Char('"'));
+    return shown;
+}
+
+namespace {
+
+const QChar kItemBreak(0xFDD1);
+
+bool blankOrBreak(QChar c)
+{
+    return c.unicode() <= 32 || c == kItemBreak;
+}
+
+} // namespace
+
+bool allowedAddress(const QString &value)
+{
+    // As a browser reads an address: blanks and controls around it go, tabs
+    // and line breaks inside it are ignored.
+    QString v;
+    v.reserve(value.size());
+    for (QChar c : value) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == kItemBreak)
+            continue;
+        v += c == kUserQuote ? QLatin1Char('"') : c;
+    }
+    qsizetype a = 0;
+    qsizetype b = v.size();
+    while (a < b && v.at(a).unicode() <= 32)
+        ++a;
+    while (b > a && v.at(b - 1).unicode() <= 32)
+        --b;
+    v = v.mid(a, b - a);
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));
+    const QRegularExpressionMatch m = scheme.match(v);
+    if (!m.hasMatch())
+        return true; // a relative address
+    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                                        QStringLiteral("mailto"), QStringLiteral("news")};
+    return allowed.contains(m.captured(1).toLower());
+}
+
+QStringList secureAttributes(const QStringList &items)
+{
+    if (items.isEmpty())
+        return items;
+    const QString in = items.join(kItemBreak);
+    const qsizetype n = in.size();
+    QString out;
+    out.reserve(n + n / 8);
+    int droppedLinks = 0;
+    struct Value
+    {
+        QString name; // the attribute's, in lower case
+        qsizetype start;
+        qsizetype end;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = in.at(i);
+        if (c != QLatin1Char('<')) {
+            out += c == kUserQuote ? QLatin1Char('"') : c;
+            ++i;
+            continue;
+        }
+        // Every "<" is the rules' own (the board's are references): read the
+        // tag as a browser does, its quoted values running to their closing quote.
+        std::vector<Value> values;
+        qsizetype j = i + 1;
+        QChar lastMark; // the last character that is not blank
+        while (j < n && in.at(j) != QLatin1Char('>')) {
+            const QChar d = in.at(j);
+            if ((d == QLatin1Char('"') || d == QLatin1Char('\'')) && lastMark == QLatin1Char('=')) {
+                qsizetype e = j - 1;
+                while (e > i && blankOrBreak(in.at(e)))
+                    --e;
+                qsizetype s0 = e; // e stands on the "="
+                while (s0 > i + 1 && !blankOrBreak(in.at(s0 - 1)) && in.at(s0 - 1) != QLatin1Char('"')
+                       && in.at(s0 - 1) != QLatin1Char('\''))
+                    --s0;
+                qsizetype close = in.indexOf(d, j + 1);
+                if (close < 0)
+                    close = n;
+                values.push_back(Value{in.mid(s0, e - s0).trimmed().toLower(), j + 1, close});
+                j = close < n ? close + 1 : n;
+                lastMark = d;
+                continue;
+            }
+            if (!blankOrBreak(d))
+                lastMark = d;
+            ++j;
+        }
+        const qsizetype end = j < n ? j + 1 : n;
+        qsizetype nameEnd = i + 1;
+        while (nameEnd < end && !blankOrBreak(in.at(nameEnd)) && in.at(nameEnd) != QLatin1Char('>'))
+            ++nameEnd;
+        const QString name = in.mid(i + 1, nameEnd - i - 1).toLower();
+        auto keepBreaks = [&](qsizetype from, qsizetype to) {
+            for (qsizetype k = from; k < to; ++k) {
+                if (in.at(k) == kItemBreak)
+                    out += kItemBreak;
+            }
+        };
+        bool inert = false;
+        const Value *address = nullptr;
+        if (name == QLatin1String("a") || name == QLatin1String("img")) {
+            for (const Value &v : values) {
+                if ((v.name == QLatin1String("href") || v.name == QLatin1String("src"))
+                    && !allowedAddress(in.mid(v.start, v.end - v.start))) {
+                    inert = true;
+                    address = &v;
+                }
+            }
+        }
+        if (inert && name == QLatin1String("a")) {
+            // The link's text stays, without the link.
+            keepBreaks(i, end);
+            ++droppedLinks;
+        } else if (inert) {
+            // The image's address is shown as text.
+            keepBreaks(i, address->start);
+            for (qsizetype k = address->start; k < address->end; ++k)
+                out += in.at(k) == kUserQuote ? QLatin1Char('"') : in.at(k);
+            keepBreaks(address->end, end);
+        } else if (name == QLatin1String("/a") && droppedLinks > 0) {
+            keepBreaks(i, end);
+            --droppedLinks;
+        } else {
+            size_t v = 0;
+            for (qsizetype k = i; k < end; ++k) {
+                while (v < values.size() && values[v].end <= k)
+                    ++v;
+                const QChar d = in.at(k);
+                if (d != kUserQuote) {
+                    out += d;
+                } else if (v < values.size() && k >= values[v].start
+                           && (values[v].name == QLatin1String("href") || values[v].name == QLatin1String("src"))) {
+                    out += QLatin1String("%22");
+                } else {
+                    out += QLatin1String("&quot;");
+                }
+            }
+        }
+        i = end;
+    }
+    QStringList result = out.split(kItemBreak);
+    Q_ASSERT(result.size() == items.size());
+    return result;
 }
 
 QStringList boardLines(const QString &boardText)

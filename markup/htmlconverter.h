@@ -95,10 +95,24 @@ private:
 
 namespace Preview {
 
+// A double quote of the board's text while the rules run: the rules tell it
+// from the quotes they write themselves, so that it can never end an attribute.
+inline constexpr QChar kUserQuote = QChar(0xFDD0);
+
 // The board's lines as the page receives them: split at CR, LF or CR LF, with
-// "&", "<" and ">" written as character references (forums show them literally).
+// "&", "<" and ">" written as character references (forums show them literally)
+// and the double quote as kUserQuote.
 QStringList boardLines(const QString &boardText);
 QString escapeHtml(const QString &line);
+// A page line as it is shown while the page is built.
+QString shownLine(const QString &line);
+// The page's body once converted: the board's double quotes written "%22" in
+// the addresses of href and src, "&quot;" in other attribute values and as
+// they are elsewhere; a link or an image whose address is not http, https,
+// ftp, mailto, news or relative is left as inert text. Keeps the item count.
+QStringList secureAttributes(const QStringList &items);
+// Whether an href or src value may stay a live address.
+bool allowedAddress(const QString &value);
 // The page from the board's lines: header, converted lines, footer. Runs the
 // whole conversion without waits.
 QStringList convertBoard(const QStringList &boardLines, const HtmlConverter::Options &options,

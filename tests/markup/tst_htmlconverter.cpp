@@ -136,8 +136,8 @@ private slots:
                                            << QStringList{"<a href=\"http://site/page" + kLink + "site</a><br>"};
         QTest::newRow("web link VRNews") << "[url='http://site/page']site[/url]" << true << false
                                          << QStringList{"<a href=\"http://site/page" + kLink + "site</a><br>"};
-        QTest::newRow("file link") << "[url=file:///C:/x.txt]x[/url]" << false << false
-                                   << QStringList{"<a href=\"file:///C:/x.txt\">x</a><br>"};
+        // Only web, mail and news addresses are live: a file link keeps its text only.
+        QTest::newRow("file link") << "[url=file:///C:/x.txt]x[/url]" << false << false << QStringList{"x<br>"};
         QTest::newRow("mail link") << "[url=moi@site.fr]moi[/url]" << false << false
                                    << QStringList{"<a href=\"mailto:moi@site.fr\">moi</a><br>"};
         QTest::newRow("email tag") << "[email=moi@site.fr]moi[/email]" << false << false
@@ -167,6 +167,37 @@ private slots:
                                                      << QStringList{"<b>http://site/p</b><br>"};
         QTest::newRow("link with ampersand") << "[url=http://s/?a=1&b=2]s[/url]" << false << false
                                              << QStringList{"<a href=\"http://s/?a=1&amp;b=2" + kLink + "s</a><br>"};
+
+        // The board's double quotes never end an attribute.
+        QTest::newRow("quote in an image address") << "[img]x\" onerror=\"alert(1)[/img]" << false << false
+            << QStringList{"<img src=\"x%22 onerror=%22alert(1)" + kTail + "<br>"};
+        QTest::newRow("quote in a link address") << "[url=http://a.b/\" onmouseover=\"x]t\"[/url]" << false << false
+            << QStringList{"<a href=\"http://a.b/%22 onmouseover=%22x" + kLink + "t\"</a><br>"};
+        QTest::newRow("quote in a bare address") << "http://a.b/\"onfocus=\"x\"autofocus=\"" << false << false
+            << QStringList{"  <a href=\"http://a.b/%22onfocus=%22x%22autofocus=%22" + kLink
+                           + "http://a.b/\"onfocus=\"x\"autofocus=\"</a> <br>"};
+        QTest::newRow("quote in a plain link tag") << "[url]a.b/\"x[/url]" << false << false
+            << QStringList{"<a href=\"http://a.b/%22x" + kLink + "a.b/\"x</a><br>"};
+        QTest::newRow("quote in a mail address") << "[email=a\"b@c.fr]m[/email]" << false << false
+            << QStringList{"<a href=\"mailto:a%22b@c.fr\">m</a><br>"};
+        QTest::newRow("quote in a size") << "[size=\"8\"]x" << false << false
+            << QStringList{"<span style=\"font-size:&quot;8&quot;pt;\">x<br>"};
+        QTest::newRow("quote in a colour") << "[color=#\"ab]x" << false << false
+            << QStringList{"<font color=\"#&quot;ab\">x<br>"};
+        QTest::newRow("quotes in code") << "[code]a = \"b\"[/code]" << false << false
+                                        << (codeOpenLines("a = \"b\"") + QStringList{"</pre>", "</ul>"});
+        QTest::newRow("file link in a web link tag") << "[url]file:///etc/passwd[/url] x" << false << false
+                                                     << QStringList{" file:///etc/passwd  x<br>"};
+        QTest::newRow("script link") << "[url]javascript://%0aalert(1)[/url]" << false << false
+                                     << QStringList{"javascript://%0aalert(1)<br>"};
+        QTest::newRow("ftp link stays") << "[url]ftp://a.b/c[/url]" << false << false
+                                        << QStringList{"<a href=\"ftp://a.b/c" + kLink + "ftp://a.b/c</a><br>"};
+        QTest::newRow("file image") << "[img]file:///C:/a.jpg[/img] [img]http://s/b.gif[/img]" << false << false
+            << QStringList{"file:///C:/a.jpg <img src=\"http://s/b.gif" + kTail + "<br>"};
+        QTest::newRow("file image address, cbVGB on") << "file:///C:/a.jpg" << false << true
+                                                      << QStringList{"file:///C:/a.jpg<br>"};
+        QTest::newRow("relative image") << "[img]images/a.png[/img]" << false << false
+                                        << QStringList{"<img src=\"images/a.png" + kTail + "<br>"};
 
         // Images.
         QTest::newRow("image address, cbVGB on") << "http://site/img.png" << false << true
@@ -277,6 +308,31 @@ private slots:
                     QVERIFY2(!page.at(k).isLowSurrogate(), qPrintable(page));
             }
         }
+    }
+
+    void allowedAddresses_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("http") << "http://a.b" << true;
+        QTest::newRow("https in capitals") << "HTTPS://a.b" << true;
+        QTest::newRow("ftp") << "ftp://a.b" << true;
+        QTest::newRow("mailto") << "mailto:a@b.fr" << true;
+        QTest::newRow("news") << "news:fr.comp" << true;
+        QTest::newRow("relative") << "images/a.png" << true;
+        QTest::newRow("relative with a colon later") << "a/b:c" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("script after blanks") << " \x01javascript:alert(1)" << false;
+        QTest::newRow("script cut by a tab") << "java\tscript:alert(1)" << false;
+        QTest::newRow("data") << "data:text/html,x" << false;
+        QTest::newRow("drive letter") << "C:/x.png" << false;
+    }
+    void allowedAddresses()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, allowed);
+        QCOMPARE(Preview::allowedAddress(value), allowed);
     }
 
     void quotedLinkShowsTheBox()
