@@ -1,0 +1,359 @@
+#include "testenv.h"
+
+#include "skin/lzh.h"
+#include "skin/quickini.h"
+#include "skin/skinreader.h"
+#include "tools/lzhencoder.h"
+#include "tools/skinarchive.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+namespace {
+
+QByteArray u32(quint32 v)
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+// Bytes with few repeats: nearly every byte is its own symbol.
+QByteArray noise(int size, quint32 seed)
+{
+    QRandomGenerator g(seed);
+    QByteArray b(size, '\0');
+    for (char &c : b)
+        c = char(g.bounded(256));
+    return b;
+}
+
+QList<SkinArchive::Member> sampleMembers()
+{
+    return {{QStringLiteral("Skin.INI"), QByteArray("[TitlebarSkin]\r\nSkinName=Essai\r\n")},
+            {QStringLiteral("Top.bmp"), QByteArray("TOP-FIRST")},
+            {QStringLiteral("left.bmp"), QByteArray("LEFT")},
+            {QStringLiteral("top.bmp"), QByteArray("TOP-SECOND")},
+            {QStringLiteral("empty.bmp"), QByteArray()}};
+}
+
+} // namespace
+
+class TestSkinContainer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TestEnv::desktop().clear(); }
+
+    // Streams written down once and checked by hand against the scheme: the
+    // decoder must keep reading them the same way.
+    void knownStreams_data()
+    {
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("empty") << QByteArray::fromHex("00000000") << QByteArray();
+        // Nothing but the size and padding: the spaces of the ring are not output.
+        QTest::newRow("size zero with trailing bytes") << QByteArray::fromHex("00000000ffff") << QByteArray();
+        QTest::newRow("one literal") << LzhEncoder::pack("A") << QByteArray("A");
+    }
+    void knownStreams()
+    {
+        QFETCH(QByteArray, packed);
+        QFETCH(QByteArray, expected);
+        QByteArray out;
+        QCOMPARE(TLZH::Unpack(packed, out), TLZH::Result::Ok);
+        QCOMPARE(out, expected);
+    }
+
+    // Worked out by hand from the initial tree (every leaf at frequency 1, node
+    // n >= 314 the parent of nodes 2(n - 314) and 2(n - 314) + 1): 'A' (leaf 65)
+    // climbs through nodes 346, 487, 557, 592, 610, 619, 623, 625 to the root,
+    // which gives the code 111001101; a first match of 3 (symbol 256) climbs
+    // through 442, 535, 581, 604, 616, 622, 625: code 10001100, then position 0
+    // as 000 and six zero bits.
+    void handWorkedStreams_data()
+    {
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("one literal") << QByteArray::fromHex("01000000e680") << QByteArray("A");
+        QTest::newRow("three spaces of the ring") << QByteArray::fromHex("030000008c0000") << QByteArray("   ");
+    }
+    void handWorkedStreams()
+    {
+        QFETCH(QByteArray, packed);
+        QFETCH(QByteArray, data);
+        QCOMPARE(LzhEncoder::pack(data).toHex(), packed.toHex());
+        QByteArray out;
+        QCOMPARE(TLZH::Unpack(packed, out), TLZH::Result::Ok);
+        QCOMPARE(out, data);
+    }
+
+    void spacesOfTheRing()
+    {
+        // Leading spaces match the pre-filled ring: the stream is far shorter
+        // than one literal per byte.
+        const QByteArray spaces(60, ' ');
+        const QByteArray packed = LzhEncoder::pack(spaces);
+        QVERIFY2(packed.size() < 4 + 5, packed.toHex().constData());
+        QByteArray out;
+        QCOMPARE(TLZH::Unpack(packed, out), TLZH::Result::Ok);
+        QCOMPARE(out, spaces);
+    }
+
+    // More than 32454 symbols: the root reaches 0x8000 and the tree is rebuilt.
+    // The decoded bytes and the stream itself are pinned.
+    void treeRebuild()
+    {
+        const QByteArray data = noise(40000, 7);
+        const QByteArray packed = LzhEncoder::pack(data);
+        QByteArray out;
+        QCOMPARE(TLZH::Unpack(packed, out), TLZH::Result::Ok);
+        QCOMPARE(out, data);
+        QCOMPARE(QCryptographicHash::hash(packed, QCryptographicHash::Sha1).toHex(),
+                 QByteArray("fb95eeb463b83a6cf8803a505208d84f7de8c4e1"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one byte") << QByteArray("x");
+        QTest::newRow("zeros") << QByteArray(100000, '\0');
+        QTest::newRow("all bytes") << [] {
+            QByteArray b;
+            for (int i = 0; i < 256; ++i)
+                b.append(char(i));
+            return b;
+        }();
+        QTest::newRow("text") << QByteArray("[Personality]\r\nTop=top.bmp\r\nTopFrame=2\r\n").repeated(300);
+        QTest::newRow("noise") << noise(70000, 3);
+        QTest::newRow("longest matches") << QByteArray("abcdefghij").repeated(2000);
+        QTest::newRow("distance 4096") << [] {
+            QByteArray b = noise(4096, 9);
+            return b + b + b;
+        }();
+        // Skewed counts give codes longer than 16 bits.
+        QTest::newRow("deep tree") << [] {
+            QByteArray b;
+            QRandomGenerator g(11);
+            for (int i = 0; i < 60000; ++i)
+                b.append(g.bounded(1000) < 990 ? 'a' : char(g.bounded(256)));
+            return b;
+        }();
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, data);
+        QByteArray out;
+        QCOMPARE(TLZH::Unpack(LzhEncoder::pack(data), out), TLZH::Result::Ok);
+        QCOMPARE(out.size(), data.size());
+        QVERIFY(out == data);
+    }
+
+    void damagedStreams_data()
+    {
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<TLZH::Result>("result");
+        const QByteArray good = LzhEncoder::pack(noise(3000, 5));
+        QTest::newRow("no size") << QByteArray("\x01\x00", 2) << TLZH::Result::TooShort;
+        QTest::newRow("cut in the middle") << good.left(good.size() / 2) << TLZH::Result::Truncated;
+        QTest::newRow("last byte missing") << good.left(good.size() - 1) << TLZH::Result::Truncated;
+        QTest::newRow("size only") << u32(10) << TLZH::Result::Truncated;
+        QTest::newRow("size beyond the data") << (u32(5000) + good.mid(4)) << TLZH::Result::Truncated;
+        QTest::newRow("64 MiB and one") << (u32(64u * 1024 * 1024 + 1) + good.mid(4)) << TLZH::Result::TooLarge;
+        QTest::newRow("4 GiB") << (u32(0xFFFFFFFFu) + good.mid(4)) << TLZH::Result::TooLarge;
+    }
+    void damagedStreams()
+    {
+        QFETCH(QByteArray, packed);
+        QFETCH(TLZH::Result, result);
+        QByteArray out("stale");
+        QCOMPARE(TLZH::Unpack(packed, out), result);
+        QVERIFY(out.isEmpty());
+    }
+
+    void versions_data()
+    {
+        QTest::addColumn<quint32>("version");
+        QTest::newRow("20000") << 20000u;
+        QTest::newRow("30000") << 30000u;
+        QTest::newRow("40000") << 40000u;
+        QTest::newRow("50000") << 50000u;
+    }
+    void versions()
+    {
+        QFETCH(quint32, version);
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(SkinArchive::pack(version, sampleMembers())), TSkinReader::Status::Ok);
+        QCOMPARE(reader.version(), version);
+        QCOMPARE(reader.names(), QStringList({"skin.ini", "top.bmp", "left.bmp", "top.bmp", "empty.bmp"}));
+        QCOMPARE(reader.ExtractFile("LEFT.BMP"), QByteArray("LEFT"));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    void olderVersion()
+    {
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(SkinArchive::pack(10000, sampleMembers())), TSkinReader::Status::OlderVersion);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text,
+                 QStringLiteral("This is Older Skin File\nPlease update to new version !"));
+        QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::None);
+        QVERIFY(reader.names().isEmpty());
+        QVERIFY(reader.ExtractFile("left.bmp").isEmpty());
+    }
+
+    void lookups()
+    {
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(SkinArchive::pack(20000, sampleMembers())), TSkinReader::Status::Ok);
+        QCOMPARE(reader.ExtractFile("top.bmp"), QByteArray("TOP-FIRST"));
+        QCOMPARE(reader.ExtractFile("Top.BMP"), QByteArray("TOP-FIRST"));
+        QVERIFY(reader.ExtractFile("missing.bmp").isEmpty());
+        QVERIFY(reader.ExtractFile("empty.bmp").isEmpty());
+        QString name = QStringLiteral("unchanged");
+        QCOMPARE(reader.ExtractFileLike(".ini", name), QByteArray("[TitlebarSkin]\r\nSkinName=Essai\r\n"));
+        QCOMPARE(name, QStringLiteral("skin.ini"));
+        name = QStringLiteral("unchanged");
+        QVERIFY(reader.ExtractFileLike(".INI", name).isEmpty());
+        QCOMPARE(name, QStringLiteral("unchanged"));
+        QCOMPARE(reader.ExtractFileLike("top", name), QByteArray("TOP-FIRST"));
+    }
+
+    void damagedArchives_data()
+    {
+        QTest::addColumn<QByteArray>("layout");
+        const QByteArray good = SkinArchive::layout(20000, sampleMembers());
+        QTest::newRow("shorter than the header") << good.left(12);
+        QTest::newRow("name list past the end") << (good.left(4) + u32(0xFFFFFFF0u) + good.mid(8));
+        QTest::newRow("size table cut") << good.left(16 + 49);
+        QTest::newRow("members cut") << good.left(good.size() - 1);
+        QByteArray huge = good;
+        // The first member claims 4 GiB: the sum must not wrap around.
+        const qsizetype sizesAt = 16 + good.mid(4, 4).at(0);
+        huge.replace(sizesAt, 4, u32(0xFFFFFFFFu));
+        QTest::newRow("member of 4 GiB") << huge;
+        QByteArray many = u32(20000) + u32(1001 * 3) + u32(0) + u32(0);
+        many += QByteArray("a\r\n").repeated(1001) + QByteArray(4 * 1001, '\0');
+        QTest::newRow("1001 names") << many;
+        QTest::newRow("30000 without its block") << SkinArchive::layout(30000, {}).left(16 + 100);
+    }
+    void damagedArchives()
+    {
+        QFETCH(QByteArray, layout);
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(LzhEncoder::pack(layout)), TSkinReader::Status::Damaged);
+        QVERIFY(reader.names().isEmpty());
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    void thousandNames()
+    {
+        QList<SkinArchive::Member> members;
+        for (int i = 0; i < 1000; ++i)
+            members.append({QStringLiteral("m%1.bmp").arg(i), QByteArray::number(i)});
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(SkinArchive::pack(20000, members)), TSkinReader::Status::Ok);
+        QCOMPARE(reader.ExtractFile("M999.bmp"), QByteArray("999"));
+    }
+
+    void nameListLines()
+    {
+        // CR, LF and CR LF all end a name; the last name needs no end.
+        QByteArray names("a.bmp\rb.bmp\nc.bmp\r\nd.bmp");
+        QByteArray layout = u32(20000) + u32(quint32(names.size())) + u32(0) + u32(0) + names;
+        for (int i = 0; i < 4; ++i)
+            layout += u32(1);
+        layout += "ABCD";
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(LzhEncoder::pack(layout)), TSkinReader::Status::Ok);
+        QCOMPARE(reader.names(), QStringList({"a.bmp", "b.bmp", "c.bmp", "d.bmp"}));
+        QCOMPARE(reader.ExtractFile("d.bmp"), QByteArray("D"));
+    }
+
+    void iniReadString_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("spaces round key and value") << "Colours" << "buttonface" << "1 2 3";
+        QTest::newRow("section in any case") << "COLOURS" << "ButtonFace" << "1 2 3";
+        QTest::newRow("empty value gives default") << "Colours" << "Menu" << "def";
+        QTest::newRow("first of a repeated key") << "Colours" << "Hilight" << "first";
+        QTest::newRow("next section ends the scan") << "Colours" << "Image" << "def";
+        QTest::newRow("spaces inside brackets") << " Spaced " << "Key" << "v";
+        QTest::newRow("spaces inside brackets, plain name") << "Spaced" << "Key" << "def";
+        QTest::newRow("comment is no section") << "Hidden" << "Key" << "def";
+        QTest::newRow("missing section") << "Nothing" << "Key" << "def";
+        QTest::newRow("value after the first =") << "Other" << "Image" << "a=b.bmp";
+        QTest::newRow("line without =") << "Other" << "bare line" << "def";
+        QTest::newRow("CR alone ends a line") << "Cr" << "B" << "2";
+        QTest::newRow("text ends at a zero byte") << "Cr" << "C" << "def";
+    }
+    void iniReadString()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        TQuickIni ini;
+        ini.LoadFromStream(QByteArray("  [Colours]  \r\n"
+                                      "  ButtonFace  =   1 2 3  \r\n"
+                                      "Menu=\n"
+                                      "= 9\r\n"
+                                      "\tHilight=first\r\n"
+                                      "hilight=second\r\n"
+                                      "\r\n"
+                                      "; [Hidden]\r\n"
+                                      "Key=comment\r\n"
+                                      "[Other]\r\n"
+                                      "Image = a=b.bmp\r\n"
+                                      "bare line\r\n"
+                                      "[ Spaced ]\r\n"
+                                      "Key=v\r\n"
+                                      "[Cr]\rA=1\rB=2\r\n\0C=3\r\n",
+                                      325));
+        QCOMPARE(ini.ReadString(section, key, "def"), expected);
+    }
+
+    void iniReadInteger_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << "42" << 42;
+        QTest::newRow("negative") << "-7" << -7;
+        QTest::newRow("hex lower") << "0x1F" << 31;
+        QTest::newRow("hex upper X") << "0X1f" << 31;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("0x alone") << "0x" << -99;
+        QTest::newRow("dollar hex") << "$10" << 16;
+        QTest::newRow("hex all bits") << "0xFFFFFFFF" << -1;
+        QTest::newRow("text") << "abc" << -99;
+        QTest::newRow("trailing text") << "12px" << -99;
+        QTest::newRow("too large") << "2147483648" << -99;
+        QTest::newRow("smallest") << "-2147483648" << INT_MIN;
+        QTest::newRow("empty") << "" << -99;
+    }
+    void iniReadInteger()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, expected);
+        TQuickIni ini;
+        ini.LoadFromStream("[S]\r\nK=" + value.toLatin1() + "\r\n");
+        QCOMPARE(ini.ReadInteger("S", "K", -99), expected);
+    }
+
+    void iniSections()
+    {
+        TQuickIni ini;
+        ini.LoadFromStream("[A]\r\nx=1\r\n[ B b ]\r\n;[C]\r\n[D]\r\n");
+        QCOMPARE(ini.ReadSections(), QStringList({"A", "B b", "D"}));
+        ini.LoadFromStream(QByteArray());
+        QVERIFY(ini.ReadSections().isEmpty());
+        QCOMPARE(ini.ReadString("A", "x", "d"), QStringLiteral("d"));
+    }
+};
+
+PM_TEST_MAIN(TestSkinContainer)
+#include "tst_skincontainer.moc"
