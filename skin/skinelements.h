@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMargins>
+#include <QString>
+
+// The element records of a skin: one per skinned part of a window or control,
+// each a bitmap of equal frames side by side with four unscaled margins, read
+// from one section of the skin's INI text.
+struct TDataSkinObject
+{
+    virtual ~TDataSkinObject() = default;
+
+    // LeftWidth, TopHeight, RightWidth, BottomHeight.
+    QMargins margins;
+    QImage Bitmap;
+    int Trans = 0; // non-zero: magenta is transparent
+    int Tile = 0;  // 0 stretch, 1 tile
+    QString Name;
+    int Frame = 1;
+    int Style = 0;
+    int NormalColour = -1;
+    int MouseOverColour = -1;
+    int PressedColour = -1;
+    QColor NormalColour2;
+    QColor MouseOverColour2;
+    QColor PressedColour2;
+};
+
+struct TDataSkinBorder : TDataSkinObject
+{
+    QImage Bitmap2;
+};
+
+// The caption text: margins hold TextShift, TextShiftVert, TextRightClip and
+// 0; Bitmap is TextBack.
+struct TDataSkinTitle : TDataSkinObject
+{
+    int TextAlignment = 0;
+    int Textbackground = 0;
+    int FontHeight = 14;
+    int TXTBackleft = 0;
+    int TXTBackRight = 0;
+    QColor ActiveText;   // invalid: not given
+    QColor InActiveText; // invalid: not given
+};
+
+struct TDataSkinButton : TDataSkinObject
+{
+    QImage CheckButton;
+    QImage RadioButton;
+    int RadioButtonFrame = 0;
+    int CheckButtonFrame = 0;
+    bool NormalColour2Given = false;
+    bool MouseOverColour2Given = false;
+    bool PressedColour2Given = false;
+};
+
+struct TDataSkinSysButton : TDataSkinObject
+{
+    int Action = 0;
+    int Align = 0;
+    int Xcoord = 0;
+    int Ycoord = 0;
+    int CombineOp = -1;
+    int Visibility = 0;
+    int Visibility1 = 0;
+};
+
+struct TDataSkinBoxLabel : TDataSkinObject
+{
+    int BackgroundLeftShift = 0;
+    int BackgroundRightShift = 0;
+    int BackgroundAlignment = 0;
+};
