@@ -15,6 +15,7 @@
 #include "shell/tortho.h"
 #include "shell/undoring.h"
 #include "shell/windowpos.h"
+#include "skin/skindata.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -87,6 +88,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     previewKey->setObjectName(QStringLiteral("previewKey"));
     connect(previewKey, &QShortcut::activated, this, [] { startPreviewFromMainWindow(); });
     setUpCodeMagique();
+    createSkinData();
     FormCreate();
 }
 
@@ -204,6 +206,7 @@ void TForm1::FormCreate()
     btnPreview->setEnabled(false);
 
     updateLockIndicators();
+    GetSkin();
 }
 
 void TForm1::readSettings()
@@ -243,7 +246,6 @@ void TForm1::readSettings()
     lblNameLien3->setText(ini.readString(K::LinksLauncher, K::HintLink3, K::DefaultHintLink3));
     cbCheckMaJ->setChecked(ini.readBool(K::Config, K::SeekUpdate, true));
     tipPending = !ini.valueExists(K::Show, K::TipOfDayShow) || ini.readBool(K::Show, K::TipOfDayShow, false);
-    m_skinActive = ini.readBool(K::OptionSkin, K::Skin, true);
 }
 
 void TForm1::writeSettings()
@@ -263,7 +265,7 @@ void TForm1::writeSettings()
     ini.writeInteger(K::OptionSkin, K::Checked, firstChecked(themeItems(), themeIndex));
     ini.writeInteger(K::Options, K::BBCode, firstChecked(forumItems(), forumIndex));
     ini.writeInteger(K::Options, K::WordWrap, firstChecked({MMWWActive, MMWWDesactive}, wordWrapIndex));
-    ini.writeBool(K::OptionSkin, K::Skin, m_skinActive);
+    ini.writeBool(K::OptionSkin, K::Skin, SkinData1->Active());
     ini.writeBool(K::Config, K::SeekUpdate, cbCheckMaJ->isChecked());
     ini.writeString(K::LinksLauncher, K::HintLink1, lblNameLien1->text());
     ini.writeString(K::LinksLauncher, K::HintLink2, lblNameLien2->text());

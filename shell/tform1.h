@@ -17,6 +17,7 @@ class QMenu;
 class QPlainTextEdit;
 class MainToolHost;
 class TRichEdit;
+class TSkinData;
 class SpellingAssistant;
 class TypographicAssistant;
 
@@ -41,6 +42,11 @@ public:
     // The program's folder, with a trailing slash.
     QString DonneFolderAppli() const;
     void CreateFolderUser();
+    // --- Skin (skinsettings.cpp) ---
+    // The window's skin component, holding the built-in skin until GetSkin
+    // loads the one of the settings (OPTIONSKIN/PathSkin, Skin).
+    TSkinData *SkinData1 = nullptr;
+    void GetSkin();
     // Pastelmoirine.ini in the user data folder.
     static QString settingsFileName();
 
@@ -256,6 +262,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void createSkinData();
     // --- Documents (documents.cpp) ---
     enum class OpenFlow { Plain, AfterSave, Discard };
     void openThroughDialog(OpenFlow flow);
@@ -321,8 +328,6 @@ private:
     TypographicAssistant *m_typographic = nullptr;
     SpellingAssistant *m_spelling = nullptr;
     bool m_shown = false;
-    // OPTIONSKIN/Skin as read at start, written back at close.
-    bool m_skinActive = true;
     TagInsertion m_tagInsertion;
     // What the markup tool windows see of this window, theirs while it lives.
     std::unique_ptr<MainToolHost> m_toolHost;
