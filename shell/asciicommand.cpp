@@ -1,7 +1,7 @@
 // The main window's command that opens the special-character table.
 #include "shell/tform1.h"
 
-#include "markup/ascii.h"
+#include "markup/tascii.h"
 
 void TForm1::ASCIIClick()
 {

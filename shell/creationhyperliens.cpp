@@ -2,7 +2,7 @@
 // menu item and button and from the markup toolbar's launcher.
 #include "shell/tform1.h"
 
-#include "markup/hyperliensfaciles.h"
+#include "markup/thyperliensfaciles.h"
 
 void TForm1::CreationHyperliens()
 {

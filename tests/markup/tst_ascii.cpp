@@ -1,7 +1,7 @@
 #include "testenv.h"
 
 #include "controls/aled.h"
-#include "markup/ascii.h"
+#include "markup/tascii.h"
 #include "platform/textcodec.h"
 #include "shell/tform1.h"
 #include "shell/undoring.h"
@@ -57,6 +57,7 @@ private slots:
         QVERIFY(!ascii);
     }
 
+    // clang-format off
     void characters_data()
     {
         QTest::addColumn<QString>("name");
@@ -95,6 +96,7 @@ private slots:
                                         << inserted << row.code << QPoint(left, r == 0 ? 8 : 38);
             }
     }
+    // clang-format on
     void characters()
     {
         QFETCH(QString, name);

@@ -3,8 +3,8 @@
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
-#include "markup/hyperliensfaciles.h"
 #include "markup/tcodemagique.h"
+#include "markup/thyperliensfaciles.h"
 #include "platform/hintsettings.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
@@ -241,6 +241,7 @@ private slots:
         }
     }
 
+    // clang-format off
     void tagButtons_data()
     {
         QTest::addColumn<QString>("button");
@@ -272,6 +273,7 @@ private slots:
         row("Align_Droite", Dialect::MyBBG, "[align=right]", "[/align]", "TemoinAlign_D");
         row("Indent_Droite", Dialect::VRN, "[indent]", "[/indent]", "TemoinIndent_D");
     }
+    // clang-format on
     void tagButtons()
     {
         QFETCH(QString, button);
@@ -364,6 +366,7 @@ private slots:
         QCOMPARE(boardText(), open + close + open + close);
     }
 
+    // clang-format off
     void fonts_data()
     {
         QTest::addColumn<int>("dialect");
@@ -376,6 +379,7 @@ private slots:
                                   << "[font=Times New Roman]";
         QTest::newRow("Verdana VRN") << dialectIndex(Dialect::VRN) << "Verdana" << "Verdana" << "[font='Verdana']";
     }
+    // clang-format on
     void fonts()
     {
         QFETCH(int, dialect);
@@ -407,6 +411,7 @@ private slots:
         QCOMPARE(boardText(), open + QStringLiteral("[/font]"));
     }
 
+    // clang-format off
     void lists_data()
     {
         QTest::addColumn<int>("dialect");
@@ -434,6 +439,7 @@ private slots:
                                                << int(longLine.size())
                                                << "[list]\n[*]" + longLine + "\n[/list]\n";
     }
+    // clang-format on
     void lists()
     {
         QFETCH(int, dialect);
@@ -481,6 +487,7 @@ private slots:
         QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
     }
 
+    // clang-format off
     void alignmentRemoval_data()
     {
         QTest::addColumn<int>("dialect");
@@ -495,6 +502,7 @@ private slots:
         QTest::newRow("nothing to remove") << dialectIndex(Dialect::SM) << "rien\nici" << "rien\nici";
         QTest::newRow("over two lines") << dialectIndex(Dialect::X) << "[center]un\ndeux[/center]" << "un\ndeux";
     }
+    // clang-format on
     void alignmentRemoval()
     {
         QFETCH(int, dialect);
@@ -508,6 +516,7 @@ private slots:
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
 
+    // clang-format off
     void indentRemoval_data()
     {
         QTest::addColumn<QString>("text");
@@ -520,6 +529,7 @@ private slots:
         QTest::newRow("upper case is not a pair") << "[INDENT]a[/INDENT]" << "[INDENT]a[/INDENT]";
         QTest::newRow("the first of any case goes") << "[INDENT]x[indent]a[/indent]" << "x[indent]a";
     }
+    // clang-format on
     void indentRemoval()
     {
         QFETCH(QString, text);

@@ -1,7 +1,7 @@
 #include "testenv.h"
 
 #include "controls/rbpanel.h"
-#include "markup/hyperliensfaciles.h"
+#include "markup/thyperliensfaciles.h"
 #include "markup/tcodemagique.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
@@ -233,6 +233,7 @@ private slots:
         QVERIFY(!ini.valueExists(QStringLiteral("HyperliensFaciles"), QStringLiteral("Width")));
     }
 
+    // clang-format off
     void texts_data()
     {
         QTest::addColumn<QString>("name");
@@ -262,6 +263,7 @@ private slots:
         for (int n = 1; n <= 9; ++n)
             QTest::addRow("BitBtn%d", n) << QStringLiteral("BitBtn%1").arg(n) << QStringLiteral("Effacer");
     }
+    // clang-format on
     void texts()
     {
         QFETCH(QString, name);
@@ -304,6 +306,7 @@ private slots:
                  QStringLiteral("N'oubliez pas l'utilisation très pratique du MENU CONTEXTUEL :"));
     }
 
+    // clang-format off
     void compose_data()
     {
         QTest::addColumn<QString>("dialectItem");
@@ -351,6 +354,7 @@ private slots:
         QTest::newRow("ForumsSM form 5") << "ForumsSM" << 5 << mail << text << QString()
                                          << "[email=" + mail + "]" + text + "[/email]";
     }
+    // clang-format on
     void compose()
     {
         QFETCH(QString, dialectItem);
@@ -389,6 +393,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("[url=[url=http://a.fr/]lien[/url]]lien[/url]"));
     }
 
+    // clang-format off
     void inputErrors_data()
     {
         QTest::addColumn<int>("form");
@@ -409,6 +414,7 @@ private slots:
         QTest::newRow("form 6, address without @") << 6 << "moi.exemple.fr" << "" << true << MailtoInvalid;
         QTest::newRow("form 6, nothing copied") << 6 << "moi@exemple.fr" << "" << false << StepTwoNotDone;
     }
+    // clang-format on
     void inputErrors()
     {
         QFETCH(int, form);
@@ -434,6 +440,7 @@ private slots:
             QCOMPARE(QGuiApplication::clipboard()->text(), before);
     }
 
+    // clang-format off
     void clearButtons_data()
     {
         QTest::addColumn<QString>("tab");
@@ -447,6 +454,7 @@ private slots:
         for (const auto &r : rows)
             QTest::newRow(r[1]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]) << QString::fromLatin1(r[2]);
     }
+    // clang-format on
     void clearButtons()
     {
         QFETCH(QString, tab);
@@ -469,6 +477,7 @@ private slots:
                 QCOMPARE(other->text(), QStringLiteral("reste"));
     }
 
+    // clang-format off
     void tabsFocusTheirFirstField_data()
     {
         QTest::addColumn<QString>("tab");
@@ -478,6 +487,7 @@ private slots:
         QTest::newRow("mail") << "TabSheet4" << "Edit61";
         QTest::newRow("sound") << "TabSheet5" << "Edit48";
     }
+    // clang-format on
     void tabsFocusTheirFirstField()
     {
         QFETCH(QString, tab);

@@ -1,4 +1,4 @@
-#include "markup/hyperliensfaciles.h"
+#include "markup/thyperliensfaciles.h"
 
 #include "controls/rbpanel.h"
 #include "markup/toolhost.h"

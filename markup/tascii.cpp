@@ -1,4 +1,4 @@
-#include "markup/ascii.h"
+#include "markup/tascii.h"
 
 #include "controls/richedit.h"
 #include "markup/toolhost.h"
