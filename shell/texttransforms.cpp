@@ -12,7 +12,7 @@ namespace {
 
 // The capitals of the small accented letters, in the order the upper-case
 // command has always applied them.
-constexpr std::array<std::pair<char16_t, char16_t>, 33> kAccentCapitals = {{
+constexpr std::array<std::pair<char16_t, char16_t>, 33> AccentCapitals = {{
     {u'à', u'À'}, {u'á', u'Á'}, {u'â', u'Â'}, {u'ã', u'Ã'}, {u'ä', u'Ä'}, {u'ç', u'Ç'}, {u'è', u'È'},
     {u'é', u'É'}, {u'ê', u'Ê'}, {u'ë', u'Ë'}, {u'ì', u'Ì'}, {u'í', u'Í'}, {u'î', u'Î'}, {u'ï', u'Ï'},
     {u'ñ', u'Ñ'}, {u'ò', u'Ò'}, {u'ó', u'Ó'}, {u'ô', u'Ô'}, {u'õ', u'Õ'}, {u'ö', u'Ö'}, {u'š', u'Š'},
@@ -21,7 +21,7 @@ constexpr std::array<std::pair<char16_t, char16_t>, 33> kAccentCapitals = {{
 }};
 
 // The byte values a character may be shifted among: all but NUL, LF and CR.
-constexpr int kCryptValues = 253;
+constexpr int CryptValues = 253;
 
 int cryptIndex(int byte)
 {
@@ -57,21 +57,23 @@ const std::array<char16_t, 256> &windows1252Chars()
 QString shifted(const QString &text, int key)
 {
     const auto &chars = windows1252Chars();
-    const int shift = ((key % kCryptValues) + kCryptValues) % kCryptValues;
+    const int shift = ((key % CryptValues) + CryptValues) % CryptValues;
     QString out = text;
     QChar *d = out.data();
     for (qsizetype i = 0; i < out.size(); ++i) {
         const int byte = TextCodec::windows1252Byte(d[i]);
         if (byte <= 0 || byte == '\n' || byte == '\r')
             continue;
-        d[i] = QChar(chars[cryptByte((cryptIndex(byte) + shift) % kCryptValues)]);
+        d[i] = QChar(chars[cryptByte((cryptIndex(byte) + shift) % CryptValues)]);
     }
     return out;
 }
 
-const std::array<const char16_t *, 12> kMonths = {u"janvier", u"février",  u"mars",      u"avril",
+// clang-format off
+const std::array<const char16_t *, 12> Months = {u"janvier", u"février",  u"mars",      u"avril",
                                                   u"mai",     u"juin",     u"juillet",   u"août",
                                                   u"septembre", u"octobre", u"novembre", u"décembre"};
+// clang-format on
 
 } // namespace
 
@@ -85,7 +87,7 @@ QString upperCase(const QString &text)
             d[i] = QChar(c - u'a' + u'A');
             continue;
         }
-        for (const auto &[small, capital] : kAccentCapitals) {
+        for (const auto &[small, capital] : AccentCapitals) {
             if (c == small) {
                 d[i] = QChar(capital);
                 break;
@@ -122,7 +124,7 @@ QString encrypted(const QString &text, int key)
 
 QString decrypted(const QString &text, int key)
 {
-    return shifted(text, -(key % kCryptValues));
+    return shifted(text, -(key % CryptValues));
 }
 
 QString dateHeure(const QDateTime &when)
@@ -132,7 +134,7 @@ QString dateHeure(const QDateTime &when)
         return {};
     return QStringLiteral("%1 %2 %3 %4")
         .arg(date.day())
-        .arg(QString::fromUtf16(kMonths[date.month() - 1]))
+        .arg(QString::fromUtf16(Months[date.month() - 1]))
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(when.time().toString(QStringLiteral("HH:mm:ss")));
 }

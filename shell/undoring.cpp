@@ -23,22 +23,22 @@ namespace {
 // Compared a block at a time: on a large board this runs at every snapshot.
 std::pair<qsizetype, qsizetype> commonEnds(QStringView a, QStringView b)
 {
-    constexpr qsizetype kBlock = 256;
+    constexpr qsizetype Block = 256;
     const qsizetype shorter = std::min(a.size(), b.size());
     const char16_t *pa = a.utf16();
     const char16_t *pb = b.utf16();
     qsizetype prefix = 0;
-    while (prefix + kBlock <= shorter && std::memcmp(pa + prefix, pb + prefix, kBlock * sizeof(char16_t)) == 0)
-        prefix += kBlock;
+    while (prefix + Block <= shorter && std::memcmp(pa + prefix, pb + prefix, Block * sizeof(char16_t)) == 0)
+        prefix += Block;
     while (prefix < shorter && pa[prefix] == pb[prefix])
         ++prefix;
     const char16_t *ea = pa + a.size();
     const char16_t *eb = pb + b.size();
     const qsizetype room = shorter - prefix;
     qsizetype suffix = 0;
-    while (suffix + kBlock <= room
-           && std::memcmp(ea - suffix - kBlock, eb - suffix - kBlock, kBlock * sizeof(char16_t)) == 0)
-        suffix += kBlock;
+    while (suffix + Block <= room
+           && std::memcmp(ea - suffix - Block, eb - suffix - Block, Block * sizeof(char16_t)) == 0)
+        suffix += Block;
     while (suffix < room && ea[-suffix - 1] == eb[-suffix - 1])
         ++suffix;
     return {prefix, suffix};
