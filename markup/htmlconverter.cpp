@@ -16,6 +16,7 @@ namespace {
 using Pair = std::pair<QLatin1String, QLatin1String>;
 
 // Spellings folded to lower case over the whole page before every line.
+// clang-format off
 const QLatin1String kCaseFolds[] = {
     QLatin1String("http://"),        QLatin1String("[url]"),          QLatin1String("[/url]"),
     QLatin1String("[url="),          QLatin1String("[url=http://"),   QLatin1String("file://"),
@@ -34,6 +35,7 @@ const QLatin1String kCaseFolds[] = {
     QLatin1String("[li]"),           QLatin1String("[/li]"),          QLatin1String("[color]"),
     QLatin1String("[color=#"),
 };
+// clang-format on
 // VRNews quotes its attribute values.
 const Pair kVrNewsFolds[] = {
     {QLatin1String("[color='"), QLatin1String("[color=")},
@@ -69,11 +71,13 @@ const Pair kNamedSizes[] = {
     {QLatin1String("[size=xx-large]"), QLatin1String("<span style=\"font-size:20pt;\">")},
 };
 
+// clang-format off
 const QLatin1String kFontFaces[] = {
     QLatin1String("Arial"),           QLatin1String("MS Sans Serif"),  QLatin1String("Tahoma"),
     QLatin1String("Book Antiqua"),    QLatin1String("Comic Sans MS"),  QLatin1String("Courier New"),
     QLatin1String("Lucida Console"),  QLatin1String("Times New Roman"), QLatin1String("Verdana"),
 };
+// clang-format on
 
 const std::pair<QString, QString> kColoursAndSizes[] = {
     {QLatin1String("[color=blue]"), QLatin1String("<font color=\"blue\">")},
@@ -143,11 +147,13 @@ const Pair kBreakCleanUp[] = {
      QLatin1String("height:expression(this.offsetHeight>=170 ? \"170px\":\"auto\");")},
 };
 
+// clang-format off
 const QLatin1String kImageExtensions[] = {
     QLatin1String(".bmp"),  QLatin1String(".BMP"), QLatin1String(".gif"), QLatin1String(".GIF"),
     QLatin1String(".jpg"),  QLatin1String(".JPG"), QLatin1String(".jpeg"), QLatin1String(".JPEG"),
     QLatin1String(".ico"),  QLatin1String(".ICO"), QLatin1String(".png"), QLatin1String(".PNG"),
 };
+// clang-format on
 // Markup that stays outside a bare address's link, front and back.
 const Pair kCarriedMarkup[] = {
     {QLatin1String("<b>"), QLatin1String("</b>")},
@@ -156,11 +162,13 @@ const Pair kCarriedMarkup[] = {
     {QLatin1String("<strike>"), QLatin1String("</strike>")},
     {QLatin1String("<$>"), QLatin1String("</$>")},
 };
+// clang-format off
 const QLatin1String kStrippedFromAddress[] = {
     QLatin1String("<b>"), QLatin1String("</b>"), QLatin1String("<i>"),   QLatin1String("</i>"),
     QLatin1String("<u>"), QLatin1String("</u>"), QLatin1String("<$>"),   QLatin1String("</$>"),
     QLatin1String("[url]"), QLatin1String("[/url]"),
 };
+// clang-format on
 
 const QLatin1String kTargetBlank("\" target=\"_blank\">");
 
@@ -707,6 +715,7 @@ QString escapeHtml(const QString &line)
     QString out;
     out.reserve(line.size());
     for (QChar c : line) {
+        // clang-format off
         switch (c.unicode()) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
@@ -717,6 +726,7 @@ QString escapeHtml(const QString &line)
         case 0xFDD1: out += QLatin1String("&#64977;"); break;
         default: out += c;
         }
+        // clang-format on
     }
     return out;
 }

@@ -29,11 +29,13 @@ const QString FontPlaceholder = QStringLiteral("Caractères de police");
 const QString DefaultFace = QStringLiteral("MS Sans Serif");
 // The size levels as the size items name them, smallest first, in the order
 // of SizeFeatures.
+// clang-format off
 const QString SizeLevels[] = {
     QStringLiteral("Minuscule"),    QStringLiteral("Assez petite"), QStringLiteral("Petite"),
     QStringLiteral("Normale"),      QStringLiteral("Assez grande"), QStringLiteral("Grande"),
     QStringLiteral("Très grande"),
 };
+// clang-format on
 constexpr int FaceLength = 27;
 constexpr int SizeTextLength = 12;
 // Popup menus and the palette open left of and below the mouse.

@@ -30,6 +30,7 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setWindowTitle(title);
         box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        // clang-format off
         switch (icon) {
         case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
         case Icon::Information: box.setIcon(QMessageBox::Information); break;
@@ -37,8 +38,10 @@ public:
         case Icon::Error: box.setIcon(QMessageBox::Critical); break;
         case Icon::Question: box.setIcon(QMessageBox::Question); break;
         }
+        // clang-format on
         struct Choice { QString text; int answer; QMessageBox::ButtonRole role; };
         QList<Choice> choices;
+        // clang-format off
         switch (buttons) {
         case Buttons::Ok: choices = {{QStringLiteral("OK"), IdOk, QMessageBox::AcceptRole}}; break;
         case Buttons::OkCancel:
@@ -55,6 +58,7 @@ public:
                        {QStringLiteral("Annuler"), IdCancel, QMessageBox::RejectRole}};
             break;
         }
+        // clang-format on
         QHash<QAbstractButton *, int> answers;
         for (const Choice &c : choices) {
             QPushButton *b = box.addButton(c.text, c.role);

@@ -28,6 +28,7 @@ constexpr int kDefaultCodePage = 1252;
 // their text is in it.
 int codePageOfCharset(int charset)
 {
+    // clang-format off
     switch (charset) {
     case 77: return 10000;
     case 128: return 932;
@@ -46,6 +47,7 @@ int codePageOfCharset(int charset)
     case 238: return 1250;
     default: return 0;
     }
+    // clang-format on
 }
 
 class CodePages
@@ -118,6 +120,7 @@ struct FontEntry
     int codePage = 0; // 0: the document's
 };
 
+// clang-format off
 enum class Word {
     Unknown,
     Ansi, Mac, Pc, Pca, AnsiCpg, Deff,
@@ -130,10 +133,12 @@ enum class Word {
     EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet, LQuote, RQuote, LDblQuote, RDblQuote,
     Unicode, UnicodeSkip, Bin,
 };
+// clang-format on
 
 const QHash<QByteArray, Word> &wordTable()
 {
     static const QHash<QByteArray, Word> table = [] {
+        // clang-format off
         QHash<QByteArray, Word> t = {
             {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc}, {"pca", Word::Pca},
             {"ansicpg", Word::AnsiCpg}, {"deff", Word::Deff},
@@ -152,6 +157,7 @@ const QHash<QByteArray, Word> &wordTable()
             {"rdblquote", Word::RDblQuote},
             {"u", Word::Unicode}, {"uc", Word::UnicodeSkip}, {"bin", Word::Bin},
         };
+        // clang-format on
         for (const char *u : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
                               "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
                               "ulwave"})
@@ -389,13 +395,16 @@ private:
         if (g.destination == Destination::ColorTable) {
             const int component = std::clamp(param, 0, 255);
             switch (word) {
+            // clang-format off
             case Word::Red: m_red = component; m_colorGiven = true; break;
             case Word::Green: m_green = component; m_colorGiven = true; break;
             case Word::Blue: m_blue = component; m_colorGiven = true; break;
+            // clang-format on
             default: break;
             }
             return;
         }
+        // clang-format off
         switch (word) {
         case Word::Unknown:
         case Word::Red:
@@ -467,6 +476,7 @@ private:
         }
         case Word::UnicodeSkip: g.unicodeSkip = std::clamp(param, 0, kMaxUnicodeSkip); break;
         }
+        // clang-format on
     }
 
     void fontTableWord(Word word, int param)

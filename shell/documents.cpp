@@ -241,6 +241,7 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
     if (closing) {
         question = Texts::StripQuestionClose;
     } else {
+        // clang-format off
         switch (caller) {
         case StripCaller::Save: question = Texts::StripQuestionSave; break;
         case StripCaller::SaveAs: question = Texts::StripQuestionSaveAs; break;
@@ -248,6 +249,7 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
         case StripCaller::New: question = Texts::StripQuestionNew; break;
         case StripCaller::Recent: question = Texts::StripQuestionRecent; break;
         }
+        // clang-format on
     }
     Desktop::beep(Desktop::Beep::Exclamation);
     closeAnswer = Desktop::messageBox(this, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
@@ -332,11 +334,13 @@ void TForm1::Ouvrir()
         openThroughDialog(OpenFlow::Plain);
         return;
     }
+    // clang-format off
     switch (askToSave(this, Texts::OpenQuestion)) {
     case Desktop::IdYes: openThroughDialog(OpenFlow::AfterSave); break;
     case Desktop::IdNo: openThroughDialog(OpenFlow::Discard); break;
     default: break;
     }
+    // clang-format on
 }
 
 void TForm1::openThroughDialog(OpenFlow flow)

@@ -175,6 +175,7 @@ void TForm1::transformSelection(Transform kind)
         SaveUndoSnapshot(SuperTableau);
         const int key = IniFile(settingsFileName())
                             .readInteger(SettingsKeys::Crypt, SettingsKeys::Key, SettingsKeys::DefaultCryptKey);
+        // clang-format off
         switch (kind) {
         case Transform::Upper: replaceSelection(SuperTableau, TextTransforms::upperCase, true); break;
         case Transform::Lower: replaceSelection(SuperTableau, TextTransforms::lowerCase, true); break;
@@ -186,6 +187,7 @@ void TForm1::transformSelection(Transform kind)
             replaceSelection(SuperTableau, [key](const QString &t) { return TextTransforms::decrypted(t, key); }, true);
             break;
         }
+        // clang-format on
         if (selectAll) {
             QTextCursor start(SuperTableau->document());
             SuperTableau->setTextCursor(start);

@@ -34,6 +34,7 @@ class TestRichEdit : public QObject
     }
 
 private slots:
+    // clang-format off
     void findLinks_data()
     {
         QTest::addColumn<QString>("line");
@@ -53,6 +54,7 @@ private slots:
         QTest::newRow("upper case") << "HTTP://A.FR" << QStringList{"HTTP://A.FR"};
         QTest::newRow("bbcode around") << "[url]http://a.fr[/url]" << QStringList{"http://a.fr"};
     }
+    // clang-format on
     void findLinks()
     {
         QFETCH(QString, line);

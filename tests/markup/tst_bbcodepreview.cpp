@@ -130,6 +130,7 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
+    // clang-format off
     void pages_data()
     {
         QTest::addColumn<QString>("board");
@@ -148,6 +149,7 @@ private slots:
                                         << pageBytes({"&#65279;a<br>", "&#65279;b<br>"});
         QTest::newRow("two leading U+FEFF") << QString(2, QChar(0xFEFF)) << 1 << pageBytes({"&#65279;&#65279;<br>"});
     }
+    // clang-format on
     void pages()
     {
         QFETCH(QString, board);

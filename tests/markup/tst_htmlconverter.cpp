@@ -52,6 +52,7 @@ class TestHtmlConverter : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void lines_data()
     {
         QTest::addColumn<QString>("board");
@@ -247,6 +248,7 @@ private slots:
             << (QStringList{"avant<br>"} + codeOpenLines("") + QStringList{"[b]x[/b] [s]y[/s]", "", "</pre>",
                                                                             "</ul>", "apres<br>"});
     }
+    // clang-format on
     void lines()
     {
         QFETCH(QString, board);

@@ -103,6 +103,7 @@ private slots:
         QCOMPARE(ColorToHtmlHex(value), hex);
     }
 
+    // clang-format off
     void swatches_data()
     {
         QTest::addColumn<int>("n");
@@ -130,6 +131,7 @@ private slots:
             QTest::addRow("%d %s", n, table[n - 1][0])
                 << n << QString::fromLatin1(table[n - 1][0]) << QString::fromLatin1(table[n - 1][1]);
     }
+    // clang-format on
     void swatches()
     {
         QFETCH(int, n);

@@ -10,6 +10,7 @@ class TestPreviewStrings : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void textAfterFirst_data()
     {
         QTest::addColumn<QString>("sub");
@@ -21,6 +22,7 @@ private slots:
         QTest::newRow("at the end") << "]" << "abc]" << "";
         QTest::newRow("empty sub") << "" << "abc" << "";
     }
+    // clang-format on
     void textAfterFirst()
     {
         QFETCH(QString, sub);
@@ -29,6 +31,7 @@ private slots:
         QCOMPARE(TextAfterFirst(sub, s), expected);
     }
 
+    // clang-format off
     void countOccurrences_data()
     {
         QTest::addColumn<QString>("sub");
@@ -40,6 +43,7 @@ private slots:
         QTest::newRow("case-sensitive") << "[size=" << "[SIZE=1][size=2]" << 1;
         QTest::newRow("empty sub") << "" << "abc" << 0;
     }
+    // clang-format on
     void countOccurrences()
     {
         QFETCH(QString, sub);
@@ -48,6 +52,7 @@ private slots:
         QCOMPARE(CountOccurrences(sub, s), expected);
     }
 
+    // clang-format off
     void nthPiece_data()
     {
         QTest::addColumn<QString>("sep");
@@ -64,6 +69,7 @@ private slots:
         QTest::newRow("multi-character") << "[url]" << "a[url]site[/url] b[url]c" << 1 << "site[/url] b";
         QTest::newRow("case-sensitive") << "[url]" << "a[URL]b" << 1 << "";
     }
+    // clang-format on
     void nthPiece()
     {
         QFETCH(QString, sep);
@@ -73,6 +79,7 @@ private slots:
         QCOMPARE(NthPiece(sep, s, n), expected);
     }
 
+    // clang-format off
     void folds_data()
     {
         QTest::addColumn<QString>("s");
@@ -88,6 +95,7 @@ private slots:
         QTest::newRow("empty from changes nothing") << "abc" << "" << "x" << "abc" << "abc";
         QTest::newRow("removal") << "a<br>b<BR>" << "<br>" << "" << "ab" << "ab<BR>";
     }
+    // clang-format on
     void folds()
     {
         QFETCH(QString, s);

@@ -39,6 +39,7 @@ private slots:
     }
 
     // An unchanged text document is saved with the very bytes it was read from.
+    // clang-format off
     void textRoundTrip_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -54,6 +55,7 @@ private slots:
         QTest::newRow("rtf text in a .txt stays raw") << QByteArray("{\\rtf1 x}") << QStringLiteral("{\\rtf1 x}");
         QTest::newRow("empty file") << QByteArray() << QString();
     }
+    // clang-format on
     void textRoundTrip()
     {
         QFETCH(QByteArray, bytes);

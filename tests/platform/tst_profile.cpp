@@ -28,6 +28,7 @@ class TestProfile : public QObject
 private slots:
     void init() { m_path = TestEnv::root() + QStringLiteral("/test.ini"); QFile::remove(m_path); }
 
+    // clang-format off
     void readString_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -49,6 +50,7 @@ private slots:
         QTest::newRow("windows-1252 value") << QByteArray("[A]\nNom=\xe9t\xe9 \x80\n") << "A" << "Nom" << "été €";
         QTest::newRow("utf-8 value") << QByteArray("[A]\nNom=\xc3\xa9t\xc3\xa9\n") << "A" << "Nom" << "été";
     }
+    // clang-format on
     void readString()
     {
         QFETCH(QByteArray, file);

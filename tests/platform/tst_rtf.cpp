@@ -42,6 +42,7 @@ class TestRtf : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void isRtf_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -430,3 +431,5 @@ private slots:
 
 PM_TEST_MAIN(TestRtf)
 #include "tst_rtf.moc"
+
+    // clang-format on

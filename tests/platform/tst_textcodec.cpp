@@ -9,6 +9,7 @@ class TestTextCodec : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void decode_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -31,6 +32,7 @@ private slots:
         QTest::newRow("old mac breaks") << QByteArray("a\rb\rc") << "a\nb\nc" << true << false << QByteArray("\r");
         QTest::newRow("empty") << QByteArray() << "" << true << false << QByteArray("\n");
     }
+    // clang-format on
     void decode()
     {
         QFETCH(QByteArray, bytes);

@@ -155,6 +155,7 @@ private slots:
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
 
+    // clang-format off
     void commandLineRelativePathAndFailures_data()
     {
         QTest::addColumn<QString>("argument");
@@ -163,6 +164,7 @@ private slots:
         QTest::newRow("directory") << TestEnv::root() + "/docs" << "Le chemin suivant désigne un dossier";
         QTest::newRow("not rtf") << docPath("faux.rtf") << "Le fichier suivant n'est pas un document RTF valide";
     }
+    // clang-format on
     void commandLineRelativePathAndFailures()
     {
         QFETCH(QString, argument);
@@ -191,6 +193,7 @@ private slots:
     }
 
     // A document saved without a real change keeps its bytes.
+    // clang-format off
     void unchangedSaveKeepsBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -199,6 +202,7 @@ private slots:
         QTest::newRow("windows-1252, CRLF") << QByteArray("Premi\xe8re\r\n\xab\xa0" "Deux\xa0\xbb\r\n");
         QTest::newRow("windows-1252, LF, no final break") << QByteArray("Premi\xe8re\nDeux \x80");
     }
+    // clang-format on
     void unchangedSaveKeepsBytes()
     {
         QFETCH(QByteArray, bytes);
@@ -698,6 +702,7 @@ private slots:
     }
 
     // The note strip's question speaks of the command that asks it.
+    // clang-format off
     void stripQuestionWording_data()
     {
         QTest::addColumn<QString>("command");
@@ -715,6 +720,7 @@ private slots:
         QTest::newRow("close") << "Quitter2"
                                << "Avant de quitter :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?";
     }
+    // clang-format on
     void stripQuestionWording()
     {
         QFETCH(QString, command);

@@ -324,6 +324,7 @@ private slots:
         QCOMPARE(boardText(), QStringLiteral("un deux "));
     }
 
+    // clang-format off
     void clipboardCommandsFromEveryPlace_data()
     {
         QTest::addColumn<QString>("cut");
@@ -332,6 +333,7 @@ private slots:
         QTest::newRow("Édition menu") << "mmCut" << "mmPaste";
         QTest::newRow("popup menu") << "ppmCut" << "ppmPaste";
     }
+    // clang-format on
     void clipboardCommandsFromEveryPlace()
     {
         QFETCH(QString, cut);
@@ -394,6 +396,7 @@ private slots:
         QCOMPARE(m_board->selLength(), 3);
     }
 
+    // clang-format off
     void transforms_data()
     {
         QTest::addColumn<QString>("command");
@@ -416,6 +419,7 @@ private slots:
         QTest::newRow("encryption") << "mmCrypt" << "ABC" << 0 << -1 << "RST";
         QTest::newRow("decryption") << "ppmDecrypt" << "RST" << 0 << -1 << "ABC";
     }
+    // clang-format on
     void transforms()
     {
         QFETCH(QString, command);
@@ -664,6 +668,7 @@ private slots:
         QVERIFY(m_board->hasFocus());
     }
 
+    // clang-format off
     void emptyLines_data()
     {
         QTest::addColumn<QString>("button");
@@ -671,6 +676,7 @@ private slots:
         QTest::newRow("one") << "btnSaut1Ligne" << "fin" + kBreak;
         QTest::newRow("two") << "btnSaut2Ligne" << "fin" + kBreak + kBreak;
     }
+    // clang-format on
     void emptyLines()
     {
         QFETCH(QString, button);

@@ -51,6 +51,7 @@ class TestSpellingAssistant : public QObject
     };
 
 private slots:
+    // clang-format off
     void adaptCase_data()
     {
         QTest::addColumn<QString>("found");
@@ -66,6 +67,7 @@ private slots:
         QTest::newRow("sharp s stays") << "STRASE" << "straße" << "STRAßE";
         QTest::newRow("leading space counts as capital") << " sa va " << " ça va " << " ça va ";
     }
+    // clang-format on
     void adaptCase()
     {
         QFETCH(QString, found);
@@ -146,6 +148,7 @@ private slots:
         QCOMPARE(ReplacementGrid::fileLineCount(path(QStringLiteral("absent.cfg"))), -1);
     }
 
+    // clang-format off
     void replacements_data()
     {
         QTest::addColumn<QString>("typed");
@@ -158,6 +161,7 @@ private slots:
         QTest::newRow("inside a word") << "xacceuil" << "xaccueil" << int(SpellingAssistant::kBuiltInColor);
         QTest::newRow("accents must match") << "accÉuil" << "accÉuil" << -1;
     }
+    // clang-format on
     void replacements()
     {
         QFETCH(QString, typed);

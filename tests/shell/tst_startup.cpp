@@ -311,6 +311,7 @@ private slots:
         QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "Checked", -1), 5);
     }
 
+    // clang-format off
     void quitNoPutsBackTheDocumentAsOpened_data()
     {
         QTest::addColumn<QString>("opened");
@@ -318,6 +319,7 @@ private slots:
         QTest::newRow("no document") << QString() << "Mon message";
         QTest::newRow("document") << "Le texte du fichier" << "Le texte du fichier";
     }
+    // clang-format on
     void quitNoPutsBackTheDocumentAsOpened()
     {
         QFETCH(QString, opened);

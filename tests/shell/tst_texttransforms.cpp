@@ -15,6 +15,7 @@ class TestTextTransforms : public QObject
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void upperCase_data()
     {
         QTest::addColumn<QString>("text");
@@ -32,6 +33,7 @@ private slots:
         QTest::newRow("no-break space kept") << QString::fromUtf8("oui\u00a0!") << QString::fromUtf8("OUI\u00a0!");
         QTest::newRow("empty") << "" << "";
     }
+    // clang-format on
     void upperCase()
     {
         QFETCH(QString, text);
@@ -39,6 +41,7 @@ private slots:
         QCOMPARE(TextTransforms::upperCase(text), expected);
     }
 
+    // clang-format off
     void lowerCase_data()
     {
         QTest::addColumn<QString>("text");
@@ -51,6 +54,7 @@ private slots:
         QTest::newRow("line breaks kept") << "A" + kBreak + "B" << "a" + kBreak + "b";
         QTest::newRow("digits and signs") << "1 € = 1,00 €" << "1 € = 1,00 €";
     }
+    // clang-format on
     void lowerCase()
     {
         QFETCH(QString, text);
@@ -58,6 +62,7 @@ private slots:
         QCOMPARE(TextTransforms::lowerCase(text), expected);
     }
 
+    // clang-format off
     void reversed_data()
     {
         QTest::addColumn<QString>("text");
@@ -74,6 +79,7 @@ private slots:
             << QString::fromUtf8("a\U0001F600b") << QString::fromUtf8("b\U0001F600a");
         QTest::newRow("empty") << "" << "";
     }
+    // clang-format on
     void reversed()
     {
         QFETCH(QString, text);
@@ -122,6 +128,7 @@ private slots:
             QCOMPARE(secret, text);
     }
 
+    // clang-format off
     void encryptedValues_data()
     {
         QTest::addColumn<QString>("text");
@@ -134,6 +141,7 @@ private slots:
         QTest::newRow("skip LF and CR") << QString(QChar(0x05)) << QString(QChar(0x18));
         QTest::newRow("euro is byte 0x80") << QString::fromUtf8("€") << QString(QChar(0x2018)); // 0x91
     }
+    // clang-format on
     void encryptedValues()
     {
         QFETCH(QString, text);

@@ -61,6 +61,7 @@ private slots:
         QCOMPARE(Form1, nullptr);
     }
 
+    // clang-format off
     void componentsExist_data()
     {
         QTest::addColumn<QString>("name");
@@ -99,6 +100,7 @@ private slots:
             QTest::newRow(w) << QString::fromLatin1(w) << QStringLiteral("QWidget");
         QTest::newRow("WkLED1") << QStringLiteral("WkLED1") << QStringLiteral("TWkLED");
     }
+    // clang-format on
     void componentsExist()
     {
         QFETCH(QString, name);
@@ -152,6 +154,7 @@ private slots:
         QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("a\tb"));
     }
 
+    // clang-format off
     void statusPanels_data()
     {
         QTest::addColumn<int>("lines");
@@ -164,6 +167,7 @@ private slots:
         QTest::newRow("line 1234 of 1234") << 1234 << 1234 << 2 << QStringLiteral("Lig. 1\u00A0234/1\u00A0234")
                                            << "col. 2";
     }
+    // clang-format on
     void statusPanels()
     {
         QFETCH(int, lines);
@@ -268,6 +272,7 @@ private slots:
         QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
     }
 
+    // clang-format off
     void linkClickOpensOnlySafeSchemes_data()
     {
         QTest::addColumn<QString>("link");
@@ -278,6 +283,7 @@ private slots:
         QTest::newRow("file") << "file:///etc/passwd" << QString();
         QTest::newRow("telnet") << "telnet://exemple.org" << QString();
     }
+    // clang-format on
     void linkClickOpensOnlySafeSchemes()
     {
         QFETCH(QString, link);

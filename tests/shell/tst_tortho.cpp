@@ -144,6 +144,7 @@ private slots:
         form.close();
     }
 
+    // clang-format off
     void hiddenModeShowsTheBuiltInList_data()
     {
         QTest::addColumn<QByteArray>("settings");
@@ -155,6 +156,7 @@ private slots:
         QTest::newRow("old word no longer opens") << QByteArray("[ORTHO]\nAccessWord=Sésame\n") << "Pivoinard"
                                                   << false;
     }
+    // clang-format on
     void hiddenModeShowsTheBuiltInList()
     {
         QFETCH(QByteArray, settings);

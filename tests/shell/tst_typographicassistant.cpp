@@ -90,6 +90,7 @@ private slots:
         m_form.reset();
     }
 
+    // clang-format off
     void rules_data()
     {
         QTest::addColumn<QString>("before");
@@ -165,6 +166,7 @@ private slots:
             << "un\ndeux|\ntrois" << "!" << "un\ndeux ! |\ntrois"
             << "Assistant typographique : espace ajouté à droite ponctuation..." << 1;
     }
+    // clang-format on
     void rules()
     {
         QFETCH(QString, before);

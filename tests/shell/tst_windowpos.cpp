@@ -23,6 +23,7 @@ private slots:
         QFile::remove(iniPath());
     }
 
+    // clang-format off
     void restore_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -43,6 +44,7 @@ private slots:
         QTest::newRow("not numbers") << QByteArray("[CodeMagique]\nLeft=gauche\nTop=6\n") << false
                                      << QRect(0, 6, 300, 200);
     }
+    // clang-format on
     void restore()
     {
         QFETCH(QByteArray, file);
