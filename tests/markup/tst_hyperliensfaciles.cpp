@@ -126,10 +126,11 @@ class TestHyperliensFaciles : public QObject
     }
 
     // Fills form n (1-based) through the keyboard and presses its step-3 button.
-    static void fillAndCompose(THyperliensFaciles *w, int n, const QString &step1, const QString &step2 = QString())
+    [[nodiscard]] static bool fillAndCompose(THyperliensFaciles *w, int n, const QString &step1,
+                                             const QString &step2 = QString())
     {
         const FormParts &f = Forms[n - 1];
-        QVERIFY(showTab(w, f.tab));
+        PM_VERIFY(showTab(w, f.tab));
         auto *edit = part<QLineEdit>(w, f.step1);
         edit->clear();
         type(edit, step1);
@@ -140,6 +141,7 @@ class TestHyperliensFaciles : public QObject
         }
         auto *button = part<QToolButton>(w, QByteArray("SpeedButton" + QByteArray::number(n)).constData());
         QTest::mouseClick(button, Qt::LeftButton);
+        return true;
     }
 
 private slots:
@@ -369,7 +371,7 @@ private slots:
         // Form 5 needs nothing on the clipboard: it works whatever it holds.
         setClipboard(clipboard.isEmpty() ? nullptr : &clipboard);
         TestEnv::desktop().clear();
-        fillAndCompose(w, form, step1, step2);
+        QVERIFY(fillAndCompose(w, form, step1, step2));
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
         QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>({Desktop::Beep::Asterisk, Desktop::Beep::Asterisk}));
@@ -387,7 +389,7 @@ private slots:
         QVERIFY(w);
         const QString page = QStringLiteral("http://a.fr/");
         setClipboard(&page);
-        fillAndCompose(w, 1, QStringLiteral("lien"));
+        QVERIFY(fillAndCompose(w, 1, QStringLiteral("lien")));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("[url=http://a.fr/]lien[/url]"));
         QTest::mouseClick(part<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("[url=[url=http://a.fr/]lien[/url]]lien[/url]"));
@@ -427,7 +429,7 @@ private slots:
         const QString before = QStringLiteral("http://avant.fr/");
         setClipboard(clipboardHasText ? &before : nullptr);
         TestEnv::desktop().clear();
-        fillAndCompose(w, form, step1, step2);
+        QVERIFY(fillAndCompose(w, form, step1, step2));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes[0].text, message);
         QCOMPARE(TestEnv::desktop().boxes[0].icon, Desktop::Icon::Information);
@@ -508,7 +510,7 @@ private slots:
         QVERIFY(w);
         const QString page = QStringLiteral("http://a.fr/");
         setClipboard(&page);
-        fillAndCompose(w, 1, QStringLiteral("lien"));
+        QVERIFY(fillAndCompose(w, 1, QStringLiteral("lien")));
         QCOMPARE(desktop.notices.size(), 1);
         QVERIFY(visibleNotice());
         QVERIFY(visibleNotice()->windowFlags() & Qt::WindowStaysOnTopHint);

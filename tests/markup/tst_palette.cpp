@@ -39,7 +39,7 @@ class TestPalette : public QObject
 
     // Clicks the toolbar's colour button; once the new palette runs, act on
     // it. A palette still open a while later is closed, so a failure cannot hang.
-    void runPalette(const std::function<void(TPalette *)> &act)
+    [[nodiscard]] bool runPalette(const std::function<void(TPalette *)> &act)
     {
         bool acted = false;
         TPalette *before = Palette;
@@ -61,13 +61,14 @@ class TestPalette : public QObject
         giveUp.start(5000);
         QTest::mouseClick(CodeMagique->btnColor, Qt::LeftButton, {}, QPoint(5, 5));
         watch.stop();
-        QVERIFY(acted);
-        QVERIFY(!Palette->isVisible());
+        PM_VERIFY(acted);
+        PM_VERIFY(!Palette->isVisible());
+        return true;
     }
 
-    void clickSwatch(int n)
+    [[nodiscard]] bool clickSwatch(int n)
     {
-        runPalette([n](TPalette *p) { QTest::mouseClick(swatch(p, n), Qt::LeftButton, {}, QPoint(6, 6)); });
+        return runPalette([n](TPalette *p) { QTest::mouseClick(swatch(p, n), Qt::LeftButton, {}, QPoint(6, 6)); });
     }
 
 private slots:
@@ -170,7 +171,7 @@ private slots:
         chooseDialect(*dialectFromIndex(dialect));
         QVERIFY(openToolbar());
         HintSettings::setHintHidePause(-1);
-        clickSwatch(10);
+        QVERIFY(clickSwatch(10));
         QCOMPARE(Palette->result(), 1);
         QCOMPARE(boardText(), open);
         QCOMPARE(PaletteColor, QStringLiteral("#FF0000"));
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(HintSettings::hintPause(), 0);
 
         // Whatever the next swatch, it closes the open tag.
-        clickSwatch(29);
+        QVERIFY(clickSwatch(29));
         QCOMPARE(boardText(), open + QStringLiteral("[/color]"));
         QCOMPARE(PaletteColor, QStringLiteral("#6493ED"));
         QVERIFY(CodeMagique->TemoinColorPolice->isHidden());
@@ -197,7 +198,7 @@ private slots:
     void closedWithoutChoiceInsertsNothing()
     {
         QVERIFY(openToolbar());
-        runPalette([](TPalette *p) { p->close(); });
+        QVERIFY(runPalette([](TPalette *p) { p->close(); }));
         QCOMPARE(Palette->result(), 0);
         QCOMPARE(boardText(), QString());
         QVERIFY(PaletteColor.isEmpty());
@@ -207,7 +208,7 @@ private slots:
     void reopenedToolbarForgetsTheColour()
     {
         QVERIFY(openToolbar());
-        clickSwatch(1);
+        QVERIFY(clickSwatch(1));
         QCOMPARE(boardText(), QStringLiteral("[color=#000000]"));
         CodeMagique->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -221,10 +222,10 @@ private slots:
     {
         QVERIFY(openToolbar());
         QPoint where;
-        runPalette([&where](TPalette *p) {
+        QVERIFY(runPalette([&where](TPalette *p) {
             where = p->pos();
             p->reject();
-        });
+        }));
         QCOMPARE(where, QCursor::pos() + QPoint(-120, 15));
     }
 };

@@ -55,12 +55,13 @@ class TestDocuments : public QObject
 
     static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
 
-    void start(const QString &commandLine = QString())
+    [[nodiscard]] bool start(const QString &commandLine = QString())
     {
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
         m_form->show();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        return true;
     }
 
     void typeAtEnd(const QString &text)
@@ -147,7 +148,7 @@ private slots:
         QFETCH(bool, rtf);
         const QString path = docPath(name);
         QVERIFY(TestEnv::writeFile(path, bytes));
-        start(path);
+        QVERIFY(start(path));
         QCOMPARE(board(), text);
         QCOMPARE(m_form->SuperTableau->plainTextMode(), !rtf);
         QVERIFY(verifyDocumentState(path));
@@ -170,7 +171,7 @@ private slots:
         QFETCH(QString, argument);
         QFETCH(QString, message);
         QVERIFY(TestEnv::writeFile(docPath("faux.rtf"), "Ceci n'est pas du RTF"));
-        start(argument);
+        QVERIFY(start(argument));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::OpenErrorTitle);
         QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(message),
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(docPath("relatif.txt"), "texte"));
         const QString old = QDir::currentPath();
         QDir::setCurrent(TestEnv::root());
-        start(QStringLiteral("docs/relatif.txt"));
+        QVERIFY(start(QStringLiteral("docs/relatif.txt")));
         QDir::setCurrent(old);
         QCOMPARE(m_form->openDialogState().FileName, docPath("relatif.txt"));
         QCOMPARE(board(), QStringLiteral("texte"));
@@ -208,7 +209,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const QString path = docPath("octets.txt");
         QVERIFY(TestEnv::writeFile(path, bytes));
-        start(path);
+        QVERIFY(start(path));
         typeAtEnd(QStringLiteral("z"));
         QTest::keyClick(m_form->SuperTableau, Qt::Key_Backspace);
         QVERIFY(m_form->SuperTableau->isModified());
@@ -223,7 +224,7 @@ private slots:
     {
         const QString path = docPath("ancien.txt");
         QVERIFY(TestEnv::writeFile(path, "caf\xe9\r\n"));
-        start(path);
+        QVERIFY(start(path));
         typeAtEnd(QStringLiteral("ok"));
         m_form->Enregistrer();
         QCOMPARE(TestEnv::readFile(path), QByteArray("caf\xe9\r\nok"));
@@ -240,7 +241,7 @@ private slots:
         QByteArray bytes = QByteArray(1500, 'a') + "\r\n" + QByteArray(1000, 'b') + "\r\nfin";
         const QString path = docPath("poids.txt");
         QVERIFY(TestEnv::writeFile(path, bytes));
-        start(path);
+        QVERIFY(start(path));
         QCOMPARE(m_form->LblPoids->text(), QStringLiteral("2\u00A0507 octets pour texte de 3 lignes"));
         QTextCursor end(m_form->SuperTableau->document());
         end.movePosition(QTextCursor::End);
@@ -257,7 +258,7 @@ private slots:
         const QString b = docPath("b.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(b, "BBB"));
-        start(a);
+        QVERIFY(start(a));
         QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
         QString shownFolder;
         answerFileDialog(b, &shownFolder);
@@ -280,7 +281,7 @@ private slots:
     {
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
-        start(a);
+        QVERIFY(start(a));
         answerFileDialog(QString());
         QTest::mouseClick(m_form->btnOuvrir, Qt::LeftButton);
         QCOMPARE(board(), QStringLiteral("AAA"));
@@ -306,7 +307,7 @@ private slots:
         const QString b = docPath("b.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(b, "BBB"));
-        start(a);
+        QVERIFY(start(a));
         typeAtEnd(QStringLiteral("!"));
         TestEnv::desktop().answer(answer);
         if (answer != Desktop::IdCancel)
@@ -333,7 +334,7 @@ private slots:
 
     void openAfterYesWithSaveCancelledKeepsText()
     {
-        start();
+        QVERIFY(start());
         typeAtEnd(QStringLiteral("brouillon"));
         TestEnv::desktop().answer(Desktop::IdYes);
         answerFileDialog(QString()); // the save dialog, as there is no document yet
@@ -349,7 +350,7 @@ private slots:
         const QString bad = docPath("image.rtf");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(bad, QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)));
-        start(a);
+        QVERIFY(start(a));
         answerFileDialog(bad);
         m_form->Ouvrir();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -364,7 +365,7 @@ private slots:
     {
         const QString path = docPath("coupe.rtf");
         QVERIFY(TestEnv::writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 D\\'e9but {\\b gras"));
-        start(path);
+        QVERIFY(start(path));
         QCOMPARE(board(), QStringLiteral("Début gras"));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
@@ -373,7 +374,7 @@ private slots:
     {
         const QString path = docPath("lettre.rtf");
         QVERIFY(TestEnv::writeFile(path, kLetterRtf));
-        start(path);
+        QVERIFY(start(path));
         attachStrip(QString());
         m_form->Plaintext_RTF_TXT(path);
         QVERIFY(m_strip->isReadOnly());
@@ -407,7 +408,7 @@ private slots:
     {
         const QString path = docPath("lettre.rtf");
         QVERIFY(TestEnv::writeFile(path, kLetterRtf));
-        start(path);
+        QVERIFY(start(path));
         attachStrip(QString());
         m_strip->document()->setModified(false);
         QTextDocument *doc = m_form->SuperTableau->document();
@@ -445,7 +446,7 @@ private slots:
     {
         const QString path = docPath("texte.txt");
         QVERIFY(TestEnv::writeFile(path, "original\n"));
-        start(path);
+        QVERIFY(start(path));
         typeAtEnd(QStringLiteral("modifie"));
         m_form->ppmRetablir->trigger();
         QCOMPARE(board(), QStringLiteral("original\n"));
@@ -468,7 +469,7 @@ private slots:
         QFETCH(QByteArray, fileAfter);
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
-        start(a);
+        QVERIFY(start(a));
         typeAtEnd(QStringLiteral("!"));
         TestEnv::desktop().answer(answer);
         QTest::keyClick(m_form.get(), Qt::Key_N, Qt::ControlModifier);
@@ -500,7 +501,7 @@ private slots:
     {
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
-        start(a);
+        QVERIFY(start(a));
         QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
         QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
@@ -509,7 +510,7 @@ private slots:
 
     void saveWithoutPathIsSaveAs()
     {
-        start();
+        QVERIFY(start());
         typeAtEnd(QStringLiteral("nouveau"));
         const QString path = docPath("nouveau");
         answerFileDialog(path);
@@ -535,7 +536,7 @@ private slots:
         const QString other = docPath("autre.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(other, "existant"));
-        start(a);
+        QVERIFY(start(a));
         typeAtEnd(QStringLiteral("!"));
         TestEnv::desktop().answer(answer);
         answerFileDialog(other);
@@ -562,7 +563,7 @@ private slots:
     {
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Texte simple"));
-        start(a);
+        QVERIFY(start(a));
         typeAtEnd(QStringLiteral("."));
         QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
         const QString rtf = docPath("enrichi.rtf");
@@ -589,8 +590,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         const QString inside = TestEnv::commonFolder() + QStringLiteral("/protege.txt");
         QVERIFY(TestEnv::writeFile(inside, "protégé"));
-        start(a);
-
+        QVERIFY(start(a));
         answerFileDialog(inside);
         m_form->Ouvrir();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -620,7 +620,7 @@ private slots:
     {
         const QString inside = TestEnv::commonFolder() + QStringLiteral("/protege.txt");
         QVERIFY(TestEnv::writeFile(inside, "protégé"));
-        start(inside);
+        QVERIFY(start(inside));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
         QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
@@ -631,7 +631,7 @@ private slots:
     {
         const QString path = docPath("plein.txt");
         QVERIFY(TestEnv::writeFile(path, "ancien\n"));
-        start(path);
+        QVERIFY(start(path));
         typeAtEnd(QString(3000, QLatin1Char('x')));
         QVERIFY(m_form->SuperTableau->isModified());
         {
@@ -663,7 +663,7 @@ private slots:
     void openWith()
     {
         const QString tmp = TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.tmp");
-        start();
+        QVERIFY(start());
         m_form->mmOuvrirAvec->trigger();
         QVERIFY(TestEnv::desktop().openedWith.isEmpty());
         QVERIFY(!QFile::exists(tmp));
@@ -687,7 +687,7 @@ private slots:
 
     void magicButtonCopiesTheWholeBoard()
     {
-        start();
+        QVERIFY(start());
         QVERIFY(m_form->MagicBouton->isHidden());
         typeAtEnd(QStringLiteral("Bonjour"));
         QTextCursor c(m_form->SuperTableau->document());
@@ -727,7 +727,7 @@ private slots:
         QFETCH(QString, question);
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
-        start(a);
+        QVERIFY(start(a));
         attachStrip(QStringLiteral("note"));
         TestEnv::desktop().answer(Desktop::IdCancel);
         if (command == QLatin1String("mmEnregistrerSous"))
@@ -748,7 +748,7 @@ private slots:
     {
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Message\r\n"));
-        start(a);
+        QVERIFY(start(a));
         typeAtEnd(QStringLiteral("suite"));
         attachStrip(QStringLiteral("ma note\nligne 2"));
         TestEnv::desktop().answer(Desktop::IdYes);
@@ -771,7 +771,7 @@ private slots:
     {
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Message"));
-        start(a);
+        QVERIFY(start(a));
         attachStrip(QStringLiteral("ma note"));
         TestEnv::desktop().answer(Desktop::IdNo);
         m_form->Enregistrer();
@@ -785,7 +785,7 @@ private slots:
     {
         const QString a = docPath("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Document\r\n"));
-        start(a);
+        QVERIFY(start(a));
         typeAtEnd(QStringLiteral(" abandonne"));
         attachStrip(QStringLiteral("note"));
         TestEnv::desktop().answer(Desktop::IdNo);  // the board
