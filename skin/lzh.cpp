@@ -79,9 +79,22 @@ TLZH::Result TLZH::Unpack(const QByteArray &source, QByteArray &dest)
     int r = N - F;
 
     // Grow with the data actually decoded, never from the declared size alone:
-    // a short file cannot make us reserve 64 MiB.
-    dest.reserve(qsizetype(qMin<quint64>(size, quint64(source.size()) * 8 + 4096)));
+    // a short file cannot make us reserve 64 MiB. A match may run up to F - 1
+    // bytes past the declared size.
+    qsizetype capacity = qsizetype(qMin<quint64>(quint64(size) + F, quint64(source.size()) * 8 + 4096));
+    dest.resize(capacity);
+    uchar *out = reinterpret_cast<uchar *>(dest.data());
     quint32 count = 0;
+    auto put = [&](uchar b) {
+        if (qsizetype(count) == capacity) {
+            capacity = qsizetype(qMin<quint64>(quint64(capacity) * 2, quint64(size) + F));
+            dest.resize(capacity);
+            out = reinterpret_cast<uchar *>(dest.data());
+        }
+        out[count++] = b;
+        ring[r++] = b;
+        r &= N - 1;
+    };
     while (count < size) {
         int c = tree->son[R];
         while (c < T) {
@@ -91,10 +104,7 @@ TLZH::Result TLZH::Unpack(const QByteArray &source, QByteArray &dest)
         c -= T;
         tree->update(c);
         if (c < 256) {
-            dest.append(char(c));
-            ring[r++] = uchar(c);
-            r &= N - 1;
-            ++count;
+            put(uchar(c));
         } else {
             int i = in.byte();
             const int upper = Decode.code[i] << 6;
@@ -104,18 +114,14 @@ TLZH::Result TLZH::Unpack(const QByteArray &source, QByteArray &dest)
             const int position = upper | (i & 0x3F);
             const int from = (r - position - 1) & (N - 1);
             const int length = c - 255 + Threshold;
-            for (int k = 0; k < length; ++k) {
-                const uchar b = ring[(from + k) & (N - 1)];
-                dest.append(char(b));
-                ring[r++] = b;
-                r &= N - 1;
-                ++count;
-            }
+            for (int k = 0; k < length; ++k)
+                put(ring[(from + k) & (N - 1)]);
         }
         if (in.overrun()) {
             dest.clear();
             return Result::Truncated;
         }
     }
+    dest.resize(qsizetype(count));
     return Result::Ok;
 }
