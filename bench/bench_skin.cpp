@@ -12,24 +12,43 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 30;
 
-template<class F>
-double medianMs(F &&work)
+double cpuMs()
 {
-    std::vector<double> times;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Median wall time and median CPU time of the runs: on a busy machine the
+// wall time also counts the waits for a processor.
+struct Times
+{
+    double wall;
+    double cpu;
+};
+
+template<class F>
+Times medianMs(F &&work)
+{
+    std::vector<double> wall, cpu;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
+        const double c = cpuMs();
         t.start();
         work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - c);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 } // namespace
@@ -47,20 +66,22 @@ int main(int argc, char **argv)
     QByteArray unpacked;
     TLZH::Unpack(bytes, unpacked);
 
-    const double load = medianMs([&] {
+    const Times load = medianMs([&] {
         TSkinData d;
         d.setSkinFile(path);
     });
-    const double unpack = medianMs([&] {
+    const Times unpack = medianMs([&] {
         QByteArray out;
         TLZH::Unpack(bytes, out);
     });
-    const double read = medianMs([&] {
+    const Times read = medianMs([&] {
         TSkinReader r;
         r.ReadSkin(bytes);
     });
     std::printf("skin file: %lld bytes packed, %lld unpacked\n", qlonglong(bytes.size()), qlonglong(unpacked.size()));
-    std::printf("load the default skin (file to parsed skin data): %.2f ms (goal < 30 ms)\n", load);
-    std::printf("  of which LZH unpacking: %.2f ms, archive read (unpack + lists): %.2f ms\n", unpack, read);
+    std::printf("load the default skin (file to parsed skin data): %.2f ms wall, %.2f ms CPU (goal < 30 ms)\n",
+                load.wall, load.cpu);
+    std::printf("  LZH unpacking alone: %.2f ms wall, %.2f ms CPU\n", unpack.wall, unpack.cpu);
+    std::printf("  archive read (unpacking and the member lists): %.2f ms wall, %.2f ms CPU\n", read.wall, read.cpu);
     return 0;
 }
