@@ -404,6 +404,7 @@ bool TForm1::saveDocument(StripCaller caller)
         if (!saveBoard(path))
             return false;
         markBoardSaved();
+        emit documentPathUsed(path);
     }
     return CheckLigneJaune(caller);
 }

@@ -102,6 +102,10 @@ inline const QString OpenQuestion =
 inline const QString NewQuestion = QStringLiteral(
     "Avant de créer un nouveau fichier texte :\r\ndésirez-vous sauvegarder le contenu du Tableau Pastelmoirine ?");
 inline const QString OpenStatus = QStringLiteral("Chargement document via \"Ouvrir...\"");
+inline const QString RecentStatus = QStringLiteral("Chargement document via liste des \"Fichiers récents\"");
+inline const QString RecentQuestion = QStringLiteral(
+    "Avant d'ouvrir un fichier texte récent :\r\ndésirez-vous sauvegarder le contenu du Tableau Pastelmoirine ?");
+inline const QString RecentMissing = QStringLiteral("Le fichier suivant est introuvable :\r\n\r\n");
 inline const QString SizeOfText = QStringLiteral(" octets pour texte de ");
 inline const QString Lines = QStringLiteral(" lignes");
 

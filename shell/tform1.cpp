@@ -89,6 +89,8 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     connect(previewKey, &QShortcut::activated, this, [] { startPreviewFromMainWindow(); });
     setUpCodeMagique();
     createSkinData();
+    // Before the command line's document, which enters the list.
+    setUpRecentFiles();
     FormCreate();
 }
 

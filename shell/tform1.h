@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class MainToolHost;
+class TRecentFileList;
 class TRichEdit;
 class TSkinData;
 class SpellingAssistant;
@@ -66,6 +67,15 @@ public:
     // Opens a document without a dialog (command line, recent files); false
     // when it was refused or could not be read, the board then unchanged.
     bool OuvrirFichier(const QString &path);
+    // --- Recent files (recentfiles.cpp) ---
+    TRecentFileList *recentFiles() const { return m_recentFiles; }
+    // Opens a document of the recent-files list, after the questions about
+    // the board and the note strip; false when it was missing, refused,
+    // cancelled or unreadable, the board then unchanged.
+    bool openRecentFile(const QString &path);
+    // The board's save question before a recent file replaces it; false when
+    // the board must stay (cancelled, or not saved).
+    bool EnregistrerViaRecents();
     // The note strip's question; false when the user cancelled the calling command.
     bool CheckLigneJaune(StripCaller caller);
     // The text put between a .TXT document and the note strip's text.
@@ -193,6 +203,10 @@ public slots:
     void EnregistrerSous();
     void Retablir();
 
+    // Opening the "Fichier" menu: "Fichiers récents" while the list holds a
+    // path, "Ouvrir avec" while the board holds text (recentfiles.cpp).
+    void a1Click();
+
     // --- Board appearance (appearance.cpp) ---
     void SkinParDefaut();
     void SkinFreegaia();
@@ -297,6 +311,11 @@ private:
     void appendEmptyLines(int count);
     bool callIfPresent(const char *slot);
 
+    // recentfiles.cpp
+    void setUpRecentFiles();
+    void rebuildRecentMenu();
+    void recentItemClick(int index);
+
     // --- What the commands remember ---
     FileDialogState OpenDialog1;
     FileDialogState SaveDialog1;
@@ -331,6 +350,7 @@ private:
     TagInsertion m_tagInsertion;
     // What the markup tool windows see of this window, theirs while it lives.
     std::unique_ptr<MainToolHost> m_toolHost;
+    TRecentFileList *m_recentFiles = nullptr;
 };
 
 // The main window, from its creation to the end of the run.
