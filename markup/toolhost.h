@@ -2,6 +2,8 @@
 
 #include "markup/dialects.h"
 
+#include <QString>
+
 class QWidget;
 class TRichEdit;
 enum class TagSlot;
@@ -14,7 +16,7 @@ class ToolHost
 {
 public:
     // The tool windows whose opening commands are greyed while they are open.
-    enum class Tool { MarkupToolbar, HyperlinkBuilder };
+    enum class Tool { MarkupToolbar, HyperlinkBuilder, ImageChest };
 
     virtual ~ToolHost();
 
@@ -36,6 +38,8 @@ public:
     // object name.
     virtual void restoreWindowPlace(QWidget *window) = 0;
     virtual void saveWindowPlace(QWidget *window) = 0;
+    // The settings file, for the tools' own keys.
+    virtual QString settingsFile() const = 0;
 
     // The registered host, or null outside the main window's life.
     static ToolHost *current();

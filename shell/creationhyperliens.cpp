@@ -2,6 +2,7 @@
 // menu item and button and from the markup toolbar's launcher.
 #include "shell/tform1.h"
 
+#include "markup/tcoffreimages.h"
 #include "markup/thyperliensfaciles.h"
 
 void TForm1::CreationHyperliens()
@@ -12,5 +13,15 @@ void TForm1::CreationHyperliens()
     // The window gives the commands back when it closes.
     mmHyperliensF->setEnabled(false);
     btnHyperliens->setEnabled(false);
+    window->show();
+}
+
+void TForm1::BtnCoffre_ImagesClick()
+{
+    if (CoffreImages)
+        return;
+    auto *window = new TCoffreImages(this);
+    mmCoffreImages->setEnabled(false);
+    BtnCoffre_Images->setEnabled(false);
     window->show();
 }

@@ -30,6 +30,10 @@ void MainToolHost::setToolCommandsEnabled(Tool tool, bool enabled)
         m_window.mmHyperliensF->setEnabled(enabled);
         m_window.btnHyperliens->setEnabled(enabled);
         break;
+    case Tool::ImageChest:
+        m_window.mmCoffreImages->setEnabled(enabled);
+        m_window.BtnCoffre_Images->setEnabled(enabled);
+        break;
     }
 }
 
@@ -56,4 +60,9 @@ void MainToolHost::restoreWindowPlace(QWidget *window)
 void MainToolHost::saveWindowPlace(QWidget *window)
 {
     SaveWindowPos(window);
+}
+
+QString MainToolHost::settingsFile() const
+{
+    return TForm1::settingsFileName();
 }

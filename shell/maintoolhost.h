@@ -20,6 +20,7 @@ public:
     void keepUndoSnapshot() override;
     void restoreWindowPlace(QWidget *window) override;
     void saveWindowPlace(QWidget *window) override;
+    QString settingsFile() const override;
 
 private:
     TForm1 &m_window;

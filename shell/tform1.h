@@ -15,8 +15,12 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class FindReplaceDialog;
 class MainToolHost;
 class TRecentFileList;
+namespace TextSearch {
+struct Options;
+}
 class TRichEdit;
 class TSkinData;
 class SpellingAssistant;
@@ -251,6 +255,24 @@ public slots:
     // The special-character table, modal (asciicommand.cpp).
     void ASCIIClick();
 
+    // Opens the image-link chest unless it is open already; its commands stay
+    // disabled while it is (creationhyperliens.cpp).
+    void BtnCoffre_ImagesClick();
+
+    // --- Find and replace (findcommands.cpp) ---
+    // Places and opens the find dialog, or the replace dialog with the
+    // board's selection as its search text.
+    void mmRechercherClick();
+    void btnSearchClick();
+    // F3 and the find dialog's button: the next occurrence in the find
+    // dialog's direction; nothing while its text is empty.
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    // Replaces the selected occurrence (or the next one) and selects the next.
+    void ReplaceDialog1Replace();
+    // Every occurrence, in one step of the undo ring.
+    void ReplaceDialog1ReplaceAll();
+
     // --- Undo ring, edit commands, transforms (editcommands.cpp) ---
     void btnUndoClick();
     void btnRedoClick();
@@ -348,6 +370,11 @@ private:
     SpellingAssistant *m_spelling = nullptr;
     bool m_shown = false;
     TagInsertion m_tagInsertion;
+    FindReplaceDialog *searchDialog(bool replace);
+    void textSearch(const TextSearch::Options &options);
+    void nextOccurrence(qsizetype from);
+    FindReplaceDialog *FindDialog1 = nullptr;
+    FindReplaceDialog *ReplaceDialog1 = nullptr;
     // What the markup tool windows see of this window, theirs while it lives.
     std::unique_ptr<MainToolHost> m_toolHost;
     TRecentFileList *m_recentFiles = nullptr;

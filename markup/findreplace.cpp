@@ -1,0 +1,116 @@
+#include "markup/findreplace.h"
+
+#include <QTextDocument>
+
+namespace TextSearch {
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark();
+}
+
+namespace {
+
+bool wholeWordAt(QStringView text, qsizetype at, qsizetype length)
+{
+    if (at > 0 && isWordCharacter(text.at(at - 1)))
+        return false;
+    const qsizetype end = at + length;
+    return end >= text.size() || !isWordCharacter(text.at(end));
+}
+
+Qt::CaseSensitivity sensitivity(const Options &options)
+{
+    return options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+} // namespace
+
+qsizetype forward(QStringView text, const QString &what, qsizetype from, const Options &options)
+{
+    if (what.isEmpty() || from < 0)
+        return -1;
+    for (qsizetype at = text.indexOf(what, from, sensitivity(options)); at >= 0;
+         at = text.indexOf(what, at + 1, sensitivity(options))) {
+        if (!options.wholeWord || wholeWordAt(text, at, what.size()))
+            return at;
+    }
+    return -1;
+}
+
+qsizetype backward(QStringView text, const QString &what, qsizetype before, const Options &options)
+{
+    if (what.isEmpty())
+        return -1;
+    before = std::min(before, text.size());
+    // One backward pass: the last start whose occurrence ends by `before`.
+    for (qsizetype at = before - what.size(); at >= 0;) {
+        at = text.lastIndexOf(what, at, sensitivity(options));
+        if (at < 0)
+            break;
+        if (!options.wholeWord || wholeWordAt(text, at, what.size()))
+            return at;
+        --at;
+    }
+    return -1;
+}
+
+QList<qsizetype> all(QStringView text, const QString &what, const Options &options)
+{
+    QList<qsizetype> found;
+    for (qsizetype at = forward(text, what, 0, options); at >= 0; at = forward(text, what, at + what.size(), options))
+        found.append(at);
+    return found;
+}
+
+const QString &DocumentText::of(const QTextDocument *document)
+{
+    // The revision alone misses edits made without the undo stack.
+    if (document != m_document || document->revision() != m_revision
+        || document->characterCount() != m_characters) {
+        m_document = document;
+        m_revision = document->revision();
+        m_characters = document->characterCount();
+        m_text = document->toRawText();
+    }
+    return m_text;
+}
+
+} // namespace TextSearch
+
+FindReplaceDialog::FindReplaceDialog(Kind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
+{
+    setupUi(this);
+    setModal(false);
+    const bool replace = kind == Kind::Replace;
+    setObjectName(replace ? QStringLiteral("ReplaceDialog1") : QStringLiteral("FindDialog1"));
+    setWindowTitle(replace ? QStringLiteral("Remplacer") : QStringLiteral("Rechercher"));
+    lblReplace->setVisible(replace);
+    editReplace->setVisible(replace);
+    btnReplace->setVisible(replace);
+    btnReplaceAll->setVisible(replace);
+    // The replace dialog searches in the direction chosen in the find dialog.
+    gbDirection->setVisible(!replace);
+    connect(editFind, &QLineEdit::textChanged, this, &FindReplaceDialog::updateButtons);
+    connect(btnFindNext, &QPushButton::clicked, this, &FindReplaceDialog::findNext);
+    connect(btnReplace, &QPushButton::clicked, this, &FindReplaceDialog::replaceOne);
+    connect(btnReplaceAll, &QPushButton::clicked, this, &FindReplaceDialog::replaceAll);
+    updateButtons();
+    adjustSize();
+}
+
+TextSearch::Options FindReplaceDialog::options() const
+{
+    TextSearch::Options o;
+    o.matchCase = cbMatchCase->isChecked();
+    o.wholeWord = cbWholeWord->isChecked();
+    return o;
+}
+
+void FindReplaceDialog::updateButtons()
+{
+    const bool any = !editFind->text().isEmpty();
+    btnFindNext->setEnabled(any);
+    btnReplace->setEnabled(any);
+    btnReplaceAll->setEnabled(any);
+}

@@ -1,0 +1,311 @@
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "markup/tcoffreimages.h"
+#include "platform/folders.h"
+#include "platform/profile.h"
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <memory>
+
+// The image-link chest on the real main window: opened from its button, its
+// links clicked with the mouse, its menu and keys used as a user does.
+class TestCoffreImages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+    std::function<QString(QWidget *, const QString &)> m_realDialog;
+
+    QString chestFile() const { return TCoffreImages::defaultChestFile(); }
+    QString iniPath() const { return TForm1::settingsFileName(); }
+
+    TCoffreImages *open()
+    {
+        auto *button = m_form->findChild<QToolButton *>(QStringLiteral("BtnCoffre_Images"));
+        if (!button || !button->isEnabled())
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (CoffreImages && !QTest::qWaitForWindowExposed(CoffreImages))
+            return nullptr;
+        return CoffreImages;
+    }
+    // Clicks the link that begins at the line's start in the chest's list.
+    void clickLink(TCoffreImages *chest, int line)
+    {
+        TRichEditURL *list = chest->RichEditURL;
+        const QTextBlock block = list->document()->findBlockByNumber(line);
+        QTextCursor c(block);
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+        const QRect r = list->cursorRect(c);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    void closeChest()
+    {
+        if (CoffreImages)
+            CoffreImages->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal|method)")));
+        m_realDialog = TCoffreImages::runOpenDialog;
+    }
+
+    void init()
+    {
+        QFile::remove(iniPath());
+        QVERIFY(TestEnv::writeFile(chestFile(), "Mes images\nhttp://site.fr/a.png\nLa page\nhttp://site.fr/page.html\n"
+                                                "http://site.fr/photo.jpeg\nhttp://site.fr/scan.tiff\n"));
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        TestEnv::desktop().clear();
+    }
+    void cleanup()
+    {
+        closeChest();
+        if (m_form) {
+            m_form->SuperTableau->setModified(false);
+            m_form->MagicBouton->setVisible(false);
+            m_form.reset();
+        }
+        TCoffreImages::runOpenDialog = m_realDialog;
+    }
+
+    // One window at a time; its commands come back when it closes, and its
+    // bounds are kept under [CoffreImages].
+    void oneWindow()
+    {
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        QVERIFY(chest->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(chest->windowTitle(), QStringLiteral("Coffre aux Images"));
+        QVERIFY(!m_form->BtnCoffre_Images->isEnabled());
+        QVERIFY(!m_form->mmCoffreImages->isEnabled());
+        QVERIFY(chest->RichEditURL->toPlainText().startsWith(QStringLiteral("Mes images\nhttp://site.fr/a.png")));
+        QTest::keyClick(chest->RichEditURL, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(CoffreImages, nullptr);
+        QVERIFY(m_form->BtnCoffre_Images->isEnabled());
+        QVERIFY(m_form->mmCoffreImages->isEnabled());
+        QVERIFY(IniFile(iniPath()).sectionExists(QStringLiteral("CoffreImages")));
+        // The default file was taken at the first opening: it is written at close.
+        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
+                 chestFile());
+    }
+
+    // A click inserts into the board, in the chest's colour, with the space
+    // the key would type; an image between tags when asked, on its own line.
+    void insertion_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("tags");
+        QTest::addColumn<bool>("lineBreak");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("page, no option") << 3 << false << false << "http://site.fr/page.html " << true;
+        QTest::newRow("page, line break") << 3 << false << true << "http://site.fr/page.html\n " << true;
+        QTest::newRow("page, tags asked") << 3 << true << false << "http://site.fr/page.html " << true;
+        QTest::newRow("image, tags and line break") << 1 << true << true << "[img]http://site.fr/a.png[/img]\n "
+                                                    << false;
+        QTest::newRow("image, tags") << 1 << true << false << "[img]http://site.fr/a.png[/img] " << false;
+        QTest::newRow("image, no option") << 1 << false << false << "http://site.fr/a.png " << false;
+        QTest::newRow("image, line break only") << 1 << false << true << "http://site.fr/a.png\n  " << false;
+        QTest::newRow("jpeg is an image") << 4 << true << false << "[img]http://site.fr/photo.jpeg[/img] " << false;
+        QTest::newRow("tiff is not") << 5 << true << false << "http://site.fr/scan.tiff " << true;
+    }
+    void insertion()
+    {
+        QFETCH(int, line);
+        QFETCH(bool, tags);
+        QFETCH(bool, lineBreak);
+        QFETCH(QString, expected);
+        QFETCH(bool, bold);
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        chest->rbBalises->setChecked(tags);
+        chest->rbSautLigne->setChecked(lineBreak);
+        clickLink(chest, line);
+        QString board = m_form->SuperTableau->document()->toRawText();
+        board.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        QCOMPARE(board, expected);
+        QTextCursor probe(m_form->SuperTableau->document());
+        probe.setPosition(3);
+        QCOMPARE(probe.charFormat().foreground().color(), QColor(164, 11, 181));
+        QCOMPARE(probe.charFormat().fontWeight() == QFont::Bold, bold);
+        // The strip shows the address last chosen.
+        QCOMPARE(chest->RichEditExTransit->toPlainText(), expected.trimmed().remove("[img]").remove("[/img]"));
+        QVERIFY(TestEnv::desktop().openedUrls.isEmpty());
+    }
+
+    // With direct viewing the address opens in the browser and nothing is
+    // inserted; an address that is not a web one does not open.
+    void openInsteadOfInsert()
+    {
+        QVERIFY(TestEnv::writeFile(chestFile(), "http://site.fr/page.html\nfile:///etc/passwd\n"));
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        chest->rbDirectVisu->setChecked(true);
+        clickLink(chest, 0);
+        QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl(QStringLiteral("http://site.fr/page.html"))});
+        QVERIFY(m_form->SuperTableau->document()->isEmpty());
+        clickLink(chest, 1);
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
+    }
+
+    // Typing in the list is refused and explained.
+    void typingRefused()
+    {
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        const QString before = chest->RichEditURL->toPlainText();
+        QTest::keyClick(chest->RichEditURL, Qt::Key_A);
+        QCOMPARE(chest->RichEditURL->toPlainText(), before);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("  MODE ÉDITION COFFRE AUX IMAGES")));
+        QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et son Coffre aux Images..."));
+    }
+
+    // Another chest file chosen with "Ouvrir...", its path kept literally in
+    // [PATH CI] and read back at the next opening; the origin button brings the
+    // default file back.
+    void pathRoundTrip()
+    {
+        const QString other = TestEnv::root() + QStringLiteral("/mes liens; été=1.txt");
+        QVERIFY(TestEnv::writeFile(other, "http://autre.fr/b.gif\n"));
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        QVERIFY(!chest->btnPathCIOrigine->isVisible());
+        TCoffreImages::runOpenDialog = [&](QWidget *, const QString &) { return other; };
+        chest->Ouvrir->trigger();
+        QCOMPARE(chest->RichEditURL->toPlainText(), QStringLiteral("http://autre.fr/b.gif\n"));
+        QVERIFY(chest->btnPathCIOrigine->isVisible());
+        closeChest();
+        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()), other);
+        chest = open();
+        QVERIFY(chest);
+        QCOMPARE(chest->chestPath(), other);
+        QCOMPARE(chest->RichEditURL->toPlainText(), QStringLiteral("http://autre.fr/b.gif\n"));
+        QTest::mouseClick(chest->btnPathCIOrigine, Qt::LeftButton);
+        QVERIFY(chest->RichEditURL->toPlainText().startsWith(QStringLiteral("Mes images")));
+        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
+                 chestFile());
+    }
+
+    // A file in the program's own data folder is refused; cancelling the
+    // dialog while the default file is in use empties the path.
+    void protectedAndCancelled()
+    {
+        const QString shipped = TestEnv::commonFolder() + QStringLiteral("/Coffre_Images.txt");
+        QVERIFY(TestEnv::writeFile(shipped, "http://origine.fr/x.png\n"));
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        TCoffreImages::runOpenDialog = [&](QWidget *, const QString &) { return shipped; };
+        chest->Ouvrir->trigger();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(
+            QStringLiteral("   OUVERTURE ET RESTRICTION DU DOSSIER PROGRAM FILES")));
+        QVERIFY(chest->RichEditURL->toPlainText().startsWith(QStringLiteral("Mes images")));
+        TCoffreImages::runOpenDialog = [](QWidget *, const QString &) { return QString(); };
+        chest->Ouvrir->trigger();
+        QCOMPARE(chest->chestPath(), QString());
+        QVERIFY(chest->btnPathCIOrigine->isVisible());
+        closeChest();
+        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QStringLiteral("none")),
+                 QStringLiteral("none"));
+    }
+
+    // The chest's own search: down, again with F3, the question at the end.
+    void search()
+    {
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        chest->RichEditURL->setFocus();
+        chest->ppmCoffreImagesPopup(QPoint(5, 5));
+        QVERIFY(chest->Recherche->isEnabled());
+        chest->findChild<QMenu *>(QStringLiteral("ppmCoffreImages"))->hide();
+        chest->Recherche->trigger();
+        FindReplaceDialog *find = chest->findDialog();
+        QVERIFY(find && find->isVisible());
+        QVERIFY(chest->mmFindNext->isEnabled());
+        QTest::keyClicks(find->editFind, QStringLiteral("SITE.FR"));
+        QTest::mouseClick(find->btnFindNext, Qt::LeftButton);
+        QCOMPARE(chest->RichEditURL->textCursor().selectedText(), QStringLiteral("site.fr"));
+        const int first = chest->RichEditURL->textCursor().selectionStart();
+        QTest::keyClick(chest->RichEditURL, Qt::Key_F3);
+        QVERIFY(chest->RichEditURL->textCursor().selectionStart() > first);
+        // The third and fourth occurrences, then the end of the text.
+        for (int k = 0; k < 3; ++k)
+            QTest::keyClick(chest->RichEditURL, Qt::Key_F3);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(
+            QStringLiteral("Fin du texte atteinte à la recherche de l'occurrence  \"SITE.FR\"")));
+        // Yes (the recorder's default) selects from the start.
+        QCOMPARE(chest->RichEditURL->textCursor().selectionStart(), 0);
+        find->close();
+        QVERIFY(!chest->mmFindNext->isEnabled());
+    }
+
+    // Files that are not there, not text, or big.
+    void unusualChestFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe\x89PNG\r\n\x1a\n", 12) << true;
+        QTest::newRow("ten megabytes") << QByteArray("http://site.fr/a.png une image\n").repeated(340000) << true;
+    }
+    void unusualChestFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, present);
+        QFile::remove(chestFile());
+        if (present)
+            QVERIFY(TestEnv::writeFile(chestFile(), bytes));
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        if (!present) {
+            QVERIFY(chest->RichEditURL->document()->isEmpty());
+            chest->EditerFichier->trigger();
+            QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+            QCOMPARE(TestEnv::desktop().boxes.first().text,
+                     QStringLiteral("Votre fichier texte du Coffre à Images est introuvable !"));
+            return;
+        }
+        QCOMPARE(chest->RichEditURL->document()->isEmpty(), bytes.isEmpty());
+        QVERIFY(!chest->RichEditURL->toPlainText().contains(QChar(0)));
+        // Editing opens the file in its own application and closes the chest.
+        chest->EditerFichier->trigger();
+        QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl::fromLocalFile(chestFile())});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(CoffreImages, nullptr);
+        QCOMPARE(TestEnv::readFile(chestFile()), bytes);
+    }
+
+    void help()
+    {
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        QTest::mouseClick(chest->btnAideCI, Qt::LeftButton);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("   PERMETTRE DE :")));
+    }
+};
+
+PM_TEST_MAIN(TestCoffreImages)
+#include "tst_coffreimages.moc"

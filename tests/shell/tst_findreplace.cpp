@@ -1,0 +1,336 @@
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "markup/findreplace.h"
+#include "shell/tform1.h"
+#include "shell/undoring.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <memory>
+
+// Find and replace on the real main window: the dialogs opened with their
+// shortcuts, filled and pressed as a user does.
+class TestFindReplace : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+    TRichXP *m_board = nullptr;
+
+    QString boardText() const { return m_board->document()->toRawText(); }
+    void setBoard(const QString &text)
+    {
+        m_board->setPlainText(text);
+        m_board->setModified(true);
+        m_form->RAZ_Undo_Redo();
+    }
+    void select(int start, int length)
+    {
+        QTextCursor c(m_board->document());
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        m_board->setTextCursor(c);
+    }
+    QPair<int, int> selection() const { return {m_board->selStart(), m_board->selLength()}; }
+
+    FindReplaceDialog *openFind()
+    {
+        m_board->setFocus();
+        [&] {
+            QCOMPARE(m_form->mmRechercher->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+            QVERIFY(m_form->mmRechercher->isEnabled());
+        }();
+        m_form->mmRechercher->trigger();
+        auto *d = m_form->findChild<FindReplaceDialog *>(QStringLiteral("FindDialog1"));
+        if (d)
+            [&] { QVERIFY(d->isVisible()); }();
+        return d;
+    }
+    FindReplaceDialog *openReplace()
+    {
+        m_board->setFocus();
+        [&] {
+            QCOMPARE(m_form->mmRemplacer->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+            QVERIFY(m_form->mmRemplacer->isEnabled());
+        }();
+        m_form->mmRemplacer->trigger();
+        return m_form->findChild<FindReplaceDialog *>(QStringLiteral("ReplaceDialog1"));
+    }
+    void fill(FindReplaceDialog *d, const QString &what, bool wholeWord, bool matchCase)
+    {
+        d->editFind->clear();
+        d->editFind->setFocus();
+        // The test keyboard types ASCII only: accented text goes in as an input method would.
+        bool ascii = true;
+        for (QChar c : what)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(d->editFind, what);
+        else
+            d->editFind->insert(what);
+        d->cbWholeWord->setChecked(false);
+        d->cbMatchCase->setChecked(false);
+        if (wholeWord)
+            QTest::mouseClick(d->cbWholeWord, Qt::LeftButton, {}, QPoint(5, d->cbWholeWord->height() / 2));
+        if (matchCase)
+            QTest::mouseClick(d->cbMatchCase, Qt::LeftButton, {}, QPoint(5, d->cbMatchCase->height() / 2));
+    }
+    void press(QPushButton *b)
+    {
+        QVERIFY(b->isVisible());
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal|method)"))); }
+
+    void init()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        m_board = m_form->SuperTableau;
+        m_board->setFocus();
+        TestEnv::desktop().clear();
+    }
+    void cleanup()
+    {
+        if (m_form) {
+            m_board->setModified(false);
+            m_form->MagicBouton->setVisible(false);
+            m_form.reset();
+        }
+    }
+
+    // The searches of the find dialog: from a selection, in a direction, with
+    // the options; the selection found, or the box shown (-1: the question of
+    // the end of the text, -2: the message of its start).
+    void find_data()
+    {
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<int>("found");
+        QTest::newRow("down from the caret") << "un chat, deux chats" << 0 << 0 << "chat" << true << false << false << 3;
+        QTest::newRow("down after the selection") << "un chat, deux chats" << 3 << 4 << "chat" << true << false << false
+                                                  << 14;
+        QTest::newRow("down, none after") << "un chat, deux chats" << 14 << 4 << "chat" << true << false << false << -1;
+        QTest::newRow("down from the start, none") << "un chien" << 0 << 0 << "chat" << true << false << false << -2;
+        QTest::newRow("up, the nearest before") << "chat chat chat" << 10 << 4 << "chat" << false << false << false << 5;
+        QTest::newRow("up, an occurrence must end before") << "chat chat" << 7 << 0 << "chat" << false << false << false
+                                                           << 0;
+        QTest::newRow("up from the very start") << "chat" << 0 << 0 << "chat" << false << false << false << -2;
+        QTest::newRow("whole word skips a longer word") << "chaton chat" << 0 << 0 << "chat" << true << true << false
+                                                        << 7;
+        QTest::newRow("whole word up") << "chat chatons" << 12 << 0 << "chat" << false << true << false << 0;
+        QTest::newRow("accent in another case") << "Été été" << 0 << 0 << "été" << true << false << false << 0;
+        QTest::newRow("accent, match case") << "Été été" << 0 << 0 << "été" << true << false << true << 4;
+        QTest::newRow("capital accent, match case") << "été Été" << 0 << 0 << "Été" << true << false << true << 4;
+        QTest::newRow("accented letters make words") << "étéa été" << 0 << 0 << "été" << true << true << false << 5;
+    }
+    void find()
+    {
+        QFETCH(QString, board);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, what);
+        QFETCH(bool, down);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(int, found);
+        setBoard(board);
+        select(selStart, selLength);
+        FindReplaceDialog *d = openFind();
+        QVERIFY(d);
+        fill(d, what, wholeWord, matchCase);
+        QTest::mouseClick(down ? d->rbDown : d->rbUp, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(d->down(), down);
+        TestEnv::desktop().answer(Desktop::IdNo);
+        press(d->btnFindNext);
+        const auto &boxes = TestEnv::desktop().boxes;
+        if (found >= 0) {
+            QCOMPARE(selection(), qMakePair(found, int(what.size())));
+            QVERIFY(boxes.isEmpty());
+            QVERIFY(TestEnv::desktop().beeps.isEmpty());
+            return;
+        }
+        QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Asterisk});
+        QCOMPARE(boxes.size(), 1);
+        if (found == -2) {
+            QCOMPARE(boxes.first().text, "Début du texte atteint à la recherche de l'occurrence \"" + what + "\"");
+        } else {
+            QCOMPARE(boxes.first().text, "Fin du texte atteinte à la recherche de l'occurrence  \"" + what
+                                             + "\" \r\nDésirez-vous poursuivre cette recherche en début de texte ?");
+            QCOMPARE(boxes.first().buttons, Desktop::Buttons::YesNo);
+            // No: the selection takes the search text's length from where it starts.
+            QCOMPARE(selection(), qMakePair(selStart, int(what.size())));
+        }
+    }
+
+    // Yes at the end of the text puts the caret at the start, and the next
+    // search, with F3, finds the first occurrence; F3 again the next one.
+    void wrapAndFindAgainWithF3()
+    {
+        setBoard(QStringLiteral("chat chien chat"));
+        select(11, 4);
+        FindReplaceDialog *d = openFind();
+        QVERIFY(d);
+        fill(d, QStringLiteral("chat"), false, false);
+        TestEnv::desktop().answer(Desktop::IdYes);
+        press(d->btnFindNext);
+        QCOMPARE(selection(), qMakePair(0, 0));
+        m_board->setFocus();
+        QTest::keyClick(m_board, Qt::Key_F3);
+        QCOMPARE(selection(), qMakePair(0, 4));
+        QTest::keyClick(m_board, Qt::Key_F3);
+        QCOMPARE(selection(), qMakePair(11, 4));
+        // Shift+F3 is not a search.
+        QTest::keyClick(m_board, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selection(), qMakePair(11, 4));
+    }
+
+    void emptySearchTextDisablesTheButtons()
+    {
+        setBoard(QStringLiteral("chat"));
+        FindReplaceDialog *d = openReplace();
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        d->editFind->clear();
+        QVERIFY(!d->btnFindNext->isEnabled());
+        QVERIFY(!d->btnReplace->isEnabled());
+        QVERIFY(!d->btnReplaceAll->isEnabled());
+        QTest::keyClicks(d->editFind, QStringLiteral("c"));
+        QVERIFY(d->btnFindNext->isEnabled());
+        QVERIFY(d->btnReplaceAll->isEnabled());
+        // F3 with an empty find text does nothing.
+        select(2, 0);
+        QTest::keyClick(m_board, Qt::Key_F3);
+        QCOMPARE(selection(), qMakePair(2, 0));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    // The replace dialog opens with the board's selection as its search text;
+    // Replace changes the selected occurrence, in its own format, and selects
+    // the next one; Undo gives the board back.
+    void replaceTheSelectedOccurrence()
+    {
+        setBoard(QStringLiteral("le chat et le Chat"));
+        select(3, 4);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        m_board->textCursor().mergeCharFormat(bold);
+        FindReplaceDialog *d = openReplace();
+        QVERIFY(d);
+        QCOMPARE(d->editFind->text(), QStringLiteral("chat"));
+        QTest::keyClicks(d->editReplace, QStringLiteral("chien"));
+        press(d->btnReplace);
+        QCOMPARE(boardText(), QStringLiteral("le chien et le Chat"));
+        QCOMPARE(selection(), qMakePair(15, 4)); // "Chat": match case is off
+        QTextCursor probe(m_board->document());
+        probe.setPosition(5);
+        QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Bold));
+        QCOMPARE(undoRing().count(), 1);
+        m_form->btnUndo->setEnabled(true); // as the board's change handler does
+        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QCOMPARE(boardText(), QStringLiteral("le chat et le Chat"));
+    }
+
+    // Without a selection the first occurrence from the caret on is replaced;
+    // at the end the question comes, and Yes searches again from the start.
+    void replaceToTheEnd()
+    {
+        setBoard(QStringLiteral("chat, chat"));
+        select(6, 0);
+        FindReplaceDialog *d = openReplace();
+        QVERIFY(d);
+        fill(d, QStringLiteral("chat"), false, false);
+        QTest::keyClicks(d->editReplace, QStringLiteral("rat"));
+        TestEnv::desktop().answer(Desktop::IdYes);
+        press(d->btnReplace);
+        QCOMPARE(boardText(), QStringLiteral("chat, rat"));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text,
+                 QStringLiteral("Fin du texte atteinte à la recherche de l'occurrence  \"chat\" \r\n Désirez-vous "
+                                "poursuivre cette recherche en début de texte ?"));
+        // Yes: the search runs again from the start and selects the first one.
+        QCOMPARE(selection(), qMakePair(0, 4));
+        press(d->btnReplace);
+        QCOMPARE(boardText(), QStringLiteral("rat, rat"));
+    }
+
+    // Whole word: the next occurrence inside a longer word is stepped over.
+    void replaceStepsOverALongerWord()
+    {
+        setBoard(QStringLiteral("chat chaton chat"));
+        select(0, 4);
+        FindReplaceDialog *d = openReplace();
+        QVERIFY(d);
+        fill(d, QStringLiteral("chat"), true, false);
+        QTest::keyClicks(d->editReplace, QStringLiteral("rat"));
+        press(d->btnReplace);
+        QCOMPARE(boardText(), QStringLiteral("rat chaton chat"));
+        QCOMPARE(selection(), qMakePair(8, 0)); // past "chat" of "chaton"
+        press(d->btnReplace);
+        QCOMPARE(boardText(), QStringLiteral("rat chaton rat"));
+    }
+
+    void replaceAll_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("any case") << "chat" << false << false << "été, rat, rat, ratons, Été";
+        QTest::newRow("match case") << "chat" << true << false << "été, rat, CHAT, ratons, Été";
+        QTest::newRow("whole words") << "chat" << false << true << "été, rat, rat, chatons, Été";
+        QTest::newRow("accent, any case") << "été" << false << false << "rat, chat, CHAT, chatons, rat";
+        QTest::newRow("accent, match case") << "Été" << true << false << "été, chat, CHAT, chatons, rat";
+    }
+    void replaceAll()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, expected);
+        const QString original = QStringLiteral("été, chat, CHAT, chatons, Été");
+        setBoard(original);
+        FindReplaceDialog *d = openReplace();
+        QVERIFY(d);
+        fill(d, what, wholeWord, matchCase);
+        QTest::keyClicks(d->editReplace, QStringLiteral("rat"));
+        press(d->btnReplaceAll);
+        QCOMPARE(boardText(), expected);
+        // One undo step for the whole replacement.
+        QCOMPARE(undoRing().count(), 1);
+        m_form->btnUndo->setEnabled(true); // as the board's change handler does
+        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QCOMPARE(boardText(), original);
+    }
+
+    // The pure searches on their own, with occurrences that overlap.
+    void searches()
+    {
+        const TextSearch::Options none;
+        QCOMPARE(TextSearch::forward(u"aaaa", QStringLiteral("aa"), 1, none), 1);
+        QCOMPARE(TextSearch::backward(u"aaaa", QStringLiteral("aa"), 3, none), 1);
+        QCOMPARE(TextSearch::backward(u"aaaa", QStringLiteral("aa"), 1, none), -1);
+        QCOMPARE(TextSearch::all(u"aaaaa", QStringLiteral("aa"), none), (QList<qsizetype>{0, 2}));
+        QCOMPARE(TextSearch::forward(u"x", QString(), 0, none), -1);
+    }
+};
+
+PM_TEST_MAIN(TestFindReplace)
+#include "tst_findreplace.moc"
