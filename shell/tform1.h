@@ -254,6 +254,8 @@ public slots:
     void CreationHyperliens();
     // The special-character table, modal (asciicommand.cpp).
     void ASCIIClick();
+    // Opens the full-screen clock, modal.
+    void GetHorloge();
 
     // Opens the image-link chest unless it is open already; its commands stay
     // disabled while it is (creationhyperliens.cpp).
