@@ -1,9 +1,7 @@
 #include "controls/wktimer.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QTimer>
-#include <QWaitCondition>
 
 #include <limits>
 
@@ -13,10 +11,11 @@ namespace {
 constexpr int pollStep = 10;
 } // namespace
 
+// Standard locks rather than Qt's, so that thread checkers see every wait.
 struct TWkTimerThread::Waiter
 {
-    QMutex lock;
-    QWaitCondition wake;
+    std::mutex lock;
+    std::condition_variable wake;
     bool terminated = false;
 };
 
@@ -36,14 +35,14 @@ TWkTimerThread::~TWkTimerThread()
 
 bool TWkTimerThread::Paused() const
 {
-    QMutexLocker lock(&m_pauseSection);
+    std::lock_guard lock(m_pauseSection);
     return m_paused;
 }
 
 void TWkTimerThread::setPaused(bool value)
 {
     {
-        QMutexLocker lock(&m_pauseSection);
+        std::lock_guard lock(m_pauseSection);
         m_paused = value;
     }
     if (!value && !m_terminated.load() && !isRunning() && !isFinished())
@@ -53,14 +52,14 @@ void TWkTimerThread::setPaused(bool value)
 void TWkTimerThread::terminateLoop()
 {
     m_terminated.store(true);
-    QMutexLocker lock(&m_waiter->lock);
+    std::lock_guard lock(m_waiter->lock);
     m_waiter->terminated = true;
-    m_waiter->wake.wakeAll();
+    m_waiter->wake.notify_all();
 }
 
 std::exception_ptr TWkTimerThread::exception() const
 {
-    QMutexLocker lock(&m_exceptionLock);
+    std::lock_guard lock(m_exceptionLock);
     return m_exception;
 }
 
@@ -71,9 +70,9 @@ bool TWkTimerThread::closed() const
 
 void TWkTimerThread::sleepFor(int ms)
 {
-    QMutexLocker lock(&m_waiter->lock);
+    std::unique_lock lock(m_waiter->lock);
     if (!m_waiter->terminated)
-        m_waiter->wake.wait(&m_waiter->lock, ms);
+        m_waiter->wake.wait_for(lock, std::chrono::milliseconds(ms));
 }
 
 void TWkTimerThread::Synchronize(const std::function<void()> &method)
@@ -96,7 +95,7 @@ void TWkTimerThread::Synchronize(const std::function<void()> &method)
         context,
         [waiter, call, method] {
             {
-                QMutexLocker lock(&waiter->lock);
+                std::lock_guard lock(waiter->lock);
                 if (waiter->terminated)
                     return;
             }
@@ -107,17 +106,16 @@ void TWkTimerThread::Synchronize(const std::function<void()> &method)
                 const std::shared_ptr<Call> &call;
                 ~Release()
                 {
-                    QMutexLocker lock(&waiter->lock);
+                    std::lock_guard lock(waiter->lock);
                     call->done = true;
-                    waiter->wake.wakeAll();
+                    waiter->wake.notify_all();
                 }
             } release{waiter, call};
             method();
         },
         Qt::QueuedConnection);
-    QMutexLocker lock(&waiter->lock);
-    while (!call->done && !waiter->terminated)
-        waiter->wake.wait(&waiter->lock);
+    std::unique_lock lock(waiter->lock);
+    waiter->wake.wait(lock, [&] { return call->done || waiter->terminated; });
 }
 
 void TWkTimerThread::run()
@@ -133,11 +131,11 @@ void TWkTimerThread::run()
                     m_owner->Timer();
                 } catch (const EWkAbort &) {
                 } catch (const std::exception &e) {
-                    QMutexLocker lock(&m_exceptionLock);
+                    std::lock_guard lock(m_exceptionLock);
                     m_exception = std::current_exception();
                     qWarning("Minuterie : %s", e.what());
                 } catch (...) {
-                    QMutexLocker lock(&m_exceptionLock);
+                    std::lock_guard lock(m_exceptionLock);
                     m_exception = std::current_exception();
                     qWarning("Minuterie : exception inconnue");
                 }
@@ -169,7 +167,7 @@ TWkTimer::~TWkTimer()
     m_timerThread = nullptr;
     delete m_timer;
     m_timer = nullptr;
-    QMutexLocker lock(&m_handlerLock);
+    std::lock_guard lock(m_handlerLock);
     m_onTimer = nullptr;
 }
 
@@ -206,7 +204,7 @@ void TWkTimer::setOnTimer(Handler handler)
 {
     bool changed;
     {
-        QMutexLocker lock(&m_handlerLock);
+        std::lock_guard lock(m_handlerLock);
         changed = bool(m_onTimer) != bool(handler);
         m_onTimer = std::move(handler);
         m_assigned.store(bool(m_onTimer));
@@ -233,7 +231,7 @@ void TWkTimer::Timer()
     // even destroy the timer: nothing of the timer is touched afterwards.
     Handler handler;
     {
-        QMutexLocker lock(&m_handlerLock);
+        std::lock_guard lock(m_handlerLock);
         handler = m_onTimer;
     }
     if (handler)
@@ -246,13 +244,12 @@ void TWkTimer::UpdateTimer()
         return;
     const bool assigned = hasOnTimer();
     if (Threaded()) {
-        if (m_timer) {
-            if (QThread::currentThread() == thread()) {
-                delete m_timer;
-                m_timer = nullptr;
-            } else {
-                QMetaObject::invokeMethod(this, [this] { updateFallbackTimer(); }, Qt::QueuedConnection);
-            }
+        // The fallback timer belongs to the GUI thread: only it looks at it.
+        if (QThread::currentThread() == thread()) {
+            delete m_timer;
+            m_timer = nullptr;
+        } else {
+            QMetaObject::invokeMethod(this, [this] { updateFallbackTimer(); }, Qt::QueuedConnection);
         }
         m_timerThread->setPaused(true);
         m_timerThread->setInterval(Interval());

@@ -5,14 +5,15 @@
 // thread and the worker waits for it; it can also run the handler on the
 // worker itself, or fall back to an ordinary QTimer.
 
-#include <QMutex>
 #include <QObject>
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QTimer;
 class TWkTimer;
@@ -59,9 +60,9 @@ private:
     TWkTimer *m_owner;
     std::atomic<unsigned> m_interval{1000};
     std::exception_ptr m_exception;
-    mutable QMutex m_exceptionLock;
+    mutable std::mutex m_exceptionLock;
     bool m_paused = false;
-    mutable QMutex m_pauseSection;
+    mutable std::mutex m_pauseSection;
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_suspended{true};
     // What the worker waits on: termination or the end of a GUI-thread tick.
@@ -124,7 +125,7 @@ private:
     std::atomic<bool> m_destroying{false};
     // Guards the handler; a tick runs its own copy, so replacing the handler
     // never waits for a tick and never races with one.
-    mutable QMutex m_handlerLock;
+    mutable std::mutex m_handlerLock;
     Handler m_onTimer;
     std::atomic<bool> m_assigned{false};
     TWkTimerThread *m_timerThread = nullptr;
