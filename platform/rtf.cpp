@@ -226,7 +226,7 @@ public:
                 break;
             default:
                 m_groupStart = false;
-                if (m_tooDeep == 0 && !m_stack.isEmpty())
+                if (!skipping())
                     textByte(uchar(c));
                 break;
             }
@@ -246,7 +246,10 @@ private:
         m_pendingSkip = 0;
         m_groupStart = true;
         if (m_tooDeep > 0 || m_stack.size() >= kMaxDepth) {
-            ++m_tooDeep;
+            // Past the bound, groups are read flat in the deepest kept one, so
+            // their text is not lost; its state comes back when they all close.
+            if (m_tooDeep++ == 0 && !m_stack.isEmpty())
+                m_flatBase = top();
             return;
         }
         m_stack.append(m_stack.isEmpty() ? Group() : m_stack.last());
@@ -259,7 +262,12 @@ private:
         m_pendingSkip = 0;
         m_groupStart = false;
         if (m_tooDeep > 0) {
-            --m_tooDeep;
+            if (m_deepSkipFrom > m_tooDeep - 1)
+                m_deepSkipFrom = 0;
+            if (--m_tooDeep == 0 && !m_stack.isEmpty()) {
+                top() = m_flatBase;
+                m_stateChanged = true;
+            }
             return false;
         }
         if (m_stack.isEmpty())
@@ -327,7 +335,7 @@ private:
             return;
         if (c == '*') {
             if (groupStart)
-                top().destination = Destination::Skip;
+                setDestination(Destination::Skip);
             return;
         }
         if (consumeSkip())
@@ -353,10 +361,22 @@ private:
         }
     }
 
-    // Inside a group too deep to keep, or one whose content is not text.
+    // Inside a group whose content is not text.
     bool skipping() const
     {
-        return m_tooDeep > 0 || m_stack.isEmpty() || m_stack.last().destination == Destination::Skip;
+        return m_deepSkipFrom > 0 || m_stack.isEmpty() || m_stack.last().destination == Destination::Skip;
+    }
+
+    // A group read flat shares its state with the kept group around it: a
+    // destination opened there hides text only until that flat group closes.
+    void setDestination(Destination destination)
+    {
+        if (m_tooDeep > 0) {
+            if (m_deepSkipFrom == 0)
+                m_deepSkipFrom = m_tooDeep;
+            return;
+        }
+        top().destination = destination;
     }
 
     // After \uN the next characters stand for readers without Unicode; they are dropped.
@@ -423,9 +443,9 @@ private:
             m_defaultFont = param;
             m_stateChanged = true;
             break;
-        case Word::FontTable: g.destination = Destination::FontTable; break;
-        case Word::ColorTable: g.destination = Destination::ColorTable; break;
-        case Word::SkipDestination: g.destination = Destination::Skip; break;
+        case Word::FontTable: setDestination(Destination::FontTable); break;
+        case Word::ColorTable: setDestination(Destination::ColorTable); break;
+        case Word::SkipDestination: setDestination(Destination::Skip); break;
         case Word::Font: setChar(g.chr.font, hasParam ? param : -1); break;
         case Word::FontSize:
             setChar(g.chr.halfPoints, param > 0 ? std::min(param, kMaxHalfPoints) : kDefaultHalfPoints);
@@ -664,7 +684,11 @@ private:
     CodePages m_codePages;
 
     QList<Group> m_stack;
+    // Groups open past kMaxDepth, read flat; the state they return to; the
+    // flat depth from which a non-text destination hides their content (0: none).
     int m_tooDeep = 0;
+    Group m_flatBase;
+    int m_deepSkipFrom = 0;
     bool m_groupStart = false;
     int m_pendingSkip = 0;
 

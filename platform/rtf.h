@@ -26,7 +26,8 @@ struct ReadResult
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
-// Groups nested deeper than this are skipped whole (their braces still count).
+// Groups nested deeper than this are read flat: their text is kept in the
+// deepest group kept, whose state comes back once they are all closed.
 constexpr int kMaxDepth = 200;
 // Entries kept of a font or colour table; the rest are ignored.
 constexpr int kMaxTableEntries = 4096;

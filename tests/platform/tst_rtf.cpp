@@ -276,8 +276,17 @@ private slots:
         QTest::addColumn<bool>("truncated");
         QTest::addColumn<QString>("expected");
         const int deep = Rtf::kMaxDepth + 50;
-        QTest::newRow("too deep, closed") << "{\\rtf1 A" + QByteArray(deep, '{') + "caché" + QByteArray(deep, '}') + "B}"
-                                          << false << "AB";
+        QTest::newRow("too deep, closed") << "{\\rtf1 A" + QByteArray(deep, '{') + "lu" + QByteArray(deep, '}') + "B}"
+                                          << false << "AluB";
+        QByteArray unclosed = "{\\rtf1 A";
+        for (int i = 0; i < 5000; ++i)
+            unclosed += "{t";
+        QTest::newRow("5000 groups left open") << unclosed << true << "A" + QString(5000, QLatin1Char('t'));
+        // A destination opened past the bound hides its own group only.
+        QTest::newRow("destinations past the bound")
+            << "{\\rtf1 A" + QByteArray(deep, '{') + "x{\\*\\marque y}z{\\fonttbl w}{\\info{\\title v}}u" +
+                   QByteArray(deep, '}') + "B}"
+            << false << "AxzuB";
         QTest::newRow("just deep enough") << "{\\rtf1 A" + QByteArray(Rtf::kMaxDepth - 1, '{') + "vu" +
                                                  QByteArray(Rtf::kMaxDepth - 1, '}') + "B}"
                                           << false << "AvuB";
@@ -294,6 +303,21 @@ private slots:
         QVERIFY(r.ok());
         QCOMPARE(r.truncated, truncated);
         QCOMPARE(textOf(doc), expected);
+    }
+
+    // Formatting set in a group read flat lasts until the flat groups close.
+    void formattingPastTheBound()
+    {
+        const int deep = Rtf::kMaxDepth + 10;
+        QTextDocument doc;
+        const QByteArray rtf = "{\\rtf1 A" + QByteArray(deep, '{') + "\\b gras{\\i penche} encore" +
+                               QByteArray(deep, '}') + " normal}";
+        QVERIFY(Rtf::read(rtf, &doc).ok());
+        QCOMPARE(textOf(doc), QStringLiteral("Agras penche encore normal"));
+        QVERIFY(formatAt(doc, find(doc, "gras")).fontWeight() == QFont::Bold);
+        QVERIFY(formatAt(doc, find(doc, "encore")).fontWeight() == QFont::Bold);
+        QVERIFY(formatAt(doc, find(doc, "penche")).fontItalic());
+        QVERIFY(formatAt(doc, find(doc, "normal")).fontWeight() != QFont::Bold);
     }
 
     // Each attribute the board holds comes back from a write and a read.
