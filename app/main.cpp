@@ -4,5 +4,5 @@
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
-    return runPastelmoirine(app);
+    return runPastelmoirine(app, app.arguments().value(1));
 }

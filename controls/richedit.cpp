@@ -153,7 +153,12 @@ QPoint TRichEdit::caretPos() const
 
 int TRichEdit::lineCount() const
 {
-    return document()->isEmpty() ? 0 : document()->blockCount();
+    const QTextDocument *doc = document();
+    if (doc->isEmpty())
+        return 0;
+    // A final line break ends the last line; it opens no new one.
+    const int blocks = doc->blockCount();
+    return blocks > 1 && doc->lastBlock().length() <= 1 ? blocks - 1 : blocks;
 }
 
 QList<QPair<int, int>> TRichEdit::findLinks(const QString &line)

@@ -45,7 +45,8 @@ public:
     // Caret column (x) and line (y), both counted from 0; lines are the hard
     // lines of the text, whatever the width of the window.
     QPoint caretPos() const;
-    // Hard lines of the text; an empty board has none.
+    // Hard lines of the text; an empty board has none, and a final line
+    // break adds none.
     int lineCount() const;
 
     // The detected link under a point of the viewport, or an empty string;

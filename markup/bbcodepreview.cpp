@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QTimer>
@@ -37,7 +38,10 @@ const QString kQuotedLinkText = QStringLiteral("oui ça passe");
 const QString kDoneCaption = QStringLiteral("Traitement terminé");
 
 bool g_running = false;
+bool g_cancelled = false;
 bool g_waits = true;
+// The wait in progress, woken early by a cancel.
+QPointer<QEventLoop> g_wait;
 PreviewToolbarHooks g_hooks;
 
 QString previewFile(const QString &name)
@@ -64,7 +68,11 @@ void fileError(const QString &text, const QString &path)
 class RunGuard
 {
 public:
-    RunGuard() { g_running = true; }
+    RunGuard()
+    {
+        g_running = true;
+        g_cancelled = false;
+    }
     ~RunGuard()
     {
         if (m_cursor)
@@ -72,6 +80,7 @@ public:
         if (m_toolbarLocked && g_hooks.setCloseEnabled)
             g_hooks.setCloseEnabled(true);
         g_running = false;
+        g_cancelled = false;
     }
     void waitCursor()
     {
@@ -98,6 +107,15 @@ bool previewRunning()
     return g_running;
 }
 
+void cancelPreview()
+{
+    if (!g_running)
+        return;
+    g_cancelled = true;
+    if (g_wait)
+        g_wait->quit();
+}
+
 void setPreviewWaitsEnabled(bool on)
 {
     g_waits = on;
@@ -110,13 +128,16 @@ void setPreviewToolbarHooks(const PreviewToolbarHooks &hooks)
 
 void WaitMs(int ms)
 {
-    if (!g_waits || ms <= 0)
+    if (!g_waits || ms <= 0 || g_cancelled)
         return;
     // A nested loop that sleeps until the timer or an event wakes it: the
     // windows stay responsive without a busy loop.
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const QPointer<QEventLoop> outer = g_wait;
+    g_wait = &loop;
     loop.exec();
+    g_wait = outer;
 }
 
 void BBCodePreview(const PreviewRequest &request)
@@ -178,10 +199,14 @@ void BBCodePreview(const PreviewRequest &request)
         const int i = converter.line();
         if (QString::number(i).contains(QLatin1Char('0')))
             WaitMs(70);
+        if (g_cancelled)
+            return;
         converter.convertLine();
         progress.addLine(Preview::shownLine(page.at(i)));
         progress.setProgress(i, converter.progressMax());
         WaitMs(20);
+        if (g_cancelled)
+            return;
         converter.nextLine();
     }
     converter.finish();
@@ -235,7 +260,8 @@ QString boardPlainText(const TRichEdit *board)
 void startPreviewFromMainWindow()
 {
     ToolHost *host = ToolHost::current();
-    if (g_running || !host)
+    // A main window closed for good previews nothing, even for a key still queued.
+    if (g_running || !host || !host->board()->window()->isVisible())
         return;
     NumberedListOpen = false;
     if (g_hooks.openToolbar)

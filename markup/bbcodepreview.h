@@ -26,6 +26,9 @@ struct PreviewRequest
 // preview runs (its waits let other commands in).
 void BBCodePreview(const PreviewRequest &request);
 bool previewRunning();
+// Ends the running preview at its next wait, when the program is quitting:
+// nothing more is written and no browser opens. Nothing happens when none runs.
+void cancelPreview();
 
 // Waits while the application's events are handled; the CPU sleeps meanwhile.
 void WaitMs(int ms);

@@ -3,6 +3,8 @@
 #include "platform/colorvalue.h"
 #include "ui_previewprogress.h"
 
+#include <QCloseEvent>
+
 namespace {
 constexpr int kWindowColour = 0x682D09; // $BBGGRR: a dark blue
 constexpr int kMemoColour = 0xEDDCDC;
@@ -54,4 +56,9 @@ void PreviewProgress::setProgress(int position, int maximum)
 {
     m_ui->progressBar->setMaximum(qMax(0, maximum));
     m_ui->progressBar->setValue(qBound(0, position, qMax(0, maximum)));
+}
+
+void PreviewProgress::closeEvent(QCloseEvent *e)
+{
+    e->ignore();
 }

@@ -9,6 +9,9 @@
 
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 namespace {
 
@@ -157,6 +160,17 @@ void TForm1::ToolBtnFont()
         QFont f = SuperTableau->font();
         f.setPointSize(12);
         SuperTableau->setFont(f);
+    }
+
+    if (SuperTableau->plainTextMode()) {
+        // A text document has one font: the text already written takes it
+        // too, whatever format its pieces were given when typed or pasted.
+        const QSignalBlocker quiet(SuperTableau);
+        QTextCursor all(SuperTableau->document());
+        all.select(QTextCursor::Document);
+        QTextCharFormat boardFont;
+        boardFont.setFont(SuperTableau->font(), QTextCharFormat::FontPropertiesAll);
+        all.mergeCharFormat(boardFont);
     }
 
     SuperTableau->setModified(wasModified);

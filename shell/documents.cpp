@@ -168,6 +168,7 @@ void TForm1::documentLoaded(const QString &path)
     OpenDialog1.FileName = path;
     SaveDialog1.FileName = path;
     emit documentPathUsed(path);
+    SuperTableau->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::markBoardClean()
@@ -187,6 +188,8 @@ void TForm1::markBoardSaved()
     markBoardClean();
     copyDocument(SuperTableau, TransitSuperTableau);
     updateLblPoids();
+    // What panel 0 said of an earlier command is no news any more.
+    setStatusText(0, QString());
 }
 
 // --- Dialogs ----------------------------------------------------------------
@@ -306,6 +309,7 @@ void TForm1::NewPage()
     }
     if (!CheckLigneJaune(StripCaller::New))
         return;
+    setStatusText(0, QString());
     SuperTableau->clear();
     SuperTableau->setPlainTextMode(true);
     if (EditLJ) {

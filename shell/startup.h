@@ -1,6 +1,8 @@
 #pragma once
 
 class Application;
+class QString;
 
-// Creates the program's windows in their start-up order and runs the event loop.
-int runPastelmoirine(Application &app);
+// Creates the program's windows in their start-up order and runs the event
+// loop until the main window is closed; document is opened at start when given.
+int runPastelmoirine(Application &app, const QString &document);

@@ -22,9 +22,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -35,6 +37,7 @@
 #include <QTextDocumentFragment>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QToolTip>
 
 TForm1 *Form1 = nullptr;
@@ -83,10 +86,25 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     setUpEditCommands();
     SuperTableau->installEventFilter(this);
     btnPrint->installEventFilter(this);
+    // As on any toolbar, a button does its command without taking the
+    // keyboard, which stays with the board.
+    // A caption takes the room of its text and a narrow margin, so that the
+    // whole row fits the window's default width.
+    for (QToolButton *button : PanelOutils->findChildren<QToolButton *>()) {
+        button->setFocusPolicy(Qt::NoFocus);
+        if (button->icon().isNull())
+            button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 10);
+    }
     // F9: the HTML preview of the board, from the board or anywhere in the window.
     auto *previewKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
     previewKey->setObjectName(QStringLiteral("previewKey"));
     connect(previewKey, &QShortcut::activated, this, [] { startPreviewFromMainWindow(); });
+    // The "Édition" menu's underlined letter is an accented capital that no
+    // key of a keyboard gives with Alt: Alt+E opens it as well.
+    auto *editMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_E), this);
+    editMenuKey->setObjectName(QStringLiteral("editMenuKey"));
+    connect(editMenuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(Edition1->menuAction()); });
     setUpCodeMagique();
     createSkinData();
     // Before the command line's document, which enters the list.
@@ -164,12 +182,12 @@ void TForm1::FormCreate()
     CreateFolderUser();
     settingsFileExisted = QFileInfo::exists(settingsFileName());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        // The window's first size never exceeds a small screen.
+        // The window's first size never exceeds a small screen, and it starts
+        // centred: a window maximised at start comes back there when restored.
         const QRect area = screen->availableGeometry();
         QRect r = geometry();
         r.setSize(r.size().boundedTo(area.size()));
-        if (!settingsFileExisted)
-            r.moveCenter(area.center());
+        r.moveCenter(area.center());
         setGeometry(r);
     }
     if (!settingsFileExisted)
@@ -307,6 +325,8 @@ void TForm1::showEvent(QShowEvent *e)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // Typing goes to the board from the start.
+        SuperTableau->setFocus(Qt::ActiveWindowFocusReason);
     }
 }
 
@@ -349,10 +369,19 @@ bool TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    if (FormClose())
-        e->accept();
-    else
+    if (!FormClose()) {
         e->ignore();
+        return;
+    }
+    e->accept();
+    // Quitting ends the run: a preview in progress stops before it opens the
+    // browser, and no window of ours outlives the main one.
+    cancelPreview();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w != this && w->isVisible() && !w->close())
+            w->hide();
+    emit runEnded();
 }
 
 void TForm1::Quit()
@@ -443,6 +472,8 @@ void TForm1::SuperTableauChange()
     }
     const int lines = SuperTableau->lineCount();
     lineCountText = groupDigits(lines);
+    // A paste or a transform moves no caret by itself: the count shows at once.
+    PosCurseur(SuperTableau, 1);
     btnEnregistrer->setEnabled(true);
     btnPrint->setEnabled(true);
     const bool any = lines > 0;

@@ -196,6 +196,8 @@ public:
 signals:
     // A document was opened or saved under this path: the recent-files list takes it.
     void documentPathUsed(const QString &path);
+    // The main window was closed for good: the run ends.
+    void runEnded();
 
 public slots:
     // --- Documents (documents.cpp) ---

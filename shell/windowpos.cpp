@@ -4,6 +4,8 @@
 #include "shell/settingskeys.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 #include <QScreen>
 #include <QWidget>
 
@@ -49,10 +51,13 @@ void restore(QWidget *window, bool withSize)
             r.setWidth(width);
     }
     const QRect moved(QPoint(left, top), r.size());
-    // The title bar must stay reachable on some screen.
-    if (area.isEmpty() || area.intersects(QRect(moved.topLeft(), QSize(moved.width(), 30))))
-        r = moved;
-    window->setGeometry(r);
+    window->resize(r.size());
+    // The title bar must stay reachable on some screen: the stored position
+    // is the frame's, as saved, and never above the screen's top.
+    if (area.isEmpty())
+        window->move(moved.topLeft());
+    else if (area.intersects(QRect(moved.topLeft(), QSize(moved.width(), 30))))
+        window->move(moved.left(), std::max(moved.top(), area.top()));
 }
 
 void save(QWidget *window, bool withSize)
@@ -61,9 +66,11 @@ void save(QWidget *window, bool withSize)
     if (section.isEmpty())
         return;
     const QRect r = normalRect(window);
+    // Left and Top place the frame, caption included.
+    const QPoint frame = r.topLeft() - (window->geometry().topLeft() - window->pos());
     IniFile ini(K::filePath());
-    ini.writeInteger(section, K::Left, r.x());
-    ini.writeInteger(section, K::Top, r.y());
+    ini.writeInteger(section, K::Left, frame.x());
+    ini.writeInteger(section, K::Top, frame.y());
     if (withSize) {
         ini.writeInteger(section, K::Height, r.height());
         ini.writeInteger(section, K::Width, r.width());

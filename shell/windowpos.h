@@ -5,8 +5,10 @@ class QWidget;
 // Window positions kept in Pastelmoirine.ini, in a section named after the
 // window's object name ("Form1", "CodeMagique"...). Restoring does nothing
 // when the section is missing; values that would put the window off every
-// screen, or make it larger than the screen, are left out. Saving stores the
-// normal rectangle, also for a maximised or minimised window.
+// screen, or make it larger than the screen, are left out, and a window is
+// never placed with its caption above the screen. Left and Top are those of
+// the frame. Saving stores the normal rectangle, also for a maximised or
+// minimised window.
 void RestoreWindowPos(QWidget *window);
 void SaveWindowPos(QWidget *window);
 void RestoreWindowBounds(QWidget *window);

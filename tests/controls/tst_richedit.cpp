@@ -202,6 +202,13 @@ private slots:
         QCOMPARE(edit.lineCount(), 0);
         edit.setPlainText(QStringLiteral("un\ndeux\ntrois"));
         QCOMPARE(edit.lineCount(), 3);
+        edit.setPlainText(QStringLiteral("un\ndeux\n"));
+        QCOMPARE(edit.lineCount(), 2);
+        edit.setPlainText(QStringLiteral("un\ndeux\n\n"));
+        QCOMPARE(edit.lineCount(), 3);
+        edit.setPlainText(QStringLiteral("\n"));
+        QCOMPARE(edit.lineCount(), 1);
+        edit.setPlainText(QStringLiteral("un\ndeux\ntrois"));
         QTextCursor c = edit.textCursor();
         c.setPosition(9);
         edit.setTextCursor(c);

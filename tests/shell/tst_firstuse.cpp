@@ -1,0 +1,405 @@
+#include "filedialogs.h"
+#include "testenv.h"
+
+#include "controls/rbpanel.h"
+#include "controls/richedit.h"
+#include "markup/bbcodepreview.h"
+#include "platform/documentfile.h"
+#include "platform/profile.h"
+#include "shell/boardfontdialog.h"
+#include "shell/startup.h"
+#include "shell/texts.h"
+#include "shell/tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+// What a user meets in the first minutes with the real main window: where the
+// keyboard goes, the menu bar's keys, the font, the status bar, the layout at
+// the default size, the window's place, and quitting while a preview runs.
+// The program runs on a screen larger than the window, as on a desktop.
+class TestFirstUse : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
+    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
+
+    void start(const QString &commandLine = QString())
+    {
+        m_form = std::make_unique<TForm1>(nullptr, commandLine);
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
+
+    static QWidget *visibleTopLevel(const char *className)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits(className))
+                return w;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *name : {"Ogtr.cfg", "Pogtr.cfg", "Coffre_Images.txt"})
+            QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QLatin1Char('/') + QLatin1String(name), ""));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
+    }
+
+    void init()
+    {
+        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
+        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
+        QFile::remove(iniPath());
+        TestEnv::desktop().clear();
+        setPreviewWaitsEnabled(true);
+    }
+
+    void cleanup()
+    {
+        if (m_form) {
+            m_form->SuperTableau->setModified(false);
+            m_form->MagicBouton->setVisible(false);
+            m_form->close();
+        }
+        m_form.reset();
+    }
+
+    // Quitting while a preview runs ends the run: every window goes, the
+    // browser never opens, and the event loop returns.
+    void quitDuringPreviewEndsTheRun_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier);
+    }
+    void quitDuringPreviewEndsTheRun()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        bool previewSeen = false;
+        bool progressSeen = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        watchdog.start(60000);
+        QTimer::singleShot(0, qApp, [&] {
+            QVERIFY(Form1);
+            QStringList lines;
+            for (int i = 1; i <= 300; ++i)
+                lines << QStringLiteral("[b]ligne %1[/b]").arg(i);
+            Form1->SuperTableau->setFocus();
+            Form1->SuperTableau->setPlainText(lines.join(QLatin1Char('\n')));
+            QVERIFY(Form1->MagicBouton->isVisible());
+            QTimer::singleShot(600, qApp, [&] {
+                previewSeen = previewRunning();
+                progressSeen = visibleTopLevel("PreviewProgress") != nullptr;
+                // The progress window shows without taking the keyboard from the main window.
+                Form1->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(Form1));
+                // "Non" to the question about the unsaved board.
+                TestEnv::desktop().answer(Desktop::IdNo);
+                QTest::keyClick(Form1->SuperTableau, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            });
+            QTest::keyClick(Form1->SuperTableau, Qt::Key_F9);
+        });
+        const int rc = runPastelmoirine(*static_cast<Application *>(qApp), QString());
+        watchdog.stop();
+        QCOMPARE(rc, 0);
+        QVERIFY(previewSeen);
+        QVERIFY(progressSeen);
+        QVERIFY(!previewRunning());
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().openedUrls.isEmpty());
+        QVERIFY(!QFile::exists(TestEnv::userFolder() + QStringLiteral("/temp.html")));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+
+    // The progress window has no close button and cannot be closed while it runs.
+    void progressWindowStaysForTheRun()
+    {
+        start();
+        m_form->SuperTableau->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk"));
+        bool checked = false;
+        QTimer::singleShot(150, qApp, [&] {
+            QWidget *progress = visibleTopLevel("PreviewProgress");
+            QVERIFY(progress);
+            QVERIFY(progress->windowFlags().testFlag(Qt::Tool));
+            QVERIFY(!progress->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!progress->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+            QVERIFY(!progress->close());
+            QVERIFY(progress->isVisible());
+            QVERIFY(previewRunning());
+            checked = true;
+        });
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QVERIFY(checked);
+        QVERIFY(!previewRunning());
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
+        QVERIFY(!visibleTopLevel("PreviewProgress"));
+        if (QWidget *toolbar = visibleTopLevel("TCodeMagique"))
+            toolbar->close();
+    }
+
+    // The keyboard is the board's at start, after a command-line document,
+    // after a toolbar button and after a dialog closes.
+    void boardHasTheKeyboard()
+    {
+        QVERIFY(TestEnv::writeFile(docPath("lettre.txt"), "Bonjour\n"));
+        start(docPath("lettre.txt"));
+        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A "));
+        QCOMPARE(board(), QStringLiteral("A Bonjour\n"));
+        m_form->SuperTableau->setModified(false);
+        m_form->MagicBouton->setVisible(false);
+
+        // Enter where the keyboard is never starts a new document.
+        QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QCOMPARE(board(), QString());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mot"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(board(), QStringLiteral("Mot\n"));
+
+        // The font dialog, closed by Escape.
+        QTimer::singleShot(100, qApp, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::mouseClick(m_form->btnConfigFont, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+        // The window, active again, gives the keyboard to the board.
+        QCOMPARE(m_form->focusWidget(), m_form->SuperTableau);
+        m_form->SuperTableau->setModified(false);
+        m_form->MagicBouton->setVisible(false);
+    }
+
+    void boardHasTheKeyboardAtAFirstStart()
+    {
+        start();
+        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(board(), QStringLiteral("\n"));
+    }
+
+    // Alt and the underlined letter open a menu of the menu bar; nothing is typed.
+    void menuBarAccelerators_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "a1" << "Fichier";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edition1" << "Édition";
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << "Options1" << "Options";
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << "Outils1" << "Outils";
+    }
+    void menuBarAccelerators()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        QFETCH(QString, shown);
+        start();
+        auto *popup = m_form->findChild<QMenu *>(menu);
+        QVERIFY(popup);
+        QCOMPARE(popup->title().remove(QLatin1Char('&')), shown);
+        // Through the window system, as a keyboard sends it.
+        QTest::keyClick(m_form->windowHandle(), Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(board(), QString());
+        popup->close();
+    }
+
+    // The font command gives the whole of a text board its font, also the
+    // text written before.
+    void fontReachesTheWholeTextBoard()
+    {
+        QVERIFY(TestEnv::writeFile(docPath("note.txt"), "ancien texte\nseconde ligne\n"));
+        start(docPath("note.txt"));
+        m_form->SuperTableau->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("nouveau"));
+        QFont chosen(QStringLiteral("DejaVu Serif"), 17);
+        QTimer::singleShot(100, qApp, [chosen] {
+            auto *dialog = qobject_cast<BoardFontDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setSelectedFont(chosen);
+            dialog->accept();
+        });
+        QTest::mouseClick(m_form->btnConfigFont, Qt::LeftButton);
+        QTextDocument *doc = m_form->SuperTableau->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QFont f = it.fragment().charFormat().font().resolve(m_form->SuperTableau->font());
+                QVERIFY2(f.family() == chosen.family() && f.pointSize() == 17,
+                         qPrintable(it.fragment().text() + QLatin1String(": ") + f.toString()));
+            }
+        }
+        QCOMPARE(m_form->SuperTableau->font().pointSize(), 17);
+    }
+
+    // The line count follows a paste at once, and a final line break is no line.
+    void statusCountsFollowEveryChange()
+    {
+        start();
+        QGuiApplication::clipboard()->setText(QStringLiteral("un\ndeux\ntrois\nquatre"));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(board(), QStringLiteral("un\ndeux\ntrois\nquatre"));
+        QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 4/4"));
+        m_form->SuperTableau->setModified(false);
+        m_form->MagicBouton->setVisible(false);
+        m_form.reset();
+
+        QVERIFY(TestEnv::writeFile(docPath("deux.txt"), "premiere ligne\nseconde ligne\n"));
+        start(docPath("deux.txt"));
+        QCOMPARE(m_form->LblPoids->text(), QStringLiteral("29") + Texts::SizeOfText + QStringLiteral("2") + Texts::Lines);
+        QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/2"));
+    }
+
+    // Save As ends what panel 0 said about the open that came before.
+    void saveAsClearsTheOpenMessage()
+    {
+        QVERIFY(TestEnv::writeFile(docPath("lu.txt"), "texte lu\n"));
+        start();
+        answerFileDialog(docPath("lu.txt"));
+        m_form->Ouvrir();
+        QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
+        answerFileDialog(docPath("copie.txt"));
+        m_form->EnregistrerSous();
+        QCOMPARE(TestEnv::readFile(docPath("copie.txt")), QByteArray("texte lu\n"));
+        QCOMPARE(m_form->statusText(0), QString());
+        answerFileDialog(docPath("lu.txt"));
+        m_form->Ouvrir();
+        QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
+        QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
+        QCOMPARE(m_form->statusText(0), QString());
+    }
+
+    // At the default size every control of the toolbar row shows whole.
+    void toolbarFitsTheDefaultSize()
+    {
+        start();
+        QCOMPARE(m_form->size(), QSize(900, 640));
+        QWidget *row = m_form->PanelOutils;
+        const QRect inWindow(row->mapTo(m_form.get(), QPoint(0, 0)), row->size());
+        QVERIFY(m_form->rect().contains(inWindow));
+        for (QWidget *w : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden())
+                continue;
+            QVERIFY2(row->rect().contains(w->geometry()), qPrintable(w->objectName()));
+            // The caption shows whole, inside the button's frame.
+            if (auto *button = qobject_cast<QToolButton *>(w))
+                QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 6,
+                         qPrintable(w->objectName()));
+        }
+        // So does the dialect panel, whole.
+        QWidget *panel = m_form->TypeForum;
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->width(), 140);
+        QVERIFY(m_form->centralWidget()->rect().contains(
+            QRect(panel->mapTo(m_form->centralWidget(), QPoint(0, 0)), panel->size())));
+    }
+
+    // A start maximised, then restored, gives a window whose caption is on the screen.
+    void restoredWindowIsOnTheScreen()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        {
+            IniFile ini(iniPath());
+            ini.writeBool("OPTIONS", "WindowMaximized", true);
+        }
+        start();
+        QVERIFY(m_form->isMaximized());
+        m_form->showNormal();
+        QTRY_VERIFY(!m_form->isMaximized());
+        const QRect area = m_form->screen()->availableGeometry();
+        QVERIFY(area.contains(m_form->frameGeometry()));
+        QVERIFY(m_form->geometry().topLeft() != area.topLeft());
+        QCOMPARE(m_form->frameGeometry().center(), area.center());
+    }
+
+    void storedBoundsKeepTheCaptionReachable_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("just above the screen") << 100 << -10;
+        QTest::newRow("far above") << 100 << -5000;
+        QTest::newRow("far left") << -5000 << 100;
+        QTest::newRow("far right and below") << 9000 << 9000;
+    }
+    void storedBoundsKeepTheCaptionReachable()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QDir().mkpath(TestEnv::userFolder());
+        {
+            IniFile ini(iniPath());
+            ini.writeBool("OPTIONS", "WindowMaximized", false);
+            ini.writeInteger("Form1", "Left", left);
+            ini.writeInteger("Form1", "Top", top);
+            ini.writeInteger("Form1", "Width", 700);
+            ini.writeInteger("Form1", "Height", 500);
+        }
+        start();
+        const QRect area = m_form->screen()->availableGeometry();
+        const QRect frame = m_form->frameGeometry();
+        QCOMPARE(m_form->size(), QSize(700, 500));
+        QVERIFY(frame.top() >= area.top());
+        QVERIFY(area.intersects(QRect(frame.topLeft(), QSize(frame.width(), 30))));
+    }
+
+    // A deeply nested RTF file opens with its text.
+    void deeplyNestedRtfOpensWithItsText()
+    {
+        QByteArray rtf = "{\\rtf1\\ansi debut ";
+        for (int i = 0; i < 5000; ++i)
+            rtf += "{mot ";
+        QVERIFY(TestEnv::writeFile(docPath("profond.rtf"), rtf));
+        start(docPath("profond.rtf"));
+        QVERIFY(board().startsWith(QStringLiteral("debut mot mot ")));
+        QCOMPARE(board().count(QStringLiteral("mot")), 5000);
+        QCOMPARE(m_form->LabelChemin->text(), docPath("profond.rtf"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TestEnv::setUp();
+    // A desktop screen larger than the window's default size.
+    const QString screens = TestEnv::root() + QStringLiteral("/screens.json");
+    TestEnv::writeFile(screens, R"({"screens": [{"name": "bureau", "x": 0, "y": 0, "width": 1280,
+                                   "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toLocal8Bit());
+    int rc = 0;
+    {
+        Application app(argc, argv);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        initFormResources();
+        TestFirstUse tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        rc = QTest::qExec(&tc, argc, argv);
+    }
+    TestEnv::tearDown();
+    return rc;
+}
+
+#include "tst_firstuse.moc"
