@@ -260,8 +260,7 @@ QString boardPlainText(const TRichEdit *board)
 void startPreviewFromMainWindow()
 {
     ToolHost *host = ToolHost::current();
-    // A main window closed for good previews nothing, even for a key still queued.
-    if (g_running || !host || !host->board()->window()->isVisible())
+    if (g_running || !host)
         return;
     NumberedListOpen = false;
     if (g_hooks.openToolbar)

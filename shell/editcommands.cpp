@@ -283,7 +283,9 @@ bool TForm1::FormKeyDown(QKeyEvent *e)
         }
         break;
     case Qt::Key_F9:
+        // Swallowed: the window's own key handler would run a second preview.
         startPreviewFromMainWindow();
+        swallowed = true;
         break;
     default:
         break;

@@ -86,12 +86,9 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     setUpEditCommands();
     SuperTableau->installEventFilter(this);
     btnPrint->installEventFilter(this);
-    // As on any toolbar, a button does its command without taking the
-    // keyboard, which stays with the board.
     // A caption takes the room of its text and a narrow margin, so that the
     // whole row fits the window's default width.
     for (QToolButton *button : PanelOutils->findChildren<QToolButton *>()) {
-        button->setFocusPolicy(Qt::NoFocus);
         if (button->icon().isNull())
             button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 10);
     }

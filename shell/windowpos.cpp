@@ -51,13 +51,15 @@ void restore(QWidget *window, bool withSize)
             r.setWidth(width);
     }
     const QRect moved(QPoint(left, top), r.size());
-    window->resize(r.size());
-    // The title bar must stay reachable on some screen: the stored position
-    // is the frame's, as saved, and never above the screen's top.
-    if (area.isEmpty())
-        window->move(moved.topLeft());
-    else if (area.intersects(QRect(moved.topLeft(), QSize(moved.width(), 30))))
-        window->move(moved.left(), std::max(moved.top(), area.top()));
+    // The title bar must stay reachable on some screen, never above its top.
+    if (area.isEmpty()) {
+        r = moved;
+    } else if (area.intersects(QRect(moved.topLeft(), QSize(moved.width(), 30)))) {
+        const int caption = window->isVisible() ? window->geometry().top() - window->frameGeometry().top() : 0;
+        r = moved;
+        r.moveTop(std::max(moved.top(), area.top() + caption));
+    }
+    window->setGeometry(r);
 }
 
 void save(QWidget *window, bool withSize)
@@ -66,11 +68,9 @@ void save(QWidget *window, bool withSize)
     if (section.isEmpty())
         return;
     const QRect r = normalRect(window);
-    // Left and Top place the frame, caption included.
-    const QPoint frame = r.topLeft() - (window->geometry().topLeft() - window->pos());
     IniFile ini(K::filePath());
-    ini.writeInteger(section, K::Left, frame.x());
-    ini.writeInteger(section, K::Top, frame.y());
+    ini.writeInteger(section, K::Left, r.x());
+    ini.writeInteger(section, K::Top, r.y());
     if (withSize) {
         ini.writeInteger(section, K::Height, r.height());
         ini.writeInteger(section, K::Width, r.width());

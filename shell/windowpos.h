@@ -6,9 +6,8 @@ class QWidget;
 // window's object name ("Form1", "CodeMagique"...). Restoring does nothing
 // when the section is missing; values that would put the window off every
 // screen, or make it larger than the screen, are left out, and a window is
-// never placed with its caption above the screen. Left and Top are those of
-// the frame. Saving stores the normal rectangle, also for a maximised or
-// minimised window.
+// never placed with its caption above the screen. Saving stores the normal
+// rectangle, also for a maximised or minimised window.
 void RestoreWindowPos(QWidget *window);
 void SaveWindowPos(QWidget *window);
 void RestoreWindowBounds(QWidget *window);

@@ -310,7 +310,7 @@ private slots:
     {
         const int deep = Rtf::kMaxDepth + 10;
         QTextDocument doc;
-        const QByteArray rtf = "{\\rtf1 A" + QByteArray(deep, '{') + "\\b gras{\\i penche} encore" +
+        const QByteArray rtf = "{\\rtf1 A" + QByteArray(deep, '{') + "\\b gras {\\i penche} encore" +
                                QByteArray(deep, '}') + " normal}";
         QVERIFY(Rtf::read(rtf, &doc).ok());
         QCOMPARE(textOf(doc), QStringLiteral("Agras penche encore normal"));
