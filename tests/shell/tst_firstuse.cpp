@@ -39,12 +39,13 @@ class TestFirstUse : public QObject
     static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
     static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
 
-    void start(const QString &commandLine = QString())
+    [[nodiscard]] bool start(const QString &commandLine = QString())
     {
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
         m_form->show();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        return true;
     }
 
     QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
@@ -139,7 +140,7 @@ private slots:
     // The progress window has no close button and cannot be closed while it runs.
     void progressWindowStaysForTheRun()
     {
-        start();
+        QVERIFY(start());
         m_form->SuperTableau->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk"));
         bool checked = false;
         QTimer::singleShot(150, qApp, [&] {
@@ -167,7 +168,7 @@ private slots:
     void boardHasTheKeyboard()
     {
         QVERIFY(TestEnv::writeFile(docPath("lettre.txt"), "Bonjour\n"));
-        start(docPath("lettre.txt"));
+        QVERIFY(start(docPath("lettre.txt")));
         QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A "));
         QCOMPARE(board(), QStringLiteral("A Bonjour\n"));
@@ -197,7 +198,7 @@ private slots:
 
     void boardHasTheKeyboardAtAFirstStart()
     {
-        start();
+        QVERIFY(start());
         QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(board(), QStringLiteral("\n"));
@@ -219,7 +220,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, menu);
         QFETCH(QString, shown);
-        start();
+        QVERIFY(start());
         auto *popup = m_form->findChild<QMenu *>(menu);
         QVERIFY(popup);
         QCOMPARE(popup->title().remove(QLatin1Char('&')), shown);
@@ -235,13 +236,16 @@ private slots:
     void fontReachesTheWholeTextBoard()
     {
         QVERIFY(TestEnv::writeFile(docPath("note.txt"), "ancien texte\nseconde ligne\n"));
-        start(docPath("note.txt"));
+        QVERIFY(start(docPath("note.txt")));
         m_form->SuperTableau->moveCursor(QTextCursor::End);
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("nouveau"));
         QFont chosen(QStringLiteral("DejaVu Serif"), 17);
         QTimer::singleShot(100, qApp, [chosen] {
             auto *dialog = qobject_cast<BoardFontDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+            if (!dialog) {
+                QFAIL("the font dialog did not open");
+                return;
+            }
             dialog->setSelectedFont(chosen);
             dialog->accept();
         });
@@ -260,7 +264,7 @@ private slots:
     // The line count follows a paste at once, and a final line break is no line.
     void statusCountsFollowEveryChange()
     {
-        start();
+        QVERIFY(start());
         QGuiApplication::clipboard()->setText(QStringLiteral("un\ndeux\ntrois\nquatre"));
         QTest::keyClick(m_form->SuperTableau, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(board(), QStringLiteral("un\ndeux\ntrois\nquatre"));
@@ -270,7 +274,7 @@ private slots:
         m_form.reset();
 
         QVERIFY(TestEnv::writeFile(docPath("deux.txt"), "premiere ligne\nseconde ligne\n"));
-        start(docPath("deux.txt"));
+        QVERIFY(start(docPath("deux.txt")));
         QCOMPARE(m_form->LblPoids->text(), QStringLiteral("29") + Texts::SizeOfText + QStringLiteral("2") + Texts::Lines);
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/2"));
     }
@@ -279,7 +283,7 @@ private slots:
     void saveAsClearsTheOpenMessage()
     {
         QVERIFY(TestEnv::writeFile(docPath("lu.txt"), "texte lu\n"));
-        start();
+        QVERIFY(start());
         answerFileDialog(docPath("lu.txt"));
         m_form->Ouvrir();
         QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
@@ -297,7 +301,7 @@ private slots:
     // At the default size every control of the toolbar row shows whole.
     void toolbarFitsTheDefaultSize()
     {
-        start();
+        QVERIFY(start());
         QCOMPARE(m_form->size(), QSize(900, 640));
         QWidget *row = m_form->PanelOutils;
         const QRect inWindow(row->mapTo(m_form.get(), QPoint(0, 0)), row->size());
@@ -327,7 +331,7 @@ private slots:
             IniFile ini(iniPath());
             ini.writeBool("OPTIONS", "WindowMaximized", true);
         }
-        start();
+        QVERIFY(start());
         QVERIFY(m_form->isMaximized());
         m_form->showNormal();
         QTRY_VERIFY(!m_form->isMaximized());
@@ -359,7 +363,7 @@ private slots:
             ini.writeInteger("Form1", "Width", 700);
             ini.writeInteger("Form1", "Height", 500);
         }
-        start();
+        QVERIFY(start());
         const QRect area = m_form->screen()->availableGeometry();
         const QRect frame = m_form->frameGeometry();
         QCOMPARE(m_form->size(), QSize(700, 500));
@@ -374,7 +378,7 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             rtf += "{mot ";
         QVERIFY(TestEnv::writeFile(docPath("profond.rtf"), rtf));
-        start(docPath("profond.rtf"));
+        QVERIFY(start(docPath("profond.rtf")));
         QVERIFY(board().startsWith(QStringLiteral("debut mot mot ")));
         QCOMPARE(board().count(QStringLiteral("mot")), 5000);
         QCOMPARE(m_form->LabelChemin->text(), docPath("profond.rtf"));
@@ -383,7 +387,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    TestEnv::setUp();
+    TestEnv::setUp(PM_TEST_DATA_DIR);
     // A desktop screen larger than the window's default size.
     const QString screens = TestEnv::root() + QStringLiteral("/screens.json");
     TestEnv::writeFile(screens, R"({"screens": [{"name": "bureau", "x": 0, "y": 0, "width": 1280,
