@@ -103,7 +103,10 @@ TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CodeMagique"));
     setupUi(this);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A click on the toolbar leaves the keyboard with the board: a window
+    // manager would otherwise give it to the toolbar, racing the board's
+    // own request to have it back.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(564, 92);
     CodeMagique = this;

@@ -1,8 +1,14 @@
 #include "shell/maintoolhost.h"
 
+#include "platform/profile.h"
+#include "shell/settingskeys.h"
 #include "shell/tform1.h"
 #include "shell/undoring.h"
 #include "shell/windowpos.h"
+
+#include <QScreen>
+
+#include <algorithm>
 
 TRichEdit *MainToolHost::board() const
 {
@@ -54,7 +60,29 @@ void MainToolHost::keepUndoSnapshot()
 
 void MainToolHost::restoreWindowPlace(QWidget *window)
 {
-    RestoreWindowPos(window);
+    if (IniFile(SettingsKeys::filePath()).sectionExists(window->objectName())) {
+        RestoreWindowPos(window);
+        return;
+    }
+    // Opened for the first time: beside the main window where the screen has
+    // room, else over the board's top right corner; never over the menus.
+    const QScreen *screen = m_window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect main = m_window.frameGeometry();
+    const QSize size = window->frameGeometry().size();
+    const QRect board(m_window.SuperTableau->mapToGlobal(QPoint(0, 0)), m_window.SuperTableau->size());
+    QPoint place;
+    if (main.right() + size.width() < area.right())
+        place = QPoint(main.right() + 1, board.top());
+    else if (main.bottom() + size.height() < area.bottom())
+        place = QPoint(main.left(), main.bottom() + 1);
+    else
+        place = QPoint(board.right() - size.width() - 16, board.top() + 16);
+    place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    window->move(place);
 }
 
 void MainToolHost::saveWindowPlace(QWidget *window)

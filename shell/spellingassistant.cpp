@@ -97,6 +97,7 @@ int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &g
         c.setPosition(caret);
         c.setPosition(caret - n, QTextCursor::KeepAnchor);
         QTextCharFormat format = c.charFormat();
+        const QTextCharFormat plain = format;
         format.setForeground(color);
         c.mergeCharFormat(format);
         const QString found = c.selectedText();
@@ -106,6 +107,8 @@ int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &g
             emit beepRequested();
         c.insertText(replacement, format);
         board->setTextCursor(c);
+        // What is typed next is no correction: it takes the text's format again.
+        board->setCurrentCharFormat(plain);
         if (beep)
             emit beepRequested();
         ++replaced;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -95,6 +96,7 @@ struct TypographicAssistant::State
     int lineStart = 0;  // document position of the line's first character
     int lineLength = 0; // characters of the board the buffer stands for
     bool boardEmpty = false; // before this key
+    QTextCharFormat typing; // the format of what is typed at the caret
     bool edited = false;
 };
 
@@ -171,8 +173,21 @@ void TypographicAssistant::rewriteLine(State &s, int position, const QString &te
     QTextCursor c = s.board->textCursor();
     c.setPosition(s.lineStart);
     c.setPosition(s.lineStart + s.lineLength, QTextCursor::KeepAnchor);
-    c.insertText(s.buffer);
+    // Only the characters that differ are written, in the format being typed:
+    // the rest of the line keeps its own, a corrected word its colour.
+    const QString old = c.selectedText();
+    const qsizetype shorter = qMin(old.size(), s.buffer.size());
+    qsizetype head = 0;
+    while (head < shorter && old.at(head) == s.buffer.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old.at(old.size() - 1 - tail) == s.buffer.at(s.buffer.size() - 1 - tail))
+        ++tail;
+    c.setPosition(s.lineStart + int(head));
+    c.setPosition(s.lineStart + int(old.size() - tail), QTextCursor::KeepAnchor);
+    c.insertText(s.buffer.mid(head, s.buffer.size() - head - tail), s.typing);
     s.lineLength = s.buffer.size();
+    c.setPosition(s.lineStart + s.lineLength);
     s.board->setTextCursor(c);
     s.edited = true;
 }
@@ -201,6 +216,7 @@ QChar TypographicAssistant::keyPress(QTextEdit *board, QChar key, const Options 
     s.board = board;
     s.options = options;
     s.key = key;
+    s.typing = board->currentCharFormat();
 
     QTextDocument *doc = board->document();
     const QTextCursor cursor = board->textCursor();

@@ -80,6 +80,21 @@ private slots:
         QCOMPARE(m_form->statusText(0), QStringLiteral("Assistant orthographique : mot suggéré inséré sous curseur..."));
     }
 
+    // A rule that rewrites the line after a correction leaves the colour on
+    // the corrected word alone.
+    void correctionThenPunctuation()
+    {
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("un test acceuil?"));
+        const QString text = m_form->SuperTableau->toPlainText();
+        QCOMPARE(text, QStringLiteral("Un test accueil ? "));
+        const QColor corrected = fromColorValue(SpellingAssistant::kBuiltInColor);
+        const int word = int(text.indexOf(QStringLiteral("accueil")));
+        for (int i = 0; i < text.size(); ++i) {
+            const bool inWord = i >= word && i < word + 7;
+            QVERIFY2((colorAt(i) == corrected) == inWord, qPrintable(QString::number(i)));
+        }
+    }
+
     void typographyOnTheBoard()
     {
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("bonjour!tu vas bien?oui."));

@@ -371,6 +371,56 @@ private slots:
         QVERIFY(area.intersects(QRect(frame.topLeft(), QSize(frame.width(), 30))));
     }
 
+    // A click on the markup toolbar leaves the keyboard with the board: the
+    // toolbar never takes it, so no window manager can keep it there.
+    void toolbarClickLeavesTheKeyboard()
+    {
+        start();
+        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QWidget *toolbar = visibleTopLevel("TCodeMagique");
+        QVERIFY(toolbar);
+        QVERIFY(toolbar->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(toolbar->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        auto *italic = toolbar->findChild<QWidget *>(QStringLiteral("Italique"));
+        QVERIFY(italic);
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(italic, Qt::LeftButton, {}, italic->rect().center());
+            QCOMPARE(QApplication::activeWindow(), m_form.get());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("penché"));
+            QTest::mouseClick(italic, Qt::LeftButton, {}, italic->rect().center());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(board(), QStringLiteral("[i]penché[/i]\n[i]penché[/i]\n[i]penché[/i]\n"));
+        toolbar->close();
+    }
+
+    // Opened for the first time, a tool window stays off the main window's
+    // menu bar and inside the screen.
+    void toolWindowsFirstOpenOffTheMenus_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Vizi Dezurov") << "btnCodeMagic" << "TCodeMagique";
+        QTest::newRow("Hyperliens Faciles") << "btnHyperliens" << "THyperliensFaciles";
+    }
+    void toolWindowsFirstOpenOffTheMenus()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        start();
+        QTest::mouseClick(m_form->findChild<QWidget *>(button), Qt::LeftButton);
+        QWidget *tool = visibleTopLevel(qPrintable(window));
+        QVERIFY(tool);
+        const QRect menus(m_form->menuBar()->mapToGlobal(QPoint(0, 0)), m_form->menuBar()->size());
+        const QRect area = m_form->screen()->availableGeometry();
+        QTRY_VERIFY(!tool->frameGeometry().intersects(menus));
+        QVERIFY(area.contains(tool->frameGeometry()));
+        QVERIFY(tool->frameGeometry().topLeft() != area.topLeft());
+        tool->close();
+    }
+
     // A deeply nested RTF file opens with its text.
     void deeplyNestedRtfOpensWithItsText()
     {
