@@ -81,6 +81,40 @@ bool isUpperAscii(QChar c)
     return c.unicode() >= u'A' && c.unicode() <= u'Z';
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// A key that the rules leave as typed, given the paragraph's text before the
+// caret: a digit after a comma or full stop that follows a digit ("3,5"), and
+// every character of a web address, from its "http://", "https://", "ftp://"
+// or "www." to the next blank, the scheme's own punctuation included.
+bool typedAsWritten(const QString &before, QChar key)
+{
+    const qsizetype n = before.size();
+    if (isAsciiDigit(key) && n >= 2 && (before.at(n - 1) == u',' || before.at(n - 1) == u'.')
+        && isAsciiDigit(before.at(n - 2)))
+        return true;
+    if (key.isSpace())
+        return false;
+    qsizetype start = n;
+    while (start > 0 && !before.at(start - 1).isSpace())
+        --start;
+    const QString word = (before.mid(start) + key).toLower();
+    for (const QLatin1String mark : {QLatin1String("http://"), QLatin1String("https://"), QLatin1String("ftp://"),
+                                     QLatin1String("www.")}) {
+        if (word.contains(mark))
+            return true;
+        for (qsizetype length = 1; length < mark.size(); ++length) {
+            const QChar last = QChar(mark.at(length - 1));
+            if ((last == u':' || last == u'/' || last == u'.') && word.endsWith(mark.left(length)))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // The line as the board lays it out (a wrapped line counts as a line of its
@@ -241,6 +275,9 @@ QChar TypographicAssistant::keyPress(QTextEdit *board, QChar key, const Options 
     s.p3 = before(3);
     s.p4 = before(4);
     s.boardEmpty = doc->isEmpty();
+
+    if (!s.boardEmpty && typedAsWritten(block.text().left(caret - block.position()), key))
+        return finish(s);
 
     // The rules in the order they apply, each under the option that switches it.
     struct Rule

@@ -134,9 +134,22 @@ private slots:
             << "a   |" << "b" << "a b|" << "Assistant typographique : un seul espace entre deux caractères..." << 2;
         QTest::newRow("letter after four spaces")
             << "a    |" << "b" << "a  b|" << "Assistant typographique : un seul espace entre deux caractères..." << 2;
-        QTest::newRow("digit after a full stop") << "1.|" << "5" << "1. 5|" << afterStop << 2;
-        QTest::newRow("digit after a comma")
-            << "1,|" << "5" << "1, 5|" << "Assistant typographique : espace ajouté à droite virgule..." << 1;
+        QTest::newRow("digit after a full stop and a letter") << "a.|" << "5" << "a. 5|" << afterStop << 2;
+        QTest::newRow("digit after a comma and a letter")
+            << "a,|" << "5" << "a, 5|" << "Assistant typographique : espace ajouté à droite virgule..." << 1;
+        // Numbers and web addresses stay as typed.
+        QTest::newRow("decimal comma") << "prix |" << "3,5" << "prix 3,5|" << "" << 0;
+        QTest::newRow("decimal point") << "prix |" << "1.5" << "prix 1.5|" << "" << 0;
+        QTest::newRow("grouped digits") << "|x" << "1.234.567,89" << "1.234.567,89|x" << "" << 0;
+        QTest::newRow("http address") << "voir |" << "http://www.exemple.fr" << "voir http://www.exemple.fr|" << "" << 0;
+        QTest::newRow("https address") << "voir |" << "https://exemple.fr/a,b?c=1!" << "voir https://exemple.fr/a,b?c=1!|"
+                                       << "" << 0;
+        QTest::newRow("ftp address") << "voir |" << "ftp://ftp.exemple.fr/x.y" << "voir ftp://ftp.exemple.fr/x.y|" << "" << 0;
+        QTest::newRow("www address") << "voir |" << "WWW.Exemple.fr" << "voir WWW.Exemple.fr|" << "" << 0;
+        QTest::newRow("address in a tag") << "voir |" << "[url]www.exemple.fr[/url]" << "voir [url]www.exemple.fr[/url]|"
+                                          << "" << 0;
+        QTest::newRow("rules again after the address") << "voir www.exemple.fr |" << "fin.ok"
+                                                       << "voir www.exemple.fr fin. Ok|" << afterStop << 2;
         QTest::newRow("three full stops") << "fin|" << "..." << "fin...|" << afterStop << 2;
         QTest::newRow("start of a later line") << "mot\n|" << "a" << "mot\na|" << "" << 0;
         QTest::newRow("letter after parenthesis and space")
