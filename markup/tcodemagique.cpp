@@ -117,9 +117,16 @@ TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
     for (QWidget *w : findChildren<QWidget *>())
         if (!qobject_cast<QMenu *>(w))
             w->installEventFilter(this);
-    // The fields are clicked like buttons.
-    for (QWidget *edit : {EditColor, EditFont, EditSize})
+    // The fields are clicked like buttons. Their captions are centred, which
+    // needs them whole: a caption too wide for its field is set closer.
+    for (QLineEdit *edit : {EditColor, EditFont, EditSize}) {
         edit->setCursor(Qt::PointingHandCursor);
+        QFont f = edit->font();
+        const int room = edit->width() - 10;
+        for (int spacing = 100; spacing > 80 && QFontMetrics(f).horizontalAdvance(edit->text()) > room; spacing -= 2)
+            f.setLetterSpacing(QFont::PercentageSpacing, spacing - 2);
+        edit->setFont(f);
+    }
     FormCreate();
 }
 

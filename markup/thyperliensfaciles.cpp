@@ -107,6 +107,11 @@ THyperliensFaciles::THyperliensFaciles(QWidget *parent) : QWidget(parent)
     QFont tabFont = tabs->font();
     tabFont.setPointSizeF(tabFont.pointSizeF() * 0.85);
     tabs->setFont(tabFont);
+    // Smaller still where the captions need it, so the last one shows whole.
+    while (tabs->sizeHint().width() > PageControl1->width() - 4 && tabFont.pointSizeF() > 6) {
+        tabFont.setPointSizeF(tabFont.pointSizeF() - 0.25);
+        tabs->setFont(tabFont);
+    }
     tabs->setUsesScrollButtons(false);
     tabs->setExpanding(true);
     // The form titles are long sentences on one line.

@@ -30,7 +30,9 @@ TPalette::TPalette(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Palette"));
     setupUi(this);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Its narrow caption has room for the title beside the close button only.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(139, 106);
     FormCreate();
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,9 @@
 
 namespace Desktop {
 namespace {
+
+// The icon and the buttons that a window manager puts beside a caption.
+constexpr int kCaptionButtonsRoom = 120;
 
 class SystemHandler final : public Handler
 {
@@ -68,6 +72,14 @@ public:
             if (c.answer == IdCancel || (buttons == Buttons::Ok))
                 box.setEscapeButton(b);
         }
+        // The box is at least as wide as its caption needs under a window
+        // manager: the title in bold, and room for the caption buttons.
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kCaptionButtonsRoom;
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                          0, 1, grid->columnCount());
         box.exec();
         const int answer = answers.value(box.clickedButton(), 0);
         if (answer)

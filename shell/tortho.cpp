@@ -62,6 +62,10 @@ TOrtho::TOrtho(QWidget *parent)
     , m_personal(new ReplacementGrid(this))
 {
     setupUi(this);
+    // A dialog's caption holds its title and the close button only: no
+    // window manager adds minimise or maximise buttons to it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     Ortho = this;
     setUpGrid(StrGrd, m_builtIn);
     setUpGrid(StrGrdPerso, m_personal);

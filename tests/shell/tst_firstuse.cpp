@@ -3,23 +3,31 @@
 
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
+#include "controls/wkstatictext.h"
+#include "markup/ascii.h"
 #include "markup/bbcodepreview.h"
+#include "markup/tpalette.h"
 #include "platform/documentfile.h"
 #include "platform/profile.h"
 #include "shell/boardfontdialog.h"
 #include "shell/startup.h"
 #include "shell/texts.h"
 #include "shell/tform1.h"
+#include "shell/tortho.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
@@ -419,6 +427,78 @@ private slots:
         QVERIFY(area.contains(tool->frameGeometry()));
         QVERIFY(tool->frameGeometry().topLeft() != area.topLeft());
         tool->close();
+    }
+
+    // Dialogs have a title and a close button; no minimise or maximise button.
+    void dialogsHaveTheirCaptionButtons()
+    {
+        start();
+        BoardFontDialog font(m_form.get());
+        Tascii characters(m_form.get());
+        TPalette palette(m_form.get());
+        TOrtho spelling(m_form.get());
+        for (QWidget *dialog : std::initializer_list<QWidget *>{&font, &characters, &palette, &spelling}) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            QVERIFY2(flags.testFlag(Qt::CustomizeWindowHint), dialog->metaObject()->className());
+            QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        }
+    }
+
+    // Texts show whole: the spelling window's counts, the hyperlink builder's
+    // tabs, the markup toolbar's fields, and a question's caption.
+    void textsShowWhole()
+    {
+        start();
+        TOrtho spelling(m_form.get());
+        spelling.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&spelling));
+        for (TWkStaticText *count : {spelling.lblNbrMotsU, spelling.lblNbrMotsP}) {
+            const QRect need = count->fontMetrics().boundingRect(QRect(0, 0, count->width(), 1000), Qt::TextWordWrap,
+                                                                 count->caption());
+            QVERIFY2(need.height() <= count->height() && need.width() <= count->width(),
+                     qPrintable(count->objectName()));
+        }
+        spelling.close();
+
+        QTest::mouseClick(m_form->btnHyperliens, Qt::LeftButton);
+        QWidget *builder = visibleTopLevel("THyperliensFaciles");
+        QVERIFY(builder);
+        QTabBar *tabs = builder->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            QVERIFY2(tabs->tabRect(i).right() < tabs->width(), qPrintable(tabs->tabText(i)));
+            QVERIFY2(tabs->tabRect(i).width() > tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)),
+                     qPrintable(tabs->tabText(i)));
+        }
+        builder->close();
+
+        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QWidget *toolbar = visibleTopLevel("TCodeMagique");
+        QVERIFY(toolbar);
+        for (const char *name : {"EditSize", "EditColor", "EditFont"}) {
+            auto *edit = toolbar->findChild<QLineEdit *>(QLatin1String(name));
+            QVERIFY(edit);
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->width() - 10, name);
+        }
+        toolbar->close();
+
+        // A real box, as the program shows it.
+        bool measured = false;
+        QTimer::singleShot(100, qApp, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QFont bold = box->font();
+            bold.setBold(true);
+            QVERIFY(box->width() >= QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100);
+            measured = true;
+            box->reject();
+        });
+        Desktop::systemHandler().messageBox(m_form.get(), Texts::replaceQuestion(QStringLiteral("/tmp/a.txt")),
+                                            Texts::ReplaceTitle, Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning,
+                                            Desktop::IdNo);
+        QVERIFY(measured);
     }
 
     // A deeply nested RTF file opens with its text.
