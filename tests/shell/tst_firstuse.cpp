@@ -383,7 +383,7 @@ private slots:
     // toolbar never takes it, so no window manager can keep it there.
     void toolbarClickLeavesTheKeyboard()
     {
-        start();
+        QVERIFY(start());
         QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
         QWidget *toolbar = visibleTopLevel("TCodeMagique");
         QVERIFY(toolbar);
@@ -417,7 +417,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, window);
-        start();
+        QVERIFY(start());
         QTest::mouseClick(m_form->findChild<QWidget *>(button), Qt::LeftButton);
         QWidget *tool = visibleTopLevel(qPrintable(window));
         QVERIFY(tool);
@@ -432,7 +432,7 @@ private slots:
     // Dialogs have a title and a close button; no minimise or maximise button.
     void dialogsHaveTheirCaptionButtons()
     {
-        start();
+        QVERIFY(start());
         BoardFontDialog font(m_form.get());
         Tascii characters(m_form.get());
         TPalette palette(m_form.get());
@@ -451,7 +451,7 @@ private slots:
     // tabs, the markup toolbar's fields, and a question's caption.
     void textsShowWhole()
     {
-        start();
+        QVERIFY(start());
         TOrtho spelling(m_form.get());
         spelling.show();
         QVERIFY(QTest::qWaitForWindowExposed(&spelling));
