@@ -87,15 +87,21 @@ bool isAsciiDigit(QChar c)
 }
 
 // A key that the rules leave as typed, given the paragraph's text before the
-// caret: a digit after a comma or full stop that follows a digit ("3,5"), and
+// caret: the digits after a comma or full stop that follows a digit ("3,5",
+// "1.234"), and
 // every character of a web address, from its "http://", "https://", "ftp://"
 // or "www." to the next blank, the scheme's own punctuation included.
 bool typedAsWritten(const QString &before, QChar key)
 {
     const qsizetype n = before.size();
-    if (isAsciiDigit(key) && n >= 2 && (before.at(n - 1) == u',' || before.at(n - 1) == u'.')
-        && isAsciiDigit(before.at(n - 2)))
-        return true;
+    if (isAsciiDigit(key)) {
+        qsizetype digits = n;
+        while (digits > 0 && isAsciiDigit(before.at(digits - 1)))
+            --digits;
+        if (digits >= 2 && (before.at(digits - 1) == u',' || before.at(digits - 1) == u'.')
+            && isAsciiDigit(before.at(digits - 2)))
+            return true;
+    }
     if (key.isSpace())
         return false;
     qsizetype start = n;

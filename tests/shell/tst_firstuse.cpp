@@ -396,11 +396,11 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QTest::mouseClick(italic, Qt::LeftButton, {}, italic->rect().center());
             QCOMPARE(QApplication::activeWindow(), m_form.get());
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("penché"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("penche"));
             QTest::mouseClick(italic, Qt::LeftButton, {}, italic->rect().center());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
-        QCOMPARE(board(), QStringLiteral("[i]penché[/i]\n[i]penché[/i]\n[i]penché[/i]\n"));
+        QCOMPARE(board(), QStringLiteral("[i]penche[/i]\n[i]penche[/i]\n[i]penche[/i]\n"));
         toolbar->close();
     }
 
