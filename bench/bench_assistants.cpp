@@ -1,5 +1,6 @@
 // Time per key press on the main window's board, with both writing assistants
-// on and with both off, for boards of 10 KB, 1 MB and 10 MB, the caret at the
+// on and with both off, for boards of 10 KB, 1 MB and 10 MB (or the sizes in
+// megabytes given as arguments: "bench_assistants 16 32 64"), the caret at the
 // start and at the end. The assistants look at the caret's line and at the few
 // characters before the caret, so their share must not grow with the board.
 
@@ -102,7 +103,13 @@ int main(int argc, char **argv)
     const QString acting = QStringLiteral("acceuil voila, fin. ");
     std::printf("%-8s %-6s %10s %10s %7s %10s %10s %7s\n", "board", "caret", "plain off", "plain on", "on/off",
                 "acting off", "acting on", "on/off");
-    for (const qsizetype size : {qsizetype(10 * 1024), qsizetype(1024 * 1024), qsizetype(10 * 1024 * 1024)}) {
+    QList<qsizetype> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (const int mb = QByteArray(argv[i]).toInt(); mb > 0)
+            sizes << qsizetype(mb) * 1024 * 1024;
+    if (sizes.isEmpty())
+        sizes = {qsizetype(10 * 1024), qsizetype(1024 * 1024), qsizetype(10 * 1024 * 1024)};
+    for (const qsizetype size : std::as_const(sizes)) {
         const QString text = boardText(size);
         const int rounds = size > 2 * 1024 * 1024 ? 4 : 20;
         for (const bool atEnd : {false, true}) {

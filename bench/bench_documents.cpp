@@ -114,5 +114,16 @@ int main(int argc, char **argv)
     QTextDocument doc;
     DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, &doc);
     report("1 MB RTF: write back", bestOf([&] { Rtf::write(&doc); }));
+
+    // Damaged or hostile files naming a code page at every word.
+    QByteArray cpgs = "{\\rtf1\\ansi ";
+    for (int cp = 1; cp < 100000; ++cp)
+        cpgs += "\\ansicpg" + QByteArray::number(cp) + " x";
+    cpgs += '}';
+    report(qPrintable(QStringLiteral("%1 MB RTF naming 99 999 code pages: read").arg(cpgs.size() / 1048576.0, 0, 'f', 1)),
+           bestOf([&] {
+               QTextDocument d;
+               Rtf::read(cpgs, &d);
+           }));
     return 0;
 }

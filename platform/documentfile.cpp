@@ -1,6 +1,7 @@
 #include "platform/documentfile.h"
 
 #include "platform/rtf.h"
+#include "platform/rtfelements.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,11 @@ const QString kDirectory = QStringLiteral("Le chemin suivant désigne un dossier
 const QString kUnreadable = QStringLiteral("Le fichier suivant ne peut pas être lu :\r\n\"%1\"\r\n\r\n%2");
 const QString kAccessDenied = QStringLiteral("Accès refusé.");
 const QString kReadFailed = QStringLiteral("La lecture a échoué.");
-const QString kTooLarge = QStringLiteral("Le fichier suivant est trop volumineux pour le Tableau Pastelmoirine "
-                                         "(plus de 256 Mo) :\r\n\"%1\"");
+const QString kTooLarge = QStringLiteral("Le fichier suivant est trop volumineux pour le Tableau Pastelmoirine :\r\n"
+                                         "\"%1\"\r\n\r\nTaille du fichier : %2\r\nTaille maximale : %3");
+const QString kNotRegular = QStringLiteral("Le chemin suivant ne désigne pas un fichier ordinaire "
+                                           "(tube, périphérique ou socket) :\r\n\"%1\"\r\n\r\n"
+                                           "Pastelmoirine n'ouvre et n'enregistre que des fichiers ordinaires.");
 const QString kNotRtf = QStringLiteral("Le fichier suivant n'est pas un document RTF valide :\r\n\"%1\"");
 const QString kNotSaved = QStringLiteral("L'enregistrement du fichier suivant a échoué :\r\n\"%1\"\r\n\r\n%2\r\n"
                                          "Le fichier existant n'a pas été modifié.");
@@ -36,7 +40,21 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+Result tooLarge(const QString &path, qint64 size)
+{
+    return failure(kTooLarge.arg(shown(path), sizeText(size), sizeText(kMaxFileSize)));
+}
+
 } // namespace
+
+QString sizeText(qint64 bytes)
+{
+    const double mb = double(bytes) / (1024 * 1024);
+    // Whole megabytes stay whole; a size just over the limit shows its decimal.
+    const QString number = bytes % (1024 * 1024) == 0 ? QString::number(bytes / (1024 * 1024))
+                                                      : QString::number(mb, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return number + QStringLiteral(" Mo");
+}
 
 Kind kindOf(const QString &path)
 {
@@ -50,23 +68,27 @@ Result readBytes(const QString &path, QByteArray *bytes)
         return failure(kDirectory.arg(shown(path)));
     if (!info.exists())
         return failure(kMissing.arg(shown(path)));
+    // Opening a pipe would wait for a writer, a device could stream forever.
+    if (!info.isFile())
+        return failure(kNotRegular.arg(shown(path)));
+    // A file too large for the board is refused before a byte is read.
+    if (info.size() > kMaxFileSize)
+        return tooLarge(path, info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(kUnreadable.arg(shown(path),
                                        file.error() == QFileDevice::PermissionsError || !info.isReadable()
                                            ? kAccessDenied
                                            : kReadFailed));
-    // A special file may say 0 and still have data: read it, but never past the limit.
-    if (file.size() > kMaxFileSize)
-        return failure(kTooLarge.arg(shown(path)));
     QByteArray data;
     data.reserve(file.size());
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(qint64(1) << 20);
         if (chunk.isEmpty())
             break;
+        // The file may have grown since it was measured.
         if (data.size() + chunk.size() > kMaxFileSize)
-            return failure(kTooLarge.arg(shown(path)));
+            return tooLarge(path, data.size() + chunk.size());
         data += chunk;
     }
     if (file.error() != QFileDevice::NoError)
@@ -89,6 +111,9 @@ Result writeBytes(const QString &path, const QByteArray &bytes)
     };
     if (info.isDir())
         return failure(kDirectory.arg(shown(path)));
+    // Saving over a pipe or a device would put a regular file in its place.
+    if (info.exists() && !info.isFile())
+        return failure(kNotRegular.arg(shown(path)));
     // A read-only file stays read-only: replacing it through a new file would not ask.
     if (info.exists() && !info.isWritable())
         return failed();
@@ -107,16 +132,20 @@ Result writeBytes(const QString &path, const QByteArray &bytes)
     return {};
 }
 
-Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format)
+Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format, int *unkept)
 {
     QByteArray bytes;
     Result result = readBytes(path, &bytes);
     if (!result.ok)
         return result;
+    if (unkept)
+        *unkept = 0;
     if (kind == Kind::Rtf) {
         if (!Rtf::isRtf(bytes))
             return failure(kNotRtf.arg(shown(path)));
         Rtf::read(bytes, document);
+        if (unkept)
+            *unkept = Rtf::unkeptElements(bytes);
         return {};
     }
     TextCodec::Decoded decoded = TextCodec::decode(bytes);

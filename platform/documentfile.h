@@ -17,8 +17,11 @@ enum class Kind { PlainText, Rtf };
 // The name decides, never the content: ".rtf" in any case is RTF, anything else plain text.
 Kind kindOf(const QString &path);
 
-// Larger files are refused rather than read into memory.
-constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+// The largest document the board takes while typing stays usable (see the
+// assistants benchmark); larger files are refused before they are read.
+constexpr qint64 kMaxFileSize = qint64(16) * 1024 * 1024;
+// "16 Mo", "52,4 Mo": a size as the error boxes give it.
+QString sizeText(qint64 bytes);
 
 struct Result
 {
@@ -26,12 +29,15 @@ struct Result
     QString message; // in French, ready for an error box, when !ok
 };
 
+// Only regular files are read and written: a pipe, a device or a socket is refused.
 Result readBytes(const QString &path, QByteArray *bytes);
 Result writeBytes(const QString &path, const QByteArray &bytes);
 
 // Replaces the document's content with the file's; on failure the document is untouched.
-// format receives the encoding and line breaks of a plain-text file.
-Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format = nullptr);
+// format receives the encoding and line breaks of a plain-text file; unkept
+// receives what an RTF file holds that the document does not keep (Rtf::UnkeptElement bits).
+Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format = nullptr,
+            int *unkept = nullptr);
 // format: the one the file was read in; changed when the text no longer fits it.
 Result save(const QString &path, Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
 

@@ -1,36 +1,97 @@
 #include "platform/profile.h"
 
+#include "platform/desktop.h"
 #include "platform/textcodec.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
+#include <QSet>
 
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace {
 
-// Settings files are small; a file larger than this is not ours and reads as empty.
-constexpr qint64 kMaxIniSize = 16 * 1024 * 1024;
+// Another instance holds the lock for the few milliseconds of one write; a
+// lock held longer than this belongs to a program that hangs.
+constexpr int kLockTimeoutMs = 5000;
+
+const QString kUnreadableTitle = QStringLiteral("Pastelmoirine et son fichier de réglages...");
+const QString kUnreadableText =
+    QStringLiteral("Le fichier de réglages suivant existe mais ne peut pas être lu en entier :\r\n\"%1\"\r\n\r\n"
+                   "Pastelmoirine le laisse tel quel : les réglages de cette session ne seront pas enregistrés.");
 
 struct Lines
 {
     QStringList lines;
     TextCodec::Format format;
+    // The file exists but could not be read whole: writing it would lose what it holds.
+    bool unreadable = false;
 };
 
 Lines load(const QString &path)
 {
     Lines result;
     QFile file(path);
-    if (file.size() > kMaxIniSize || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return result;
-    TextCodec::Decoded decoded = TextCodec::decode(file.readAll());
+    QByteArray bytes;
+    try {
+        // Not a regular file (a folder, a pipe that would block): not ours to read or replace.
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            result.unreadable = true;
+            return result;
+        }
+        bytes = file.readAll();
+    } catch (const std::bad_alloc &) {
+        result.unreadable = true;
+        return result;
+    }
+    if (file.error() != QFileDevice::NoError || bytes.size() < file.size()) {
+        result.unreadable = true;
+        return result;
+    }
+    TextCodec::Decoded decoded = TextCodec::decode(bytes);
     result.format = decoded.format;
     result.lines = decoded.text.split(QLatin1Char('\n'));
     if (!result.lines.isEmpty() && result.lines.last().isEmpty())
         result.lines.removeLast();
     return result;
+}
+
+// Once per file and run: a settings file we cannot read is never replaced.
+void reportUnreadable(const QString &path)
+{
+    static QMutex mutex;
+    static QSet<QString> reported;
+    {
+        QMutexLocker lock(&mutex);
+        if (reported.contains(path))
+            return;
+        reported.insert(path);
+    }
+    Desktop::messageBox(nullptr, kUnreadableText.arg(path), kUnreadableTitle, Desktop::Buttons::Ok,
+                        Desktop::Icon::Warning);
+}
+
+// Every read-modify-write of a file runs under a lock file beside it, so two
+// instances writing at once each keep the other's keys.
+template<typename Change>
+bool modify(const QString &path, Change change)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockTimeoutMs))
+        return false;
+    Lines l = load(path);
+    if (l.unreadable) {
+        reportUnreadable(path);
+        return false;
+    }
+    return change(l);
 }
 
 // The name of a "[section]" line, or nothing.
@@ -129,8 +190,33 @@ bool save(const QString &path, const Lines &l)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(TextCodec::encode(text, format));
+    const QByteArray bytes = TextCodec::encode(text, format);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
+}
+
+bool writeEntry(const QString &path, Lines &l, const QString &section, const QString &key, const QString &value)
+{
+    const QString entry = key + QLatin1Char('=') + value;
+    const auto body = findSection(l.lines, section);
+    if (body.first < 0) {
+        if (!l.lines.isEmpty() && !l.lines.last().trimmed().isEmpty())
+            l.lines << QString();
+        l.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+    } else if (const int at = findKey(l.lines, body, key); at >= 0) {
+        if (l.lines.at(at) == entry)
+            return true;
+        l.lines[at] = entry;
+    } else {
+        int insertAt = body.second;
+        while (insertAt > body.first && l.lines.at(insertAt - 1).trimmed().isEmpty())
+            --insertAt;
+        l.lines.insert(insertAt, entry);
+    }
+    return save(path, l);
 }
 
 } // namespace
@@ -170,24 +256,7 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    Lines l = load(m_path);
-    const QString entry = key + QLatin1Char('=') + value;
-    const auto body = findSection(l.lines, section);
-    if (body.first < 0) {
-        if (!l.lines.isEmpty() && !l.lines.last().trimmed().isEmpty())
-            l.lines << QString();
-        l.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
-    } else if (const int at = findKey(l.lines, body, key); at >= 0) {
-        if (l.lines.at(at) == entry)
-            return true;
-        l.lines[at] = entry;
-    } else {
-        int insertAt = body.second;
-        while (insertAt > body.first && l.lines.at(insertAt - 1).trimmed().isEmpty())
-            --insertAt;
-        l.lines.insert(insertAt, entry);
-    }
-    return save(m_path, l);
+    return modify(m_path, [&](Lines &l) { return writeEntry(m_path, l, section, key, value); });
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -202,10 +271,16 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::eraseSection(const QString &section)
 {
-    Lines l = load(m_path);
-    const auto body = findSection(l.lines, section);
-    if (body.first < 0)
-        return true;
-    l.lines.erase(l.lines.begin() + body.first - 1, l.lines.begin() + body.second);
-    return save(m_path, l);
+    return modify(m_path, [&](Lines &l) {
+        const auto body = findSection(l.lines, section);
+        if (body.first < 0)
+            return true;
+        l.lines.erase(l.lines.begin() + body.first - 1, l.lines.begin() + body.second);
+        return save(m_path, l);
+    });
+}
+
+bool IniFile::isUnreadable() const
+{
+    return load(m_path).unreadable;
 }

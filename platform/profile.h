@@ -7,7 +7,10 @@
 // backslashes and quotes included), the first of duplicate keys wins, values
 // are raw text, lines that are not ours stay where they are. The file is read
 // again at each call and written whole and atomically, so several windows can
-// use the same file without a shared settings object.
+// use the same file without a shared settings object. Each write runs under a
+// lock file beside it ("<file>.lock"), so several instances keep each other's
+// keys. A file that exists but cannot be read whole reads as all defaults and
+// is never written (the user is told once per run).
 class IniFile
 {
 public:
@@ -22,6 +25,8 @@ public:
     bool readBool(const QString &section, const QString &key, bool def) const;
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
+    // The file exists but cannot be read whole: writes leave it untouched.
+    bool isUnreadable() const;
 
     // Each returns false when the file could not be written; the old file is then untouched.
     bool writeString(const QString &section, const QString &key, const QString &value);

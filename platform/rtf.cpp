@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Rtf {
 
@@ -50,6 +51,56 @@ int codePageOfCharset(int charset)
     // clang-format on
 }
 
+// The code pages this machine can decode, from the codecs' own names, found
+// once per run: a file may name thousands of code pages, and asking for a
+// codec by a name it does not know costs far more than a table look-up.
+std::atomic<int> g_codecLookups{0};
+
+class CodePageTable
+{
+public:
+    static CodePageTable &instance()
+    {
+        static CodePageTable table;
+        return table;
+    }
+
+    QTextCodec *codec(int codePage) const
+    {
+        const auto found = m_codecs.constFind(codePage);
+        return found == m_codecs.constEnd() ? nullptr : *found;
+    }
+
+private:
+    CodePageTable()
+    {
+        // The first spelling found wins: "windows-N", then "CPN", then "IBMN".
+        static const char *const prefixes[] = {"windows-", "cp", "ibm"};
+        const QList<QByteArray> names = QTextCodec::availableCodecs();
+        for (const char *prefix : prefixes) {
+            const QByteArray p(prefix);
+            for (const QByteArray &name : names) {
+                if (name.size() <= p.size() || name.left(p.size()).toLower() != p)
+                    continue;
+                bool ok = false;
+                const int number = name.mid(p.size()).toInt(&ok);
+                if (!ok || number <= 0 || number >= 100000 || m_codecs.contains(number))
+                    continue;
+                ++g_codecLookups;
+                if (QTextCodec *c = QTextCodec::codecForName(name))
+                    m_codecs.insert(number, c);
+            }
+        }
+        g_codecLookups += 2;
+        if (QTextCodec *utf8 = QTextCodec::codecForName("UTF-8"))
+            m_codecs.insert(65001, utf8);
+        if (QTextCodec *mac = QTextCodec::codecForName("macintosh"))
+            m_codecs.insert(10000, mac);
+    }
+
+    QHash<int, QTextCodec *> m_codecs;
+};
+
 class CodePages
 {
 public:
@@ -64,29 +115,7 @@ public:
     }
 
 private:
-    QTextCodec *codecFor(int codePage)
-    {
-        const auto found = m_codecs.constFind(codePage);
-        if (found != m_codecs.constEnd())
-            return *found;
-        QTextCodec *codec = nullptr;
-        if (codePage == 65001) {
-            codec = QTextCodec::codecForName("UTF-8");
-        } else if (codePage == 10000) {
-            codec = QTextCodec::codecForName("macintosh");
-        } else if (codePage > 0 && codePage < 100000) {
-            const QByteArray n = QByteArray::number(codePage);
-            for (const QByteArray &name : {"windows-" + n, "CP" + n, "IBM" + n}) {
-                codec = QTextCodec::codecForName(name);
-                if (codec)
-                    break;
-            }
-        }
-        m_codecs.insert(codePage, codec);
-        return codec;
-    }
-
-    QHash<int, QTextCodec *> m_codecs;
+    static QTextCodec *codecFor(int codePage) { return CodePageTable::instance().codec(codePage); }
 };
 
 // --- Reading ---------------------------------------------------------------
@@ -918,6 +947,11 @@ private:
 bool isRtf(const QByteArray &bytes)
 {
     return bytes.startsWith("{\\rtf");
+}
+
+int codecLookups()
+{
+    return g_codecLookups;
 }
 
 ReadResult read(const QByteArray &bytes, QTextDocument *document)

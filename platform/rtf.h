@@ -42,4 +42,8 @@ ReadResult read(const QByteArray &bytes, QTextDocument *document);
 // Characters without a format of their own take the document's default font.
 QByteArray write(const QTextDocument *document);
 
+// How many codecs were asked for by name since the program started: the table
+// of code pages is built once, however many code pages the files name.
+int codecLookups();
+
 } // namespace Rtf

@@ -64,6 +64,43 @@ QByteArray firstLineBreak(const QByteArray &bytes)
     return "\n";
 }
 
+QByteArray firstLineBreak(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\n'))
+            return "\n";
+        if (text.at(i) == QLatin1Char('\r'))
+            return (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ? QByteArray("\r\n")
+                                                                                : QByteArray("\r");
+    }
+    return "\n";
+}
+
+// Code unit by code unit, so that even a lone surrogate goes back to its own bytes.
+QString fromUtf16(const QByteArray &bytes, bool bigEndian)
+{
+    QString out(bytes.size() / 2, Qt::Uninitialized);
+    QChar *d = out.data();
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        d[i / 2] = QChar(bigEndian ? char16_t((p[i] << 8) | p[i + 1]) : char16_t((p[i + 1] << 8) | p[i]));
+    return out;
+}
+
+QByteArray toUtf16(const QString &text, bool bigEndian)
+{
+    QByteArray out(text.size() * 2 + 2, Qt::Uninitialized);
+    char *d = out.data();
+    const auto put = [&](qsizetype at, char16_t u) {
+        d[at] = char(bigEndian ? u >> 8 : u & 0xFF);
+        d[at + 1] = char(bigEndian ? u & 0xFF : u >> 8);
+    };
+    put(0, 0xFEFF);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        put(2 + 2 * i, text.at(i).unicode());
+    return out;
+}
+
 QString normaliseBreaks(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -121,6 +158,15 @@ QByteArray toWindows1252(const QString &text, bool *ok)
 Decoded decode(const QByteArray &bytes)
 {
     Decoded result;
+    const bool utf16LE = bytes.startsWith("\xFF\xFE");
+    if ((utf16LE || bytes.startsWith("\xFE\xFF")) && bytes.size() % 2 == 0) {
+        const QString text = fromUtf16(bytes.mid(2), !utf16LE);
+        result.format.encoding = utf16LE ? Encoding::Utf16LE : Encoding::Utf16BE;
+        result.format.bom = true;
+        result.format.lineBreak = firstLineBreak(text);
+        result.text = normaliseBreaks(text);
+        return result;
+    }
     result.format.lineBreak = firstLineBreak(bytes);
     if (bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes.mid(3))) {
         result.format.encoding = Encoding::Utf8;
@@ -141,6 +187,10 @@ QByteArray encode(const QString &text, Format &format)
     QString t = normaliseBreaks(text);
     if (format.lineBreak != "\n")
         t.replace(QLatin1Char('\n'), QString::fromLatin1(format.lineBreak));
+    if (format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE) {
+        format.bom = true;
+        return toUtf16(t, format.encoding == Encoding::Utf16BE);
+    }
     if (format.encoding == Encoding::Windows1252) {
         bool ok = true;
         QByteArray bytes = toWindows1252(t, &ok);

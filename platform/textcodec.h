@@ -4,16 +4,16 @@
 #include <QString>
 
 // Text files as the program meets them: old ones in Windows-1252, newer ones in
-// UTF-8. A file is written back in the encoding and line-break style it was read
+// UTF-8, some in UTF-16 with a byte-order mark. A file is written back in the encoding and line-break style it was read
 // in, so an unchanged document keeps its bytes.
 namespace TextCodec {
 
-enum class Encoding { Utf8, Windows1252 };
+enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
 struct Format
 {
     Encoding encoding = Encoding::Utf8;
-    bool bom = false;
+    bool bom = false; // always true for UTF-16
     QByteArray lineBreak = "\n"; // the first line break found: "\r\n", "\n" or "\r"
 };
 
@@ -23,7 +23,9 @@ struct Decoded
     Format format;
 };
 
-// Valid UTF-8 (with or without BOM) is read as UTF-8, anything else as Windows-1252.
+// A UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) on an even
+// number of bytes is read as UTF-16; valid UTF-8 (with or without BOM) as
+// UTF-8; anything else as Windows-1252.
 Decoded decode(const QByteArray &bytes);
 
 // Line breaks of the text ("\n", "\r\n" or "\r") become format.lineBreak. A text

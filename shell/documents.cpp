@@ -5,6 +5,7 @@
 #include "platform/documentfile.h"
 #include "platform/folders.h"
 #include "platform/numbers.h"
+#include "platform/rtfelements.h"
 #include "shell/texts.h"
 
 #include <QDir>
@@ -18,6 +19,12 @@
 namespace {
 
 const QString kTemporaryFileName = QStringLiteral("Pastelmoirine.tmp");
+const QString kUnkeptTitle = QStringLiteral("Pastelmoirine et les documents RTF...");
+const QString kUnkeptQuestion = QStringLiteral(
+    "Le document RTF suivant contient des éléments que le Tableau Pastelmoirine ne conserve pas :\r\n"
+    "\"%1\"\r\n\r\nÉléments non conservés : %2.\r\n\r\n"
+    "Désirez-vous l'enregistrer sans ces éléments ?\r\n"
+    "(Non : le fichier reste tel qu'il est, le Tableau garde vos modifications.)");
 const QString kTextOrRtfFilter = QStringLiteral("Fichier texte ou texte enrichi (*.txt *.TXT *.rtf *.RTF)");
 
 // A question before a command that could lose the board's text.
@@ -110,11 +117,12 @@ bool TForm1::loadBoard(const QString &path)
 {
     const DocumentFile::Kind kind = DocumentFile::kindOf(path);
     TextCodec::Format format;
+    int unkept = 0;
     DocumentFile::Result result;
     {
         // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
         const QSignalBlocker quiet(SuperTableau);
-        result = DocumentFile::load(path, kind, SuperTableau->document(), &format);
+        result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept);
         if (result.ok)
             SuperTableau->moveCursor(QTextCursor::Start);
     }
@@ -124,6 +132,8 @@ bool TForm1::loadBoard(const QString &path)
     }
     Plaintext_RTF_TXT(path);
     textFormat = kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format();
+    m_unkeptRtf = unkept;
+    m_unkeptRtfPath = unkept ? path : QString();
     SuperTableauChange();
     PosCurseur(SuperTableau, 1);
     updateCutCopyCommands();
@@ -133,6 +143,15 @@ bool TForm1::loadBoard(const QString &path)
 
 bool TForm1::saveBoard(const QString &path)
 {
+    // What the board did not keep of an RTF file is lost once the file is saved over: ask first.
+    if (m_unkeptRtf && path == m_unkeptRtfPath) {
+        Desktop::beep(Desktop::Beep::Exclamation);
+        const int answer = Desktop::messageBox(
+            this, kUnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(m_unkeptRtf)),
+            kUnkeptTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
+        if (answer != Desktop::IdYes)
+            return false;
+    }
     TextCodec::Format format = textFormat;
     const DocumentFile::Result result =
         DocumentFile::save(path, DocumentFile::kindOf(path), SuperTableau->document(), &format);
@@ -141,6 +160,10 @@ bool TForm1::saveBoard(const QString &path)
         return false;
     }
     textFormat = format;
+    if (path == m_unkeptRtfPath) {
+        m_unkeptRtf = 0;
+        m_unkeptRtfPath.clear();
+    }
     return true;
 }
 

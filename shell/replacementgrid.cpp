@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -22,7 +23,8 @@ const int kText = 0x800000; // navy
 bool readLines(const QString &path, QStringList &lines)
 {
     QFile file(path);
-    if (!file.exists() || file.size() > kMaxListSize || !file.open(QIODevice::ReadOnly))
+    // A pipe would block the start-up: only a regular file is a list.
+    if (!QFileInfo(path).isFile() || file.size() > kMaxListSize || !file.open(QIODevice::ReadOnly))
         return false;
     lines = TextCodec::decode(file.readAll()).text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -63,6 +65,9 @@ void ReplacementGrid::setCell(int column, int row, const QString &text)
     if (column < 0 || column > 1 || row < 0 || row >= gridRowCount())
         return;
     m_cells[column][row] = text;
+    // A replacement typed by the user pairs the row again.
+    if (column == 1 && row < m_unpaired.size())
+        m_unpaired[row] = false;
     if (row >= 1) {
         const QModelIndex i = index(row - 1, column);
         emit dataChanged(i, i);
@@ -93,12 +98,16 @@ int ReplacementGrid::fileLineCount(const QString &path)
 void ReplacementGrid::load(const QString &path)
 {
     QStringList lines;
-    if (!readLines(path, lines))
+    if (!readLines(path, lines)) {
+        markNotRead(path);
         return;
+    }
     int next = 0;
     auto readLine = [&]() { return next < lines.size() ? lines.at(next++) : QString(); };
     QString line = readLine();
     const int rows = gridRowCount();
+    QList<bool> replacementRead(rows, false);
+    int kept = 0;
     beginResetModel();
     for (int column = 0; column <= 1; ++column) {
         for (int row = 1; row <= rows; ++row) {
@@ -109,14 +118,55 @@ void ReplacementGrid::load(const QString &path)
             }
             const QString key = QString::number(column) + QLatin1Char('#') + QString::number(row) + QLatin1Char('=');
             if (line.startsWith(key)) {
-                if (row < rows)
+                if (row < rows) {
                     m_cells[column][row] = line.mid(key.size());
+                    ++kept;
+                    if (column == 1)
+                        replacementRead[row] = true;
+                }
                 line = readLine();
             }
             // Otherwise the line waits for its own row; a line out of order is never reached.
         }
     }
+    // Every line the reading did not place: the one it stopped at and all after it.
+    int fileLines = 0;
+    for (const QString &l : std::as_const(lines))
+        if (!l.isEmpty())
+            ++fileLines;
+    m_damage = Damage();
+    m_damage.fileLines = fileLines;
+    m_damage.keptLines = kept;
+    m_damage.damaged = kept < fileLines;
+    m_unpaired.fill(false, rows);
+    if (m_damage.damaged)
+        for (int row = 1; row < rows; ++row)
+            m_unpaired[row] = !replacementRead.at(row);
     endResetModel();
+}
+
+void ReplacementGrid::markNotRead(const QString &path)
+{
+    m_damage = Damage();
+    if (!QFileInfo::exists(path))
+        return;
+    QStringList lines;
+    m_damage.damaged = true;
+    if (readLines(path, lines)) {
+        for (const QString &l : std::as_const(lines))
+            if (!l.isEmpty())
+                ++m_damage.fileLines;
+        // An empty file loses nothing.
+        m_damage.damaged = m_damage.fileLines > 0;
+    } else {
+        m_damage.unreadable = true;
+    }
+    m_unpaired.clear();
+}
+
+bool ReplacementGrid::isApplicable(int row) const
+{
+    return row < 0 || row >= m_unpaired.size() || !m_unpaired.at(row);
 }
 
 bool ReplacementGrid::write(const QString &path)
@@ -125,11 +175,17 @@ bool ReplacementGrid::write(const QString &path)
     beginResetModel();
     const int rows = gridRowCount();
     QStringList kept[2];
+    QList<bool> unpaired;
     for (int row = 0; row < rows; ++row) {
         if (row > 0 && m_cells[0].at(row).isEmpty() && m_cells[1].at(row).isEmpty())
             continue;
         kept[0] << m_cells[0].at(row);
         kept[1] << m_cells[1].at(row);
+        unpaired << !isApplicable(row);
+    }
+    if (!m_unpaired.isEmpty()) {
+        unpaired.resize(rows, false);
+        m_unpaired = unpaired;
     }
     for (int column = 0; column <= 1; ++column) {
         while (kept[column].size() < rows)
@@ -150,8 +206,17 @@ bool ReplacementGrid::write(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(TextCodec::encode(text, format));
-    return file.commit();
+    const QByteArray bytes = TextCodec::encode(text, format);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    // The file now holds what the grid shows.
+    m_damage = Damage();
+    m_unpaired.clear();
+    return true;
 }
 
 int ReplacementGrid::rowCount(const QModelIndex &parent) const

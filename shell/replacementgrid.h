@@ -29,8 +29,26 @@ public:
     static int fileLineCount(const QString &path);
     // Reads a list file into the grid as it is sized now; a missing file reads nothing.
     void load(const QString &path);
+    // The grid holds nothing of this file (not loaded, or unreadable: too large,
+    // not a regular file...): writing the grid over it will ask first.
+    void markNotRead(const QString &path);
     // Removes the rows whose two cells are empty and writes the list anew.
     bool write(const QString &path);
+
+    // What the last load left out: the reading of a list stops at a line that is
+    // out of order, so a damaged file may hold lines the grid does not.
+    struct Damage
+    {
+        bool damaged = false;
+        bool unreadable = false; // nothing could be read at all
+        int fileLines = 0;       // non-empty lines of the file
+        int keptLines = 0;       // of those, the ones read into a cell
+    };
+    const Damage &damage() const { return m_damage; }
+    // False for a row whose text to correct was read but whose replacement was
+    // not, because the reading stopped first: correcting with an empty text
+    // would delete what the user typed.
+    bool isApplicable(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -41,4 +59,7 @@ public:
 
 private:
     QStringList m_cells[2];
+    // Rows whose text to correct may not be applied (see isApplicable).
+    QList<bool> m_unpaired;
+    Damage m_damage;
 };

@@ -89,6 +89,9 @@ int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &g
         const QString entry = grid.cell(0, row);
         if (entry.isEmpty())
             break;
+        // A wrong form whose right form a damaged file did not give is never applied.
+        if (!grid.isApplicable(row))
+            continue;
         const int n = int(entry.size());
         if (before.size() < n || !equalsFoldingAscii(QStringView(before).right(n), entry))
             continue;

@@ -14,6 +14,8 @@ void TForm1::buildStatusBar()
     for (int i = 0; i < 3; ++i) {
         auto *panel = new QLabel(StatusBar1);
         panel->setObjectName(QLatin1String(names[i]));
+        // Never read as rich text: a panel may show a text that came from a file.
+        panel->setTextFormat(Qt::PlainText);
         panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         panel->setMinimumWidth(widths[i]);
         StatusBar1->addWidget(panel, i == 0 ? 1 : 0);

@@ -317,6 +317,10 @@ private:
     // Text, and formatting in rich mode, of one rich edit into another.
     static void copyDocument(const TRichEdit *from, TRichEdit *to);
     bool stripModified() const;
+    // What the RTF file last opened holds that the board does not keep
+    // (Rtf::UnkeptElement bits), and that file: saving over it asks first.
+    int m_unkeptRtf = 0;
+    QString m_unkeptRtfPath;
 
     void applyTheme(int number);
     void readSettings();

@@ -35,6 +35,17 @@ const QString kWriteFailed =
     QStringLiteral("Votre liste personnelle n'a pas pu être enregistrée dans :\r\n%1\r\n\r\n"
                    "Vos modifications sont toujours affichées : vérifiez le dossier, puis validez de nouveau.");
 
+const QString kDamaged = QStringLiteral(
+    "Votre liste personnelle est endommagée :\r\n%1\r\n\r\n"
+    "Seules %2 de ses %3 lignes ont pu être lues ; les autres ne sont pas affichées.\r\n"
+    "Si vous validez, le fichier ne gardera que la liste affichée et ces lignes seront perdues.\r\n\r\n"
+    "Enregistrer quand même la liste affichée ?");
+const QString kDamagedUnreadable = QStringLiteral(
+    "Votre liste personnelle existe mais n'a pas pu être lue (fichier trop volumineux, illisible "
+    "ou qui n'est pas un fichier ordinaire) :\r\n%1\r\n\r\n"
+    "Si vous validez, le fichier sera remplacé par la liste affichée et son contenu sera perdu.\r\n\r\n"
+    "Enregistrer quand même la liste affichée ?");
+
 constexpr int kLime = 0x00FF00;
 constexpr int kRed = 0x0000FF;
 
@@ -97,6 +108,8 @@ QString TOrtho::personalPath()
 void TOrtho::FormCreate()
 {
     // A missing list ends the list set-up; the options are read all the same.
+    // A personal list left unread is never overwritten without a question.
+    m_personal->markNotRead(personalPath());
     [this] {
         const int builtInLines = ReplacementGrid::fileLineCount(builtInPath());
         if (builtInLines < 0)
@@ -134,6 +147,17 @@ void TOrtho::LoadDicoPerso()
 
 bool TOrtho::WriteDicoPerso()
 {
+    // Lines the grid never read would be lost: the user decides.
+    const ReplacementGrid::Damage &damage = m_personal->damage();
+    if (damage.damaged) {
+        const QString text = damage.unreadable ? kDamagedUnreadable.arg(personalPath())
+                                               : kDamaged.arg(personalPath()).arg(damage.keptLines).arg(damage.fileLines);
+        Desktop::beep(Desktop::Beep::Exclamation);
+        if (Desktop::messageBox(this, text, kWriteFailedTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning,
+                                Desktop::IdNo)
+            != Desktop::IdYes)
+            return false;
+    }
     if (m_personal->write(personalPath()))
         return true;
     Desktop::messageBox(this, kWriteFailed.arg(personalPath()), kWriteFailedTitle, Desktop::Buttons::Ok,

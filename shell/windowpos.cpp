@@ -50,14 +50,21 @@ void restore(QWidget *window, bool withSize)
         if (width >= window->minimumWidth() && width > 0 && width <= area.width())
             r.setWidth(width);
     }
-    const QRect moved(QPoint(left, top), r.size());
     // The title bar must stay reachable on some screen, never above its top.
+    // Computed in 64 bits: a damaged file may hold values near the int range,
+    // whose right edge would overflow.
+    const qint64 barLeft = left;
+    const qint64 barTop = top;
+    const qint64 barRight = barLeft + r.width();
+    const qint64 barBottom = barTop + 30;
+    const bool reachable = barLeft < qint64(area.x()) + area.width() && barRight > area.x()
+                           && barTop < qint64(area.y()) + area.height() && barBottom > area.y();
     if (area.isEmpty()) {
-        r = moved;
-    } else if (area.intersects(QRect(moved.topLeft(), QSize(moved.width(), 30)))) {
+        r.moveTo(left, top);
+    } else if (reachable) {
         const int caption = window->isVisible() ? window->geometry().top() - window->frameGeometry().top() : 0;
-        r = moved;
-        r.moveTop(std::max(moved.top(), area.top() + caption));
+        r.moveTo(left, top);
+        r.moveTop(std::max(top, area.top() + caption));
     }
     window->setGeometry(r);
 }

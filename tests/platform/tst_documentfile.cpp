@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestDocumentFile : public QObject
 {
@@ -54,6 +56,9 @@ private slots:
         QTest::newRow("tabs and no-break spaces") << QByteArray("a\tb\xa0;\r\n") << QStringLiteral("a\tb\u00A0;\n");
         QTest::newRow("rtf text in a .txt stays raw") << QByteArray("{\\rtf1 x}") << QStringLiteral("{\\rtf1 x}");
         QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("utf-16le with mark, CRLF") << QByteArray("\xff\xfe" "B\0o\0n\0\r\0\n\0\xe9\0", 14)
+                                                  << QStringLiteral("Bon\né");
+        QTest::newRow("utf-16be with mark, LF") << QByteArray("\xfe\xff\0a\0\n\x20\xac", 8) << QStringLiteral("a\n€");
     }
     // clang-format on
     void textRoundTrip()
@@ -71,6 +76,21 @@ private slots:
         const auto saved = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format);
         QVERIFY2(saved.ok, qPrintable(saved.message));
         QCOMPARE(TestEnv::readFile(file), bytes);
+    }
+
+    // An edited UTF-16 document is saved in UTF-16 with its mark and breaks.
+    void utf16EditStaysUtf16()
+    {
+        const QString file = path(QStringLiteral("utf16.txt"));
+        QVERIFY(TestEnv::writeFile(file, QByteArray("\xff\xfe" "B\0o\0n\0\r\0\n\0", 12)));
+        QTextDocument doc;
+        TextCodec::Format format;
+        QVERIFY(DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
+        QCOMPARE(DocumentFile::plainText(&doc), QStringLiteral("Bon\n"));
+        QTextCursor(&doc).insertText(QStringLiteral("Ω"));
+        QVERIFY(DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
+        QCOMPARE(TestEnv::readFile(file), QByteArray("\xff\xfe\xa9\x03" "B\0o\0n\0\r\0\n\0", 14));
+        QCOMPARE(format.encoding, TextCodec::Encoding::Utf16LE);
     }
 
     void windows1252SwitchesToUtf8()
@@ -233,7 +253,59 @@ private slots:
         QFile::remove(file);
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(QStringLiteral("trop volumineux")), qPrintable(r.message));
+        QVERIFY2(r.message.contains(QStringLiteral("Taille du fichier : 16,0 Mo")), qPrintable(r.message));
+        QVERIFY2(r.message.contains(QStringLiteral("Taille maximale : 16 Mo")), qPrintable(r.message));
         QVERIFY(bytes.isEmpty());
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << qint64(16) * 1024 * 1024 << "16 Mo";
+        QTest::newRow("fraction") << qint64(52.4 * 1024 * 1024) << "52,4 Mo";
+        QTest::newRow("huge") << qint64(250) * 1024 * 1024 + 1 << "250,0 Mo";
+    }
+    void sizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(DocumentFile::sizeText(bytes), text);
+    }
+
+    // A pipe, a device or a socket is neither read (a pipe would wait for a
+    // writer for ever) nor replaced by a regular file on save.
+    void specialFilesRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("device") << "device";
+    }
+    void specialFilesRefused()
+    {
+        QFETCH(QString, kind);
+        QString file = path(QStringLiteral("tube.txt"));
+        if (kind == QLatin1String("fifo")) {
+            QFile::remove(file);
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        } else {
+            file = QStringLiteral("/dev/zero");
+        }
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("inchangé"));
+        const auto loaded = DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc);
+        QVERIFY(!loaded.ok);
+        QVERIFY2(loaded.message.contains(QStringLiteral("pas un fichier ordinaire")), qPrintable(loaded.message));
+        QCOMPARE(doc.toPlainText(), QStringLiteral("inchangé"));
+        if (kind == QLatin1String("fifo")) {
+            const auto saved = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc);
+            QVERIFY(!saved.ok);
+            QVERIFY2(saved.message.contains(QStringLiteral("pas un fichier ordinaire")), qPrintable(saved.message));
+            struct stat st{};
+            QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+            QFile::remove(file);
+        }
     }
 
     void plainTextKeepsEveryCharacter()

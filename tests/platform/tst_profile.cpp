@@ -2,9 +2,34 @@
 
 #include "platform/profile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
+#include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Run as "<test> --write-keys <ini> <section> <count>", the test program is a
+// second instance writing settings: it writes <count> keys and fails if a
+// write reports failure.
+int writeKeysMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    IniFile ini(QString::fromLocal8Bit(argv[2]));
+    const QString section = QString::fromLocal8Bit(argv[3]);
+    const int count = QByteArray(argv[4]).toInt();
+    int failed = 0;
+    for (int i = 0; i < count; ++i)
+        if (!ini.writeInteger(section, QStringLiteral("K%1").arg(i), i))
+            ++failed;
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace
 
 class TestProfile : public QObject
 {
@@ -130,6 +155,16 @@ private slots:
         QCOMPARE(readFile(), QByteArray("[A]\r\nNom=\xc3\xa9t\xc3\xa9\r\nAutre=\xce\xa9\r\n"));
     }
 
+    void utf16FileStaysUtf16()
+    {
+        writeFile(QByteArray("\xff\xfe" "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0", 22));
+        IniFile ini(m_path);
+        QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("é"));
+        QVERIFY(ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("Ω")));
+        QCOMPARE(readFile(), QByteArray("\xff\xfe" "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0"
+                                        "y\0=\0\xa9\x03\r\0\n\0", 32));
+    }
+
     void eraseSection()
     {
         QVERIFY(writeFile("[A]\nx=1\n[B]\ny=2\n"));
@@ -156,6 +191,90 @@ private slots:
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    // A settings file larger than any limit we might guess is still read,
+    // and a write keeps every line of it.
+    void largeFileIsReadAndKept()
+    {
+        QByteArray big = "[OPTIONS]\r\nBBCode=3\r\n[MES NOTES]\r\n";
+        const QByteArray line = "; " + QByteArray(98, 'n') + "\r\n";
+        while (big.size() < 17 * 1024 * 1024)
+            big += line;
+        big += "[CONFIG]\r\nSeekUpdate=0\r\n";
+        writeFile(big);
+        IniFile ini(m_path);
+        QCOMPARE(ini.readInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1), 0);
+        QVERIFY(ini.writeInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), 4));
+        QByteArray expected = big;
+        expected.replace("BBCode=3", "BBCode=4");
+        QCOMPARE(readFile(), expected);
+    }
+
+    // A file that exists but cannot be read is left as it is, and the user is told once.
+    void unreadableFileIsNeverWritten()
+    {
+        const QString dir = TestEnv::root() + QStringLiteral("/shared");
+        QDir().mkpath(dir);
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0777) == 0);
+        m_path = dir + QStringLiteral("/locked.ini");
+        writeFile("[Form1]\nLeft=40\n[CONFIG]\nSeekUpdate=0\n");
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0) == 0);
+        // The superuser reads everything: take the rights of an ordinary user for the test.
+        const uid_t euid = geteuid();
+        const QByteArray root = QFile::encodeName(TestEnv::root());
+        if (euid == 0) {
+            QVERIFY(::chmod(root.constData(), 0711) == 0); // the test's folders are the owner's only
+            QVERIFY(seteuid(65534) == 0);
+        }
+        TestEnv::desktop().clear();
+        IniFile ini(m_path);
+        const bool unreadable = ini.isUnreadable();
+        const int seekUpdate = ini.readInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
+        const bool first = ini.writeInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
+        const bool second = ini.writeInteger(QStringLiteral("Form1"), QStringLiteral("Left"), 0);
+        const bool erased = ini.eraseSection(QStringLiteral("Form1"));
+        if (euid == 0) {
+            QVERIFY(seteuid(0) == 0);
+            QVERIFY(::chmod(root.constData(), 0700) == 0);
+        }
+        QVERIFY(unreadable);
+        QCOMPARE(seekUpdate, 1);
+        QVERIFY(!first);
+        QVERIFY(!second);
+        QVERIFY(!erased);
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0600) == 0);
+        QCOMPARE(readFile(), QByteArray("[Form1]\nLeft=40\n[CONFIG]\nSeekUpdate=0\n"));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.at(0).text.contains(m_path));
+        QVERIFY(TestEnv::desktop().boxes.at(0).text.contains(QStringLiteral("ne peut pas être lu")));
+    }
+
+    // Two instances of the program writing the same settings file at once keep every key.
+    void twoProcessesKeepEveryKey()
+    {
+        writeFile("[Mine]\nKeep=1\n");
+        const int count = 300;
+        QProcess a;
+        QProcess b;
+        const QString self = QCoreApplication::applicationFilePath();
+        a.start(self, {QStringLiteral("--write-keys"), m_path, QStringLiteral("A"), QString::number(count)});
+        b.start(self, {QStringLiteral("--write-keys"), m_path, QStringLiteral("B"), QString::number(count)});
+        QVERIFY(a.waitForFinished(120000));
+        QVERIFY(b.waitForFinished(120000));
+        QCOMPARE(a.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(b.exitCode(), 0);
+        IniFile ini(m_path);
+        int kept = 0;
+        for (const QString &section : {QStringLiteral("A"), QStringLiteral("B")})
+            for (int i = 0; i < count; ++i)
+                if (ini.readInteger(section, QStringLiteral("K%1").arg(i), -1) == i)
+                    ++kept;
+        QCOMPARE(kept, 2 * count);
+        QCOMPARE(ini.readInteger(QStringLiteral("Mine"), QStringLiteral("Keep"), 0), 1);
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".lock")));
+    }
+
     void pathThatIsAFolderFails()
     {
         QDir().mkpath(m_path);
@@ -167,5 +286,19 @@ private slots:
     }
 };
 
-PM_TEST_MAIN(TestProfile)
+int main(int argc, char **argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "--write-keys") == 0)
+        return writeKeysMain(argc, argv);
+    TestEnv::setUp();
+    int rc = 0;
+    {
+        Application app(argc, argv);
+        TestProfile tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        rc = QTest::qExec(&tc, argc, argv);
+    }
+    TestEnv::tearDown();
+    return rc;
+}
 #include "tst_profile.moc"

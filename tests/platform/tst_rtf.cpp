@@ -2,6 +2,7 @@
 
 #include "platform/documentfile.h"
 #include "platform/rtf.h"
+#include "platform/rtfelements.h"
 
 #include <QFile>
 #include <QTextBlock>
@@ -122,6 +123,60 @@ private slots:
         QVERIFY(r.ok());
         QVERIFY(!r.truncated);
         QCOMPARE(textOf(doc), expected);
+    }
+
+    // Code pages are looked up in a table built once: a file naming thousands of
+    // them asks no codec by name, and neither does the next such file.
+    void manyCodePagesLookedUpOnce()
+    {
+        QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+        for (int cp = 1; cp <= 3000; ++cp)
+            rtf += "{\\f" + QByteArray::number(cp) + "\\cpg" + QByteArray::number(cp * 33) + " F;}";
+        rtf += "}";
+        for (int cp = 1; cp <= 3000; ++cp)
+            rtf += "\\ansicpg" + QByteArray::number(cp * 7) + " x";
+        rtf += "\\ansicpg1251 \\'e4}";
+        QTextDocument doc;
+        QVERIFY(Rtf::read(rtf, &doc).ok());
+        const int afterFirst = Rtf::codecLookups();
+        QVERIFY(afterFirst < 6000);
+        QVERIFY(Rtf::read(rtf, &doc).ok());
+        QCOMPARE(Rtf::codecLookups(), afterFirst);
+        QVERIFY(textOf(doc).endsWith(QStringLiteral("x\u0434")));
+    }
+
+    void unkeptElements_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<int>("elements");
+        QTest::newRow("plain letter") << QByteArray("{\\rtf1\\ansi{\\b Cher} ami\\par}") << 0;
+        QTest::newRow("picture") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47}b}") << int(Rtf::Pictures);
+        QTest::newRow("word picture") << QByteArray("{\\rtf1{\\*\\shppict{\\pict\\emfblip 01}}}") << int(Rtf::Pictures);
+        QTest::newRow("object") << QByteArray("{\\rtf1{\\object\\objemb{\\*\\objdata 01}}}") << int(Rtf::Pictures);
+        QTest::newRow("table") << QByteArray("{\\rtf1\\trowd\\cellx1000 a\\cell\\row}") << int(Rtf::Tables);
+        QTest::newRow("header and footer")
+            << QByteArray("{\\rtf1{\\header En-t\\'eate}{\\footerl pied}x}") << int(Rtf::HeadersFooters);
+        QTest::newRow("footnote") << QByteArray("{\\rtf1 x{\\*\\footnote note}}") << int(Rtf::Footnotes);
+        QTest::newRow("link field")
+            << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"http://a.b\"}{\\fldrslt lien}}}") << int(Rtf::Fields);
+        QTest::newRow("all") << QByteArray("{\\rtf1\\trowd{\\pict 0}{\\header h}{\\footnote n}{\\field x}}")
+                             << int(Rtf::Pictures | Rtf::Tables | Rtf::HeadersFooters | Rtf::Footnotes | Rtf::Fields);
+        QTest::newRow("escaped backslash is text") << QByteArray("{\\rtf1 \\\\pict et \\\\trowd}") << 0;
+        QTest::newRow("binary data is skipped") << QByteArray("{\\rtf1{\\*\\x\\bin6 \\trowd}}") << 0;
+        QTest::newRow("longer word is another") << QByteArray("{\\rtf1\\pictures\\headery x}") << 0;
+    }
+    void unkeptElements()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(int, elements);
+        QCOMPARE(Rtf::unkeptElements(rtf), elements);
+    }
+
+    void unkeptElementNames()
+    {
+        QCOMPARE(Rtf::unkeptElementNames(Rtf::Tables), QStringLiteral("tableaux"));
+        QCOMPARE(Rtf::unkeptElementNames(Rtf::Pictures | Rtf::Tables | Rtf::Fields),
+                 QStringLiteral("images et objets, tableaux et champs (liens, numéros de page, dates)"));
     }
 
     void codePageOfMultiByteFont()

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kBanner = QStringLiteral("\r\n\r\n\r\n\r\n                         oooooooooooooooooooooooooooooooooo\r\n"
@@ -164,6 +166,9 @@ private slots:
         QTest::newRow("missing") << docPath("absent.txt") << "Le fichier suivant est introuvable :";
         QTest::newRow("directory") << TestEnv::root() + "/docs" << "Le chemin suivant désigne un dossier";
         QTest::newRow("not rtf") << docPath("faux.rtf") << "Le fichier suivant n'est pas un document RTF valide";
+        // A pipe would hang the program before its window shows.
+        QTest::newRow("fifo") << docPath("tube.txt") << "Le chemin suivant ne désigne pas un fichier ordinaire";
+        QTest::newRow("too large") << docPath("enorme.txt") << "Le fichier suivant est trop volumineux";
     }
     // clang-format on
     void commandLineRelativePathAndFailures()
@@ -171,6 +176,12 @@ private slots:
         QFETCH(QString, argument);
         QFETCH(QString, message);
         QVERIFY(TestEnv::writeFile(docPath("faux.rtf"), "Ceci n'est pas du RTF"));
+        QVERIFY(::mkfifo(QFile::encodeName(docPath("tube.txt")).constData(), 0600) == 0);
+        {
+            QFile big(docPath("enorme.txt"));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(DocumentFile::kMaxFileSize + 1)); // sparse: takes no room on disk
+        }
         QVERIFY(start(argument));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::OpenErrorTitle);
@@ -202,6 +213,8 @@ private slots:
         QTest::newRow("utf-8 with BOM, CRLF") << QByteArray("\xef\xbb\xbfPremi\xc3\xa8re\r\nDeux\r\n");
         QTest::newRow("windows-1252, CRLF") << QByteArray("Premi\xe8re\r\n\xab\xa0" "Deux\xa0\xbb\r\n");
         QTest::newRow("windows-1252, LF, no final break") << QByteArray("Premi\xe8re\nDeux \x80");
+        QTest::newRow("utf-16le with mark, CRLF") << QByteArray("\xff\xfe" "B\0o\0n\0\r\0\n\0\xe9\0", 14);
+        QTest::newRow("utf-16be with mark, LF") << QByteArray("\xfe\xff\0B\0\n\0\xe9", 8);
     }
     // clang-format on
     void unchangedSaveKeepsBytes()
@@ -368,6 +381,60 @@ private slots:
         QVERIFY(start(path));
         QCOMPARE(board(), QStringLiteral("Début gras"));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    // An RTF holding what the board cannot keep is not saved over without a
+    // question: No keeps the file as it is, Yes saves without those elements.
+    void rtfWithUnkeptElementsAsksBeforeTheFirstSave()
+    {
+        const QString path = docPath("rapport.rtf");
+        const QByteArray original = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\header En-tete}\\f0 Texte "
+                                    "{\\pict\\pngblip 89504e47}\\trowd\\cellx900 case\\cell\\row}";
+        QVERIFY(TestEnv::writeFile(path, original));
+        QVERIFY(start(path));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        typeAtEnd(QStringLiteral("!"));
+        TestEnv::desktop().answer(Desktop::IdNo);
+        m_form->Enregistrer();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        const auto box = TestEnv::desktop().boxes.first();
+        QCOMPARE(box.buttons, Desktop::Buttons::YesNo);
+        QVERIFY2(box.text.contains(QStringLiteral("images et objets, tableaux et en-têtes et pieds de page")),
+                 qPrintable(box.text));
+        QVERIFY(box.text.contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(TestEnv::readFile(path), original);
+        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(board().endsWith(QStringLiteral("!")));
+
+        TestEnv::desktop().answer(Desktop::IdYes);
+        m_form->Enregistrer();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 2);
+        QVERIFY(!m_form->SuperTableau->isModified());
+        const QByteArray saved = TestEnv::readFile(path);
+        QVERIFY(Rtf::isRtf(saved));
+        QVERIFY(!saved.contains("\\pict"));
+
+        // The file now holds only what the board keeps: later saves ask nothing.
+        typeAtEnd(QStringLiteral("?"));
+        m_form->Enregistrer();
+        QCOMPARE(TestEnv::desktop().boxes.size(), 2);
+        QVERIFY(TestEnv::readFile(path) != saved);
+    }
+
+    // Saved as another file, the original keeps its elements and nothing is asked.
+    void rtfWithUnkeptElementsSavedElsewhere()
+    {
+        const QString path = docPath("rapport.rtf");
+        const QByteArray original = "{\\rtf1\\ansi Texte{\\footnote note}}";
+        QVERIFY(TestEnv::writeFile(path, original));
+        QVERIFY(start(path));
+        typeAtEnd(QStringLiteral("!"));
+        const QString copy = docPath("copie.rtf");
+        answerFileDialog(copy);
+        m_form->EnregistrerSous();
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        QVERIFY(Rtf::isRtf(TestEnv::readFile(copy)));
+        QCOMPARE(TestEnv::readFile(path), original);
     }
 
     void rtfDocumentKeepsFormatting()

@@ -148,6 +148,62 @@ private slots:
         QCOMPARE(ReplacementGrid::fileLineCount(path(QStringLiteral("absent.cfg"))), -1);
     }
 
+    // A damaged list stops being read at its first line out of order; a wrong
+    // form whose right form was never read must not delete what is typed.
+    void damagedListAppliesOnlyWhatItRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("fileLines");
+        QTest::addColumn<int>("keptLines");
+        QTest::newRow("row number past the grid") << QByteArray("0#1=teh\r\n0#40=zz\r\n1#1=the\r\n1#40=ZZ\r\n")
+                                                  << "voir teh adn fin" << 4 << 1;
+        QTest::newRow("blank line shifts the rows")
+            << QByteArray("0#1=teh\r\n\r\n0#2=adn\r\n1#1=the\r\n1#2=and\r\n") << "voir teh adn fin" << 4 << 1;
+        QTest::newRow("row 2 before row 1") << QByteArray("0#2=adn\r\n0#1=teh\r\n1#1=the\r\n1#2=and\r\n")
+                                            << "voir teh adn fin" << 4 << 1;
+        // Read whole, a list keeps its rule: no replacement line means an empty replacement.
+        QTest::newRow("whole list, empty replacement") << QByteArray("0#1=teh\r\n0#2=adn\r\n1#2=and\r\n")
+                                                       << "voir  and fin" << 3 << 3;
+        QTest::newRow("whole list") << QByteArray("0#1=teh\r\n0#2=adn\r\n1#1=the\r\n1#2=and\r\n")
+                                    << "voir the and fin" << 4 << 4;
+    }
+    void damagedListAppliesOnlyWhatItRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, result);
+        QFETCH(int, fileLines);
+        QFETCH(int, keptLines);
+        const QString p = path(QStringLiteral("damaged.cfg"));
+        QVERIFY(TestEnv::writeFile(p, file));
+        for (const bool builtIn : {true, false}) {
+            Fixture f;
+            ReplacementGrid &grid = builtIn ? f.builtIn : f.personal;
+            grid.setGridRowCount(ReplacementGrid::fileLineCount(p) / 2 + 11);
+            grid.load(p);
+            QCOMPARE(grid.damage().damaged, keptLines < fileLines);
+            QCOMPARE(grid.damage().fileLines, fileLines);
+            QCOMPARE(grid.damage().keptLines, keptLines);
+            QTest::keyClicks(&f.board, QStringLiteral("voir teh adn fin"));
+            QCOMPARE(f.board.toPlainText(), result);
+        }
+    }
+
+    // A replacement typed into the grid makes its row usable again.
+    void typedReplacementPairsTheRow()
+    {
+        const QString p = path(QStringLiteral("damaged.cfg"));
+        QVERIFY(TestEnv::writeFile(p, "0#1=teh\r\n0#40=zz\r\n1#1=the\r\n"));
+        Fixture f;
+        f.personal.setGridRowCount(12);
+        f.personal.load(p);
+        QVERIFY(!f.personal.isApplicable(1));
+        f.personal.setCell(1, 1, QStringLiteral("the"));
+        QVERIFY(f.personal.isApplicable(1));
+        QTest::keyClicks(&f.board, QStringLiteral("teh"));
+        QCOMPARE(f.board.toPlainText(), QStringLiteral("the"));
+    }
+
     // clang-format off
     void replacements_data()
     {

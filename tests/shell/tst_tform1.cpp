@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -354,6 +355,45 @@ private slots:
         QCOMPARE(m_form->lblNameLien2->text(), QStringLiteral("Serv Img"));
         QCOMPARE(m_form->lblNameLien3->text(), QStringLiteral("Tini Pic"));
         QVERIFY(m_form->statusText(0).startsWith(QStringLiteral("Nous sommes le ")));
+    }
+
+    // Texts of the settings file are shown as they are written, never as markup.
+    void launcherLabelsShowPlainText()
+    {
+        QDir().mkpath(TestEnv::userFolder());
+        const QByteArray link = "<a href=\"file:///etc/passwd\">lien</a>";
+        QVERIFY(TestEnv::writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink2=" + link + "\n"));
+        startAndShow();
+        QLabel *label = m_form->lblNameLien2;
+        QCOMPARE(label->text(), QString::fromLatin1(link));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        // Read as markup, the label would be as wide as "lien"; as text it shows every character.
+        QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(QString::fromLatin1(link)));
+        QCOMPARE(m_form->LabelChemin->textFormat(), Qt::PlainText);
+        QCOMPARE(m_form->statusPanel(0)->textFormat(), Qt::PlainText);
+    }
+
+    // A settings file larger than a settings file usually is still holds the
+    // user's settings: they are read, and the file keeps what it held.
+    void largeSettingsFileReadAndKept()
+    {
+        QByteArray ini = "[CONFIG]\r\nSeekUpdate=0\r\n[MES NOTES]\r\nidee=garder\r\n";
+        const QByteArray line = "; " + QByteArray(98, '-') + "\r\n";
+        while (ini.size() < 17 * 1024 * 1024)
+            ini += line;
+        QVERIFY(TestEnv::writeFile(iniPath(), ini));
+        startAndShow();
+        QVERIFY(!m_form->cbCheckMaJ->isChecked());
+        QVERIFY(m_form->close());
+        m_form.reset();
+        const QByteArray after = TestEnv::readFile(iniPath());
+        QVERIFY(after.size() > 17 * 1024 * 1024);
+        QVERIFY(after.contains("[MES NOTES]\r\nidee=garder\r\n"));
+        const IniFile file(iniPath());
+        QCOMPARE(file.readString("CONFIG", "SeekUpdate", "?"), QStringLiteral("0"));
+        QVERIFY(file.valueExists("OPTIONS", "WindowMaximized"));
+        for (const auto &box : TestEnv::desktop().boxes)
+            QVERIFY2(!box.text.contains(QStringLiteral("réglages")), qPrintable(box.text));
     }
 
     void firstStartCloseWritesEveryKey()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 // The spelling-assistant window on its own: lists, options, LED, hidden mode.
 class TestTOrtho : public QObject
@@ -142,6 +143,63 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
         QDir(personal()).removeRecursively();
         form.close();
+    }
+
+    // "Valider" never drops lines of the list it did not read: it says so and
+    // writes nothing until the user agrees.
+    void damagedListAsksBeforeValider_data()
+    {
+        QTest::addColumn<QByteArray>("builtInFile");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray gap = "0#1=teh\r\n0#40=zz\r\n1#1=the\r\n1#40=ZZ\r\n";
+        QTest::newRow("gap in the rows") << QByteArray("") << gap << "Seules 1 de ses 4 lignes ont pu être lues"
+                                         << QByteArray("0#1=teh\r\n");
+        QByteArray binary;
+        for (int i = 0; i < 512; ++i)
+            binary += char(i * 37 % 256);
+        QTest::newRow("binary") << QByteArray("") << binary << "ont pu être lues" << QByteArray();
+        QTest::newRow("built-in list missing") << QByteArray("absent") << gap
+                                               << "Seules 0 de ses 4 lignes ont pu être lues" << QByteArray();
+        QTest::newRow("too large") << QByteArray("") << QByteArray("sparse")
+                                   << "n'a pas pu être lue (fichier trop volumineux" << QByteArray();
+    }
+    void damagedListAsksBeforeValider()
+    {
+        QFETCH(QByteArray, builtInFile);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, written);
+        if (builtInFile != "absent")
+            QVERIFY(TestEnv::writeFile(builtIn(), builtInFile));
+        qint64 size = file.size();
+        if (file == "sparse") {
+            QFile f(personal());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            size = 33 * 1024 * 1024;
+            QVERIFY(f.resize(size)); // takes no room on disk
+        } else {
+            QVERIFY(TestEnv::writeFile(personal(), file));
+        }
+        TOrtho form;
+        form.show();
+        TestEnv::desktop().answer(Desktop::IdNo);
+        QTest::mouseClick(form.btnSaveDicoPerso, Qt::LeftButton);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY2(TestEnv::desktop().boxes.first().text.contains(message),
+                 qPrintable(TestEnv::desktop().boxes.first().text));
+        QCOMPARE(TestEnv::desktop().boxes.first().buttons, Desktop::Buttons::YesNo);
+        QVERIFY(form.isVisible());
+        QCOMPARE(QFileInfo(personal()).size(), size);
+        if (file != "sparse")
+            QCOMPARE(TestEnv::readFile(personal()), file);
+        // Yes writes the list as shown, and the file then holds it whole.
+        TestEnv::desktop().answer(Desktop::IdYes);
+        QTest::mouseClick(form.btnSaveDicoPerso, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(TestEnv::readFile(personal()), written);
+        QVERIFY(!form.personalList()->damage().damaged);
     }
 
     // clang-format off

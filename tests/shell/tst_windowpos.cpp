@@ -41,6 +41,13 @@ private slots:
         QTest::newRow("off every screen") << QByteArray("[CodeMagique]\nLeft=90000\nTop=90000\n") << false << start;
         QTest::newRow("larger than the screen")
             << QByteArray("[CodeMagique]\nLeft=5\nTop=6\nHeight=70000\nWidth=-4\n") << true << QRect(5, 6, 300, 200);
+        // A right edge computed in int would wrap round and land on the screen.
+        QTest::newRow("left at the int maximum") << QByteArray("[CodeMagique]\nLeft=2147483647\nTop=6\n") << false
+                                                 << start;
+        QTest::newRow("top at the int maximum") << QByteArray("[CodeMagique]\nLeft=5\nTop=2147483647\n") << false
+                                                << start;
+        QTest::newRow("left at the int minimum") << QByteArray("[CodeMagique]\nLeft=-2147483648\nTop=6\n") << false
+                                                 << start;
         QTest::newRow("not numbers") << QByteArray("[CodeMagique]\nLeft=gauche\nTop=6\n") << false
                                      << QRect(0, 6, 300, 200);
     }
