@@ -1,4 +1,5 @@
-// Opening large documents: a 10 MB text file and a 1 MB RTF file, read from
+// Opening large documents: a text file as large as the board takes (its open
+// limit) and a 1 MB RTF file, read from
 // disk into a document and into a shown text edit (which lays it out), and the
 // RTF written back. Prints milliseconds, the best of a few runs.
 #include "platform/application.h"
@@ -73,24 +74,25 @@ int main(int argc, char **argv)
     const QString rtfPath = dir.filePath(QStringLiteral("grand.rtf"));
     {
         QFile t(textPath);
-        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(10 * 1024 * 1024)) < 0)
+        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(DocumentFile::kMaxFileSize)) < 0)
             return 1;
         QFile r(rtfPath);
         if (!r.open(QIODevice::WriteOnly) || r.write(formattedRtf(1024 * 1024)) < 0)
             return 1;
     }
-    std::printf("bench_documents: best of %d runs\n", kRuns);
+    std::printf("bench_documents: best of %d runs; the text file is %s, the open limit\n", kRuns,
+                qPrintable(DocumentFile::sizeText(DocumentFile::kMaxFileSize)));
 
-    report("10 MB text: read and decode", bestOf([&] {
+    report("text at the limit: read and decode", bestOf([&] {
         QByteArray bytes;
         DocumentFile::readBytes(textPath, &bytes);
         TextCodec::decode(bytes);
     }));
-    report("10 MB text: load into a document", bestOf([&] {
+    report("text at the limit: load into a document", bestOf([&] {
         QTextDocument doc;
         DocumentFile::load(textPath, DocumentFile::Kind::PlainText, &doc);
     }));
-    report("10 MB text: load into a shown text edit (laid out)", bestOf([&] {
+    report("text at the limit: load into a shown text edit (laid out)", bestOf([&] {
         QTextEdit edit;
         edit.resize(900, 600);
         edit.show();

@@ -19,7 +19,7 @@ Kind kindOf(const QString &path);
 
 // The largest document the board takes while typing stays usable (see the
 // assistants benchmark); larger files are refused before they are read.
-constexpr qint64 kMaxFileSize = qint64(16) * 1024 * 1024;
+constexpr qint64 kMaxFileSize = qint64(4) * 1024 * 1024;
 // "16 Mo", "52,4 Mo": a size as the error boxes give it.
 QString sizeText(qint64 bytes);
 
