@@ -157,7 +157,7 @@ private slots:
 
     void utf16FileStaysUtf16()
     {
-        writeFile(QByteArray("\xff\xfe" "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0", 22));
+        QVERIFY(writeFile(QByteArray("\xff\xfe" "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0", 22)));
         IniFile ini(m_path);
         QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("é"));
         QVERIFY(ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("Ω")));
@@ -200,7 +200,7 @@ private slots:
         while (big.size() < 17 * 1024 * 1024)
             big += line;
         big += "[CONFIG]\r\nSeekUpdate=0\r\n";
-        writeFile(big);
+        QVERIFY(writeFile(big));
         IniFile ini(m_path);
         QCOMPARE(ini.readInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1), 0);
         QVERIFY(ini.writeInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), 4));
@@ -212,29 +212,26 @@ private slots:
     // A file that exists but cannot be read is left as it is, and the user is told once.
     void unreadableFileIsNeverWritten()
     {
-        const QString dir = TestEnv::root() + QStringLiteral("/shared");
-        QDir().mkpath(dir);
-        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0777) == 0);
-        m_path = dir + QStringLiteral("/locked.ini");
-        writeFile("[Form1]\nLeft=40\n[CONFIG]\nSeekUpdate=0\n");
+        m_path = TestEnv::root() + QStringLiteral("/locked.ini");
+        QVERIFY(writeFile("[Form1]\nLeft=40\n[CONFIG]\nSeekUpdate=0\n"));
         QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0) == 0);
-        // The superuser reads everything: take the rights of an ordinary user for the test.
-        const uid_t euid = geteuid();
-        const QByteArray root = QFile::encodeName(TestEnv::root());
-        if (euid == 0) {
-            QVERIFY(::chmod(root.constData(), 0711) == 0); // the test's folders are the owner's only
-            QVERIFY(seteuid(65534) == 0);
-        }
         TestEnv::desktop().clear();
-        IniFile ini(m_path);
-        const bool unreadable = ini.isUnreadable();
-        const int seekUpdate = ini.readInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
-        const bool first = ini.writeInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
-        const bool second = ini.writeInteger(QStringLiteral("Form1"), QStringLiteral("Left"), 0);
-        const bool erased = ini.eraseSection(QStringLiteral("Form1"));
-        if (euid == 0) {
-            QVERIFY(seteuid(0) == 0);
-            QVERIFY(::chmod(root.constData(), 0700) == 0);
+        bool unreadable = false;
+        int seekUpdate = 0;
+        bool first = true;
+        bool second = true;
+        bool erased = true;
+        {
+            // The folder stays writable: the file could be replaced, and must not be.
+            TestEnv::OrdinaryUser user;
+            if (!user.failure().isEmpty())
+                QSKIP(qPrintable(user.failure()));
+            IniFile ini(m_path);
+            unreadable = ini.isUnreadable();
+            seekUpdate = ini.readInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
+            first = ini.writeInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
+            second = ini.writeInteger(QStringLiteral("Form1"), QStringLiteral("Left"), 0);
+            erased = ini.eraseSection(QStringLiteral("Form1"));
         }
         QVERIFY(unreadable);
         QCOMPARE(seekUpdate, 1);
@@ -251,7 +248,7 @@ private slots:
     // Two instances of the program writing the same settings file at once keep every key.
     void twoProcessesKeepEveryKey()
     {
-        writeFile("[Mine]\nKeep=1\n");
+        QVERIFY(writeFile("[Mine]\nKeep=1\n"));
         const int count = 300;
         QProcess a;
         QProcess b;
@@ -290,7 +287,7 @@ int main(int argc, char **argv)
 {
     if (argc == 5 && qstrcmp(argv[1], "--write-keys") == 0)
         return writeKeysMain(argc, argv);
-    TestEnv::setUp();
+    TestEnv::setUp(PM_TEST_DATA_DIR);
     int rc = 0;
     {
         Application app(argc, argv);

@@ -363,7 +363,7 @@ private slots:
         QDir().mkpath(TestEnv::userFolder());
         const QByteArray link = "<a href=\"file:///etc/passwd\">lien</a>";
         QVERIFY(TestEnv::writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink2=" + link + "\n"));
-        startAndShow();
+        QVERIFY(startAndShow());
         QLabel *label = m_form->lblNameLien2;
         QCOMPARE(label->text(), QString::fromLatin1(link));
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -382,7 +382,7 @@ private slots:
         while (ini.size() < 17 * 1024 * 1024)
             ini += line;
         QVERIFY(TestEnv::writeFile(iniPath(), ini));
-        startAndShow();
+        QVERIFY(startAndShow());
         QVERIFY(!m_form->cbCheckMaJ->isChecked());
         QVERIFY(m_form->close());
         m_form.reset();
