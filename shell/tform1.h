@@ -258,6 +258,8 @@ public slots:
     void ASCIIClick();
     // Opens the full-screen clock, modal.
     void GetHorloge();
+    // The board to a PDF file (pdfcommand.cpp).
+    void btnPDFClick();
 
     // Opens the image-link chest unless it is open already; its commands stay
     // disabled while it is (creationhyperliens.cpp).

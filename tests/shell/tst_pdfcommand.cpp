@@ -1,0 +1,220 @@
+#include "../print/pdftools.h"
+#include "filedialogs.h"
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "platform/documentfile.h"
+#include "shell/tform1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Pastelmoirine et l'enregistrement en PDF...");
+
+struct DialogSeen
+{
+    QString objectName;
+    QString title;
+    QStringList filters;
+    QString suffix;
+    bool confirmsOverwrite = false;
+};
+
+// What the next file dialog looks like, read as soon as it shows.
+void watchDialog(DialogSeen *seen)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            seen->objectName = dialog->objectName();
+            seen->title = dialog->windowTitle();
+            seen->filters = dialog->nameFilters();
+            seen->suffix = dialog->defaultSuffix();
+            seen->confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            poll->deleteLater();
+        }
+    });
+    poll->start(5);
+}
+
+} // namespace
+
+// The main window's PDF button, from the board to the file on disk.
+class TestPdfCommand : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
+
+    void start(const QString &commandLine = QString())
+    {
+        m_form = std::make_unique<TForm1>(nullptr, commandLine);
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void typeText(const QString &text)
+    {
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, text);
+    }
+
+    void exportTo(const QString &path)
+    {
+        answerFileDialog(path);
+        QVERIFY(m_form->btnPDF->isEnabled());
+        QTest::mouseClick(m_form->btnPDF, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *name : {"Ogtr.cfg", "Pogtr.cfg", "Coffre_Images.txt"})
+            QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QLatin1Char('/') + QLatin1String(name), ""));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
+    }
+
+    void init()
+    {
+        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
+        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
+        TestEnv::desktop().clear();
+    }
+
+    void cleanup()
+    {
+        if (m_form) {
+            m_form->SuperTableau->setModified(false);
+            m_form->MagicBouton->setVisible(false);
+            m_form->close();
+        }
+        m_form.reset();
+    }
+
+    void exportsTheBoard()
+    {
+        start();
+        QVERIFY(!m_form->btnPDF->isEnabled());
+        m_form->close();
+        const QString text = docPath(QStringLiteral("message.txt"));
+        QVERIFY(TestEnv::writeFile(text, "Bonjour \xc3\xa0 tous\nDeuxi\xc3\xa8me ligne, 12 \xe2\x82\xac"));
+        start(text);
+        // The board's font as the font dialog leaves it.
+        m_form->SuperTableau->setFont(QFont(QStringLiteral("DejaVu Serif"), 16));
+        DialogSeen seen;
+        watchDialog(&seen);
+        exportTo(docPath(QStringLiteral("message")));
+        QCOMPARE(seen.objectName, QStringLiteral("SavePDFDialog"));
+        QCOMPARE(seen.title, QStringLiteral("Enregistrer vers fichier PDF"));
+        QCOMPARE(seen.filters, QStringList{QStringLiteral("Fichier portable P.D.F. (*.PDF *.pdf)")});
+        QCOMPARE(seen.suffix, QStringLiteral("pdf"));
+        QVERIFY(seen.confirmsOverwrite);
+        const QString pdf = docPath(QStringLiteral("message.pdf"));
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+        QCOMPARE(PdfTools::pages(pdf), 1);
+        QCOMPARE(PdfTools::text(pdf).simplified(), QStringLiteral("Bonjour à tous Deuxième ligne, 12 €"));
+        // The board went through Pastelmoirine.tmp, as the preview's does.
+        QVERIFY(QFile::exists(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.tmp")));
+        const QJsonArray outline = PdfTools::outlines(pdf);
+        QCOMPARE(outline.size(), 1);
+        QCOMPARE(outline.first().toObject().value("title").toString(), QStringLiteral("Pages of message.pdf"));
+        QCOMPARE(outline.first().toObject().value("kids").toArray().first().toObject().value("title").toString(),
+                 QStringLiteral("Page 1"));
+        // In the board's font and size.
+        QVERIFY2(PdfTools::fonts(pdf).contains(QLatin1String("DejaVuSerif")), qPrintable(PdfTools::fonts(pdf)));
+        const QList<PdfTools::Word> words = PdfTools::wordBoxes(pdf);
+        QVERIFY(!words.isEmpty());
+        QVERIFY2(words.first().box.height() > 14 && words.first().box.height() < 24,
+                 qPrintable(QString::number(words.first().box.height())));
+        // The board is left as it was, and has the keyboard.
+        QCOMPARE(DocumentFile::plainText(m_form->SuperTableau->document()),
+                 QStringLiteral("Bonjour à tous\nDeuxième ligne, 12 €"));
+    }
+
+    void cancelWritesNothing()
+    {
+        start();
+        typeText(QStringLiteral("Bonjour"));
+        exportTo(QString());
+        QCOMPARE(QDir(docPath(QString())).entryList(QDir::Files), QStringList());
+        QVERIFY(m_form->btnPDF->isEnabled());
+        QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+    }
+
+    void rtfDocument()
+    {
+        const QString rtf = docPath(QStringLiteral("lettre.rtf"));
+        QVERIFY(TestEnv::writeFile(rtf, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil DejaVu Sans;}}"
+                                        "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs24 Cher {\\b ami}, "
+                                        "{\\cf1\\fs72 rouge}\\par}"));
+        start(rtf);
+        QVERIFY(!m_form->SuperTableau->plainTextMode());
+        exportTo(docPath(QStringLiteral("lettre.pdf")));
+        const QString pdf = docPath(QStringLiteral("lettre.pdf"));
+        QCOMPARE(PdfTools::text(pdf).simplified(), QStringLiteral("Cher ami, rouge"));
+        QVERIFY(PdfTools::fonts(pdf).contains(QLatin1String("Bold")));
+        const QImage page = PdfTools::render(pdf, 1);
+        int red = 0;
+        for (int y = 0; y < page.height() / 4; ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            }
+        QVERIFY(red > 10);
+    }
+
+    void anotherExtensionAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no keeps the old file") << int(Desktop::IdNo);
+        QTest::newRow("yes replaces it") << int(Desktop::IdYes);
+    }
+
+    void anotherExtensionAsksBeforeReplacing()
+    {
+        QFETCH(int, answer);
+        const QString old = docPath(QStringLiteral("rapport.pdf"));
+        QVERIFY(TestEnv::writeFile(old, "ancien"));
+        start();
+        typeText(QStringLiteral("Nouveau rapport"));
+        TestEnv::desktop().answer(answer);
+        exportTo(docPath(QStringLiteral("rapport.txt")));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.first().text.contains(QLatin1String("rapport.pdf")));
+        QVERIFY(!QFile::exists(docPath(QStringLiteral("rapport.txt"))));
+        if (answer == Desktop::IdNo)
+            QCOMPARE(TestEnv::readFile(old), QByteArray("ancien"));
+        else
+            QCOMPARE(PdfTools::text(old).simplified(), QStringLiteral("Nouveau rapport"));
+    }
+
+    void aFailureSaysSoInFrench()
+    {
+        // The name the PDF would take is a folder: nothing can be written there.
+        QVERIFY(QDir().mkpath(docPath(QStringLiteral("dossier.pdf"))));
+        start();
+        typeText(QStringLiteral("Bonjour"));
+        TestEnv::desktop().answer(Desktop::IdYes);
+        exportTo(docPath(QStringLiteral("dossier.txt")));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 2);
+        const DesktopRecorder::Box error = TestEnv::desktop().boxes.at(1);
+        QCOMPARE(error.title, kErrorTitle);
+        QCOMPARE(error.icon, Desktop::Icon::Error);
+        QVERIFY2(error.text.startsWith(QStringLiteral("Impossible d'écrire le fichier PDF")), qPrintable(error.text));
+        QVERIFY(QFileInfo(docPath(QStringLiteral("dossier.pdf"))).isDir());
+    }
+};
+
+PM_TEST_MAIN(TestPdfCommand)
+#include "tst_pdfcommand.moc"
