@@ -30,7 +30,16 @@ void TPrintPreview::setUnits(TUnits units)
     if (units == m_units)
         return;
     const TUnits old = m_units;
-    m_pageExtent = QSize(ConvertX(m_pageExtent.width(), old, units), ConvertY(m_pageExtent.height(), old, units));
+    int width = 0;
+    int height = 0;
+    // A table paper is taken afresh from the table: no rounding piles up.
+    if (GetPaperTypeSize(m_paperType, width, height, units)) {
+        if (m_orientation == QPageLayout::Landscape)
+            std::swap(width, height);
+        m_pageExtent = QSize(width, height);
+    } else {
+        m_pageExtent = QSize(ConvertX(m_pageExtent.width(), old, units), ConvertY(m_pageExtent.height(), old, units));
+    }
     if (m_canvas) {
         QPen pen = m_canvas->pen();
         pen.setWidth(ConvertX(pen.width(), old, units));
@@ -42,10 +51,71 @@ void TPrintPreview::setUnits(TUnits units)
     UpdateExtends();
 }
 
-void TPrintPreview::setPageExtent(const QSize &extent)
+// --- Paper -------------------------------------------------------------------
+
+void TPrintPreview::setPaperType(TPaperType type)
 {
-    m_pageExtent = extent.expandedTo(QSize(1, 1));
+    if (type == m_paperType || m_state != psReady || type < 0 || type > pCustom)
+        return;
+    m_paperType = type;
+    if (type == pCustom)
+        return;
+    const TPaperSizeInfo &row = PaperSizeTable[type];
+    QSize size(ConvertX(row.Width, row.Units, m_units), ConvertY(row.Height, row.Units, m_units));
+    if (m_orientation == QPageLayout::Landscape)
+        size.transpose();
+    m_pageExtent = size;
+    PaperChanged();
+}
+
+void TPrintPreview::SetPaperSize(int Width, int Height)
+{
+    const QSize size(std::max(1, Width), std::max(1, Height));
+    if (size == m_pageExtent || m_state != psReady)
+        return;
+    m_pageExtent = size;
+    m_paperType = m_orientation == QPageLayout::Landscape ? FindPaperTypeBySize(size.height(), size.width())
+                                                         : FindPaperTypeBySize(size.width(), size.height());
+    PaperChanged();
+}
+
+void TPrintPreview::setOrientation(QPageLayout::Orientation orientation)
+{
+    if (orientation == m_orientation || m_state != psReady)
+        return;
+    m_orientation = orientation;
+    m_pageExtent.transpose();
+    PaperChanged();
+}
+
+void TPrintPreview::SetPaperSizeOrientation(int Width, int Height, QPageLayout::Orientation Orientation)
+{
+    const QSize size(std::max(1, Width), std::max(1, Height));
+    if (size == m_pageExtent && Orientation == m_orientation)
+        return;
+    m_pageExtent = size;
+    m_orientation = Orientation;
+    m_paperType = Orientation == QPageLayout::Landscape ? FindPaperTypeBySize(size.height(), size.width())
+                                                       : FindPaperTypeBySize(size.width(), size.height());
+    PaperChanged();
+}
+
+TPaperType TPrintPreview::FindPaperTypeBySize(int Width, int Height) const
+{
+    return ::FindPaperTypeBySize(Width, Height, m_units, HorzPixelsPerInch(), VertPixelsPerInch());
+}
+
+bool TPrintPreview::GetPaperTypeSize(TPaperType type, int &Width, int &Height, TUnits OutUnits) const
+{
+    return ::GetPaperTypeSize(type, Width, Height, OutUnits, HorzPixelsPerInch(), VertPixelsPerInch());
+}
+
+void TPrintPreview::PaperChanged()
+{
+    FormName.clear();
+    VirtualFormName.clear();
     UpdateExtends();
+    emit OnPaperChange();
 }
 
 int TPrintPreview::ConvertX(int Value, TUnits InUnits, TUnits OutUnits) const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "print/metafilelist.h"
+#include "print/paper.h"
 #include "print/units.h"
 
+#include <QPageLayout>
 #include <QPicture>
 #include <QScrollArea>
 
@@ -30,7 +32,6 @@ public:
     void setUnits(TUnits units);
     // The paper's size in Units, orientation applied.
     QSize PageExtent() const { return m_pageExtent; }
-    void setPageExtent(const QSize &extent);
     // The same in screen pixels at 100 %.
     QSize DeviceExtent() const { return m_deviceExtent; }
     int ConvertX(int Value, TUnits InUnits, TUnits OutUnits) const;
@@ -39,6 +40,31 @@ public:
     void ConvertPoints(QPoint *Points, int Count, TUnits InUnits, TUnits OutUnits) const;
     virtual int HorzPixelsPerInch() const;
     virtual int VertPixelsPerInch() const;
+
+    // --- Paper (sizes in Units, orientation applied) ---
+    TPaperType PaperType() const { return m_paperType; }
+    void setPaperType(TPaperType type);
+    int PaperWidth() const { return m_pageExtent.width(); }
+    int PaperHeight() const { return m_pageExtent.height(); }
+    void setPaperWidth(int width) { SetPaperSize(width, PaperHeight()); }
+    void setPaperHeight(int height) { SetPaperSize(PaperWidth(), height); }
+    void SetPaperSize(int Width, int Height);
+    QPageLayout::Orientation Orientation() const { return m_orientation; }
+    void setOrientation(QPageLayout::Orientation orientation);
+    // Takes the printer's paper over, whatever the state.
+    void SetPaperSizeOrientation(int Width, int Height, QPageLayout::Orientation Orientation);
+    TPaperType FindPaperTypeBySize(int Width, int Height) const;
+    bool GetPaperTypeSize(TPaperType type, int &Width, int &Height, TUnits OutUnits) const;
+    bool IsPaperCustom() const { return m_paperType == pCustom; }
+    QRect PageBounds() const { return QRect(QPoint(0, 0), m_pageExtent); }
+    QString FormName;
+    QString VirtualFormName;
+
+    // --- Grey rendering ---
+    int GrayBrightness() const { return m_grayBrightness; }
+    void setGrayBrightness(int value) { m_grayBrightness = std::clamp(value, -100, 100); }
+    int GrayContrast() const { return m_grayContrast; }
+    void setGrayContrast(int value) { m_grayContrast = std::clamp(value, -100, 100); }
 
     // --- Recording ---
     // Each returns false when it did nothing (wrong state) or failed; a
@@ -81,11 +107,13 @@ signals:
     void OnAbort();
     void OnStateChange();
     void OnChange();
+    void OnPaperChange();
     // A recording step failed; the message is ready for an error box.
     void OnError(const QString &message);
 
 protected:
     void setState(TPreviewState state);
+    virtual void PaperChanged();
     virtual void UpdateExtends();
     virtual void CreateMetafileCanvas();
     virtual void CloseMetafileCanvas();
@@ -98,6 +126,10 @@ private:
     void fail(const QString &message);
 
     TUnits m_units = mmHiMetric;
+    TPaperType m_paperType = pA4;
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    int m_grayBrightness = 0;
+    int m_grayContrast = 0;
     QSize m_pageExtent;
     QSize m_deviceExtent;
     std::unique_ptr<QPicture> m_metafile;
