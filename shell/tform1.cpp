@@ -106,6 +106,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     createSkinData();
     // Before the command line's document, which enters the list.
     setUpRecentFiles();
+    setUpImages();
     FormCreate();
 }
 

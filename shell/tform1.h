@@ -21,6 +21,7 @@ class TRecentFileList;
 namespace TextSearch {
 struct Options;
 }
+class TPngImageList;
 class TRichEdit;
 class TSkinData;
 class SpellingAssistant;
@@ -54,6 +55,10 @@ public:
     void GetSkin();
     // Pastelmoirine.ini in the user data folder.
     static QString settingsFileName();
+
+    // The image list of the toolbar, the menus and the preview's toolbar,
+    // filled from the compiled-in images (programimages.cpp).
+    TPngImageList *PngImageList1 = nullptr;
 
     // --- Documents (documents.cpp) ---
     // What the open and save dialogs keep between two runs: FileName is the
@@ -335,6 +340,7 @@ private:
     void insertToggleTag(TagSlot slot);
     // Lets the HTML preview open the markup toolbar and read it (codemagiquecommand.cpp).
     void setUpCodeMagique();
+    void setUpImages();
 
     // editcommands.cpp
     enum class Transform { Upper, Lower, Reverse, Crypt, Decrypt };
