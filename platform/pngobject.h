@@ -28,8 +28,8 @@ public:
         ptmPartial, // alpha per pixel, or per palette entry
     };
     // Bounds checked on the declared size before anything is allocated.
-    static constexpr int MaxSide = 8192;
-    static constexpr qint64 MaxPixels = 16 * 1024 * 1024;
+    static constexpr int MaxSide = 4096;
+    static constexpr qint64 MaxPixels = 4 * 1024 * 1024;
 
     TPNGObject() = default;
 
