@@ -86,12 +86,6 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     setUpEditCommands();
     SuperTableau->installEventFilter(this);
     btnPrint->installEventFilter(this);
-    // A caption takes the room of its text and a narrow margin, so that the
-    // whole row fits the window's default width.
-    for (QToolButton *button : PanelOutils->findChildren<QToolButton *>()) {
-        if (button->icon().isNull())
-            button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 10);
-    }
     // F9: the HTML preview of the board, from the board or anywhere in the window.
     auto *previewKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
     previewKey->setObjectName(QStringLiteral("previewKey"));
@@ -107,6 +101,12 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     // Before the command line's document, which enters the list.
     setUpRecentFiles();
     setUpImages();
+    // Once the images are in place, a caption takes the room of its text and
+    // a narrow margin, so that the whole row fits the window's default width.
+    for (QToolButton *button : PanelOutils->findChildren<QToolButton *>()) {
+        if (button->icon().isNull())
+            button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 10);
+    }
     FormCreate();
 }
 

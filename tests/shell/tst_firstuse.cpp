@@ -318,10 +318,13 @@ private slots:
             if (w->isHidden())
                 continue;
             QVERIFY2(row->rect().contains(w->geometry()), qPrintable(w->objectName()));
-            // The caption shows whole, inside the button's frame.
-            if (auto *button = qobject_cast<QToolButton *>(w))
-                QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 6,
-                         qPrintable(w->objectName()));
+            // What the button shows, its image or its caption, shows whole inside its frame.
+            if (auto *button = qobject_cast<QToolButton *>(w)) {
+                const int shown = button->toolButtonStyle() == Qt::ToolButtonIconOnly
+                                      ? button->iconSize().width()
+                                      : button->fontMetrics().horizontalAdvance(button->text());
+                QVERIFY2(button->width() >= shown + 6, qPrintable(w->objectName()));
+            }
         }
         // So does the dialect panel, whole.
         QWidget *panel = m_form->TypeForum;
