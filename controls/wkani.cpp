@@ -1,5 +1,6 @@
 #include "controls/wkani.h"
 
+#include "controls/wkbytes.h"
 #include "controls/wkkitutils.h"
 #include "platform/textcodec.h"
 
@@ -14,27 +15,8 @@ const QString noResize = QStringLiteral("Impossible de modifier la taille d'une 
 const QString noClipboard = QStringLiteral("Le Presse-papiers ne supporte pas les icônes");
 const QString invalidImage = QStringLiteral("Image non valide");
 
-// Byte by byte: the callers have checked that the bytes are there.
-quint16 u16(const QByteArray &b, qsizetype at)
-{
-    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
-}
-quint32 u32(const QByteArray &b, qsizetype at)
-{
-    return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
-}
-void put16(QByteArray &b, quint16 v)
-{
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void put32(QByteArray &b, quint32 v)
-{
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
+using namespace WkBytes;
+
 qint64 padded(quint32 length)
 {
     return qint64(length) + (length & 1);

@@ -1,6 +1,7 @@
 #include "controls/wkgraphic.h"
 
 #include "controls/wkani.h"
+#include "controls/wkbytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,27 +14,7 @@
 namespace {
 const QString badBitmap = QStringLiteral("Image bitmap incorrecte");
 
-// Byte by byte: the callers have checked that the bytes are there.
-quint16 u16(const QByteArray &b, qsizetype at)
-{
-    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
-}
-quint32 u32(const QByteArray &b, qsizetype at)
-{
-    return quint32(u16(b, at)) | quint32(u16(b, at + 2)) << 16;
-}
-void put16(QByteArray &b, quint16 v)
-{
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-void put32(QByteArray &b, quint32 v)
-{
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
+using namespace WkBytes;
 
 // Shift and width of the lowest run of set bits of a mask.
 void maskShape(quint32 mask, int &shift, int &bits)

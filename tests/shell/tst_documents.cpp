@@ -104,9 +104,7 @@ class TestDocuments : public QObject
 private slots:
     void initTestCase()
     {
-        // The data files the window copies at show time: none missing, so no box but ours.
-        for (const char *name : {"Ogtr.cfg", "Pogtr.cfg", "Coffre_Images.txt"})
-            QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QLatin1Char('/') + QLatin1String(name), ""));
+        QVERIFY(TestEnv::provideDataFiles());
         QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
     }
 

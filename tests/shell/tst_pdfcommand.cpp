@@ -79,8 +79,7 @@ class TestPdfCommand : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char *name : {"Ogtr.cfg", "Pogtr.cfg", "Coffre_Images.txt"})
-            QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QLatin1Char('/') + QLatin1String(name), ""));
+        QVERIFY(TestEnv::provideDataFiles());
         QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
     }
 

@@ -103,6 +103,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+bool provideDataFiles()
+{
+    for (const char *name : {"Ogtr.cfg", "Pogtr.cfg", "Coffre_Images.txt"})
+        if (!writeFile(commonFolder() + QLatin1Char('/') + QLatin1String(name), ""))
+            return false;
+    return true;
+}
+
 namespace {
 
 bool changeOwner(const QString &path, uid_t uid, gid_t gid)

@@ -25,6 +25,9 @@ QString userFolder();   // $XDG_DATA_HOME/Pastelmoirine
 // A fixture file of the test's own data folder (tests/<folder>/data).
 QString fixture(const QString &name);
 DesktopRecorder &desktop();
+// Empty data files in the common folder, so that the main window finds none
+// missing at show time and shows no box but the test's own.
+[[nodiscard]] bool provideDataFiles();
 
 // While it lives, a test that runs as root has the rights of an ordinary user
 // ("nobody"), who then owns the test's folders as a user owns their files:
