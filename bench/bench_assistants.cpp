@@ -4,12 +4,12 @@
 // start and at the end. The assistants look at the caret's line and at the few
 // characters before the caret, so their share must not grow with the board.
 
+#include "controls/richedit.h"
 #include "forms/formresources.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "shell/tform1.h"
 #include "shell/tortho.h"
-#include "controls/richedit.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -39,7 +39,8 @@ QString post(int lines)
             out << QStringLiteral("[code]") << QStringLiteral("for (int i = 0; i < n; ++i)")
                 << QStringLiteral("    total += [b]valeur[/b][i];") << QStringLiteral("[/code]");
         } else if (step % 30 == 29) {
-            out << QStringLiteral("[quote]Paul a écrit : c'était dur mais") << QStringLiteral("ça valait le coup ![/quote]");
+            out << QStringLiteral("[quote]Paul a écrit : c'était dur mais")
+                << QStringLiteral("ça valait le coup ![/quote]");
         } else if (step % 25 == 24) {
             out << QStringLiteral("[list]") << QStringLiteral("[*]gourde") << QStringLiteral("[*]casque")
                 << QStringLiteral("[*]chambre à air") << QStringLiteral("[/list]");
@@ -187,8 +188,8 @@ int main(int argc, char **argv)
         const Run fast = best(board, false, lines > 1000 ? 5 : 21);
         // The literal page is quadratic (minutes on 2000 lines): timed once, on the short post only.
         const Run literal = lines <= 200 ? best(board, true, 1) : Run{};
-        std::printf("%-12s %8d %12.2f %14lld %11.4f%% ", qPrintable(QStringLiteral("%1 lines").arg(lines)),
-                    fast.turns, fast.ms, fast.waitMs, 100.0 * fast.ms / double(fast.waitMs));
+        std::printf("%-12s %8d %12.2f %14lld %11.4f%% ", qPrintable(QStringLiteral("%1 lines").arg(lines)), fast.turns,
+                    fast.ms, fast.waitMs, 100.0 * fast.ms / double(fast.waitMs));
         if (literal.turns == 0)
             std::printf("%14s\n", "-");
         else

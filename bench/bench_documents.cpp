@@ -6,11 +6,11 @@
 #include "platform/documentfile.h"
 #include "platform/rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QAbstractTextDocumentLayout>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -23,8 +23,9 @@ constexpr int kRuns = 3;
 QByteArray forumText(qsizetype size)
 {
     // Lines of forum text with accents and markup, Windows line breaks.
-    const QByteArray line = QByteArrayLiteral("[b]Bonjour[/b] \xc3\xa0 tous, voici la suite de l'\xc3\xa9pisode "
-                                              "avec [url=http://exemple.test/]un lien[/url] et \xe2\x82\xac 12,50.\r\n");
+    const QByteArray line =
+        QByteArrayLiteral("[b]Bonjour[/b] \xc3\xa0 tous, voici la suite de l'\xc3\xa9pisode "
+                          "avec [url=http://exemple.test/]un lien[/url] et \xe2\x82\xac 12,50.\r\n");
     QByteArray out;
     out.reserve(size + line.size());
     while (out.size() < size)
@@ -35,8 +36,9 @@ QByteArray forumText(qsizetype size)
 
 QByteArray formattedRtf(qsizetype size)
 {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\froman Times New Roman;}}"
-                     "{\\colortbl ;\\red255\\green0\\blue0;\\red164\\green11\\blue181;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    QByteArray out =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\froman Times New Roman;}}"
+        "{\\colortbl ;\\red255\\green0\\blue0;\\red164\\green11\\blue181;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
     const QByteArray paragraph = "Un paragraphe {\\b en gras}, {\\i en italique}, {\\cf1 en rouge} et "
                                  "{\\f1\\fs28\\ul soulign\\'e9 en Times} avec \\u8364? et \\'e9t\\'e9.\\par\r\n"
                                  "\\qc Centr\\'e9 {\\strike barr\\'e9}\\par\\pard\r\n";
@@ -84,35 +86,35 @@ int main(int argc, char **argv)
                 qPrintable(DocumentFile::sizeText(DocumentFile::kMaxFileSize)));
 
     report("text at the limit: read and decode", bestOf([&] {
-        QByteArray bytes;
-        DocumentFile::readBytes(textPath, &bytes);
-        TextCodec::decode(bytes);
-    }));
+               QByteArray bytes;
+               DocumentFile::readBytes(textPath, &bytes);
+               TextCodec::decode(bytes);
+           }));
     report("text at the limit: load into a document", bestOf([&] {
-        QTextDocument doc;
-        DocumentFile::load(textPath, DocumentFile::Kind::PlainText, &doc);
-    }));
+               QTextDocument doc;
+               DocumentFile::load(textPath, DocumentFile::Kind::PlainText, &doc);
+           }));
     report("text at the limit: load into a shown text edit (laid out)", bestOf([&] {
-        QTextEdit edit;
-        edit.resize(900, 600);
-        edit.show();
-        DocumentFile::load(textPath, DocumentFile::Kind::PlainText, edit.document());
-        edit.document()->documentLayout()->documentSize(); // forces the whole layout
-        QCoreApplication::processEvents();
-    }));
+               QTextEdit edit;
+               edit.resize(900, 600);
+               edit.show();
+               DocumentFile::load(textPath, DocumentFile::Kind::PlainText, edit.document());
+               edit.document()->documentLayout()->documentSize(); // forces the whole layout
+               QCoreApplication::processEvents();
+           }));
 
     report("1 MB RTF: load into a document", bestOf([&] {
-        QTextDocument doc;
-        DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, &doc);
-    }));
+               QTextDocument doc;
+               DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, &doc);
+           }));
     report("1 MB RTF: load into a shown text edit (laid out)", bestOf([&] {
-        QTextEdit edit;
-        edit.resize(900, 600);
-        edit.show();
-        DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, edit.document());
-        edit.document()->documentLayout()->documentSize();
-        QCoreApplication::processEvents();
-    }));
+               QTextEdit edit;
+               edit.resize(900, 600);
+               edit.show();
+               DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, edit.document());
+               edit.document()->documentLayout()->documentSize();
+               QCoreApplication::processEvents();
+           }));
     QTextDocument doc;
     DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, &doc);
     report("1 MB RTF: write back", bestOf([&] { Rtf::write(&doc); }));
@@ -122,10 +124,11 @@ int main(int argc, char **argv)
     for (int cp = 1; cp < 100000; ++cp)
         cpgs += "\\ansicpg" + QByteArray::number(cp) + " x";
     cpgs += '}';
-    report(qPrintable(QStringLiteral("%1 MB RTF naming 99 999 code pages: read").arg(cpgs.size() / 1048576.0, 0, 'f', 1)),
-           bestOf([&] {
-               QTextDocument d;
-               Rtf::read(cpgs, &d);
-           }));
+    report(
+        qPrintable(QStringLiteral("%1 MB RTF naming 99 999 code pages: read").arg(cpgs.size() / 1048576.0, 0, 'f', 1)),
+        bestOf([&] {
+            QTextDocument d;
+            Rtf::read(cpgs, &d);
+        }));
     return 0;
 }

@@ -3,17 +3,17 @@
 // search also reads the board's text, the next ones reuse it), and a replace
 // all of 100,000 occurrences, with the undo ring's step count before and after.
 #include "controls/richedit.h"
-#include "platform/desktop.h"
 #include "markup/findreplace.h"
 #include "markup/tcoffreimages.h"
+#include "platform/desktop.h"
 #include "platform/folders.h"
 #include "shell/tform1.h"
 #include "shell/undoring.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -39,7 +39,8 @@ public:
 // About `bytes` characters of French prose, `hits` of them holding "chat".
 QString board(qsizetype bytes, int hits)
 {
-    const QString plain = QStringLiteral("Le parcours faisait quarante-deux kilomètres avec du dénivelé, vraiment superbe.\n");
+    const QString plain =
+        QStringLiteral("Le parcours faisait quarante-deux kilomètres avec du dénivelé, vraiment superbe.\n");
     const QString withHit = QStringLiteral("Le chat du club attendait à la gare, près des vélos.\n");
     QString out;
     out.reserve(bytes + 100);

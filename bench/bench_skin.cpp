@@ -34,8 +34,7 @@ struct Times
     double cpu;
 };
 
-template<class F>
-Times medianMs(F &&work)
+template <class F> Times medianMs(F &&work)
 {
     std::vector<double> wall, cpu;
     for (int i = 0; i < kRuns; ++i) {
@@ -56,7 +55,8 @@ Times medianMs(F &&work)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn");
+    const QString path =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "bench_skin: no skin file at %s\n", qPrintable(path));

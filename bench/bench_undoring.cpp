@@ -128,8 +128,8 @@ void run(const char *mode, QTextEdit &edit)
     const double saveMs = saveNs / 1e6 / (kSnapshots - 1);
     std::printf("  one copy of the text        %8.3f ms\n", copyMs);
     std::printf("  first snapshot after a load %8.3f ms\n", firstNs / 1e6);
-    std::printf("  later snapshots (mean)      %8.3f ms  (%.2f x one copy; slowest %.3f ms)\n", saveMs,
-                saveMs / copyMs, worstNs / 1e6);
+    std::printf("  later snapshots (mean)      %8.3f ms  (%.2f x one copy; slowest %.3f ms)\n", saveMs, saveMs / copyMs,
+                worstNs / 1e6);
     std::printf("  undo, first step            %8.3f ms\n", firstUndoMs);
     std::printf("  undo, step to the oldest    %8.3f ms\n", deepestUndoMs);
     std::printf("  ring after %d snapshots     %8.1f MiB\n", kSnapshots, ring);

@@ -15,10 +15,8 @@
 // --- TPngImageCollectionItem ---
 
 TPngImageCollectionItem::TPngImageCollectionItem(TPngImageCollectionItems *collection, int index, bool withPng)
-    : m_collection(collection)
-    , m_hasPng(withPng)
-    , m_name(QStringLiteral("PngImage%1").arg(index))
-    , m_background(QGuiApplication::palette().color(QPalette::Button))
+    : m_collection(collection), m_hasPng(withPng), m_name(QStringLiteral("PngImage%1").arg(index)),
+      m_background(QGuiApplication::palette().color(QPalette::Button))
 {
 }
 
@@ -149,9 +147,7 @@ void TPngImageCollectionItems::itemChanged()
 
 // --- TPngImageList ---
 
-TPngImageList::TPngImageList(QObject *parent)
-    : QObject(parent)
-    , m_items(this)
+TPngImageList::TPngImageList(QObject *parent) : QObject(parent), m_items(this)
 {
 }
 
@@ -413,8 +409,7 @@ void TPngImageList::Move(int curIndex, int newIndex)
 
 namespace {
 
-template <typename Convert>
-void replaceItem(TPngImageList &list, int index, Convert convert)
+template <typename Convert> void replaceItem(TPngImageList &list, int index, Convert convert)
 {
     TPngImageCollectionItem *item = list.PngImages().Items(index);
     TPNGObject png;
@@ -450,8 +445,7 @@ void TPngImageList::ReplaceIcon(int index, const QIcon &icon)
 
 void TPngImageList::ReplaceMasked(int index, const QImage &newImage, QRgb maskColor)
 {
-    replaceItem(*this, index,
-                [&](TPNGObject &png) { return PngFunctions::CreatePNGMasked(newImage, maskColor, png); });
+    replaceItem(*this, index, [&](TPNGObject &png) { return PngFunctions::CreatePNGMasked(newImage, maskColor, png); });
     if (index >= 0 && index < m_ready.size() && index < m_items.count()) {
         m_ready[index] = readyPixmap(*m_items.Items(index));
         m_disabled[index] = disabledPixmap(*m_items.Items(index));
@@ -518,10 +512,12 @@ bool TPngImageList::loadManifest(const QString &path, QString *error)
         QFile picture(folder + QLatin1Char('/') + name);
         TPNGObject png;
         QString why;
-        if (name.contains(QLatin1String("..")) || !picture.open(QIODevice::ReadOnly)
-            || picture.size() > 1024 * 1024 || !png.loadFromData(picture.readAll(), &why)) {
+        if (name.contains(QLatin1String("..")) || !picture.open(QIODevice::ReadOnly) || picture.size() > 1024 * 1024 ||
+            !png.loadFromData(picture.readAll(), &why)) {
             EndUpdate(false);
-            return fail(QStringLiteral("Image %1 (%2) : %3").arg(index).arg(name, why.isEmpty() ? QStringLiteral("illisible") : why));
+            return fail(QStringLiteral("Image %1 (%2) : %3")
+                            .arg(index)
+                            .arg(name, why.isEmpty() ? QStringLiteral("illisible") : why));
         }
         newItem(index, png)->setName(QFileInfo(name).completeBaseName());
         m_commands.append(fields.mid(2));

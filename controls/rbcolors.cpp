@@ -7,8 +7,8 @@
 #include <QPalette>
 
 TRbCustomColors::TRbCustomColors(TRbCustomControl *owner, QObject *parent)
-    : QObject(parent), m_owner(owner), m_defaultFrom(fromColorValue(0xFFFFFF)),
-      m_defaultTo(fromColorValue(0xD1BEAF)), m_overFrom(fromColorValue(0xFFFFFF)), m_overTo(fromColorValue(0xBE9476))
+    : QObject(parent), m_owner(owner), m_defaultFrom(fromColorValue(0xFFFFFF)), m_defaultTo(fromColorValue(0xD1BEAF)),
+      m_overFrom(fromColorValue(0xFFFFFF)), m_overTo(fromColorValue(0xBE9476))
 {
 }
 

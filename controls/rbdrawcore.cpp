@@ -158,8 +158,7 @@ TextFlags CalcTextFlags(Qt::Alignment alignment, bool wordWrap)
 }
 
 void DrawShadowText(QPainter &canvas, const QString &text, const QFont &font, const QColor &textColor,
-                    const QColor &shadowColor, bool shadow, const TextFlags &flags, const QRect &rect,
-                    bool enabled)
+                    const QColor &shadowColor, bool shadow, const TextFlags &flags, const QRect &rect, bool enabled)
 {
     canvas.save();
     canvas.setFont(font);
@@ -189,8 +188,7 @@ void DrawShadowText(QPainter &canvas, const QString &text, const QFont &font, co
     canvas.restore();
 }
 
-void DrawFaces(QImage &dest, const QImage &base, const QImage &overlay, int offset, const QRect &rect,
-               int percent)
+void DrawFaces(QImage &dest, const QImage &base, const QImage &overlay, int offset, const QRect &rect, int percent)
 {
     {
         // The base may be the destination itself (the pressed look shifts the
@@ -219,9 +217,9 @@ void BlendBitmap(QImage &dest, const QImage &overlay, const QRect &rect, int per
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb d = row[x];
             const QRgb o = src[x - rect.left()];
-            row[x] = qRgb(clampChannel(qRed(d) * keep + qRed(o) * take),
-                          clampChannel(qGreen(d) * keep + qGreen(o) * take),
-                          clampChannel(qBlue(d) * keep + qBlue(o) * take));
+            row[x] =
+                qRgb(clampChannel(qRed(d) * keep + qRed(o) * take), clampChannel(qGreen(d) * keep + qGreen(o) * take),
+                     clampChannel(qBlue(d) * keep + qBlue(o) * take));
         }
     }
 }

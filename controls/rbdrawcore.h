@@ -16,15 +16,7 @@ class QRegion;
 namespace RbDrawCore {
 Q_NAMESPACE
 
-enum TGradientType {
-    gtHorizontal,
-    gtVertical,
-    gtFromTopLeft,
-    gtFromTopRight,
-    gtRadial,
-    gtDoubleHorz,
-    gtDoubleVert
-};
+enum TGradientType { gtHorizontal, gtVertical, gtFromTopLeft, gtFromTopRight, gtRadial, gtDoubleHorz, gtDoubleVert };
 Q_ENUM_NS(TGradientType)
 
 enum TFadeSpeed { fsSlow, fsMedium, fsFast, fsVeryFast };
@@ -48,11 +40,9 @@ QImage newFace(const QSize &size);
 void DrawGradient(QImage &bitmap, const QRect &rect, const QColor &fromColor, const QColor &toColor,
                   TGradientType gradientType, const QRegion *region = nullptr);
 void DrawShadowText(QPainter &canvas, const QString &text, const QFont &font, const QColor &textColor,
-                    const QColor &shadowColor, bool shadow, const TextFlags &flags, const QRect &rect,
-                    bool enabled);
+                    const QColor &shadowColor, bool shadow, const TextFlags &flags, const QRect &rect, bool enabled);
 TextFlags CalcTextFlags(Qt::Alignment alignment, bool wordWrap);
-void DrawFaces(QImage &dest, const QImage &base, const QImage &overlay, int offset, const QRect &rect,
-               int percent);
+void DrawFaces(QImage &dest, const QImage &base, const QImage &overlay, int offset, const QRect &rect, int percent);
 void BlendBitmap(QImage &dest, const QImage &overlay, const QRect &rect, int percent);
 void ShrinkAntialiased(const QImage &big, QImage &small, int factor, const QColor &color, int margin);
 void TintBitmap(QImage &bitmap, const QColor &tint);

@@ -27,9 +27,8 @@ bool isTrailingPunctuation(QChar c)
 
 bool matchesProgramShortcut(QKeyEvent *e)
 {
-    return e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::Copy)
-        || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut)
-        || e->matches(QKeySequence::SelectAll);
+    return e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::Copy) ||
+           e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::SelectAll);
 }
 
 } // namespace
@@ -215,8 +214,8 @@ bool TRichEdit::event(QEvent *e)
 {
     // The program's commands own the editing shortcuts: Qt's own handling of
     // them would bypass the undo ring and the paste rules.
-    if (m_editKeysToProgram && e->type() == QEvent::ShortcutOverride
-        && matchesProgramShortcut(static_cast<QKeyEvent *>(e))) {
+    if (m_editKeysToProgram && e->type() == QEvent::ShortcutOverride &&
+        matchesProgramShortcut(static_cast<QKeyEvent *>(e))) {
         e->ignore();
         return true;
     }
@@ -239,7 +238,9 @@ void TRichEdit::mouseMoveEvent(QMouseEvent *e)
         viewport()->setCursor(linkAt(e->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
 }
 
-TRichEditEx::TRichEditEx(QWidget *parent) : TRichEdit(parent) {}
+TRichEditEx::TRichEditEx(QWidget *parent) : TRichEdit(parent)
+{
+}
 
 void TRichEditEx::mouseReleaseEvent(QMouseEvent *e)
 {
@@ -279,7 +280,9 @@ void TRichXP::changeEvent(QEvent *e)
         update();
 }
 
-TRichEditURL::TRichEditURL(QWidget *parent) : TRichEdit(parent) {}
+TRichEditURL::TRichEditURL(QWidget *parent) : TRichEdit(parent)
+{
+}
 
 void TRichEditURL::mousePressEvent(QMouseEvent *e)
 {

@@ -142,8 +142,7 @@ QByteArray Wk::makeIconResource(const QImage &source, int bits, bool cursor, QPo
             if (qAlpha(line[x]) < 128)
                 m[x / 8] |= uchar(0x80 >> (x & 7));
     }
-    qToLittleEndian<quint32>(quint32(dib.size() - 40 - (bits <= 8 ? 4 << bits : 0) + mask.size()),
-                             dib.data() + 20);
+    qToLittleEndian<quint32>(quint32(dib.size() - 40 - (bits <= 8 ? 4 << bits : 0) + mask.size()), dib.data() + 20);
     dib.append(mask);
     QByteArray out;
     put16(out, 0);
@@ -346,8 +345,8 @@ TWkBitmap TWkAni::FilmStrip(Qt::Orientation layout, const QColor &background, bo
         for (int s = 0; s < m_stepCount; ++s) {
             const TWkIconFrame *step = Steps(s);
             if (step && step->Icon) {
-                const QPoint at = layout == Qt::Horizontal ? QPoint(s * step->Icon->width(), 0)
-                                                           : QPoint(0, s * step->Icon->height());
+                const QPoint at =
+                    layout == Qt::Horizontal ? QPoint(s * step->Icon->width(), 0) : QPoint(0, s * step->Icon->height());
                 Wk::DrawNaturalSizeIcon(canvas, *step->Icon, at.x(), at.y());
             }
         }
@@ -591,8 +590,8 @@ QByteArray TWkAni::SaveToStream()
     header.bfAttributes |= 1;
     {
         const qsizetype c = begin("anih");
-        for (quint32 v : {header.cbSize, header.nFrames, header.nSteps, header.iWidth, header.iHeight,
-                          header.iBitCount, header.nPlanes, header.iDispRate, header.bfAttributes})
+        for (quint32 v : {header.cbSize, header.nFrames, header.nSteps, header.iWidth, header.iHeight, header.iBitCount,
+                          header.nPlanes, header.iDispRate, header.bfAttributes})
             put32(out, v);
         finish(c);
     }

@@ -44,8 +44,8 @@ const std::array<QPoint, 60> &TWkClock::ClockFacePoints()
         std::array<QPoint, 60> table;
         for (int i = 0; i < 60; ++i) {
             const double angle = i * 6.0 * M_PI / 180.0;
-            table[i] = QPoint(int(std::lround(faceRadius * std::sin(angle))),
-                              int(std::lround(-faceRadius * std::cos(angle))));
+            table[i] =
+                QPoint(int(std::lround(faceRadius * std::sin(angle))), int(std::lround(-faceRadius * std::cos(angle))));
         }
         return table;
     }();
@@ -137,15 +137,15 @@ void TWkClock::refreshShown()
     m_displayedTime = shownOf(CurrentTime());
 }
 
-#define PM_CLOCK_SETTER(name, member, type, realign)                                                              \
-    void TWkClock::set##name(type value)                                                                         \
-    {                                                                                                            \
-        if (member == value)                                                                                     \
-            return;                                                                                              \
-        member = value;                                                                                          \
-        if ((realign) && m_autoSize)                                                                             \
-            align();                                                                                             \
-        update();                                                                                                \
+#define PM_CLOCK_SETTER(name, member, type, realign)                                                                   \
+    void TWkClock::set##name(type value)                                                                               \
+    {                                                                                                                  \
+        if (member == value)                                                                                           \
+            return;                                                                                                    \
+        member = value;                                                                                                \
+        if ((realign) && m_autoSize)                                                                                   \
+            align();                                                                                                   \
+        update();                                                                                                      \
     }
 
 PM_CLOCK_SETTER(ShowMode, m_showMode, TShowClock, false)
@@ -374,8 +374,8 @@ void TWkClock::paintAnalog(QPainter &canvas)
             QRect dot(p.x() - dotW / 2, p.y() - dotH / 2, dotW, dotH);
             if (look3D && bigDots) {
                 canvas.fillRect(dot, m_dotsColor);
-                Frame3D(canvas, dot, lighterDot(m_dotsColor, pal.color(QPalette::Light)),
-                        pal.color(QPalette::Shadow), 1);
+                Frame3D(canvas, dot, lighterDot(m_dotsColor, pal.color(QPalette::Light)), pal.color(QPalette::Shadow),
+                        1);
             } else {
                 canvas.fillRect(dot, fontColor);
             }

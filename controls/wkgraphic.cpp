@@ -47,8 +47,7 @@ int nearestIndex(const QList<QRgb> &table, QRgb c)
     int best = 0;
     qint64 bestD = -1;
     for (int i = 0; i < table.size(); ++i) {
-        const qint64 dr = qRed(c) - qRed(table[i]), dg = qGreen(c) - qGreen(table[i]),
-                     db = qBlue(c) - qBlue(table[i]);
+        const qint64 dr = qRed(c) - qRed(table[i]), dg = qGreen(c) - qGreen(table[i]), db = qBlue(c) - qBlue(table[i]);
         const qint64 d = dr * dr + dg * dg + db * db;
         if (bestD < 0 || d < bestD) {
             bestD = d;
@@ -62,28 +61,44 @@ int nearestIndex(const QList<QRgb> &table, QRgb c)
 int Wk::bitsOf(TPixelFormat format)
 {
     switch (format) {
-    case TPixelFormat::pf1bit: return 1;
-    case TPixelFormat::pf4bit: return 4;
-    case TPixelFormat::pf8bit: return 8;
-    case TPixelFormat::pf15bit: return 15;
-    case TPixelFormat::pf16bit: return 16;
-    case TPixelFormat::pf24bit: return 24;
-    case TPixelFormat::pf32bit: return 32;
-    default: return 0;
+    case TPixelFormat::pf1bit:
+        return 1;
+    case TPixelFormat::pf4bit:
+        return 4;
+    case TPixelFormat::pf8bit:
+        return 8;
+    case TPixelFormat::pf15bit:
+        return 15;
+    case TPixelFormat::pf16bit:
+        return 16;
+    case TPixelFormat::pf24bit:
+        return 24;
+    case TPixelFormat::pf32bit:
+        return 32;
+    default:
+        return 0;
     }
 }
 
 TPixelFormat Wk::formatOfBits(int bits)
 {
     switch (bits) {
-    case 1: return TPixelFormat::pf1bit;
-    case 4: return TPixelFormat::pf4bit;
-    case 8: return TPixelFormat::pf8bit;
-    case 15: return TPixelFormat::pf15bit;
-    case 16: return TPixelFormat::pf16bit;
-    case 24: return TPixelFormat::pf24bit;
-    case 32: return TPixelFormat::pf32bit;
-    default: return TPixelFormat::pfCustom;
+    case 1:
+        return TPixelFormat::pf1bit;
+    case 4:
+        return TPixelFormat::pf4bit;
+    case 8:
+        return TPixelFormat::pf8bit;
+    case 15:
+        return TPixelFormat::pf15bit;
+    case 16:
+        return TPixelFormat::pf16bit;
+    case 24:
+        return TPixelFormat::pf24bit;
+    case 32:
+        return TPixelFormat::pf32bit;
+    default:
+        return TPixelFormat::pfCustom;
     }
 }
 
@@ -112,18 +127,30 @@ void TWkBitmap::setImage(const QImage &image, TPixelFormat format)
     }
     switch (image.format()) {
     case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: m_format = TPixelFormat::pf1bit; break;
+    case QImage::Format_MonoLSB:
+        m_format = TPixelFormat::pf1bit;
+        break;
     case QImage::Format_Indexed8:
         m_format = image.colorCount() <= 2    ? TPixelFormat::pf1bit
                    : image.colorCount() <= 16 ? TPixelFormat::pf4bit
                                               : TPixelFormat::pf8bit;
         break;
     case QImage::Format_RGB888:
-    case QImage::Format_BGR888: m_format = TPixelFormat::pf24bit; break;
-    case QImage::Format_RGB555: m_format = TPixelFormat::pf15bit; break;
-    case QImage::Format_RGB16: m_format = TPixelFormat::pf16bit; break;
-    case QImage::Format_Invalid: m_format = TPixelFormat::pfDevice; break;
-    default: m_format = image.hasAlphaChannel() ? TPixelFormat::pf32bit : TPixelFormat::pf24bit; break;
+    case QImage::Format_BGR888:
+        m_format = TPixelFormat::pf24bit;
+        break;
+    case QImage::Format_RGB555:
+        m_format = TPixelFormat::pf15bit;
+        break;
+    case QImage::Format_RGB16:
+        m_format = TPixelFormat::pf16bit;
+        break;
+    case QImage::Format_Invalid:
+        m_format = TPixelFormat::pfDevice;
+        break;
+    default:
+        m_format = image.hasAlphaChannel() ? TPixelFormat::pf32bit : TPixelFormat::pf24bit;
+        break;
     }
 }
 
@@ -369,8 +396,8 @@ QByteArray Wk::writeBmp(const QImage &source, int bits)
         while (table.size() < maxColors)
             table.append(qRgb(0, 0, 0));
     }
-    const QImage rgb = bits > 8 ? source.convertToFormat(bits == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32)
-                                : QImage();
+    const QImage rgb =
+        bits > 8 ? source.convertToFormat(bits == 32 ? QImage::Format_ARGB32 : QImage::Format_RGB32) : QImage();
     const qint64 stride = ((qint64(w) * bits + 31) / 32) * 4;
     const qint64 imageSize = stride * h;
     const quint32 tableBytes = quint32(table.size()) * 4;

@@ -181,9 +181,8 @@ int histogramMap(int width, int height, const uchar *source, uchar *target, ucha
         }
         en.index = uchar(best);
     }
-    eachPixel(width, height, source, target, [&](int, int, int r, int g, int b, uchar &out) {
-        out = h.entries[h.find(r, g, b, false)].index;
-    });
+    eachPixel(width, height, source, target,
+              [&](int, int, int r, int g, int b, uchar &out) { out = h.entries[h.find(r, g, b, false)].index; });
     return 0;
 }
 
@@ -362,8 +361,10 @@ int medianCutMap(int width, int height, const uchar *source, uchar *target, ucha
 int Wk::mapColors(TColorMapping method, int width, int height, const uchar *source, uchar *target, uchar *table)
 {
     switch (method) {
-    case cmHistogram: return histogramMap(width, height, source, target, table, 256);
-    case cmMedianCut: return medianCutMap(width, height, source, target, table, 256);
+    case cmHistogram:
+        return histogramMap(width, height, source, target, table, 256);
+    case cmMedianCut:
+        return medianCutMap(width, height, source, target, table, 256);
     case cmUniform784: {
         std::memset(table, 0x80, 1024);
         for (int r = 0; r < 7; ++r)
@@ -375,9 +376,8 @@ int Wk::mapColors(TColorMapping method, int width, int height, const uchar *sour
                     table[4 * i + 2] = levels7[r];
                 }
         const auto &l7 = lookup7(), &l8 = lookup8(), &l4 = lookup4();
-        eachPixel(width, height, source, target, [&](int, int, int r, int g, int b, uchar &out) {
-            out = uchar((l7[r] * 8 + l8[g]) * 4 + l4[b]);
-        });
+        eachPixel(width, height, source, target,
+                  [&](int, int, int r, int g, int b, uchar &out) { out = uchar((l7[r] * 8 + l8[g]) * 4 + l4[b]); });
         return 224;
     }
     case cmUniform666: {
@@ -391,9 +391,8 @@ int Wk::mapColors(TColorMapping method, int width, int height, const uchar *sour
                     table[4 * i + 2] = levels6[r];
                 }
         const auto &l6 = lookup6();
-        eachPixel(width, height, source, target, [&](int, int, int r, int g, int b, uchar &out) {
-            out = uchar((l6[r] * 6 + l6[g]) * 6 + l6[b]);
-        });
+        eachPixel(width, height, source, target,
+                  [&](int, int, int r, int g, int b, uchar &out) { out = uchar((l6[r] * 6 + l6[g]) * 6 + l6[b]); });
         return 216;
     }
     case cmChannelPattern: {
@@ -409,9 +408,15 @@ int Wk::mapColors(TColorMapping method, int width, int height, const uchar *sour
         }
         eachPixel(width, height, source, target, [&](int x, int y, int r, int g, int b, uchar &out) {
             switch ((x + y) % 3) {
-            case 0: out = uchar(r >> 2); break;
-            case 1: out = uchar(64 + (g >> 2)); break;
-            default: out = uchar(128 + (b >> 2)); break;
+            case 0:
+                out = uchar(r >> 2);
+                break;
+            case 1:
+                out = uchar(64 + (g >> 2));
+                break;
+            default:
+                out = uchar(128 + (b >> 2));
+                break;
             }
         });
         return 0;
@@ -419,9 +424,8 @@ int Wk::mapColors(TColorMapping method, int width, int height, const uchar *sour
     case cmGray:
         for (int i = 0; i < 256; ++i)
             setEntry(table, i, i, i, i, 0);
-        eachPixel(width, height, source, target, [&](int, int, int r, int g, int b, uchar &out) {
-            out = uchar((r * 77 + g * 150 + b * 29) >> 8);
-        });
+        eachPixel(width, height, source, target,
+                  [&](int, int, int r, int g, int b, uchar &out) { out = uchar((r * 77 + g * 150 + b * 29) >> 8); });
         return 0;
     }
     return 0;
@@ -483,7 +487,7 @@ QByteArray BitmapToMemoryStream(const TWkBitmap &bitmap, TPixelFormat format, TC
 
 QByteArray BitmapToStreamByColors(const TWkBitmap &bitmap, int colors)
 {
-    const TPixelFormat format = colors <= 2    ? TPixelFormat::pf1bit
+    const TPixelFormat format = colors <= 2     ? TPixelFormat::pf1bit
                                 : colors <= 16  ? TPixelFormat::pf4bit
                                 : colors <= 256 ? TPixelFormat::pf8bit
                                                 : TPixelFormat::pf24bit;

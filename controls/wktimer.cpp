@@ -19,8 +19,7 @@ struct TWkTimerThread::Waiter
     bool terminated = false;
 };
 
-TWkTimerThread::TWkTimerThread(TWkTimer *timer, bool enabled)
-    : m_owner(timer), m_waiter(std::make_shared<Waiter>())
+TWkTimerThread::TWkTimerThread(TWkTimer *timer, bool enabled) : m_owner(timer), m_waiter(std::make_shared<Waiter>())
 {
     if (enabled)
         start();
@@ -249,7 +248,8 @@ void TWkTimer::UpdateTimer()
             delete m_timer;
             m_timer = nullptr;
         } else {
-            QMetaObject::invokeMethod(this, [this] { updateFallbackTimer(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { updateFallbackTimer(); }, Qt::QueuedConnection);
         }
         m_timerThread->setPaused(true);
         m_timerThread->setInterval(Interval());
@@ -263,7 +263,8 @@ void TWkTimer::UpdateTimer()
         if (QThread::currentThread() == thread())
             updateFallbackTimer();
         else
-            QMetaObject::invokeMethod(this, [this] { updateFallbackTimer(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { updateFallbackTimer(); }, Qt::QueuedConnection);
     }
 }
 

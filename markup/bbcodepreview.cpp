@@ -191,9 +191,7 @@ void BBCodePreview(const PreviewRequest &request)
     converter.setProgressMax(boardLineCount);
     // A long paragraph without breaks keeps the windows alive as the line waits do.
     converter.onLongLine = [] { QCoreApplication::processEvents(); };
-    converter.onQuotedLink = [] {
-        Desktop::messageBox(nullptr, kQuotedLinkText, QStringLiteral("Pastelmoirine"));
-    };
+    converter.onQuotedLink = [] { Desktop::messageBox(nullptr, kQuotedLinkText, QStringLiteral("Pastelmoirine")); };
 
     while (!converter.atEnd()) {
         const int i = converter.line();

@@ -18,8 +18,8 @@ extern bool NumberedListOpen;
 struct PreviewRequest
 {
     QString boardText;
-    int dialect = 0;        // the stored dialect index (VRNews has its own forms)
-    bool cbVGB = false;     // the toolbar's switch: image addresses become images
+    int dialect = 0;    // the stored dialect index (VRNews has its own forms)
+    bool cbVGB = false; // the toolbar's switch: image addresses become images
 };
 
 // Runs one preview to its end. Returns at once, doing nothing, while another

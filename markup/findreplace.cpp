@@ -66,8 +66,7 @@ QList<qsizetype> all(QStringView text, const QString &what, const Options &optio
 const QString &DocumentText::of(const QTextDocument *document)
 {
     // The revision alone misses edits made without the undo stack.
-    if (document != m_document || document->revision() != m_revision
-        || document->characterCount() != m_characters) {
+    if (document != m_document || document->revision() != m_revision || document->characterCount() != m_characters) {
         m_document = document;
         m_revision = document->revision();
         m_characters = document->characterCount();

@@ -156,10 +156,8 @@ const QLatin1String kImageExtensions[] = {
 // clang-format on
 // Markup that stays outside a bare address's link, front and back.
 const Pair kCarriedMarkup[] = {
-    {QLatin1String("<b>"), QLatin1String("</b>")},
-    {QLatin1String("<i>"), QLatin1String("</i>")},
-    {QLatin1String("<u>"), QLatin1String("</u>")},
-    {QLatin1String("<strike>"), QLatin1String("</strike>")},
+    {QLatin1String("<b>"), QLatin1String("</b>")}, {QLatin1String("<i>"), QLatin1String("</i>")},
+    {QLatin1String("<u>"), QLatin1String("</u>")}, {QLatin1String("<strike>"), QLatin1String("</strike>")},
     {QLatin1String("<$>"), QLatin1String("</$>")},
 };
 // clang-format off
@@ -200,8 +198,8 @@ bool hasScheme(const QString &address)
 
 bool endsWithUnit(const QString &value)
 {
-    return value.endsWith(QLatin1String("pt"), Qt::CaseInsensitive)
-        || value.endsWith(QLatin1String("px"), Qt::CaseInsensitive);
+    return value.endsWith(QLatin1String("pt"), Qt::CaseInsensitive) ||
+           value.endsWith(QLatin1String("px"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -271,8 +269,8 @@ void HtmlConverter::groupB()
     const int prev = m_i - 1;
     if (prev >= 0 && prev < m_page.count() && m_page.at(prev).contains(QLatin1String("[/code]"))) {
         m_noLineBreak = false;
-        m_page.set(prev, fold(m_page.at(prev), QStringLiteral("[/code]"), QStringLiteral("\r\n</pre>"))
-                             + QLatin1String("\r\n</ul>"));
+        m_page.set(prev, fold(m_page.at(prev), QStringLiteral("[/code]"), QStringLiteral("\r\n</pre>")) +
+                             QLatin1String("\r\n</ul>"));
         m_inlineTagsOn = true;
     }
 }
@@ -546,8 +544,8 @@ void HtmlConverter::plainLinkTags()
             }
         }
         const bool schemed = hasScheme(a);
-        const QString h = (schemed ? QStringLiteral("<a href=\"") : QStringLiteral("<a href=\"http://")) + a
-            + kTargetBlank + a + QLatin1String("</a>");
+        const QString h = (schemed ? QStringLiteral("<a href=\"") : QStringLiteral("<a href=\"http://")) + a +
+                          kTargetBlank + a + QLatin1String("</a>");
         if (m_line->text().startsWith(tag))
             m_line->fold(a, h);
         m_line->foldFirst(QLatin1Char(' ') + a, QLatin1Char(' ') + h);
@@ -588,8 +586,9 @@ void HtmlConverter::numericSizes()
         if (!piece(tag, k, start, end) || !tagValue(QStringView(m_line->text()).mid(start, end - start), 4, value))
             continue;
         // A value that already carries its unit ("[size=9pt]") gets no second one.
-        const QString unit = endsWithUnit(value) ? QStringLiteral(";\">")
-                                                 : (m_options.vrNews ? QStringLiteral("px;\">") : QStringLiteral("pt;\">"));
+        const QString unit = endsWithUnit(value)
+                                 ? QStringLiteral(";\">")
+                                 : (m_options.vrNews ? QStringLiteral("px;\">") : QStringLiteral("pt;\">"));
         m_line->fold(tag + value + QLatin1Char(']'), QLatin1String("<span style=\"font-size:") + value + unit);
     }
 }
@@ -661,8 +660,8 @@ void HtmlConverter::groupF()
     if (lHas(QStringLiteral("[/*]")))
         foldL(QStringLiteral("[/*]"), QStringLiteral("</li>"));
     if (lHas(QStringLiteral("[/list]")))
-        foldL(QStringLiteral("[/list]"), m_numberedListOpen ? QStringLiteral("    </div>\r\n</ol>")
-                                                            : QStringLiteral("    </div>\r\n</ul>"));
+        foldL(QStringLiteral("[/list]"),
+              m_numberedListOpen ? QStringLiteral("    </div>\r\n</ol>") : QStringLiteral("    </div>\r\n</ul>"));
     if (lHas(QStringLiteral("[/li]")))
         foldL(QStringLiteral("[/li]"), QString());
     if (lHas(QStringLiteral("[li]")))
@@ -811,8 +810,8 @@ QStringList secureAttributes(const QStringList &items)
                 while (e > i && blankOrBreak(in.at(e)))
                     --e;
                 qsizetype s0 = e; // e stands on the "="
-                while (s0 > i + 1 && !blankOrBreak(in.at(s0 - 1)) && in.at(s0 - 1) != QLatin1Char('"')
-                       && in.at(s0 - 1) != QLatin1Char('\''))
+                while (s0 > i + 1 && !blankOrBreak(in.at(s0 - 1)) && in.at(s0 - 1) != QLatin1Char('"') &&
+                       in.at(s0 - 1) != QLatin1Char('\''))
                     --s0;
                 qsizetype close = in.indexOf(d, j + 1);
                 if (close < 0)
@@ -841,8 +840,8 @@ QStringList secureAttributes(const QStringList &items)
         const Value *address = nullptr;
         if (name == QLatin1String("a") || name == QLatin1String("img")) {
             for (const Value &v : values) {
-                if ((v.name == QLatin1String("href") || v.name == QLatin1String("src"))
-                    && !allowedAddress(in.mid(v.start, v.end - v.start))) {
+                if ((v.name == QLatin1String("href") || v.name == QLatin1String("src")) &&
+                    !allowedAddress(in.mid(v.start, v.end - v.start))) {
                     inert = true;
                     address = &v;
                 }
@@ -869,8 +868,8 @@ QStringList secureAttributes(const QStringList &items)
                 const QChar d = in.at(k);
                 if (d != kUserQuote) {
                     out += d;
-                } else if (v < values.size() && k >= values[v].start
-                           && (values[v].name == QLatin1String("href") || values[v].name == QLatin1String("src"))) {
+                } else if (v < values.size() && k >= values[v].start &&
+                           (values[v].name == QLatin1String("href") || values[v].name == QLatin1String("src"))) {
                     out += QLatin1String("%22");
                 } else {
                     out += QLatin1String("&quot;");

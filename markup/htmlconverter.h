@@ -115,8 +115,8 @@ QStringList secureAttributes(const QStringList &items);
 bool allowedAddress(const QString &value);
 // The page from the board's lines: header, converted lines, footer. Runs the
 // whole conversion without waits.
-QStringList convertBoard(const QStringList &boardLines, const HtmlConverter::Options &options,
-                         bool &numberedListOpen, const std::function<void()> &onQuotedLink = {});
+QStringList convertBoard(const QStringList &boardLines, const HtmlConverter::Options &options, bool &numberedListOpen,
+                         const std::function<void()> &onQuotedLink = {});
 // Windows-1252 bytes; a character outside the code page becomes "&#N;".
 QByteArray encodePage(const QString &text);
 

@@ -5,10 +5,10 @@ namespace {
 // The page says it is ISO-8859-1 (the bytes are Windows-1252, which browsers read
 // for that label); the policy beside it keeps the preview from running anything
 // the post may smuggle in, whatever the quoting of its tags.
-const QLatin1String kContentMeta(
-    "        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src * data: file:; "
-    "style-src 'unsafe-inline'\">");
+const QLatin1String
+    kContentMeta("        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
+                 "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src * data: file:; "
+                 "style-src 'unsafe-inline'\">");
 
 } // namespace
 
@@ -46,8 +46,8 @@ QString QuoteBlockOpen()
                           "border-style:groove;\" bgcolor=\"#EFEFEF\" width=\"81%\" cellspacing=\"0\">\r\n"
                           "        <tr><padding>\r\n"
                           "            <td width=\"auto\">\r\n"
-                          "                ")
-        + quoteParagraphOpener();
+                          "                ") +
+           quoteParagraphOpener();
 }
 
 QString QuoteBlockClose()

@@ -98,7 +98,7 @@ qsizetype IndexedPreviewLine::indexOf(const QString &s, qsizetype from) const
 }
 
 void IndexedPreviewLine::countAround(const QString &text, const std::vector<Range> &ranges, const QString &c,
-                              qsizetype &exact, qsizetype &anyCase)
+                                     qsizetype &exact, qsizetype &anyCase)
 {
     const qsizetype n = c.size();
     const qsizetype lastStart = text.size() - n;
@@ -262,8 +262,7 @@ void IndexedPreviewLine::moveUnsearched(const std::vector<Range> &old, const std
     // Where a position of the old text stands in the new one; a position inside
     // a replaced range goes to the start (low) or the end (high) of its replacement.
     auto map = [&](qsizetype x, bool high) -> qsizetype {
-        auto it = std::upper_bound(old.begin(), old.end(), x,
-                                   [](qsizetype v, const Range &r) { return v < r.start; });
+        auto it = std::upper_bound(old.begin(), old.end(), x, [](qsizetype v, const Range &r) { return v < r.start; });
         if (it == old.begin())
             return x;
         const size_t k = size_t(it - old.begin()) - 1;

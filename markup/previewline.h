@@ -84,8 +84,8 @@ private:
     void replaceRanges(const std::vector<Range> &ranges, const QString &to);
     // The occurrences of c starting where an edit of ranges could have made or
     // broken one.
-    static void countAround(const QString &text, const std::vector<Range> &ranges, const QString &c,
-                            qsizetype &exact, qsizetype &anyCase);
+    static void countAround(const QString &text, const std::vector<Range> &ranges, const QString &c, qsizetype &exact,
+                            qsizetype &anyCase);
     const Counted *counted(const QString &s) const;
 
     QString m_text;

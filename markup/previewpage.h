@@ -62,8 +62,8 @@ private:
     {
         QString from;
         QString to;
-        int key = -1;              // a character every match must hold (not a letter), or -1
-        std::vector<int> listed;   // items whose bit may be set
+        int key = -1;            // a character every match must hold (not a letter), or -1
+        std::vector<int> listed; // items whose bit may be set
     };
     struct Item
     {

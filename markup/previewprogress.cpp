@@ -34,8 +34,7 @@ PreviewProgress::PreviewProgress(QWidget *parent)
     const int memoHeight = height() - 40;
     m_ui->memo->setGeometry(width() / 2 - memoWidth / 2, height() / 2 - memoHeight / 2, memoWidth, memoHeight);
     const int barWidth = width() - 24;
-    m_ui->progressBar->setGeometry(width() / 2 - barWidth / 2, height() - 27, barWidth,
-                                   m_ui->progressBar->height());
+    m_ui->progressBar->setGeometry(width() / 2 - barWidth / 2, height() - 27, barWidth, m_ui->progressBar->height());
     m_ui->progressBar->setMinimum(0);
     m_ui->progressBar->raise();
 }

@@ -168,8 +168,8 @@ const Entry *find(MarkupFeature feature, Dialect dialect)
 
 bool takesArgument(MarkupFeature feature)
 {
-    return feature == F::Color || feature == F::Font || feature == F::LienTexte || feature == F::LienImage
-           || feature == F::EmailTexte || feature == F::EmailImage;
+    return feature == F::Color || feature == F::Font || feature == F::LienTexte || feature == F::LienImage ||
+           feature == F::EmailTexte || feature == F::EmailImage;
 }
 
 } // namespace

@@ -17,8 +17,8 @@ Tascii::Tascii(QWidget *parent) : QDialog(parent)
     setupUi(this);
     // A dialog's caption holds its title and the close button only: no
     // window manager adds minimise or maximise buttons to it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     ascii = this;
     setFixedSize(447, 154);
     ALed2->hide();

@@ -30,7 +30,8 @@ const QString kChestFileName = QStringLiteral("Coffre_Images.txt");
 const QString kSection = QStringLiteral("PATH CI");
 const QString kKey = QStringLiteral("CI");
 const QString kNoFolder = QStringLiteral("Erreur création SpecialFolder ");
-const QString kNoFolderOrigin = QStringLiteral("Erreur création SpecialFolder en ...\\Pastelmoirine\\Coffre_Images.txt");
+const QString kNoFolderOrigin =
+    QStringLiteral("Erreur création SpecialFolder en ...\\Pastelmoirine\\Coffre_Images.txt");
 const QString kMissingFile = QStringLiteral("Votre fichier texte du Coffre à Images est introuvable !");
 const QString kOpenTitle = QStringLiteral("Ouvrir un fichier texte Coffre à Images...");
 const QString kOpenFilter = QStringLiteral("Fichier texte  (*.TXT *.txt)");
@@ -49,17 +50,21 @@ const QString kTypingRefused = QStringLiteral(
     "aux Images.\r\n2. Clic sur item \"Édition fichier texte\".");
 const QString kProtectedBody = QStringLiteral(
     "   Afin d'éviter de supprimer involontairement le fichier\r\n   \"Coffre_Images.txt\", lors d'une désinstallation "
-    "de Pastelmoirine ;\r\n   %1 en \"Program Files\" est volontairement\r\n   verrouillée par Pastelmoirine.\r\n\r\n\r\n"
-    "   NOTE IMPORTANTE :\r\n   Le fichier \"Coffre_Images.txt\" existant dans le dossier \"Program Files\"\r\n   reste "
+    "de Pastelmoirine ;\r\n   %1 en \"Program Files\" est volontairement\r\n   verrouillée par "
+    "Pastelmoirine.\r\n\r\n\r\n"
+    "   NOTE IMPORTANTE :\r\n   Le fichier \"Coffre_Images.txt\" existant dans le dossier \"Program Files\"\r\n   "
+    "reste "
     "toujours celui d'origine ; mais actualisé suivant les updates\r\n   et nouvelles versions de Pastelmoirine.\r\n   "
-    "Par contre, il existe un autre fichier \"Coffre_Images.txt\", ce dernier\r\n   étant libremant éditable et destiné "
-    "spécialement à cet effet. Il est\r\n   situé dans votre dossier \"Utilisateur personnel\". Ce chemin est indiqué\r\n"
+    "Par contre, il existe un autre fichier \"Coffre_Images.txt\", ce dernier\r\n   étant libremant éditable et "
+    "destiné "
+    "spécialement à cet effet. Il est\r\n   situé dans votre dossier \"Utilisateur personnel\". Ce chemin est "
+    "indiqué\r\n"
     "   en Foire Aux Questions de Pastelmoirine, voir la question numéro 28.\r\n\r\n   Merci de choisir un fichier se "
     "situant ailleurs qu'en \"Program Files\"...");
-const QString kProtectedOpen = QStringLiteral("   OUVERTURE ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n")
-    + kProtectedBody.arg(QStringLiteral("toute ouverture de fichier"));
-const QString kProtectedEdit = QStringLiteral("   ÉDITION ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n")
-    + kProtectedBody.arg(QStringLiteral("toute édition de fichier"));
+const QString kProtectedOpen = QStringLiteral("   OUVERTURE ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n") +
+                               kProtectedBody.arg(QStringLiteral("toute ouverture de fichier"));
+const QString kProtectedEdit = QStringLiteral("   ÉDITION ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n") +
+                               kProtectedBody.arg(QStringLiteral("toute édition de fichier"));
 
 // Chest files are lists of links: bigger ones are not shown.
 constexpr qint64 kLargestChest = 64 * 1024 * 1024;
@@ -430,8 +435,7 @@ void TCoffreImages::FindDialog1Find()
         return;
     }
     if (Desktop::messageBox(this, kEndReached.arg(what), kCaption, Desktop::Buttons::YesNo,
-                            Desktop::Icon::Information)
-        == Desktop::IdYes) {
+                            Desktop::Icon::Information) == Desktop::IdYes) {
         RichEditURL->setFocus();
         select(0, what.size());
         RichEditURL->ensureCursorVisible();

@@ -30,19 +30,19 @@ const QString NoticeText = QStringLiteral("\r\nLe BBCode généré, est placé d
 // 201 waits of 10 ms.
 constexpr int NoticeMilliseconds = 2010;
 
-const QString PageHelp = QStringLiteral(
-    "1. Ouvrez dans votre navigateur la page Web vers laquelle le lien doit pointer.\n"
-    "2. Cliquez une fois dans la barre d'adresse, en haut de la fenêtre du navigateur : "
-    "l'adresse entière se sélectionne (sinon, tapez Ctrl+A).\n"
-    "3. Copiez-la : clic droit puis « Copier », ou Ctrl+C.\n"
-    "4. Revenez ici : l'adresse est dans votre Presse-papiers, l'étape 2 est faite.");
-const QString ImageHelp = QStringLiteral(
-    "1. Dans la page Web, faites un clic droit sur l'image.\n"
-    "2. Choisissez « Propriétés de l'image » (ou « Informations sur l'image »).\n"
-    "3. Dans la boîte qui s'ouvre, sélectionnez toute l'adresse (URL) de l'image ; "
-    "si elle est coupée, élargissez la boîte pour la voir en entier.\n"
-    "4. Copiez-la : clic droit puis « Copier », ou Ctrl+C.\n"
-    "Certains navigateurs proposent aussi directement « Copier l'adresse de l'image ».");
+const QString PageHelp =
+    QStringLiteral("1. Ouvrez dans votre navigateur la page Web vers laquelle le lien doit pointer.\n"
+                   "2. Cliquez une fois dans la barre d'adresse, en haut de la fenêtre du navigateur : "
+                   "l'adresse entière se sélectionne (sinon, tapez Ctrl+A).\n"
+                   "3. Copiez-la : clic droit puis « Copier », ou Ctrl+C.\n"
+                   "4. Revenez ici : l'adresse est dans votre Presse-papiers, l'étape 2 est faite.");
+const QString ImageHelp =
+    QStringLiteral("1. Dans la page Web, faites un clic droit sur l'image.\n"
+                   "2. Choisissez « Propriétés de l'image » (ou « Informations sur l'image »).\n"
+                   "3. Dans la boîte qui s'ouvre, sélectionnez toute l'adresse (URL) de l'image ; "
+                   "si elle est coupée, élargissez la boîte pour la voir en entier.\n"
+                   "4. Copiez-la : clic droit puis « Copier », ou Ctrl+C.\n"
+                   "Certains navigateurs proposent aussi directement « Copier l'adresse de l'image ».");
 
 bool clipboardHasText()
 {
@@ -99,8 +99,8 @@ THyperliensFaciles::THyperliensFaciles(QWidget *parent) : QWidget(parent)
     setupUi(this);
     HyperliensFaciles = this;
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(751, 379);
     // The five tabs share the window's width without scroll arrows.
     QTabBar *tabs = PageControl1->tabBar();
@@ -175,24 +175,75 @@ void THyperliensFaciles::clearEdit(QLineEdit *edit)
     edit->setFocus();
 }
 
-void THyperliensFaciles::BitBtn1Click() { clearEdit(Edit38); }
-void THyperliensFaciles::BitBtn2Click() { clearEdit(Edit28); }
-void THyperliensFaciles::BitBtn3Click() { clearEdit(Edit58); }
-void THyperliensFaciles::BitBtn4Click() { clearEdit(Edit88); }
-void THyperliensFaciles::BitBtn5Click() { clearEdit(Edit61); }
-void THyperliensFaciles::BitBtn6Click() { clearEdit(Edit68); }
-void THyperliensFaciles::BitBtn7Click() { clearEdit(Edit78); }
-void THyperliensFaciles::BitBtn8Click() { clearEdit(Edit48); }
-void THyperliensFaciles::BitBtn9Click() { clearEdit(Edit98); }
+void THyperliensFaciles::BitBtn1Click()
+{
+    clearEdit(Edit38);
+}
+void THyperliensFaciles::BitBtn2Click()
+{
+    clearEdit(Edit28);
+}
+void THyperliensFaciles::BitBtn3Click()
+{
+    clearEdit(Edit58);
+}
+void THyperliensFaciles::BitBtn4Click()
+{
+    clearEdit(Edit88);
+}
+void THyperliensFaciles::BitBtn5Click()
+{
+    clearEdit(Edit61);
+}
+void THyperliensFaciles::BitBtn6Click()
+{
+    clearEdit(Edit68);
+}
+void THyperliensFaciles::BitBtn7Click()
+{
+    clearEdit(Edit78);
+}
+void THyperliensFaciles::BitBtn8Click()
+{
+    clearEdit(Edit48);
+}
+void THyperliensFaciles::BitBtn9Click()
+{
+    clearEdit(Edit98);
+}
 
-void THyperliensFaciles::SpeedButton1Click() { composeWithClipboardAddress(MarkupFeature::LienTexte, Edit38); }
-void THyperliensFaciles::SpeedButton2Click() { composeWithClipboardAddress(MarkupFeature::LienImage, Edit28); }
-void THyperliensFaciles::SpeedButton3Click() { composeWithClipboardAddress(MarkupFeature::LienTexte, Edit58); }
-void THyperliensFaciles::SpeedButton4Click() { composeWithClipboardAddress(MarkupFeature::LienImage, Edit88); }
-void THyperliensFaciles::SpeedButton5Click() { composeMailText(); }
-void THyperliensFaciles::SpeedButton6Click() { composeMailImage(); }
-void THyperliensFaciles::SpeedButton7Click() { composeWithClipboardAddress(MarkupFeature::LienTexte, Edit48); }
-void THyperliensFaciles::SpeedButton8Click() { composeWithClipboardAddress(MarkupFeature::LienImage, Edit98); }
+void THyperliensFaciles::SpeedButton1Click()
+{
+    composeWithClipboardAddress(MarkupFeature::LienTexte, Edit38);
+}
+void THyperliensFaciles::SpeedButton2Click()
+{
+    composeWithClipboardAddress(MarkupFeature::LienImage, Edit28);
+}
+void THyperliensFaciles::SpeedButton3Click()
+{
+    composeWithClipboardAddress(MarkupFeature::LienTexte, Edit58);
+}
+void THyperliensFaciles::SpeedButton4Click()
+{
+    composeWithClipboardAddress(MarkupFeature::LienImage, Edit88);
+}
+void THyperliensFaciles::SpeedButton5Click()
+{
+    composeMailText();
+}
+void THyperliensFaciles::SpeedButton6Click()
+{
+    composeMailImage();
+}
+void THyperliensFaciles::SpeedButton7Click()
+{
+    composeWithClipboardAddress(MarkupFeature::LienTexte, Edit48);
+}
+void THyperliensFaciles::SpeedButton8Click()
+{
+    composeWithClipboardAddress(MarkupFeature::LienImage, Edit98);
+}
 
 void THyperliensFaciles::refuse(const QString &message)
 {
@@ -361,8 +412,7 @@ QPixmap THyperliensFaciles::captureSchematic()
     p.setPen(Qt::NoPen);
     p.drawRect(urlField.adjusted(3, 3, -3, -3));
     p.setPen(Qt::white);
-    p.drawText(urlField.adjusted(5, 0, -5, 0), Qt::AlignVCenter,
-               QStringLiteral("https://img.exemple.fr/photo.png"));
+    p.drawText(urlField.adjusted(5, 0, -5, 0), Qt::AlignVCenter, QStringLiteral("https://img.exemple.fr/photo.png"));
     // The box is widened when the address does not fit.
     drawArrow(p, QPointF(box.right() - 30, box.top() + 49), QPointF(box.right() - 4, box.top() + 49));
     p.setPen(Qt::black);

@@ -31,8 +31,8 @@ TPalette::TPalette(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Palette"));
     setupUi(this);
     // Its narrow caption has room for the title beside the close button only.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(139, 106);
     FormCreate();
 }

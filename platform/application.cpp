@@ -4,8 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Castorbleu"));
     setApplicationName(QStringLiteral("Pastelmoirine"));

@@ -43,7 +43,12 @@ public:
         case Icon::Question: box.setIcon(QMessageBox::Question); break;
         }
         // clang-format on
-        struct Choice { QString text; int answer; QMessageBox::ButtonRole role; };
+        struct Choice
+        {
+            QString text;
+            int answer;
+            QMessageBox::ButtonRole role;
+        };
         QList<Choice> choices;
         // clang-format off
         switch (buttons) {
@@ -91,8 +96,8 @@ public:
 
     void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) override
     {
-        auto *dialog = new QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                                                | Qt::WindowTitleHint);
+        auto *dialog =
+            new QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(caption);
         auto *layout = new QVBoxLayout(dialog);
@@ -138,9 +143,15 @@ Handler &systemHandler()
     return system;
 }
 
-void setHandler(Handler *h) { g_handler = h; }
+void setHandler(Handler *h)
+{
+    g_handler = h;
+}
 
-Handler *handler() { return g_handler ? g_handler : &systemHandler(); }
+Handler *handler()
+{
+    return g_handler ? g_handler : &systemHandler();
+}
 
 int messageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon,
                int defaultAnswer)
@@ -148,18 +159,30 @@ int messageBox(QWidget *parent, const QString &text, const QString &title, Butto
     return handler()->messageBox(parent, text, title, buttons, icon, defaultAnswer);
 }
 
-void beep(Beep kind) { handler()->beep(kind); }
+void beep(Beep kind)
+{
+    handler()->beep(kind);
+}
 
 void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds)
 {
     handler()->notice(parent, caption, text, milliseconds);
 }
 
-bool openUrl(const QUrl &url) { return handler()->openUrl(url); }
+bool openUrl(const QUrl &url)
+{
+    return handler()->openUrl(url);
+}
 
-bool openFile(const QString &path) { return handler()->openUrl(QUrl::fromLocalFile(path)); }
+bool openFile(const QString &path)
+{
+    return handler()->openUrl(QUrl::fromLocalFile(path));
+}
 
-bool openWith(const QString &path) { return handler()->openWith(path); }
+bool openWith(const QString &path)
+{
+    return handler()->openWith(path);
+}
 
 bool isSafeLinkScheme(const QUrl &url)
 {

@@ -21,8 +21,8 @@ class Handler
 {
 public:
     virtual ~Handler() = default;
-    virtual int messageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons,
-                           Icon icon, int defaultAnswer) = 0;
+    virtual int messageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon,
+                           int defaultAnswer) = 0;
     virtual void beep(Beep kind) = 0;
     virtual void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) = 0;
     virtual bool openUrl(const QUrl &url) = 0;

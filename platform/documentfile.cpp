@@ -51,8 +51,9 @@ QString sizeText(qint64 bytes)
 {
     const double mb = double(bytes) / (1024 * 1024);
     // Whole megabytes stay whole; a size just over the limit shows its decimal.
-    const QString number = bytes % (1024 * 1024) == 0 ? QString::number(bytes / (1024 * 1024))
-                                                      : QString::number(mb, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString number = bytes % (1024 * 1024) == 0
+                               ? QString::number(bytes / (1024 * 1024))
+                               : QString::number(mb, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
     return number + QStringLiteral(" Mo");
 }
 
@@ -76,10 +77,9 @@ Result readBytes(const QString &path, QByteArray *bytes)
         return tooLarge(path, info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(kUnreadable.arg(shown(path),
-                                       file.error() == QFileDevice::PermissionsError || !info.isReadable()
-                                           ? kAccessDenied
-                                           : kReadFailed));
+        return failure(kUnreadable.arg(shown(path), file.error() == QFileDevice::PermissionsError || !info.isReadable()
+                                                        ? kAccessDenied
+                                                        : kReadFailed));
     QByteArray data;
     data.reserve(file.size());
     while (!file.atEnd()) {

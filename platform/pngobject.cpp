@@ -19,13 +19,13 @@ struct RawImage
 {
     uint32_t width = 0;
     uint32_t height = 0;
-    int colorType = 0;  // after the transforms
-    int bitDepth = 0;   // as declared
+    int colorType = 0; // after the transforms
+    int bitDepth = 0;  // as declared
     int interlace = 0;
     int channels = 0;
     size_t rowBytes = 0;
-    uint8_t *pixels = nullptr;  // malloc'd, rowBytes * height
-    png_bytep *rows = nullptr;  // malloc'd
+    uint8_t *pixels = nullptr; // malloc'd, rowBytes * height
+    png_bytep *rows = nullptr; // malloc'd
     png_color palette[256];
     int paletteCount = 0;
     uint8_t paletteAlpha[256];
@@ -45,7 +45,7 @@ struct Reader
 
 struct Writer
 {
-    uint8_t *data;  // malloc'd
+    uint8_t *data; // malloc'd
     size_t size;
     size_t capacity;
 };
@@ -140,8 +140,8 @@ bool decodeRaw(Reader *reader, RawImage *raw)
     raw->bitDepth = png_get_bit_depth(png, info);
     raw->interlace = png_get_interlace_type(png, info);
     const int type = png_get_color_type(png, info);
-    if (raw->width > uint32_t(TPNGObject::MaxSide) || raw->height > uint32_t(TPNGObject::MaxSide)
-        || uint64_t(raw->width) * raw->height > uint64_t(TPNGObject::MaxPixels)) {
+    if (raw->width > uint32_t(TPNGObject::MaxSide) || raw->height > uint32_t(TPNGObject::MaxSide) ||
+        uint64_t(raw->width) * raw->height > uint64_t(TPNGObject::MaxPixels)) {
         raw->tooLarge = 1;
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -252,7 +252,8 @@ bool TPNGObject::loadFromData(const QByteArray &bytes, QString *error)
             if (raw.tooLarge)
                 *error = QStringLiteral("Image PNG trop grande : %1 × %2 pixels.").arg(raw.width).arg(raw.height);
             else
-                *error = QStringLiteral("Image PNG endommagée ou illisible (%1).").arg(QString::fromLatin1(raw.message));
+                *error =
+                    QStringLiteral("Image PNG endommagée ou illisible (%1).").arg(QString::fromLatin1(raw.message));
         }
         return false;
     }
@@ -261,11 +262,21 @@ bool TPNGObject::loadFromData(const QByteArray &bytes, QString *error)
     m_bitDepth = raw.bitDepth;
     m_interlaced = raw.interlace != PNG_INTERLACE_NONE;
     switch (raw.colorType) {
-    case PNG_COLOR_TYPE_GRAY: m_colorType = ctGrey; break;
-    case PNG_COLOR_TYPE_RGB: m_colorType = ctRGB; break;
-    case PNG_COLOR_TYPE_PALETTE: m_colorType = ctPalette; break;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: m_colorType = ctGreyAlpha; break;
-    default: m_colorType = ctRGBAlpha; break;
+    case PNG_COLOR_TYPE_GRAY:
+        m_colorType = ctGrey;
+        break;
+    case PNG_COLOR_TYPE_RGB:
+        m_colorType = ctRGB;
+        break;
+    case PNG_COLOR_TYPE_PALETTE:
+        m_colorType = ctPalette;
+        break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        m_colorType = ctGreyAlpha;
+        break;
+    default:
+        m_colorType = ctRGBAlpha;
+        break;
     }
     const int colourSamples = samplesPerPixel();
     const size_t pixels = size_t(m_width) * size_t(m_height);
@@ -291,8 +302,9 @@ bool TPNGObject::loadFromData(const QByteArray &bytes, QString *error)
             const int grey = qMin<int>(raw.transparentColor.gray, maximum) * scale;
             m_transparentColor = qRgb(grey, grey, grey);
         } else {
-            m_transparentColor = qRgb(qMin<int>(raw.transparentColor.red, 255), qMin<int>(raw.transparentColor.green, 255),
-                                      qMin<int>(raw.transparentColor.blue, 255));
+            m_transparentColor =
+                qRgb(qMin<int>(raw.transparentColor.red, 255), qMin<int>(raw.transparentColor.green, 255),
+                     qMin<int>(raw.transparentColor.blue, 255));
         }
     }
     freeRaw(&raw);
@@ -557,7 +569,7 @@ void TPNGObject::draw(QPainter &painter, const QRect &rect) const
 
 bool TPNGObject::operator==(const TPNGObject &other) const
 {
-    return m_width == other.m_width && m_height == other.m_height && m_colorType == other.m_colorType
-        && m_hasTransparentColor == other.m_hasTransparentColor && m_transparentColor == other.m_transparentColor
-        && m_samples == other.m_samples && m_alpha == other.m_alpha && m_palette == other.m_palette;
+    return m_width == other.m_width && m_height == other.m_height && m_colorType == other.m_colorType &&
+           m_hasTransparentColor == other.m_hasTransparentColor && m_transparentColor == other.m_transparentColor &&
+           m_samples == other.m_samples && m_alpha == other.m_alpha && m_palette == other.m_palette;
 }

@@ -80,8 +80,7 @@ void reportUnreadable(const QString &path)
 
 // Every read-modify-write of a file runs under a lock file beside it, so two
 // instances writing at once each keep the other's keys.
-template<typename Change>
-bool modify(const QString &path, Change change)
+template <typename Change> bool modify(const QString &path, Change change)
 {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs))
@@ -221,8 +220,7 @@ bool writeEntry(const QString &path, Lines &l, const QString &section, const QSt
 
 } // namespace
 
-IniFile::IniFile(QString path)
-    : m_path(std::move(path))
+IniFile::IniFile(QString path) : m_path(std::move(path))
 {
 }
 

@@ -187,18 +187,59 @@ const QHash<QByteArray, Word> &wordTable()
             {"u", Word::Unicode}, {"uc", Word::UnicodeSkip}, {"bin", Word::Bin},
         };
         // clang-format on
-        for (const char *u : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-                              "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
-                              "ulwave"})
+        for (const char *u :
+             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd", "ulthdash",
+              "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
             t.insert(u, Word::Underline);
         // Groups whose content is never text of the document.
-        for (const char *d : {"author", "buptim", "colorschememapping", "comment", "creatim", "datastore",
-                              "doccomm", "fldinst", "footer", "footerf", "footerl", "footerr", "footnote",
-                              "ftncn", "ftnsep", "ftnsepc", "generator", "header", "headerf", "headerl",
-                              "headerr", "info", "keywords", "latentstyles", "listoverridetable", "listtable",
-                              "nonshppict", "object", "objdata", "operator", "pict", "pn", "printim", "private",
-                              "revtbl", "revtim", "rsidtbl", "rxe", "shp", "shpinst", "stylesheet", "subject",
-                              "tc", "themedata", "title", "txe", "xe", "xmlnstbl"})
+        for (const char *d : {"author",
+                              "buptim",
+                              "colorschememapping",
+                              "comment",
+                              "creatim",
+                              "datastore",
+                              "doccomm",
+                              "fldinst",
+                              "footer",
+                              "footerf",
+                              "footerl",
+                              "footerr",
+                              "footnote",
+                              "ftncn",
+                              "ftnsep",
+                              "ftnsepc",
+                              "generator",
+                              "header",
+                              "headerf",
+                              "headerl",
+                              "headerr",
+                              "info",
+                              "keywords",
+                              "latentstyles",
+                              "listoverridetable",
+                              "listtable",
+                              "nonshppict",
+                              "object",
+                              "objdata",
+                              "operator",
+                              "pict",
+                              "pn",
+                              "printim",
+                              "private",
+                              "revtbl",
+                              "revtim",
+                              "rsidtbl",
+                              "rxe",
+                              "shp",
+                              "shpinst",
+                              "stylesheet",
+                              "subject",
+                              "tc",
+                              "themedata",
+                              "title",
+                              "txe",
+                              "xe",
+                              "xmlnstbl"})
             t.insert(d, Word::SkipDestination);
         return t;
     }();
@@ -417,10 +458,7 @@ private:
         return true;
     }
 
-    void skipBinary(int count)
-    {
-        m_pos += std::clamp<qint64>(count, 0, m_data.size() - m_pos);
-    }
+    void skipBinary(int count) { m_pos += std::clamp<qint64>(count, 0, m_data.size() - m_pos); }
 
     void controlWord(Word word, bool hasParam, int param)
     {
@@ -449,7 +487,8 @@ private:
             case Word::Green: m_green = component; m_colorGiven = true; break;
             case Word::Blue: m_blue = component; m_colorGiven = true; break;
             // clang-format on
-            default: break;
+            default:
+                break;
             }
             return;
         }
@@ -535,12 +574,15 @@ private:
             commitFont();
             m_fontNumber = param;
             break;
-        case Word::Charset: m_fontCodePage = codePageOfCharset(param); break;
+        case Word::Charset:
+            m_fontCodePage = codePageOfCharset(param);
+            break;
         case Word::Cpg:
             if (m_codePages.known(param))
                 m_fontCodePage = param;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -578,8 +620,8 @@ private:
             return;
         QByteArray name = m_fontName.trimmed();
         if (m_fonts.size() < kMaxTableEntries || m_fonts.contains(m_fontNumber))
-            m_fonts.insert(m_fontNumber,
-                           {m_codePages.decode(name, m_fontCodePage > 0 ? m_fontCodePage : m_codePage), m_fontCodePage});
+            m_fonts.insert(m_fontNumber, {m_codePages.decode(name, m_fontCodePage > 0 ? m_fontCodePage : m_codePage),
+                                          m_fontCodePage});
         m_fontNumber = INT_MIN;
         m_fontCodePage = 0;
         m_fontName.clear();

@@ -12,11 +12,12 @@ namespace {
 const QHash<QByteArray, int> &elementWords()
 {
     static const QHash<QByteArray, int> table = {
-        {"pict", Pictures}, {"shp", Pictures}, {"shppict", Pictures}, {"nonshppict", Pictures},
-        {"object", Pictures}, {"trowd", Tables}, {"header", HeadersFooters}, {"headerl", HeadersFooters},
-        {"headerr", HeadersFooters}, {"headerf", HeadersFooters}, {"footer", HeadersFooters},
-        {"footerl", HeadersFooters}, {"footerr", HeadersFooters}, {"footerf", HeadersFooters},
-        {"footnote", Footnotes}, {"field", Fields},
+        {"pict", Pictures},          {"shp", Pictures},           {"shppict", Pictures},
+        {"nonshppict", Pictures},    {"object", Pictures},        {"trowd", Tables},
+        {"header", HeadersFooters},  {"headerl", HeadersFooters}, {"headerr", HeadersFooters},
+        {"headerf", HeadersFooters}, {"footer", HeadersFooters},  {"footerl", HeadersFooters},
+        {"footerr", HeadersFooters}, {"footerf", HeadersFooters}, {"footnote", Footnotes},
+        {"field", Fields},
     };
     return table;
 }

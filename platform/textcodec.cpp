@@ -7,10 +7,10 @@ namespace TextCodec {
 namespace {
 
 // 0x80..0x9F; the undefined bytes keep their own value as a C1 control.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(const QByteArray &bytes)
@@ -46,7 +46,8 @@ bool isValidUtf8(const QByteArray &bytes)
                 return false;
             cp = (cp << 6) | (c & 0x3F);
         }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+            (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
         i += extra + 1;
     }
@@ -70,8 +71,7 @@ QByteArray firstLineBreak(const QString &text)
         if (text.at(i) == QLatin1Char('\n'))
             return "\n";
         if (text.at(i) == QLatin1Char('\r'))
-            return (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ? QByteArray("\r\n")
-                                                                                : QByteArray("\r");
+            return (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ? QByteArray("\r\n") : QByteArray("\r");
     }
     return "\n";
 }

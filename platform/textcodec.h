@@ -13,7 +13,7 @@ enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 struct Format
 {
     Encoding encoding = Encoding::Utf8;
-    bool bom = false; // always true for UTF-16
+    bool bom = false;            // always true for UTF-16
     QByteArray lineBreak = "\n"; // the first line break found: "\r\n", "\n" or "\r"
 };
 

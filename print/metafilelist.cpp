@@ -108,8 +108,8 @@ void TMetafileEntry::CopyToStorage()
     const qint64 at = inPlace ? Offset : end;
     // Flushed at once: a full disk must fail here, while the page is still in memory.
     auto *fileDevice = qobject_cast<QFileDevice *>(file);
-    const bool ok = file->seek(at) && file->write(bytes) == bytes.size() && (!fileDevice || fileDevice->flush())
-                    && (!inPlace || file->size() <= at + bytes.size() || resizeDevice(file, at + bytes.size()));
+    const bool ok = file->seek(at) && file->write(bytes) == bytes.size() && (!fileDevice || fileDevice->flush()) &&
+                    (!inPlace || file->size() <= at + bytes.size() || resizeDevice(file, at + bytes.size()));
     if (!ok) {
         const QString why = file->errorString();
         // Nothing half-written stays behind: the file ends where it ended.
@@ -125,7 +125,9 @@ void TMetafileEntry::CopyToStorage()
 
 // --- TMetafileList -----------------------------------------------------------
 
-TMetafileList::TMetafileList(QObject *parent) : QObject(parent) {}
+TMetafileList::TMetafileList(QObject *parent) : QObject(parent)
+{
+}
 
 TMetafileList::~TMetafileList()
 {
@@ -179,8 +181,8 @@ void TMetafileList::Delete(int Index)
     TMetafileEntry *entry = FEntries.at(Index);
     if (entry->States.testFlag(TMetafileEntry::msInMemory))
         FCachedEntries.removeOne(entry);
-    if (entry->States.testFlag(TMetafileEntry::msInStorage) && FDataStream
-        && entry->Offset + entry->Size == FDataStream->size())
+    if (entry->States.testFlag(TMetafileEntry::msInStorage) && FDataStream &&
+        entry->Offset + entry->Size == FDataStream->size())
         resizeDevice(FDataStream.get(), entry->Offset);
     FEntries.removeAt(Index);
     delete entry;

@@ -176,9 +176,9 @@ bool TRichEditPDF::LoadFromFile(const QString &path)
 
 QRect TRichEditPDF::layoutRectTwips() const
 {
-    return QRect(QPoint(roundEven(LeftMargin * 1440.0), roundEven(TopMargin * 1440.0)),
-                 QPoint(roundEven((PageWidth - RightMargin) * 1440.0) - 1,
-                        roundEven((PageHeight - BottomMargin) * 1440.0) - 1));
+    return QRect(
+        QPoint(roundEven(LeftMargin * 1440.0), roundEven(TopMargin * 1440.0)),
+        QPoint(roundEven((PageWidth - RightMargin) * 1440.0) - 1, roundEven((PageHeight - BottomMargin) * 1440.0) - 1));
 }
 
 QRect TRichEditPDF::pageRectTwips() const

@@ -10,10 +10,7 @@
 class PrintError : public std::runtime_error
 {
 public:
-    explicit PrintError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit PrintError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:

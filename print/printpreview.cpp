@@ -75,7 +75,7 @@ void TPrintPreview::SetPaperSize(int Width, int Height)
         return;
     m_pageExtent = size;
     m_paperType = m_orientation == QPageLayout::Landscape ? FindPaperTypeBySize(size.height(), size.width())
-                                                         : FindPaperTypeBySize(size.width(), size.height());
+                                                          : FindPaperTypeBySize(size.width(), size.height());
     PaperChanged();
 }
 
@@ -96,7 +96,7 @@ void TPrintPreview::SetPaperSizeOrientation(int Width, int Height, QPageLayout::
     m_pageExtent = size;
     m_orientation = Orientation;
     m_paperType = Orientation == QPageLayout::Landscape ? FindPaperTypeBySize(size.height(), size.width())
-                                                       : FindPaperTypeBySize(size.width(), size.height());
+                                                        : FindPaperTypeBySize(size.width(), size.height());
     PaperChanged();
 }
 
@@ -151,8 +151,8 @@ int TPrintPreview::VertPixelsPerInch() const
 
 void TPrintPreview::UpdateExtends()
 {
-    m_deviceExtent = QSize(ConvertX(m_pageExtent.width(), m_units, mmPixel),
-                           ConvertY(m_pageExtent.height(), m_units, mmPixel));
+    m_deviceExtent =
+        QSize(ConvertX(m_pageExtent.width(), m_units, mmPixel), ConvertY(m_pageExtent.height(), m_units, mmPixel));
 }
 
 // --- Page canvases -----------------------------------------------------------
@@ -362,8 +362,8 @@ bool TPrintPreview::DeletePage(int PageNo)
 
 bool TPrintPreview::MovePage(int OldPageNo, int NewPageNo)
 {
-    if (m_state != psReady || OldPageNo == NewPageNo || OldPageNo < 1 || OldPageNo > TotalPages() || NewPageNo < 1
-        || NewPageNo > TotalPages())
+    if (m_state != psReady || OldPageNo == NewPageNo || OldPageNo < 1 || OldPageNo > TotalPages() || NewPageNo < 1 ||
+        NewPageNo > TotalPages())
         return false;
     m_pages->Move(OldPageNo - 1, NewPageNo - 1);
     if (m_currentPage == OldPageNo)

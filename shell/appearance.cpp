@@ -57,14 +57,38 @@ void TForm1::applyTheme(int number)
     }
 }
 
-void TForm1::SkinParDefaut() { applyTheme(1); }
-void TForm1::SkinFreegaia() { applyTheme(2); }
-void TForm1::SkinPCAstuces() { applyTheme(3); }
-void TForm1::SkinZebulon() { applyTheme(4); }
-void TForm1::SkinGold() { applyTheme(5); }
-void TForm1::SkinAlaska() { applyTheme(6); }
-void TForm1::SkinAmazonie() { applyTheme(7); }
-void TForm1::SkinVentorelle() { applyTheme(8); }
+void TForm1::SkinParDefaut()
+{
+    applyTheme(1);
+}
+void TForm1::SkinFreegaia()
+{
+    applyTheme(2);
+}
+void TForm1::SkinPCAstuces()
+{
+    applyTheme(3);
+}
+void TForm1::SkinZebulon()
+{
+    applyTheme(4);
+}
+void TForm1::SkinGold()
+{
+    applyTheme(5);
+}
+void TForm1::SkinAlaska()
+{
+    applyTheme(6);
+}
+void TForm1::SkinAmazonie()
+{
+    applyTheme(7);
+}
+void TForm1::SkinVentorelle()
+{
+    applyTheme(8);
+}
 
 void TForm1::CheckSkinItemDefaut()
 {
@@ -72,8 +96,8 @@ void TForm1::CheckSkinItemDefaut()
         Dfaut->setChecked(false);
         return;
     }
-    const bool other = PCAstuces->isChecked() || Zebulon->isChecked() || Gold->isChecked() || Alaska->isChecked()
-        || Amazonie->isChecked() || Ventorelle->isChecked();
+    const bool other = PCAstuces->isChecked() || Zebulon->isChecked() || Gold->isChecked() || Alaska->isChecked() ||
+                       Amazonie->isChecked() || Ventorelle->isChecked();
     Dfaut->setChecked(!other);
 }
 

@@ -9,8 +9,8 @@ BoardFontDialog::BoardFontDialog(QWidget *parent) : QDialog(parent)
     setupUi(this);
     // A dialog's caption holds its title and the close button only: no
     // window manager adds minimise or maximise buttons to it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(Texts::FontDialogTitle);
     connect(cbFontName, &QFontComboBox::currentFontChanged, this, &BoardFontDialog::updateSample);
     connect(edtFontSize, &QSpinBox::valueChanged, this, &BoardFontDialog::updateSample);

@@ -20,11 +20,11 @@ namespace {
 
 const QString kTemporaryFileName = QStringLiteral("Pastelmoirine.tmp");
 const QString kUnkeptTitle = QStringLiteral("Pastelmoirine et les documents RTF...");
-const QString kUnkeptQuestion = QStringLiteral(
-    "Le document RTF suivant contient des éléments que le Tableau Pastelmoirine ne conserve pas :\r\n"
-    "\"%1\"\r\n\r\nÉléments non conservés : %2.\r\n\r\n"
-    "Désirez-vous l'enregistrer sans ces éléments ?\r\n"
-    "(Non : le fichier reste tel qu'il est, le Tableau garde vos modifications.)");
+const QString kUnkeptQuestion =
+    QStringLiteral("Le document RTF suivant contient des éléments que le Tableau Pastelmoirine ne conserve pas :\r\n"
+                   "\"%1\"\r\n\r\nÉléments non conservés : %2.\r\n\r\n"
+                   "Désirez-vous l'enregistrer sans ces éléments ?\r\n"
+                   "(Non : le fichier reste tel qu'il est, le Tableau garde vos modifications.)");
 const QString kTextOrRtfFilter = QStringLiteral("Fichier texte ou texte enrichi (*.txt *.TXT *.rtf *.RTF)");
 
 // A question before a command that could lose the board's text.
@@ -291,8 +291,8 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
             MemLigne->setPlainText(DocumentFile::plainText(TransitSuperTableau->document()) + GetIndicLJ() +
                                    DocumentFile::plainText(EditLJ->document()));
             TextCodec::Format format = textFormat;
-            const DocumentFile::Result result = DocumentFile::save(path, DocumentFile::Kind::PlainText,
-                                                                   MemLigne->document(), &format);
+            const DocumentFile::Result result =
+                DocumentFile::save(path, DocumentFile::Kind::PlainText, MemLigne->document(), &format);
             if (!result.ok) {
                 // The strip keeps its text and the command stops: nothing is lost.
                 showError(this, Texts::SaveErrorTitle, result.message);
@@ -447,9 +447,9 @@ void TForm1::EnregistrerSous()
         return;
     if (QFileInfo::exists(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
-        const int answer = Desktop::messageBox(this, Texts::replaceQuestion(QDir::toNativeSeparators(path)),
-                                               Texts::ReplaceTitle, Desktop::Buttons::YesNoCancel,
-                                               Desktop::Icon::Warning, Desktop::IdNo);
+        const int answer =
+            Desktop::messageBox(this, Texts::replaceQuestion(QDir::toNativeSeparators(path)), Texts::ReplaceTitle,
+                                Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return;
     }

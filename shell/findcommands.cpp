@@ -3,8 +3,8 @@
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
-#include "platform/desktop.h"
 #include "markup/findreplace.h"
+#include "platform/desktop.h"
 #include "shell/undoring.h"
 
 #include <QTextBlock>
@@ -45,8 +45,8 @@ FindReplaceDialog *TForm1::searchDialog(bool replace)
 {
     FindReplaceDialog *&dialog = replace ? ReplaceDialog1 : FindDialog1;
     if (!dialog) {
-        dialog = new FindReplaceDialog(replace ? FindReplaceDialog::Kind::Replace : FindReplaceDialog::Kind::Find,
-                                       this);
+        dialog =
+            new FindReplaceDialog(replace ? FindReplaceDialog::Kind::Replace : FindReplaceDialog::Kind::Find, this);
         if (replace) {
             connect(dialog, &FindReplaceDialog::findNext, this, &TForm1::ReplaceDialog1Find);
             connect(dialog, &FindReplaceDialog::replaceOne, this, &TForm1::ReplaceDialog1Replace);
@@ -118,8 +118,7 @@ void TForm1::textSearch(const TextSearch::Options &options)
         return;
     }
     if (Desktop::messageBox(this, kEndReached.arg(what), kQuestionTitle, Desktop::Buttons::YesNo,
-                            Desktop::Icon::Information)
-        == Desktop::IdYes) {
+                            Desktop::Icon::Information) == Desktop::IdYes) {
         select(SuperTableau, 0, 0);
         SuperTableau->setFocus();
         SuperTableau->ensureCursorVisible();
@@ -140,9 +139,9 @@ void TForm1::ReplaceDialog1Replace()
     // The selected occurrence is the one replaced; otherwise the first one from
     // the character before the selection on.
     qsizetype at = -1;
-    if (current.hasSelection() && TextSearch::forward(text, what, current.selectionStart(), options)
-                                      == current.selectionStart()
-        && current.selectionEnd() - current.selectionStart() == what.size())
+    if (current.hasSelection() &&
+        TextSearch::forward(text, what, current.selectionStart(), options) == current.selectionStart() &&
+        current.selectionEnd() - current.selectionStart() == what.size())
         at = current.selectionStart();
     else
         at = TextSearch::forward(text, what, std::max(0, current.selectionStart() - 1), options);
@@ -187,8 +186,7 @@ void TForm1::nextOccurrence(qsizetype from)
     }
     Desktop::beep(Desktop::Beep::Asterisk);
     if (Desktop::messageBox(this, kEndReachedReplacing.arg(what), kQuestionTitle, Desktop::Buttons::YesNo,
-                            Desktop::Icon::Information)
-        == Desktop::IdYes) {
+                            Desktop::Icon::Information) == Desktop::IdYes) {
         select(SuperTableau, 0, 0);
         ReplaceDialog1Find();
     } else {

@@ -53,8 +53,7 @@ void TForm1::btnPDFClick()
     if (target != chosen && QFileInfo::exists(target)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         if (Desktop::messageBox(this, kReplaceQuestion.arg(QDir::toNativeSeparators(target)), kDialogTitle,
-                                Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo)
-            != Desktop::IdYes)
+                                Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo) != Desktop::IdYes)
             return;
     }
     if (!pdf.SaveToPDF(chosen))

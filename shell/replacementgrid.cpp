@@ -34,8 +34,7 @@ bool readLines(const QString &path, QStringList &lines)
 
 } // namespace
 
-ReplacementGrid::ReplacementGrid(QObject *parent)
-    : QAbstractTableModel(parent)
+ReplacementGrid::ReplacementGrid(QObject *parent) : QAbstractTableModel(parent)
 {
     setGridRowCount(kDesignRowCount);
 }
@@ -198,8 +197,8 @@ bool ReplacementGrid::write(const QString &path)
     for (int column = 0; column <= 1; ++column)
         for (int row = 1; row < rows; ++row)
             if (!m_cells[column].at(row).isEmpty())
-                text += QString::number(column) + QLatin1Char('#') + QString::number(row) + QLatin1Char('=')
-                        + m_cells[column].at(row) + QLatin1Char('\n');
+                text += QString::number(column) + QLatin1Char('#') + QString::number(row) + QLatin1Char('=') +
+                        m_cells[column].at(row) + QLatin1Char('\n');
     TextCodec::Format format;
     format.encoding = TextCodec::Encoding::Windows1252;
     format.lineBreak = "\r\n";

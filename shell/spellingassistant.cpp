@@ -46,8 +46,7 @@ QString textBeforeCaret(const QTextEdit *board, int count)
 
 } // namespace
 
-SpellingAssistant::SpellingAssistant(QObject *parent)
-    : QObject(parent)
+SpellingAssistant::SpellingAssistant(QObject *parent) : QObject(parent)
 {
 }
 
@@ -73,8 +72,7 @@ QString SpellingAssistant::adaptCase(const QString &found, const QString &replac
     return replacement;
 }
 
-int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &grid, const QColor &color,
-                                      bool beep)
+int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &grid, const QColor &color, bool beep)
 {
     if (m_busy)
         return 0;

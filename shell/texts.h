@@ -44,61 +44,61 @@ inline const QString ColorDialogTitle = QStringLiteral("Couleur du Tableau Paste
 // --- Edit commands and transforms ---
 
 inline const QString SelectionNoticeTitle = QStringLiteral("Pastelmoirine et les options avec sélection...");
-inline const QString SelectionNotice = QStringLiteral(
-        "PASTELMOIRINE VOUS GUIDE\r\n"
-        "\r\n"
-        "Cette option sollicite la sélection d'au moins DEUX lettres !\r\n"
-        "\r\n"
-        "Comment effectuer une sélection ?\r\n"
-        "Suffit de MAINTENIR le clic GAUCHE de votre souris en \"balayant\"          \r\n"
-        "la portion de lettres ou ligne(s) que vous désirez mettre en forme...\r\n"
-        "\r\n"
-        "Ensuite, suffira d'un seul clic sur l'item de formatage idoine et\r\n"
-        "le traitement sera automatiquement effectué en une seule opération.\r\n"
-        "\r\n"
-        "Pour traiter le texte entièrement :\r\n"
-        "Clic droit dans le Tableau Pastelmoirine, choisir : \"Tout sélectionner\",\r\n"
-        "et pour terminer ; un clic sur l'item de formatage idoine.");
+inline const QString SelectionNotice =
+    QStringLiteral("PASTELMOIRINE VOUS GUIDE\r\n"
+                   "\r\n"
+                   "Cette option sollicite la sélection d'au moins DEUX lettres !\r\n"
+                   "\r\n"
+                   "Comment effectuer une sélection ?\r\n"
+                   "Suffit de MAINTENIR le clic GAUCHE de votre souris en \"balayant\"          \r\n"
+                   "la portion de lettres ou ligne(s) que vous désirez mettre en forme...\r\n"
+                   "\r\n"
+                   "Ensuite, suffira d'un seul clic sur l'item de formatage idoine et\r\n"
+                   "le traitement sera automatiquement effectué en une seule opération.\r\n"
+                   "\r\n"
+                   "Pour traiter le texte entièrement :\r\n"
+                   "Clic droit dans le Tableau Pastelmoirine, choisir : \"Tout sélectionner\",\r\n"
+                   "et pour terminer ; un clic sur l'item de formatage idoine.");
 
 inline const QString CryptWarningTitle = QStringLiteral("Pastelmoirine et le cryptage...");
-inline const QString CryptWarning = QStringLiteral(
-        "   CRYPTAGE :\r\n"
-        "\r\n"
-        "   Pour des raisons évidentes, il est fortement déconseillé de\r\n"
-        "   crypter un texte déjà crypté.\r\n"
-        "\r\n"
-        "   Il est toujours prudent d'effectuer auparavant une copie.\r\n"
-        "\r\n"
-        "   Pastelmoirine autorise le cryptage unitaire ou global.\r\n"
-        "   (Unitaire : un ou plusieurs mots. Global : un texte entier)\r\n"
-        "\r\n"
-        "   Cette importante mise en garde, arrive une seule fois par session.\r\n"
-        "\r\n"
-        "   Tout espace sélectionné en trop, entraîne des caractères aléatoires.\r\n"
-        "\r\n"
-        "   Sur un fichier texte ouvert, n'oubliez pas la commande \"Rétablir\"...");
+inline const QString CryptWarning =
+    QStringLiteral("   CRYPTAGE :\r\n"
+                   "\r\n"
+                   "   Pour des raisons évidentes, il est fortement déconseillé de\r\n"
+                   "   crypter un texte déjà crypté.\r\n"
+                   "\r\n"
+                   "   Il est toujours prudent d'effectuer auparavant une copie.\r\n"
+                   "\r\n"
+                   "   Pastelmoirine autorise le cryptage unitaire ou global.\r\n"
+                   "   (Unitaire : un ou plusieurs mots. Global : un texte entier)\r\n"
+                   "\r\n"
+                   "   Cette importante mise en garde, arrive une seule fois par session.\r\n"
+                   "\r\n"
+                   "   Tout espace sélectionné en trop, entraîne des caractères aléatoires.\r\n"
+                   "\r\n"
+                   "   Sur un fichier texte ouvert, n'oubliez pas la commande \"Rétablir\"...");
 inline const QString DecryptWarningTitle = QStringLiteral("Pastelmoirine et le décryptage...");
-inline const QString DecryptWarning = QStringLiteral(
-        "   DÉCRYPTAGE :\r\n"
-        "\r\n"
-        "   Pour des raisons évidentes, il est fortement déconseillé de\r\n"
-        "   décrypter un texte déjà décrypté.\r\n"
-        "\r\n"
-        "   Il est toujours prudent d'effectuer auparavant une copie.\r\n"
-        "\r\n"
-        "   Pastelmoirine autorise le décryptage unitaire ou global.\r\n"
-        "   (Unitaire : un ou plusieurs mots. Global : un texte entier)\r\n"
-        "\r\n"
-        "   Cette importante mise en garde, arrive une seule fois par session.\r\n"
-        "\r\n"
-        "   Tout espace sélectionné en trop, entraîne des caractères aléatoires.\r\n"
-        "\r\n"
-        "   Sur un fichier texte ouvert, n'oubliez pas la commande \"Rétablir\"...");
+inline const QString DecryptWarning =
+    QStringLiteral("   DÉCRYPTAGE :\r\n"
+                   "\r\n"
+                   "   Pour des raisons évidentes, il est fortement déconseillé de\r\n"
+                   "   décrypter un texte déjà décrypté.\r\n"
+                   "\r\n"
+                   "   Il est toujours prudent d'effectuer auparavant une copie.\r\n"
+                   "\r\n"
+                   "   Pastelmoirine autorise le décryptage unitaire ou global.\r\n"
+                   "   (Unitaire : un ou plusieurs mots. Global : un texte entier)\r\n"
+                   "\r\n"
+                   "   Cette importante mise en garde, arrive une seule fois par session.\r\n"
+                   "\r\n"
+                   "   Tout espace sélectionné en trop, entraîne des caractères aléatoires.\r\n"
+                   "\r\n"
+                   "   Sur un fichier texte ouvert, n'oubliez pas la commande \"Rétablir\"...");
 
 // --- Documents ---
 inline const QString QuestionTitle = QStringLiteral("Pastelmoirine");
-inline const QString OpenQuestion =
-    QStringLiteral("Avant d'ouvrir un fichier texte :\r\ndésirez-vous sauvegarder le contenu du Tableau Pastelmoirine ?");
+inline const QString OpenQuestion = QStringLiteral(
+    "Avant d'ouvrir un fichier texte :\r\ndésirez-vous sauvegarder le contenu du Tableau Pastelmoirine ?");
 inline const QString NewQuestion = QStringLiteral(
     "Avant de créer un nouveau fichier texte :\r\ndésirez-vous sauvegarder le contenu du Tableau Pastelmoirine ?");
 inline const QString OpenStatus = QStringLiteral("Chargement document via \"Ouvrir...\"");
@@ -110,28 +110,28 @@ inline const QString SizeOfText = QStringLiteral(" octets pour texte de ");
 inline const QString Lines = QStringLiteral(" lignes");
 
 inline const QString ProtectedOpenTitle = QStringLiteral("Pastelmoirine et le dossier \"Program Files\"...");
-inline const QString ProtectedOpenText = QStringLiteral(
-    "   DOSSIER PROTÉGÉ DE PASTELMOIRINE EN \"PROGRAM FILES\"\r\n\r\n"
-    "   Afin d'éviter de supprimer involontairement des fichiers contenus en\r\n"
-    "   dossier \"Program Files\", lors d'une désinstallation de Pastelmoirine ;\r\n"
-    "   toute ouverture ou enregistrement de fichiers en \"Program Files\" du\r\n"
-    "   dossier \"Pastelmoirine\" est strictement refusé !\r\n\r\n\r\n"
-    "   NOTE IMPORTANTE :\r\n"
-    "   Cette restriction est également hautement recommandée au niveau\r\n"
-    "   de certains OS récents gérants de façon très différente toute écriture\r\n"
-    "   en dossier \"Program Files\", considéré comme zone système sensible.");
+inline const QString ProtectedOpenText =
+    QStringLiteral("   DOSSIER PROTÉGÉ DE PASTELMOIRINE EN \"PROGRAM FILES\"\r\n\r\n"
+                   "   Afin d'éviter de supprimer involontairement des fichiers contenus en\r\n"
+                   "   dossier \"Program Files\", lors d'une désinstallation de Pastelmoirine ;\r\n"
+                   "   toute ouverture ou enregistrement de fichiers en \"Program Files\" du\r\n"
+                   "   dossier \"Pastelmoirine\" est strictement refusé !\r\n\r\n\r\n"
+                   "   NOTE IMPORTANTE :\r\n"
+                   "   Cette restriction est également hautement recommandée au niveau\r\n"
+                   "   de certains OS récents gérants de façon très différente toute écriture\r\n"
+                   "   en dossier \"Program Files\", considéré comme zone système sensible.");
 inline const QString ProtectedSaveTitle = QStringLiteral("Pastelmoirine et le dossier \"Program Files...");
-inline const QString ProtectedSaveText = QStringLiteral(
-    "   RESTRICTION DU DOSSIER PASTELMOIRINE EN PROGRAM FILES\r\n\r\n"
-    "   Afin d'éviter de supprimer involontairement des fichiers contenus en\r\n"
-    "   dossier \"Program Files\", lors d'une désinstallation de Pastelmoirine ;\r\n"
-    "   tout enregistrement de fichiers en \"Program Files\" est volontairement\r\n"
-    "   empêché par Pastelmoirine.\r\n\r\n\r\n"
-    "   NOTE IMPORTANTE :\r\n"
-    "   Cette restriction est également hautement recommandée au niveau\r\n"
-    "   de certains OS récents gérants de façon très différente toute écriture\r\n"
-    "   en dossier \"Program Files\" ; considéré comme zone système sensible.\r\n\r\n"
-    "   Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...");
+inline const QString ProtectedSaveText =
+    QStringLiteral("   RESTRICTION DU DOSSIER PASTELMOIRINE EN PROGRAM FILES\r\n\r\n"
+                   "   Afin d'éviter de supprimer involontairement des fichiers contenus en\r\n"
+                   "   dossier \"Program Files\", lors d'une désinstallation de Pastelmoirine ;\r\n"
+                   "   tout enregistrement de fichiers en \"Program Files\" est volontairement\r\n"
+                   "   empêché par Pastelmoirine.\r\n\r\n\r\n"
+                   "   NOTE IMPORTANTE :\r\n"
+                   "   Cette restriction est également hautement recommandée au niveau\r\n"
+                   "   de certains OS récents gérants de façon très différente toute écriture\r\n"
+                   "   en dossier \"Program Files\" ; considéré comme zone système sensible.\r\n\r\n"
+                   "   Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...");
 inline const QString ReplaceTitle = QStringLiteral("Remplacement de fichiers...");
 inline QString replaceQuestion(const QString &path)
 {
@@ -150,8 +150,9 @@ inline const QString AllFilesFilter = QStringLiteral("Tous les fichiers (*)");
 inline const QString StripQuestionClose =
     QStringLiteral("Avant de quitter :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?");
 inline const QString StripQuestionSave = QStringLiteral("Désirez-vous enregister le contenu de la Ligne Jaune ?");
-inline const QString StripQuestionSaveAs = QStringLiteral(
-    "Avant de passer dans le nouveau fichier texte renommé :\r\nDésirez-vous enregister le contenu de la Ligne Jaune ?");
+inline const QString StripQuestionSaveAs =
+    QStringLiteral("Avant de passer dans le nouveau fichier texte renommé :\r\nDésirez-vous enregister le contenu de "
+                   "la Ligne Jaune ?");
 inline const QString StripQuestionOpen = QStringLiteral(
     "Avant de d'ouvrir un nouveau fichiet texte :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?");
 inline const QString StripQuestionNew = QStringLiteral(
@@ -160,9 +161,9 @@ inline const QString StripQuestionRecent = QStringLiteral(
     "Avant d'ouvrir un fichier texte récent :\r\ndésirez-vous sauvegarder le contenu de la Ligne Jaune ?");
 
 // Between a .TXT document and the note strip's text stored after it (214 characters).
-inline const QString StripBanner = QStringLiteral(
-    "\r\n\r\n\r\n\r\n                         oooooooooooooooooooooooooooooooooo\r\n"
-    "   Le texte ci-dessous représente le contenu de la \"Ligne Jaune\" Pastelmoirine\r\n"
-    "                         oooooooooooooooooooooooooooooooooo\r\n\r\n\r\n");
+inline const QString StripBanner =
+    QStringLiteral("\r\n\r\n\r\n\r\n                         oooooooooooooooooooooooooooooooooo\r\n"
+                   "   Le texte ci-dessous représente le contenu de la \"Ligne Jaune\" Pastelmoirine\r\n"
+                   "                         oooooooooooooooooooooooooooooooooo\r\n\r\n\r\n");
 
 } // namespace Texts

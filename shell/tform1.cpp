@@ -17,12 +17,12 @@
 #include "shell/windowpos.h"
 #include "skin/skindata.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
@@ -33,10 +33,9 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -94,8 +93,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     // key of a keyboard gives with Alt: Alt+E opens it as well.
     auto *editMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_E), this);
     editMenuKey->setObjectName(QStringLiteral("editMenuKey"));
-    connect(editMenuKey, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(Edition1->menuAction()); });
+    connect(editMenuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(Edition1->menuAction()); });
     setUpCodeMagique();
     createSkinData();
     // Before the command line's document, which enters the list.
@@ -143,7 +141,7 @@ void TForm1::CreateFolderUser()
 
 QList<QAction *> TForm1::forumItems() const
 {
-    return {ForumsphpBB, ForumsDVP, ForumsIPB, ForumsAB, ForumsVB, ForumsPHP_N,
+    return {ForumsphpBB, ForumsDVP,  ForumsIPB,   ForumsAB, ForumsVB, ForumsPHP_N,
             ForumsX,     ForumsMD_N, ForumsMyBBG, ForumsSM, ForumsVRN};
 }
 
@@ -255,8 +253,8 @@ void TForm1::readSettings()
     const int size = ini.readInteger(K::Police, K::Size, own.pointSize());
     f.setPointSize(size >= 1 && size <= 400 ? size : own.pointSize());
     SuperTableau->setFont(f);
-    SuperTableau->setFontColor(fromColorValue(
-        ini.readInteger(K::Police, K::Color, toColorValue(palette().color(QPalette::WindowText)))));
+    SuperTableau->setFontColor(
+        fromColorValue(ini.readInteger(K::Police, K::Color, toColorValue(palette().color(QPalette::WindowText)))));
     SuperTableau->clear();
 
     lblNameLien1->setText(ini.readString(K::LinksLauncher, K::HintLink1, K::DefaultHintLink1));
@@ -391,8 +389,8 @@ void TForm1::updatePasteCommands()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     const bool text = data && data->hasText();
-    for (QObject *o : {static_cast<QObject *>(btnPaste), static_cast<QObject *>(mmPaste),
-                       static_cast<QObject *>(ppmPaste)})
+    for (QObject *o :
+         {static_cast<QObject *>(btnPaste), static_cast<QObject *>(mmPaste), static_cast<QObject *>(ppmPaste)})
         o->setProperty("enabled", text);
 }
 
@@ -479,9 +477,10 @@ void TForm1::SuperTableauChange()
         SuperTableau->setModified(true);
         MagicBouton->setVisible(true);
     }
-    for (QAction *a : {mmEnregistrer, mmEnregistrerSous, mmPrint, mmMisePage, mmConfigPage, mmRechercher,
-                       ppmRechercher, mmRemplacer, ppmRemplacer, mmMajuscules, ppmMajuscules, mmMinuscules,
-                       ppmMinuscules, mmReverse, ppmReverse, mmCrypt, ppmCrypt, mmDecrypt, ppmDecrypt, mmPreview})
+    for (QAction *a :
+         {mmEnregistrer, mmEnregistrerSous, mmPrint,      mmMisePage,    mmConfigPage, mmRechercher,  ppmRechercher,
+          mmRemplacer,   ppmRemplacer,      mmMajuscules, ppmMajuscules, mmMinuscules, ppmMinuscules, mmReverse,
+          ppmReverse,    mmCrypt,           ppmCrypt,     mmDecrypt,     ppmDecrypt,   mmPreview})
         a->setEnabled(any);
     if (!any) {
         btnEnregistrer->setEnabled(false);

@@ -19,32 +19,32 @@ const QString kBuiltInCount = QStringLiteral("La base orthographique intégrée 
 const QString kPersonalCount =
     QStringLiteral("Votre base orthographique personnelle comporte %1 mots, ou groupe de mots.");
 const QString kHelpTitle = QStringLiteral("Pastelmoirine et son petit correcteur orthographique...");
-const QString kHelpText = QStringLiteral(
-    "Votre assistant orthographique corrige, pendant la frappe, les mots de ses deux listes.\r\n\r\n"
-    "Pour ajouter un mot à votre liste personnelle :\r\n"
-    "  1. tapez la forme fautive dans une case vide de la colonne de gauche ;\r\n"
-    "  2. tapez la forme correcte dans la case de droite, sur la même ligne ;\r\n"
-    "  3. cliquez sur \"Valider\".\r\n\r\n"
-    "Pour retirer un mot de votre liste personnelle :\r\n"
-    "  1. effacez les deux cases de sa ligne ;\r\n"
-    "  2. cliquez sur \"Valider\".\r\n\r\n"
-    "Votre liste personnelle est conservée lors des mises à jour de Pastelmoirine ;\r\n"
-    "la liste intégrée s'enrichit à chaque mise à jour.");
+const QString kHelpText =
+    QStringLiteral("Votre assistant orthographique corrige, pendant la frappe, les mots de ses deux listes.\r\n\r\n"
+                   "Pour ajouter un mot à votre liste personnelle :\r\n"
+                   "  1. tapez la forme fautive dans une case vide de la colonne de gauche ;\r\n"
+                   "  2. tapez la forme correcte dans la case de droite, sur la même ligne ;\r\n"
+                   "  3. cliquez sur \"Valider\".\r\n\r\n"
+                   "Pour retirer un mot de votre liste personnelle :\r\n"
+                   "  1. effacez les deux cases de sa ligne ;\r\n"
+                   "  2. cliquez sur \"Valider\".\r\n\r\n"
+                   "Votre liste personnelle est conservée lors des mises à jour de Pastelmoirine ;\r\n"
+                   "la liste intégrée s'enrichit à chaque mise à jour.");
 const QString kWriteFailedTitle = QStringLiteral("Pastelmoirine et son petit correcteur orthographique...");
 const QString kWriteFailed =
     QStringLiteral("Votre liste personnelle n'a pas pu être enregistrée dans :\r\n%1\r\n\r\n"
                    "Vos modifications sont toujours affichées : vérifiez le dossier, puis validez de nouveau.");
 
-const QString kDamaged = QStringLiteral(
-    "Votre liste personnelle est endommagée :\r\n%1\r\n\r\n"
-    "Seules %2 de ses %3 lignes ont pu être lues ; les autres ne sont pas affichées.\r\n"
-    "Si vous validez, le fichier ne gardera que la liste affichée et ces lignes seront perdues.\r\n\r\n"
-    "Enregistrer quand même la liste affichée ?");
-const QString kDamagedUnreadable = QStringLiteral(
-    "Votre liste personnelle existe mais n'a pas pu être lue (fichier trop volumineux, illisible "
-    "ou qui n'est pas un fichier ordinaire) :\r\n%1\r\n\r\n"
-    "Si vous validez, le fichier sera remplacé par la liste affichée et son contenu sera perdu.\r\n\r\n"
-    "Enregistrer quand même la liste affichée ?");
+const QString kDamaged =
+    QStringLiteral("Votre liste personnelle est endommagée :\r\n%1\r\n\r\n"
+                   "Seules %2 de ses %3 lignes ont pu être lues ; les autres ne sont pas affichées.\r\n"
+                   "Si vous validez, le fichier ne gardera que la liste affichée et ces lignes seront perdues.\r\n\r\n"
+                   "Enregistrer quand même la liste affichée ?");
+const QString kDamagedUnreadable =
+    QStringLiteral("Votre liste personnelle existe mais n'a pas pu être lue (fichier trop volumineux, illisible "
+                   "ou qui n'est pas un fichier ordinaire) :\r\n%1\r\n\r\n"
+                   "Si vous validez, le fichier sera remplacé par la liste affichée et son contenu sera perdu.\r\n\r\n"
+                   "Enregistrer quand même la liste affichée ?");
 
 constexpr int kLime = 0x00FF00;
 constexpr int kRed = 0x0000FF;
@@ -68,15 +68,13 @@ void setUpGrid(QTableView *grid, ReplacementGrid *model)
 } // namespace
 
 TOrtho::TOrtho(QWidget *parent)
-    : QDialog(parent)
-    , m_builtIn(new ReplacementGrid(this))
-    , m_personal(new ReplacementGrid(this))
+    : QDialog(parent), m_builtIn(new ReplacementGrid(this)), m_personal(new ReplacementGrid(this))
 {
     setupUi(this);
     // A dialog's caption holds its title and the close button only: no
     // window manager adds minimise or maximise buttons to it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     Ortho = this;
     setUpGrid(StrGrd, m_builtIn);
     setUpGrid(StrGrdPerso, m_personal);
@@ -150,12 +148,12 @@ bool TOrtho::WriteDicoPerso()
     // Lines the grid never read would be lost: the user decides.
     const ReplacementGrid::Damage &damage = m_personal->damage();
     if (damage.damaged) {
-        const QString text = damage.unreadable ? kDamagedUnreadable.arg(personalPath())
-                                               : kDamaged.arg(personalPath()).arg(damage.keptLines).arg(damage.fileLines);
+        const QString text = damage.unreadable
+                                 ? kDamagedUnreadable.arg(personalPath())
+                                 : kDamaged.arg(personalPath()).arg(damage.keptLines).arg(damage.fileLines);
         Desktop::beep(Desktop::Beep::Exclamation);
         if (Desktop::messageBox(this, text, kWriteFailedTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning,
-                                Desktop::IdNo)
-            != Desktop::IdYes)
+                                Desktop::IdNo) != Desktop::IdYes)
             return false;
     }
     if (m_personal->write(personalPath()))
@@ -191,18 +189,31 @@ void TOrtho::btnAideOrtho2Click()
 
 void TOrtho::edtSecretChange()
 {
-    const QString word = IniFile(SettingsKeys::filePath())
-                             .readString(SettingsKeys::Ortho, SettingsKeys::AccessWord, SettingsKeys::DefaultAccessWord);
+    const QString word =
+        IniFile(SettingsKeys::filePath())
+            .readString(SettingsKeys::Ortho, SettingsKeys::AccessWord, SettingsKeys::DefaultAccessWord);
     if (!word.isEmpty() && edtSecret->text().contains(word)) {
         StrGrd->show();
         StrGrdPerso->hide();
     }
 }
 
-void TOrtho::cbOrthoClick() { updateLed(); }
-void TOrtho::cbGuillemetsClick() { updateLed(); }
-void TOrtho::cbPonctuClick() { updateLed(); }
-void TOrtho::cbBeepClick() { updateLed(); }
+void TOrtho::cbOrthoClick()
+{
+    updateLed();
+}
+void TOrtho::cbGuillemetsClick()
+{
+    updateLed();
+}
+void TOrtho::cbPonctuClick()
+{
+    updateLed();
+}
+void TOrtho::cbBeepClick()
+{
+    updateLed();
+}
 
 void TOrtho::gb1DblClick()
 {

@@ -34,10 +34,8 @@ const char *const kEllipsisBracket =
     "Assistant typographique : après trois points ; espace ôté à gauche crochet fermant...";
 const char *const kAfterOpeningParenthesis = "Assistant typographique : espace ôté à droite parenthèse ouvrant...";
 const char *const kAfterOpeningBracket = "Assistant typographique : espace ôté à droite crochet ouvrant...";
-const char *const kBeforeOpeningParenthesis =
-    "Assistant typographique : espace ajouté à gauche parenthèse ouvrant...";
-const char *const kClosingSign =
-    "Assistant typographique : espace ôté à droite de ce caractère de ponctuation...";
+const char *const kBeforeOpeningParenthesis = "Assistant typographique : espace ajouté à gauche parenthèse ouvrant...";
+const char *const kClosingSign = "Assistant typographique : espace ôté à droite de ce caractère de ponctuation...";
 
 const QChar kNul(0);
 const QChar kSpace(u' ');
@@ -98,8 +96,8 @@ bool typedAsWritten(const QString &before, QChar key)
         qsizetype digits = n;
         while (digits > 0 && isAsciiDigit(before.at(digits - 1)))
             --digits;
-        if (digits >= 2 && (before.at(digits - 1) == u',' || before.at(digits - 1) == u'.')
-            && isAsciiDigit(before.at(digits - 2)))
+        if (digits >= 2 && (before.at(digits - 1) == u',' || before.at(digits - 1) == u'.') &&
+            isAsciiDigit(before.at(digits - 2)))
             return true;
     }
     if (key.isSpace())
@@ -108,8 +106,8 @@ bool typedAsWritten(const QString &before, QChar key)
     while (start > 0 && !before.at(start - 1).isSpace())
         --start;
     const QString word = (before.mid(start) + key).toLower();
-    for (const QLatin1String mark : {QLatin1String("http://"), QLatin1String("https://"), QLatin1String("ftp://"),
-                                     QLatin1String("www.")}) {
+    for (const QLatin1String mark :
+         {QLatin1String("http://"), QLatin1String("https://"), QLatin1String("ftp://"), QLatin1String("www.")}) {
         if (word.contains(mark))
             return true;
         for (qsizetype length = 1; length < mark.size(); ++length) {
@@ -133,15 +131,14 @@ struct TypographicAssistant::State
     QChar key;
     QString p1, p2, p3, p4;
     QString buffer;
-    int lineStart = 0;  // document position of the line's first character
-    int lineLength = 0; // characters of the board the buffer stands for
+    int lineStart = 0;       // document position of the line's first character
+    int lineLength = 0;      // characters of the board the buffer stands for
     bool boardEmpty = false; // before this key
-    QTextCharFormat typing; // the format of what is typed at the caret
+    QTextCharFormat typing;  // the format of what is typed at the caret
     bool edited = false;
 };
 
-TypographicAssistant::TypographicAssistant(QObject *parent)
-    : QObject(parent)
+TypographicAssistant::TypographicAssistant(QObject *parent) : QObject(parent)
 {
 }
 

@@ -36,8 +36,8 @@ std::pair<qsizetype, qsizetype> commonEnds(QStringView a, QStringView b)
     const char16_t *eb = pb + b.size();
     const qsizetype room = shorter - prefix;
     qsizetype suffix = 0;
-    while (suffix + Block <= room
-           && std::memcmp(ea - suffix - Block, eb - suffix - Block, Block * sizeof(char16_t)) == 0)
+    while (suffix + Block <= room &&
+           std::memcmp(ea - suffix - Block, eb - suffix - Block, Block * sizeof(char16_t)) == 0)
         suffix += Block;
     while (suffix < room && ea[-suffix - 1] == eb[-suffix - 1])
         ++suffix;
@@ -116,7 +116,9 @@ QTextDocumentFragment fragmentOf(QTextDocument *doc, int from, int to)
 
 } // namespace
 
-MultipleUndo::MultipleUndo(QObject *parent) : QObject(parent) {}
+MultipleUndo::MultipleUndo(QObject *parent) : QObject(parent)
+{
+}
 
 MultipleUndo::~MultipleUndo() = default;
 

@@ -5,9 +5,9 @@
 
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -57,8 +57,8 @@ void restore(QWidget *window, bool withSize)
     const qint64 barTop = top;
     const qint64 barRight = barLeft + r.width();
     const qint64 barBottom = barTop + 30;
-    const bool reachable = barLeft < qint64(area.x()) + area.width() && barRight > area.x()
-                           && barTop < qint64(area.y()) + area.height() && barBottom > area.y();
+    const bool reachable = barLeft < qint64(area.x()) + area.width() && barRight > area.x() &&
+                           barTop < qint64(area.y()) + area.height() && barBottom > area.y();
     if (area.isEmpty()) {
         r.moveTo(left, top);
     } else if (reachable) {

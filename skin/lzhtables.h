@@ -7,18 +7,18 @@
 // makes our own skins, so that both can never drift apart.
 namespace LzhTables {
 
-constexpr int N = 4096;          // ring size
-constexpr int F = 60;            // longest match
-constexpr int Threshold = 2;     // matches are 3..F bytes
+constexpr int N = 4096;                    // ring size
+constexpr int F = 60;                      // longest match
+constexpr int Threshold = 2;               // matches are 3..F bytes
 constexpr int NChar = 256 - Threshold + F; // 314 symbols
-constexpr int T = NChar * 2 - 1; // 627 tree nodes
-constexpr int R = T - 1;         // root
+constexpr int T = NChar * 2 - 1;           // 627 tree nodes
+constexpr int R = T - 1;                   // root
 constexpr unsigned MaxFreq = 0x8000;
 
 // Bit length of the code of the upper six position bits.
-constexpr std::array<uint8_t, 64> PositionLength = {
-    3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7,
-    7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+constexpr std::array<uint8_t, 64> PositionLength = {3, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
+                                                    6, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
+                                                    7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
 
 // The codes themselves are canonical: each is the next free prefix of its length.
 constexpr std::array<uint8_t, 64> makePositionCode()

@@ -1,11 +1,11 @@
 #include "skindata.h"
 
+#include "platform/desktop.h"
 #include "quickini.h"
 #include "skinassets.h"
 #include "skindraw.h"
 #include "skinmanager.h"
 #include "skinreader.h"
-#include "platform/desktop.h"
 
 #include <QApplication>
 #include <QFile>
@@ -132,8 +132,7 @@ public:
     }
 
     // The generic keys; no Image key: no element.
-    template<class T = TDataSkinObject>
-    std::unique_ptr<T> generic(const QString &section, bool withFrame = true) const
+    template <class T = TDataSkinObject> std::unique_ptr<T> generic(const QString &section, bool withFrame = true) const
     {
         if (!has(section, QStringLiteral("Image")))
             return nullptr;
@@ -141,10 +140,9 @@ public:
         o->Name = section;
         o->Bitmap = bitmap(section, QStringLiteral("Image"));
         o->Style = integer(section, QStringLiteral("Style"), 0);
-        o->margins = QMargins(integer(section, QStringLiteral("LeftWidth"), 0),
-                              integer(section, QStringLiteral("TopHeight"), 0),
-                              integer(section, QStringLiteral("RightWidth"), 0),
-                              integer(section, QStringLiteral("BottomHeight"), 0));
+        o->margins = QMargins(
+            integer(section, QStringLiteral("LeftWidth"), 0), integer(section, QStringLiteral("TopHeight"), 0),
+            integer(section, QStringLiteral("RightWidth"), 0), integer(section, QStringLiteral("BottomHeight"), 0));
         o->Frame = withFrame ? integer(section, QStringLiteral("Frame"), 0) : 0;
         o->Trans = integer(section, QStringLiteral("Trans"), 0);
         o->Tile = integer(section, QStringLiteral("Tile"), 0);
@@ -161,15 +159,17 @@ private:
 };
 
 // A frame count the painters can divide by.
-int atLeastOne(int frames) { return frames < 1 ? 1 : frames; }
+int atLeastOne(int frames)
+{
+    return frames < 1 ? 1 : frames;
+}
 
 void setFrames(const std::unique_ptr<TDataSkinObject> &o, int frames)
 {
     if (o)
         o->Frame = frames;
 }
-template<class T>
-void setFrames(const std::unique_ptr<T> &o, int frames)
+template <class T> void setFrames(const std::unique_ptr<T> &o, int frames)
 {
     if (o)
         o->Frame = frames;
@@ -227,11 +227,11 @@ QStringList TSkinData::defaultSkin3rd()
 {
     // The mapping of other libraries' controls to a painter kind; these are
     // the lines we know of, in their order.
-    return {QStringLiteral("TCategoryButtons=scrollbar"),  QStringLiteral("TPngSpeedbutton=pngspeedbutton"),
-            QStringLiteral("TPngBitBtn=pngbitbtn"),        QStringLiteral("TComboboxex=combobox"),
-            QStringLiteral("THTMLViewer=scrollbar"),       QStringLiteral("TControlBar=Panel"),
-            QStringLiteral("TDBCheckboxEh=Checkbox"),      QStringLiteral("TLMDFontSizeCombobox=combobox"),
-            QStringLiteral("TWWDBCombobox=Combobox"),      QStringLiteral("TOVCDBNUMERICFIELD=Edit")};
+    return {QStringLiteral("TCategoryButtons=scrollbar"), QStringLiteral("TPngSpeedbutton=pngspeedbutton"),
+            QStringLiteral("TPngBitBtn=pngbitbtn"),       QStringLiteral("TComboboxex=combobox"),
+            QStringLiteral("THTMLViewer=scrollbar"),      QStringLiteral("TControlBar=Panel"),
+            QStringLiteral("TDBCheckboxEh=Checkbox"),     QStringLiteral("TLMDFontSizeCombobox=combobox"),
+            QStringLiteral("TWWDBCombobox=Combobox"),     QStringLiteral("TOVCDBNUMERICFIELD=Edit")};
 }
 
 void TSkinData::makeMenuGlyphs()
@@ -255,9 +255,12 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
 {
     TSkinReader reader;
     switch (reader.ReadSkin(skn)) {
-    case TSkinReader::Status::Ok: break;
-    case TSkinReader::Status::OlderVersion: return Parse::OlderVersion;
-    case TSkinReader::Status::Damaged: return Parse::Damaged;
+    case TSkinReader::Status::Ok:
+        break;
+    case TSkinReader::Status::OlderVersion:
+        return Parse::OlderVersion;
+    case TSkinReader::Status::Damaged:
+        return Parse::Damaged;
     }
     QString iniName;
     TQuickIni ini;
@@ -269,7 +272,9 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
 
     // Colours first: the elements' text colours default to ButtonText.
     const QString cs = QStringLiteral("Colours");
-    auto sys = [&](const char *key, const QColor &def) { return parseColour(ini.ReadString(cs, QLatin1String(key), QString()), def); };
+    auto sys = [&](const char *key, const QColor &def) {
+        return parseColour(ini.ReadString(cs, QLatin1String(key), QString()), def);
+    };
     TSkinColours &k = c->Colours;
     k.WindowText = sys("WindowText", systemColour(QPalette::WindowText));
     k.ButtonFace = sys("ButtonFace", systemColour(QPalette::Button));
@@ -293,7 +298,8 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
             c->ColourSections << parseColour(ini.ReadString(s, QStringLiteral("color"), QString()), k.WindowText);
     }
     for (int i = 0; i < 10; ++i)
-        c->CustomColors[i] = parseColour(ini.ReadString(QStringLiteral("Customcolors"), QStringLiteral("Color%1").arg(i), QString()), Qt::white);
+        c->CustomColors[i] = parseColour(
+            ini.ReadString(QStringLiteral("Customcolors"), QStringLiteral("Color%1").arg(i), QString()), Qt::white);
 
     const SkinIniReader r(ini, reader, k.ButtonText);
     const QString P = QStringLiteral("Personality");
@@ -320,8 +326,9 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     QStringList kept;
     for (const QString &s : sections) {
         const QString up = s.toUpper();
-        if (!up.startsWith(QLatin1String("BUTTON")) || up == QLatin1String("BUTTONS") || up == QLatin1String("BUTTON.RADIO")
-            || up == QLatin1String("BUTTON.CHECKBOX") || up == QLatin1String("BUTTON"))
+        if (!up.startsWith(QLatin1String("BUTTON")) || up == QLatin1String("BUTTONS") ||
+            up == QLatin1String("BUTTON.RADIO") || up == QLatin1String("BUTTON.CHECKBOX") ||
+            up == QLatin1String("BUTTON"))
             continue;
         if (r.integer(s, QStringLiteral("Action"), 0) == -1 && r.integer(s, QStringLiteral("Visibility"), -1) != 0)
             continue;
@@ -370,8 +377,9 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         const QString s = QStringLiteral("Buttons");
         auto b = std::make_unique<TDataSkinButton>();
         b->Name = s;
-        b->margins = QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
-                              r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
+        b->margins =
+            QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
+                     r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
         b->Trans = r.integer(s, QStringLiteral("Trans"), 0);
         b->Bitmap = r.bitmap(s, QStringLiteral("Bitmap"));
         b->Tile = r.integer(s, QStringLiteral("Tile"), 0);
@@ -393,8 +401,9 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         auto t = std::make_unique<TDataSkinTitle>();
         t->Name = QStringLiteral("Title");
         t->Bitmap = r.bitmap(P, QStringLiteral("TextBack"));
-        t->margins = QMargins(r.integer(P, QStringLiteral("TextShift"), 0), r.integer(P, QStringLiteral("TextShiftVert"), 0),
-                              r.integer(P, QStringLiteral("TextRightClip"), 0), 0);
+        t->margins =
+            QMargins(r.integer(P, QStringLiteral("TextShift"), 0), r.integer(P, QStringLiteral("TextShiftVert"), 0),
+                     r.integer(P, QStringLiteral("TextRightClip"), 0), 0);
         t->TextAlignment = r.integer(P, QStringLiteral("TextAlignment"), 0);
         t->Textbackground = r.integer(P, QStringLiteral("Textbackground"), 0);
         t->TXTBackleft = r.integer(P, QStringLiteral("TXTBackleft"), 0);
@@ -419,8 +428,9 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         b->Name = s;
         b->Bitmap = r.bitmap(s, QStringLiteral("Bitmap"));
         b->Style = r.integer(s, QStringLiteral("Style"), 0);
-        b->margins = QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
-                              r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
+        b->margins =
+            QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
+                     r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
         b->Trans = r.integer(s, QStringLiteral("Trans"), 0);
         b->Tile = qMin(1, r.integer(s, QStringLiteral("Tile"), 0));
         c->Progress = std::move(b);
@@ -432,7 +442,8 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         auto m = std::make_unique<TDataSkinObject>();
         m->Name = P;
         m->Bitmap = r.bitmap(P, QStringLiteral("menuBar"));
-        m->margins = QMargins(r.integer(P, QStringLiteral("TileLeftMenu"), 1), 0, r.integer(P, QStringLiteral("TileRightMenu"), 1), 0);
+        m->margins = QMargins(r.integer(P, QStringLiteral("TileLeftMenu"), 1), 0,
+                              r.integer(P, QStringLiteral("TileRightMenu"), 1), 0);
         m->Tile = qMin(1, r.integer(P, QStringLiteral("TileMenu"), 1));
         c->MenuBar = std::move(m);
     }
@@ -518,8 +529,10 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     setFrames(c->UpDownVert, 8);
     for (auto *t : {&c->ThumbHorz, &c->ThumbVert, &c->ThumbLeft, &c->ThumbRight, &c->ThumbUp, &c->ThumbDown})
         setFrames(*t, 5);
-    setFrames(c->HorzScrollThumb, atLeastOne(r.integer(QStringLiteral("HorzScrollThumb"), QStringLiteral("FrameCount"), 3)));
-    setFrames(c->VertScrollThumb, atLeastOne(r.integer(QStringLiteral("VertScrollThumb"), QStringLiteral("FrameCount"), 3)));
+    setFrames(c->HorzScrollThumb,
+              atLeastOne(r.integer(QStringLiteral("HorzScrollThumb"), QStringLiteral("FrameCount"), 3)));
+    setFrames(c->VertScrollThumb,
+              atLeastOne(r.integer(QStringLiteral("VertScrollThumb"), QStringLiteral("FrameCount"), 3)));
     auto derived = [](const QImage &img) {
         if (img.isNull())
             return 4;

@@ -18,26 +18,51 @@ class TQuickIni;
 class TSkinReader;
 
 enum TSkinControlType {
-    xcMainMenu, xcPopupMenu, xcMenuItem, xcToolbar, xcControlbar, xcCombo, xcCheckBox, xcRadioButton,
-    xcProgress, xcScrollbar, xcEdit, xcButton, xcBitBtn, xcSpeedButton, xcSpin, xcPanel, xcGroupBox,
-    xcStatusBar, xcTab, xcTrackBar, xcSystemMenu, xcFastReport
+    xcMainMenu,
+    xcPopupMenu,
+    xcMenuItem,
+    xcToolbar,
+    xcControlbar,
+    xcCombo,
+    xcCheckBox,
+    xcRadioButton,
+    xcProgress,
+    xcScrollbar,
+    xcEdit,
+    xcButton,
+    xcBitBtn,
+    xcSpeedButton,
+    xcSpin,
+    xcPanel,
+    xcGroupBox,
+    xcStatusBar,
+    xcTab,
+    xcTrackBar,
+    xcSystemMenu,
+    xcFastReport
 };
 // A set of TSkinControlType, one bit each.
 using TSkinControlTypes = quint32;
-constexpr TSkinControlTypes skinControl(TSkinControlType t) { return 1u << t; }
+constexpr TSkinControlTypes skinControl(TSkinControlType t)
+{
+    return 1u << t;
+}
 
 // Eleven switches from xoMDIScrollbar to xoFormScrollbar; the painters read them.
 enum TSkinOption { xoMDIScrollbar = 0, xoPreview = 1, xoToolbarBK = 2, xoFormScrollbar = 10 };
 using TSkinOptions = quint32;
-constexpr TSkinOptions skinOption(TSkinOption o) { return 1u << o; }
+constexpr TSkinOptions skinOption(TSkinOption o)
+{
+    return 1u << o;
+}
 
 enum TSkinFormType { sfMainform, sfOnlyThisForm, sfDialog, sfDLL };
 
 // The skin colours of [Colours], with the system's colours where a key is missing.
 struct TSkinColours
 {
-    QColor WindowText, ButtonFace, Scrollbar, HilightText, Hilight, Menubar, Menu, MenuText, ButtonText,
-        ButtonHilight, Buttonlight, ButtonShadow, ButtonDkShadow, MenuBarText, TitleTextActive, TitleTextNoActive;
+    QColor WindowText, ButtonFace, Scrollbar, HilightText, Hilight, Menubar, Menu, MenuText, ButtonText, ButtonHilight,
+        Buttonlight, ButtonShadow, ButtonDkShadow, MenuBarText, TitleTextActive, TitleTextNoActive;
 };
 
 // Everything one parse of a skin gives; swapped in whole, so a skin that
@@ -60,9 +85,8 @@ struct TSkinContent
     std::unique_ptr<TDataSkinBorder> Tabs;
     std::unique_ptr<TDataSkinObject> StatusBarEdges, TabPane, ToolBars;
     std::unique_ptr<TDataSkinBorder> ComboButton;
-    std::unique_ptr<TDataSkinObject> SunkEdge, ExtraImages, Headerbar, MenuItem, MenuBackground, Scrollbar,
-        HorzScroll, VertScroll, HorzScrollThumb, VertScrollThumb, ThumbHorz, ThumbVert, ThumbLeft, ThumbRight,
-        ThumbUp, ThumbDown;
+    std::unique_ptr<TDataSkinObject> SunkEdge, ExtraImages, Headerbar, MenuItem, MenuBackground, Scrollbar, HorzScroll,
+        VertScroll, HorzScrollThumb, VertScrollThumb, ThumbHorz, ThumbVert, ThumbLeft, ThumbRight, ThumbUp, ThumbDown;
     std::unique_ptr<TDataSkinBorder> UpDownHorz, UpDownVert;
     std::unique_ptr<TDataSkinObject> Track, TrackVert, ComboxArrow, Toolbar;
     std::vector<std::unique_ptr<TDataSkinSysButton>> SysButtons;

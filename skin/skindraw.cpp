@@ -68,8 +68,8 @@ QImage SkinFrame(const QImage &strip, bool vertical, int frames, int index)
     return opaque(strip.copy(r));
 }
 
-QImage BuildNineSlice(const QSize &target, const QImage &strip, QMargins margins, bool vertical, bool tile,
-                      int frames, int index)
+QImage BuildNineSlice(const QSize &target, const QImage &strip, QMargins margins, bool vertical, bool tile, int frames,
+                      int index)
 {
     const int W = target.width();
     const int H = target.height();
@@ -132,16 +132,16 @@ QImage BuildNineSlice(const QSize &target, const QImage &strip, QMargins margins
     return out;
 }
 
-void DrawSkinFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool tile,
-                   bool transparent, int frames, int index, QMargins margins)
+void DrawSkinFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool tile, bool transparent,
+                   int frames, int index, QMargins margins)
 {
     if (rect.width() <= 0 || rect.height() <= 0 || strip.isNull())
         return;
     drawResult(p, rect, BuildNineSlice(rect.size(), strip, margins, vertical, tile, frames, index), transparent);
 }
 
-void DrawTiledFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool transparent,
-                    int frames, int index, QMargins margins)
+void DrawTiledFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool transparent, int frames,
+                    int index, QMargins margins)
 {
     const int W = rect.width();
     const int H = rect.height();
@@ -180,8 +180,7 @@ void DrawFrameIndex(QPainter &p, const QRect &rect, const QImage &strip, bool tr
     drawResult(p, rect, SkinFrame(strip, false, frames, index), transparent);
 }
 
-void DrawFrameNatural(QPainter &p, const QRect &rect, const QImage &strip, bool transparent, int frames,
-                      int index)
+void DrawFrameNatural(QPainter &p, const QRect &rect, const QImage &strip, bool transparent, int frames, int index)
 {
     if (strip.isNull())
         return;
@@ -231,21 +230,19 @@ void DrawParentBackground(QWidget *control, QPainter &p)
     // The parent alone (no children, so never the control itself again).
     QImage under(control->size(), QImage::Format_ARGB32_Premultiplied);
     under.fill(Qt::transparent);
-    parent->render(&under, QPoint(), QRegion(control->geometry()),
-                   QWidget::RenderFlags(QWidget::DrawWindowBackground));
+    parent->render(&under, QPoint(), QRegion(control->geometry()), QWidget::RenderFlags(QWidget::DrawWindowBackground));
     p.drawImage(0, 0, under);
 }
 
-QRegion RegionFromColorKey(const QImage &image, int x, int y, int toleranceRed, int toleranceGreen,
-                           int toleranceBlue, QRgb key)
+QRegion RegionFromColorKey(const QImage &image, int x, int y, int toleranceRed, int toleranceGreen, int toleranceBlue,
+                           QRgb key)
 {
     const QImage img = image.convertToFormat(QImage::Format_RGB32);
     const int r0 = qRed(key), g0 = qGreen(key), b0 = qBlue(key);
     const int r1 = qMin(255, r0 + toleranceRed), g1 = qMin(255, g0 + toleranceGreen),
               b1 = qMin(255, b0 + toleranceBlue);
     auto clear = [&](QRgb c) {
-        return qRed(c) >= r0 && qRed(c) <= r1 && qGreen(c) >= g0 && qGreen(c) <= g1 && qBlue(c) >= b0
-               && qBlue(c) <= b1;
+        return qRed(c) >= r0 && qRed(c) <= r1 && qGreen(c) >= g0 && qGreen(c) <= g1 && qBlue(c) >= b0 && qBlue(c) <= b1;
     };
     QList<QRect> rects;
     for (int row = 0; row < img.height(); ++row) {
@@ -366,8 +363,14 @@ void ReplaceKeyColor(QImage &image, const QColor &colour)
     }
 }
 
-void MirrorHorizontal(QImage &image) { image = image.mirrored(true, false); }
-void FlipVertical(QImage &image) { image = image.mirrored(false, true); }
+void MirrorHorizontal(QImage &image)
+{
+    image = image.mirrored(true, false);
+}
+void FlipVertical(QImage &image)
+{
+    image = image.mirrored(false, true);
+}
 
 void RotateLeft(QImage &image)
 {

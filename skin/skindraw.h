@@ -27,17 +27,16 @@ QImage SkinFrame(const QImage &strip, bool vertical, int frames, int index);
 // Margins are clamped to the frame; margins wider than the target are
 // dropped in that direction. The centre is stretched, or tiled with `tile`
 // (a centre of zero size is stretched instead).
-QImage BuildNineSlice(const QSize &target, const QImage &strip, QMargins margins, bool vertical, bool tile,
-                      int frames, int index);
-void DrawSkinFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool tile,
-                   bool transparent, int frames, int index, QMargins margins);
+QImage BuildNineSlice(const QSize &target, const QImage &strip, QMargins margins, bool vertical, bool tile, int frames,
+                      int index);
+void DrawSkinFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool tile, bool transparent,
+                   int frames, int index, QMargins margins);
 // Three parts along the width: left and right copied at the rectangle's
 // height, the middle repeated between them.
-void DrawTiledFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool transparent,
-                    int frames, int index, QMargins margins);
+void DrawTiledFrame(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, bool transparent, int frames,
+                    int index, QMargins margins);
 void DrawFrameIndex(QPainter &p, const QRect &rect, const QImage &strip, bool transparent, int frames, int index);
-void DrawFrameNatural(QPainter &p, const QRect &rect, const QImage &strip, bool transparent, int frames,
-                      int index);
+void DrawFrameNatural(QPainter &p, const QRect &rect, const QImage &strip, bool transparent, int frames, int index);
 void DrawThreePart(QPainter &p, const QRect &rect, const QImage &strip, bool vertical, int frames, int index,
                    QMargins margins);
 // Copies `image` into `rect`, leaving pixels of the key colour untouched.
@@ -45,8 +44,8 @@ void DrawTransparent(QPainter &p, const QRect &rect, const QImage &image, QRgb k
 // What the parent shows under `control`, painted into `p` (in the control's coordinates).
 void DrawParentBackground(QWidget *control, QPainter &p);
 // Every pixel not within the tolerances above the key colour, offset by (x, y).
-QRegion RegionFromColorKey(const QImage &image, int x, int y, int toleranceRed, int toleranceGreen,
-                           int toleranceBlue, QRgb key = SkinKeyColor);
+QRegion RegionFromColorKey(const QImage &image, int x, int y, int toleranceRed, int toleranceGreen, int toleranceBlue,
+                           QRgb key = SkinKeyColor);
 
 QColor Blend(const QColor &a, const QColor &b, int amount);
 void GradientFill(QPainter &p, const QRect &rect, const QColor &colour1, bool vertical, const QColor &colour2);

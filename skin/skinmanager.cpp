@@ -23,7 +23,10 @@ TSkinManage *TSkinManage::instance()
     return theManager;
 }
 
-bool TSkinManage::exists() { return theManager != nullptr; }
+bool TSkinManage::exists()
+{
+    return theManager != nullptr;
+}
 
 void TSkinManage::add(TSkinData *data)
 {

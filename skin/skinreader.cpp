@@ -65,10 +65,18 @@ TSkinReader::Status TSkinReader::ReadSkin(const QByteArray &source)
     const quint64 namesLength = readU32(data, 4);
     quint64 skipped = 0;
     switch (version) {
-    case 20000: skipped = 0; break;
-    case 30000: skipped = 256; break;
-    case 40000: skipped = 80; break;
-    case 50000: skipped = 48; break;
+    case 20000:
+        skipped = 0;
+        break;
+    case 30000:
+        skipped = 256;
+        break;
+    case 40000:
+        skipped = 80;
+        break;
+    case 50000:
+        skipped = 48;
+        break;
     default:
         Desktop::messageBox(nullptr, QString::fromLatin1(OlderSkinNotice), QString());
         return Status::OlderVersion;
@@ -77,8 +85,8 @@ TSkinReader::Status TSkinReader::ReadSkin(const QByteArray &source)
     const quint64 namesAt = 16 + skipped;
     if (namesAt + namesLength > total)
         return Status::Damaged;
-    const QStringList names = splitLines(
-        asciiLower(QString::fromLatin1(data.constData() + namesAt, qsizetype(namesLength))));
+    const QStringList names =
+        splitLines(asciiLower(QString::fromLatin1(data.constData() + namesAt, qsizetype(namesLength))));
     if (names.size() > MaxMembers)
         return Status::Damaged;
     const quint64 sizesAt = namesAt + namesLength;

@@ -25,8 +25,8 @@ const QColor Key(255, 0, 255);
 struct Theme
 {
     QString name;
-    QColor base;   // caption and selection
-    QColor face;   // button face
+    QColor base; // caption and selection
+    QColor face; // button face
     QColor light;
     QColor dark;
     QColor text;
@@ -117,10 +117,22 @@ void arrow(QPainter &p, const QRect &r, int direction, const QColor &c)
     const double s = qMin(r.width(), r.height()) / 5.0;
     QPolygonF tri;
     switch (direction) {
-    case 0: tri << QPointF(m.x() - s, m.y()) << QPointF(m.x() + s * 0.7, m.y() - s * 1.3) << QPointF(m.x() + s * 0.7, m.y() + s * 1.3); break;
-    case 1: tri << QPointF(m.x() + s, m.y()) << QPointF(m.x() - s * 0.7, m.y() - s * 1.3) << QPointF(m.x() - s * 0.7, m.y() + s * 1.3); break;
-    case 2: tri << QPointF(m.x(), m.y() - s) << QPointF(m.x() - s * 1.3, m.y() + s * 0.7) << QPointF(m.x() + s * 1.3, m.y() + s * 0.7); break;
-    default: tri << QPointF(m.x(), m.y() + s) << QPointF(m.x() - s * 1.3, m.y() - s * 0.7) << QPointF(m.x() + s * 1.3, m.y() - s * 0.7); break;
+    case 0:
+        tri << QPointF(m.x() - s, m.y()) << QPointF(m.x() + s * 0.7, m.y() - s * 1.3)
+            << QPointF(m.x() + s * 0.7, m.y() + s * 1.3);
+        break;
+    case 1:
+        tri << QPointF(m.x() + s, m.y()) << QPointF(m.x() - s * 0.7, m.y() - s * 1.3)
+            << QPointF(m.x() - s * 0.7, m.y() + s * 1.3);
+        break;
+    case 2:
+        tri << QPointF(m.x(), m.y() - s) << QPointF(m.x() - s * 1.3, m.y() + s * 0.7)
+            << QPointF(m.x() + s * 1.3, m.y() + s * 0.7);
+        break;
+    default:
+        tri << QPointF(m.x(), m.y() + s) << QPointF(m.x() - s * 1.3, m.y() - s * 0.7)
+            << QPointF(m.x() + s * 1.3, m.y() - s * 0.7);
+        break;
     }
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
@@ -170,7 +182,10 @@ struct Skin
     void line(const QString &text) { ini += text + QStringLiteral("\r\n"); }
 };
 
-QString rgb(const QColor &c) { return QStringLiteral("%1 %2 %3").arg(c.red()).arg(c.green()).arg(c.blue()); }
+QString rgb(const QColor &c)
+{
+    return QStringLiteral("%1 %2 %3").arg(c.red()).arg(c.green()).arg(c.blue());
+}
 
 QByteArray makeSkin(const Theme &t)
 {
@@ -180,60 +195,60 @@ QByteArray makeSkin(const Theme &t)
 
     // Borders: Top and Bottom stack their two frames (active, inactive), Left and Right lay them side by side.
     s.add("top.bmp", strip(2, 60, 26, true, [&](QPainter &p, QRect r, int f) {
-        const QColor c = f == 1 ? caption : inactive;
-        vgradient(p, r, c.lighter(135), c);
-        p.setPen(c.darker(140));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.drawLine(r.topRight(), r.bottomRight());
-        p.setPen(c.lighter(160));
-        p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
-    }));
+              const QColor c = f == 1 ? caption : inactive;
+              vgradient(p, r, c.lighter(135), c);
+              p.setPen(c.darker(140));
+              p.drawLine(r.topLeft(), r.topRight());
+              p.drawLine(r.topLeft(), r.bottomLeft());
+              p.drawLine(r.topRight(), r.bottomRight());
+              p.setPen(c.lighter(160));
+              p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+          }));
     s.add("bottom.bmp", strip(2, 60, 5, true, [&](QPainter &p, QRect r, int f) {
-        const QColor c = f == 1 ? caption : inactive;
-        p.fillRect(r, c);
-        p.setPen(c.darker(140));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.drawLine(r.topRight(), r.bottomRight());
-    }));
+              const QColor c = f == 1 ? caption : inactive;
+              p.fillRect(r, c);
+              p.setPen(c.darker(140));
+              p.drawLine(r.bottomLeft(), r.bottomRight());
+              p.drawLine(r.topLeft(), r.bottomLeft());
+              p.drawLine(r.topRight(), r.bottomRight());
+          }));
     for (const char *side : {"left", "right"}) {
         const bool left = QByteArray(side) == "left";
         s.add(QString::fromLatin1(side) + ".bmp", strip(2, 5, 40, false, [&](QPainter &p, QRect r, int f) {
-            const QColor c = f == 1 ? caption : inactive;
-            p.fillRect(r, c);
-            p.setPen(c.darker(140));
-            if (left)
-                p.drawLine(r.topLeft(), r.bottomLeft());
-            else
-                p.drawLine(r.topRight(), r.bottomRight());
-        }));
+                  const QColor c = f == 1 ? caption : inactive;
+                  p.fillRect(r, c);
+                  p.setPen(c.darker(140));
+                  if (left)
+                      p.drawLine(r.topLeft(), r.bottomLeft());
+                  else
+                      p.drawLine(r.topRight(), r.bottomRight());
+              }));
     }
     s.add("textback.bmp", strip(2, 30, 18, false, [&](QPainter &p, QRect r, int f) {
-        const QColor c = f == 1 ? caption.lighter(115) : inactive.lighter(110);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(r).adjusted(0.5, 2.5, -0.5, -2.5), 6, 6);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillPath(path, c);
-    }));
+              const QColor c = f == 1 ? caption.lighter(115) : inactive.lighter(110);
+              QPainterPath path;
+              path.addRoundedRect(QRectF(r).adjusted(0.5, 2.5, -0.5, -2.5), 6, 6);
+              p.setRenderHint(QPainter::Antialiasing, true);
+              p.fillPath(path, c);
+          }));
     s.add("menubar.bmp", strip(2, 20, 20, false, [&](QPainter &p, QRect r, int f) {
-        vgradient(p, r, t.light, f == 1 ? t.face : mix(t.face, Qt::white, 0.3));
-        p.setPen(t.face.darker(115));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-    }));
+              vgradient(p, r, t.light, f == 1 ? t.face : mix(t.face, Qt::white, 0.3));
+              p.setPen(t.face.darker(115));
+              p.drawLine(r.bottomLeft(), r.bottomRight());
+          }));
 
     // Caption buttons: normal, pressed, hot, disabled.
     const int captionKinds[] = {0, 1, 2, 4};
     const char *captionNames[] = {"close", "maximize", "minimize", "help"};
     for (int i = 0; i < 4; ++i) {
         s.add(QString::fromLatin1(captionNames[i]) + ".bmp", strip(4, 18, 18, false, [&](QPainter &p, QRect r, int f) {
-            const int state = f == 1 ? 1 : f == 2 ? 3 : f == 3 ? 2 : 4;
-            Theme ct = t;
-            if (captionKinds[i] == 0)
-                ct.base = QColor(200, 80, 90);
-            face(p, r.adjusted(0, 0, -1, -1), state, ct, 4);
-            captionGlyph(p, r.adjusted(0, 0, -1, -1), captionKinds[i], state == 4 ? t.dark.lighter(150) : t.text);
-        }));
+                  const int state = f == 1 ? 1 : f == 2 ? 3 : f == 3 ? 2 : 4;
+                  Theme ct = t;
+                  if (captionKinds[i] == 0)
+                      ct.base = QColor(200, 80, 90);
+                  face(p, r.adjusted(0, 0, -1, -1), state, ct, 4);
+                  captionGlyph(p, r.adjusted(0, 0, -1, -1), captionKinds[i], state == 4 ? t.dark.lighter(150) : t.text);
+              }));
     }
 
     s.add("button.bmp", strip(5, 24, 22, false, [&](QPainter &p, QRect r, int f) { face(p, r, f, t); }));
@@ -243,7 +258,10 @@ QByteArray makeSkin(const Theme &t)
             const bool checked = f > 4;
             const QRectF b = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
             p.setRenderHint(QPainter::Antialiasing, true);
-            QColor fill = state == 4 ? t.face : state == 2 ? mix(Qt::white, t.base, 0.15) : state == 3 ? mix(Qt::white, t.base, 0.3) : QColor(Qt::white);
+            QColor fill = state == 4   ? t.face
+                          : state == 2 ? mix(Qt::white, t.base, 0.15)
+                          : state == 3 ? mix(Qt::white, t.base, 0.3)
+                                       : QColor(Qt::white);
             p.setPen(state == 4 ? t.dark.lighter(150) : t.dark);
             p.setBrush(fill);
             if (radio)
@@ -257,7 +275,8 @@ QByteArray makeSkin(const Theme &t)
                     p.drawEllipse(b.center(), 3, 3);
                 } else {
                     p.setPen(QPen(state == 4 ? t.dark.lighter(150) : t.base.darker(140), 2));
-                    p.drawPolyline(QPolygonF() << QPointF(3, 6.5) + r.topLeft() << QPointF(5.5, 9) + r.topLeft() << QPointF(10, 3.5) + r.topLeft());
+                    p.drawPolyline(QPolygonF() << QPointF(3, 6.5) + r.topLeft() << QPointF(5.5, 9) + r.topLeft()
+                                               << QPointF(10, 3.5) + r.topLeft());
                 }
             }
             p.setBrush(Qt::NoBrush);
@@ -268,155 +287,197 @@ QByteArray makeSkin(const Theme &t)
     s.add("radio.bmp", box(true));
 
     s.add("progress.bmp", strip(2, 20, 16, false, [&](QPainter &p, QRect r, int f) {
-        if (f == 1) {
-            vgradient(p, r, t.face.darker(108), Qt::white);
-            p.setPen(t.dark);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        } else {
-            vgradient(p, r, t.base.lighter(150), t.base);
-        }
-    }));
-    s.add("chunk.bmp", strip(1, 10, 14, false, [&](QPainter &p, QRect r, int) { vgradient(p, r.adjusted(1, 0, -1, 0), t.base.lighter(160), t.base); }));
+              if (f == 1) {
+                  vgradient(p, r, t.face.darker(108), Qt::white);
+                  p.setPen(t.dark);
+                  p.drawRect(r.adjusted(0, 0, -1, -1));
+              } else {
+                  vgradient(p, r, t.base.lighter(150), t.base);
+              }
+          }));
+    s.add("chunk.bmp", strip(1, 10, 14, false, [&](QPainter &p, QRect r, int) {
+              vgradient(p, r.adjusted(1, 0, -1, 0), t.base.lighter(160), t.base);
+          }));
     s.add("groupboxedge.bmp", strip(2, 20, 20, false, [&](QPainter &p, QRect r, int f) {
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(f == 1 ? t.dark : t.dark.lighter(150));
-        p.setBrush(mix(t.face, Qt::white, 0.5));
-        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }));
-    s.add("groupbox.bmp", strip(1, 20, 18, false, [&](QPainter &p, QRect r, int) { vgradient(p, r, t.base.lighter(170), t.base.lighter(130)); }));
+              p.setRenderHint(QPainter::Antialiasing, true);
+              p.setPen(f == 1 ? t.dark : t.dark.lighter(150));
+              p.setBrush(mix(t.face, Qt::white, 0.5));
+              p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+          }));
+    s.add("groupbox.bmp", strip(1, 20, 18, false, [&](QPainter &p, QRect r, int) {
+              vgradient(p, r, t.base.lighter(170), t.base.lighter(130));
+          }));
     s.add("tabs.bmp", strip(5, 30, 22, false, [&](QPainter &p, QRect r, int f) {
-        QPainterPath path;
-        const QRectF b = QRectF(r).adjusted(0.5, 0.5, -0.5, 4);
-        path.addRoundedRect(b, 4, 4);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        const QColor c = f == 2 ? Qt::white : f == 3 ? mix(t.light, t.base, 0.2) : f == 4 ? t.face : t.light;
-        p.fillPath(path, c);
-        p.setPen(t.dark);
-        p.drawPath(path);
-    }));
+              QPainterPath path;
+              const QRectF b = QRectF(r).adjusted(0.5, 0.5, -0.5, 4);
+              path.addRoundedRect(b, 4, 4);
+              p.setRenderHint(QPainter::Antialiasing, true);
+              const QColor c = f == 2 ? Qt::white : f == 3 ? mix(t.light, t.base, 0.2) : f == 4 ? t.face : t.light;
+              p.fillPath(path, c);
+              p.setPen(t.dark);
+              p.drawPath(path);
+          }));
     s.add("tabborder.bmp", strip(5, 30, 22, false, [&](QPainter &p, QRect r, int) {
-        p.setPen(t.dark);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }));
+              p.setPen(t.dark);
+              p.drawRect(r.adjusted(0, 0, -1, -1));
+          }));
     s.add("statusbaredges.bmp", strip(3, 12, 18, false, [&](QPainter &p, QRect r, int f) {
-        vgradient(p, r, t.light, t.face);
-        p.setPen(t.face.darker(125));
-        if (f != 1)
-            p.drawLine(r.topLeft(), r.bottomLeft());
-        p.drawLine(r.topLeft(), r.topRight());
-    }));
+              vgradient(p, r, t.light, t.face);
+              p.setPen(t.face.darker(125));
+              if (f != 1)
+                  p.drawLine(r.topLeft(), r.bottomLeft());
+              p.drawLine(r.topLeft(), r.topRight());
+          }));
     s.add("tabpane.bmp", strip(1, 20, 20, false, [&](QPainter &p, QRect r, int) {
-        p.fillRect(r, Qt::white);
-        p.setPen(t.dark);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }));
+              p.fillRect(r, Qt::white);
+              p.setPen(t.dark);
+              p.drawRect(r.adjusted(0, 0, -1, -1));
+          }));
     s.add("toolbars.bmp", strip(5, 22, 22, false, [&](QPainter &p, QRect r, int f) {
-        if (f == 1)
-            return;
-        face(p, r, f == 2 ? 2 : f == 3 ? 3 : f == 4 ? 4 : 5, t);
-    }));
+              if (f == 1)
+                  return;
+              face(p, r, f == 2 ? 2 : f == 3 ? 3 : f == 4 ? 4 : 5, t);
+          }));
     s.add("combobutton.bmp", strip(4, 17, 21, false, [&](QPainter &p, QRect r, int f) {
-        const int state = f == 1 ? 1 : f == 2 ? 2 : f == 3 ? 3 : 4;
-        face(p, r, state, t, 2);
-        arrow(p, r, 3, state == 4 ? t.dark.lighter(150) : t.text);
-    }));
+              const int state = f == 1 ? 1 : f == 2 ? 2 : f == 3 ? 3 : 4;
+              face(p, r, state, t, 2);
+              arrow(p, r, 3, state == 4 ? t.dark.lighter(150) : t.text);
+          }));
     s.add("sunkedge.bmp", strip(4, 20, 21, false, [&](QPainter &p, QRect r, int f) {
-        p.fillRect(r, f == 4 ? t.face : QColor(Qt::white));
-        p.setPen(f == 2 ? t.base : t.dark);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }));
+              p.fillRect(r, f == 4 ? t.face : QColor(Qt::white));
+              p.setPen(f == 2 ? t.base : t.dark);
+              p.drawRect(r.adjusted(0, 0, -1, -1));
+          }));
     s.add("extraimages.bmp", strip(5, 17, 21, false, [&](QPainter &p, QRect r, int f) {
-        if (f == 2)
-            p.fillRect(QRect(r.left() + 2, r.top() + 2, r.width() - 4, 2), t.light);
-    }));
-    s.add("headerbar.bmp", strip(5, 30, 20, false, [&](QPainter &p, QRect r, int f) {
-        vgradient(p, r, Qt::white, f == 2 ? mix(t.face, t.base, 0.2) : f == 3 ? mix(t.face, t.base, 0.4) : t.face);
-        p.setPen(t.face.darker(125));
-        p.drawLine(r.topRight(), r.bottomRight());
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-    }));
+              if (f == 2)
+                  p.fillRect(QRect(r.left() + 2, r.top() + 2, r.width() - 4, 2), t.light);
+          }));
+    s.add(
+        "headerbar.bmp", strip(5, 30, 20, false, [&](QPainter &p, QRect r, int f) {
+            vgradient(p, r, Qt::white, f == 2 ? mix(t.face, t.base, 0.2) : f == 3 ? mix(t.face, t.base, 0.4) : t.face);
+            p.setPen(t.face.darker(125));
+            p.drawLine(r.topRight(), r.bottomRight());
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+        }));
     s.add("menuitem.bmp", strip(5, 30, 20, false, [&](QPainter &p, QRect r, int f) {
-        if (f == 1)
-            return;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillPath(path, f == 4 ? t.face : mix(t.base, Qt::white, f == 2 ? 0.55 : 0.4));
-        p.setPen(t.base);
-        p.drawPath(path);
-    }));
-    s.add("menubackground.bmp", strip(1, 30, 30, false, [&](QPainter &p, QRect r, int) { hgradient(p, r, mix(t.face, t.base, 0.15), Qt::white); }));
+              if (f == 1)
+                  return;
+              QPainterPath path;
+              path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+              p.setRenderHint(QPainter::Antialiasing, true);
+              p.fillPath(path, f == 4 ? t.face : mix(t.base, Qt::white, f == 2 ? 0.55 : 0.4));
+              p.setPen(t.base);
+              p.drawPath(path);
+          }));
+    s.add("menubackground.bmp", strip(1, 30, 30, false, [&](QPainter &p, QRect r, int) {
+              hgradient(p, r, mix(t.face, t.base, 0.15), Qt::white);
+          }));
 
     // The scroll bar's 23 frames: four arrows (left, right, up, down) in
     // four states each, three thumb pieces, then the grips.
     s.add("scrollbar.bmp", strip(23, 17, 17, false, [&](QPainter &p, QRect r, int f) {
-        if (f <= 16) {
-            const int direction = (f - 1) / 4;
-            const int state = (f - 1) % 4 + 1;
-            face(p, r, state, t, 2);
-            arrow(p, r, direction, state == 4 ? t.dark.lighter(150) : t.text);
-        } else if (f <= 19) {
-            face(p, r, f - 16, t, 2);
-        } else {
-            p.setPen(t.dark);
-            const QPoint c = r.center();
-            for (int k = -2; k <= 2; k += 2)
-                p.drawLine(c.x() - 3, c.y() + k, c.x() + 3, c.y() + k);
-        }
-    }));
-    s.add("horzscroll.bmp", strip(4, 20, 17, false, [&](QPainter &p, QRect r, int f) { vgradient(p, r, t.face.darker(f == 3 ? 115 : 105), mix(t.face, Qt::white, 0.6)); }));
-    s.add("vertscroll.bmp", strip(4, 17, 20, false, [&](QPainter &p, QRect r, int f) { hgradient(p, r, t.face.darker(f == 3 ? 115 : 105), mix(t.face, Qt::white, 0.6)); }));
-    s.add("horzthumb.bmp", strip(3, 30, 17, false, [&](QPainter &p, QRect r, int f) { face(p, r.adjusted(0, 1, 0, -1), f == 1 ? 1 : f == 2 ? 2 : 3, t, 3); }));
-    s.add("vertthumb.bmp", strip(3, 17, 30, false, [&](QPainter &p, QRect r, int f) { face(p, r.adjusted(1, 0, -1, 0), f == 1 ? 1 : f == 2 ? 2 : 3, t, 3); }));
+              if (f <= 16) {
+                  const int direction = (f - 1) / 4;
+                  const int state = (f - 1) % 4 + 1;
+                  face(p, r, state, t, 2);
+                  arrow(p, r, direction, state == 4 ? t.dark.lighter(150) : t.text);
+              } else if (f <= 19) {
+                  face(p, r, f - 16, t, 2);
+              } else {
+                  p.setPen(t.dark);
+                  const QPoint c = r.center();
+                  for (int k = -2; k <= 2; k += 2)
+                      p.drawLine(c.x() - 3, c.y() + k, c.x() + 3, c.y() + k);
+              }
+          }));
+    s.add("horzscroll.bmp", strip(4, 20, 17, false, [&](QPainter &p, QRect r, int f) {
+              vgradient(p, r, t.face.darker(f == 3 ? 115 : 105), mix(t.face, Qt::white, 0.6));
+          }));
+    s.add("vertscroll.bmp", strip(4, 17, 20, false, [&](QPainter &p, QRect r, int f) {
+              hgradient(p, r, t.face.darker(f == 3 ? 115 : 105), mix(t.face, Qt::white, 0.6));
+          }));
+    s.add("horzthumb.bmp", strip(3, 30, 17, false, [&](QPainter &p, QRect r, int f) {
+              face(p, r.adjusted(0, 1, 0, -1), f == 1 ? 1 : f == 2 ? 2 : 3, t, 3);
+          }));
+    s.add("vertthumb.bmp", strip(3, 17, 30, false, [&](QPainter &p, QRect r, int f) {
+              face(p, r.adjusted(1, 0, -1, 0), f == 1 ? 1 : f == 2 ? 2 : 3, t, 3);
+          }));
 
     // Track-bar thumbs: normal, hot, pressed, disabled, focused.
-    struct Thumb { const char *file; int w, h; int point; }; // point: -1 none, else arrow direction
+    struct Thumb
+    {
+        const char *file;
+        int w, h;
+        int point;
+    }; // point: -1 none, else arrow direction
     const Thumb thumbs[] = {{"thumbhorz.bmp", 11, 19, -1}, {"thumbvert.bmp", 19, 11, -1}, {"thumbleft.bmp", 19, 11, 0},
                             {"thumbright.bmp", 19, 11, 1}, {"thumbup.bmp", 11, 19, 2},    {"thumbdown.bmp", 11, 19, 3}};
     for (const Thumb &th : thumbs) {
         s.add(th.file, strip(5, th.w, th.h, false, [&](QPainter &p, QRect r, int f) {
-            const int state = f == 5 ? 2 : f;
-            p.setRenderHint(QPainter::Antialiasing, true);
-            QPolygonF shape;
-            const QRectF b = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-            const double tip = th.point == 0 || th.point == 1 ? b.height() / 2 : b.width() / 2;
-            switch (th.point) {
-            case 0: shape << QPointF(b.left(), b.center().y()) << QPointF(b.left() + tip, b.top()) << b.topRight() << b.bottomRight() << QPointF(b.left() + tip, b.bottom()); break;
-            case 1: shape << QPointF(b.right(), b.center().y()) << QPointF(b.right() - tip, b.bottom()) << b.bottomLeft() << b.topLeft() << QPointF(b.right() - tip, b.top()); break;
-            case 2: shape << QPointF(b.center().x(), b.top()) << QPointF(b.right(), b.top() + tip) << b.bottomRight() << b.bottomLeft() << QPointF(b.left(), b.top() + tip); break;
-            case 3: shape << QPointF(b.center().x(), b.bottom()) << QPointF(b.left(), b.bottom() - tip) << b.topLeft() << b.topRight() << QPointF(b.right(), b.bottom() - tip); break;
-            default: shape << b.topLeft() << b.topRight() << b.bottomRight() << b.bottomLeft(); break;
-            }
-            QLinearGradient g(b.topLeft(), b.bottomRight());
-            g.setColorAt(0, state == 4 ? t.face : t.light);
-            g.setColorAt(1, state == 4 ? t.face : state == 3 ? t.base : mix(t.face, t.base, state == 2 ? 0.4 : 0.15));
-            p.setBrush(g);
-            p.setPen(state == 4 ? t.dark.lighter(150) : t.dark);
-            p.drawPolygon(shape);
-            p.setRenderHint(QPainter::Antialiasing, false);
-        }));
+                  const int state = f == 5 ? 2 : f;
+                  p.setRenderHint(QPainter::Antialiasing, true);
+                  QPolygonF shape;
+                  const QRectF b = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+                  const double tip = th.point == 0 || th.point == 1 ? b.height() / 2 : b.width() / 2;
+                  switch (th.point) {
+                  case 0:
+                      shape << QPointF(b.left(), b.center().y()) << QPointF(b.left() + tip, b.top()) << b.topRight()
+                            << b.bottomRight() << QPointF(b.left() + tip, b.bottom());
+                      break;
+                  case 1:
+                      shape << QPointF(b.right(), b.center().y()) << QPointF(b.right() - tip, b.bottom())
+                            << b.bottomLeft() << b.topLeft() << QPointF(b.right() - tip, b.top());
+                      break;
+                  case 2:
+                      shape << QPointF(b.center().x(), b.top()) << QPointF(b.right(), b.top() + tip) << b.bottomRight()
+                            << b.bottomLeft() << QPointF(b.left(), b.top() + tip);
+                      break;
+                  case 3:
+                      shape << QPointF(b.center().x(), b.bottom()) << QPointF(b.left(), b.bottom() - tip) << b.topLeft()
+                            << b.topRight() << QPointF(b.right(), b.bottom() - tip);
+                      break;
+                  default:
+                      shape << b.topLeft() << b.topRight() << b.bottomRight() << b.bottomLeft();
+                      break;
+                  }
+                  QLinearGradient g(b.topLeft(), b.bottomRight());
+                  g.setColorAt(0, state == 4 ? t.face : t.light);
+                  g.setColorAt(1, state == 4   ? t.face
+                                  : state == 3 ? t.base
+                                               : mix(t.face, t.base, state == 2 ? 0.4 : 0.15));
+                  p.setBrush(g);
+                  p.setPen(state == 4 ? t.dark.lighter(150) : t.dark);
+                  p.drawPolygon(shape);
+                  p.setRenderHint(QPainter::Antialiasing, false);
+              }));
     }
-    s.add("updownhorz.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, (f - 1) % 4 + 1, t, 2); }));
-    s.add("updownvert.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, (f - 1) % 4 + 1, t, 2); }));
-    s.add("updownhorzglyph.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { arrow(p, r, f <= 4 ? 0 : 1, (f - 1) % 4 == 3 ? t.dark.lighter(150) : t.text); }));
-    s.add("updownvertglyph.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { arrow(p, r, f <= 4 ? 2 : 3, (f - 1) % 4 == 3 ? t.dark.lighter(150) : t.text); }));
+    s.add("updownhorz.bmp",
+          strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, (f - 1) % 4 + 1, t, 2); }));
+    s.add("updownvert.bmp",
+          strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, (f - 1) % 4 + 1, t, 2); }));
+    s.add("updownhorzglyph.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) {
+              arrow(p, r, f <= 4 ? 0 : 1, (f - 1) % 4 == 3 ? t.dark.lighter(150) : t.text);
+          }));
+    s.add("updownvertglyph.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) {
+              arrow(p, r, f <= 4 ? 2 : 3, (f - 1) % 4 == 3 ? t.dark.lighter(150) : t.text);
+          }));
     s.add("track.bmp", strip(1, 20, 8, false, [&](QPainter &p, QRect r, int) {
-        vgradient(p, r, t.face.darker(120), Qt::white);
-        p.setPen(t.dark);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }));
+              vgradient(p, r, t.face.darker(120), Qt::white);
+              p.setPen(t.dark);
+              p.drawRect(r.adjusted(0, 0, -1, -1));
+          }));
     s.add("trackvert.bmp", strip(1, 8, 20, false, [&](QPainter &p, QRect r, int) {
-        hgradient(p, r, t.face.darker(120), Qt::white);
-        p.setPen(t.dark);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }));
+              hgradient(p, r, t.face.darker(120), Qt::white);
+              p.setPen(t.dark);
+              p.drawRect(r.adjusted(0, 0, -1, -1));
+          }));
     // The MDI child's buttons in the menu bar: minimise, restore, close, four states each.
     s.add("mdicontrols.bmp", strip(12, 16, 14, false, [&](QPainter &p, QRect r, int f) {
-        const int which = (f - 1) / 4;
-        const int state = (f - 1) % 4;
-        face(p, r, state == 0 ? 1 : state == 1 ? 3 : state == 2 ? 2 : 4, t, 2);
-        captionGlyph(p, r.adjusted(-1, -1, 1, 1), which == 0 ? 2 : which == 1 ? 1 : 0, t.text);
-    }));
+              const int which = (f - 1) / 4;
+              const int state = (f - 1) % 4;
+              face(p, r, state == 0 ? 1 : state == 1 ? 3 : state == 2 ? 2 : 4, t, 2);
+              captionGlyph(p, r.adjusted(-1, -1, 1, 1), which == 0 ? 2 : which == 1 ? 1 : 0, t.text);
+          }));
 
     s.line(";Pastelmoirine skin, drawn by tools/make_skin");
     s.line("[TitlebarSkin]");
@@ -481,7 +542,14 @@ QByteArray makeSkin(const Theme &t)
         s.line(QStringLiteral("Color%1=").arg(i) + rgb(mix(t.base, Qt::white, i / 10.0)));
     // Caption buttons from the right edge: close, maximise, minimise; help
     // only on windows that have nothing else; the window icon on the left.
-    struct Caption { const char *section; int action; int x; int visibility; const char *image; };
+    struct Caption
+    {
+        const char *section;
+        int action;
+        int x;
+        int visibility;
+        const char *image;
+    };
     const Caption buttons[] = {{"BUTTON.CLOSE", 0, 24, 0, "close.bmp"},
                                {"BUTTON.MAXIMIZE", 1, 44, 6, "maximize.bmp"},
                                {"BUTTON.MINIMIZE", 2, 64, 8, "minimize.bmp"},
@@ -539,7 +607,8 @@ QByteArray makeSkin(const Theme &t)
     s.line("LeftWidth=2\r\nRightWidth=2\r\nTopHeight=2\r\nBottomHeight=2\r\nTrans=0\r\nTile=0");
     element("Progress.Chunk", "chunk.bmp", 2, 2, 2, 2, 0, 0);
     element("GroupBoxEdge", "groupboxedge.bmp", 5, 5, 5, 5, 1, 0);
-    element("GroupBox", "groupbox.bmp", 3, 3, 3, 3, 0, 0, "BackgroundAlignment=0\r\nBackgroundLeftShift=4\r\nBackgroundRightShift=4");
+    element("GroupBox", "groupbox.bmp", 3, 3, 3, 3, 0, 0,
+            "BackgroundAlignment=0\r\nBackgroundLeftShift=4\r\nBackgroundRightShift=4");
     element("Tabs", "tabs.bmp", 5, 5, 5, 3, 1, 0, "Border=tabborder.bmp");
     element("StatusBarEdges", "statusbaredges.bmp", 2, 2, 2, 2, 0, 0);
     element("Tab.Pane", "tabpane.bmp", 2, 2, 2, 2, 0, 0);
@@ -573,21 +642,43 @@ QByteArray makeSkin(const Theme &t)
 // The menu glyphs: 16 x 16 cells on white (white is transparent).
 QImage menuGlyphs(const Theme &t)
 {
-    return strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) {
-        const QRect g = r.adjusted(3, 3, -3, -3);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(t.text, 1.5));
-        switch (f) {
-        case 1: captionGlyph(p, r, 0, t.text); break;
-        case 2: captionGlyph(p, r, 1, t.text); break;
-        case 3: captionGlyph(p, r, 2, t.text); break;
-        case 4: p.drawRect(g.adjusted(0, 2, -2, 0)); p.drawRect(g.adjusted(2, 0, 0, -2)); break;
-        case 5: arrow(p, r, 1, t.text); break;
-        case 6: p.drawPolyline(QPolygon() << g.topLeft() + QPoint(0, 5) << g.bottomLeft() + QPoint(3, 0) << g.topRight()); break;
-        case 7: p.setBrush(t.text); p.drawEllipse(QRectF(r).center(), 2.5, 2.5); break;
-        default: arrow(p, r, 3, t.text); break;
-        }
-    }, Qt::white);
+    return strip(
+        8, 16, 16, false,
+        [&](QPainter &p, QRect r, int f) {
+            const QRect g = r.adjusted(3, 3, -3, -3);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(t.text, 1.5));
+            switch (f) {
+            case 1:
+                captionGlyph(p, r, 0, t.text);
+                break;
+            case 2:
+                captionGlyph(p, r, 1, t.text);
+                break;
+            case 3:
+                captionGlyph(p, r, 2, t.text);
+                break;
+            case 4:
+                p.drawRect(g.adjusted(0, 2, -2, 0));
+                p.drawRect(g.adjusted(2, 0, 0, -2));
+                break;
+            case 5:
+                arrow(p, r, 1, t.text);
+                break;
+            case 6:
+                p.drawPolyline(QPolygon()
+                               << g.topLeft() + QPoint(0, 5) << g.bottomLeft() + QPoint(3, 0) << g.topRight());
+                break;
+            case 7:
+                p.setBrush(t.text);
+                p.drawEllipse(QRectF(r).center(), 2.5, 2.5);
+                break;
+            default:
+                arrow(p, r, 3, t.text);
+                break;
+            }
+        },
+        Qt::white);
 }
 
 void writeArray(QByteArray &out, const char *name, const QByteArray &bytes)
@@ -620,9 +711,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const Theme lilac{QStringLiteral("Pastelmoirine"), QColor(142, 118, 186), QColor(232, 226, 242),
-                      QColor(250, 248, 253), QColor(128, 116, 150), QColor(40, 34, 56)};
-    const Theme sky{QStringLiteral("Pastel ciel"), QColor(92, 138, 196), QColor(226, 234, 244),
-                    QColor(248, 251, 255), QColor(110, 128, 152), QColor(28, 38, 56)};
+                      QColor(250, 248, 253),           QColor(128, 116, 150), QColor(40, 34, 56)};
+    const Theme sky{QStringLiteral("Pastel ciel"), QColor(92, 138, 196),  QColor(226, 234, 244),
+                    QColor(248, 251, 255),         QColor(110, 128, 152), QColor(28, 38, 56)};
 
     const QImage track = strip(1, 20, 8, false, [&](QPainter &p, QRect r, int) {
         vgradient(p, r, lilac.face.darker(125), Qt::white);
@@ -631,19 +722,21 @@ int main(int argc, char **argv)
     });
     QImage trackVert = track.transformed(QTransform().rotate(90));
 
-    QByteArray cpp = "// Made by tools/make_skin at build time; do not edit.\n#include \"skin/skinassets.h\"\n\n#include <cstring>\n\nnamespace {\n";
+    QByteArray cpp = "// Made by tools/make_skin at build time; do not edit.\n#include "
+                     "\"skin/skinassets.h\"\n\n#include <cstring>\n\nnamespace {\n";
     writeArray(cpp, "builtIn", makeSkin(lilac));
     writeArray(cpp, "menuGlyphs", bmp(menuGlyphs(lilac)));
     writeArray(cpp, "track", bmp(track));
     writeArray(cpp, "trackVert", bmp(trackVert));
-    cpp += "\ntemplate<std::size_t N>\nQByteArray bytes(const unsigned char (&a)[N])\n{\n"
-           "    return QByteArray::fromRawData(reinterpret_cast<const char *>(a), qsizetype(N));\n}\n\n} // namespace\n\n"
-           "QByteArray SkinAssets::builtInSkin() { return bytes(builtIn); }\n\n"
-           "QByteArray SkinAssets::resource(const char *name)\n{\n"
-           "    if (std::strcmp(name, \"MORBANEMENU\") == 0)\n        return bytes(menuGlyphs);\n"
-           "    if (std::strcmp(name, \"TRACK\") == 0)\n        return bytes(track);\n"
-           "    if (std::strcmp(name, \"TRACKVERT\") == 0)\n        return bytes(trackVert);\n"
-           "    return QByteArray();\n}\n";
+    cpp +=
+        "\ntemplate<std::size_t N>\nQByteArray bytes(const unsigned char (&a)[N])\n{\n"
+        "    return QByteArray::fromRawData(reinterpret_cast<const char *>(a), qsizetype(N));\n}\n\n} // namespace\n\n"
+        "QByteArray SkinAssets::builtInSkin() { return bytes(builtIn); }\n\n"
+        "QByteArray SkinAssets::resource(const char *name)\n{\n"
+        "    if (std::strcmp(name, \"MORBANEMENU\") == 0)\n        return bytes(menuGlyphs);\n"
+        "    if (std::strcmp(name, \"TRACK\") == 0)\n        return bytes(track);\n"
+        "    if (std::strcmp(name, \"TRACKVERT\") == 0)\n        return bytes(trackVert);\n"
+        "    return QByteArray();\n}\n";
     if (!save(QString::fromLocal8Bit(argv[1]), cpp))
         return 1;
     return save(QString::fromLocal8Bit(argv[2]), makeSkin(sky)) ? 0 : 1;

@@ -13,10 +13,14 @@ void appendU32(QByteArray &b, quint32 v)
 int skippedBlock(quint32 version)
 {
     switch (version) {
-    case 30000: return 256;
-    case 40000: return 80;
-    case 50000: return 48;
-    default: return 0;
+    case 30000:
+        return 256;
+    case 40000:
+        return 80;
+    case 50000:
+        return 48;
+    default:
+        return 0;
     }
 }
 

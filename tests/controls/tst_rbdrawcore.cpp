@@ -4,8 +4,8 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSet>
 #include <QRegion>
+#include <QSet>
 
 using namespace RbDrawCore;
 
@@ -104,7 +104,8 @@ private slots:
         const int steps = std::max(std::abs(end.x() - start.x()), std::abs(end.y() - start.y()));
         int previous = -1;
         for (int i = 0; i <= steps; ++i) {
-            const QPoint p(start.x() + (end.x() - start.x()) * i / steps, start.y() + (end.y() - start.y()) * i / steps);
+            const QPoint p(start.x() + (end.x() - start.x()) * i / steps,
+                           start.y() + (end.y() - start.y()) * i / steps);
             const int value = qRed(face.pixel(p));
             QVERIFY2(value >= previous, qPrintable(QStringLiteral("falls at %1,%2").arg(p.x()).arg(p.y())));
             previous = value;

@@ -23,8 +23,7 @@ class TestRichEdit : public QObject
         return QPoint((left.x() + right.x()) / 2, left.center().y());
     }
 
-    template<class Edit>
-    [[nodiscard]] static bool prepare(Edit &edit, const QString &text)
+    template <class Edit> [[nodiscard]] static bool prepare(Edit &edit, const QString &text)
     {
         edit.resize(500, 200);
         edit.setPlainText(text);

@@ -326,11 +326,10 @@ private slots:
         QTest::newRow("whole") << whole << 2;
         QTest::newRow("cut in the second icon") << whole.left(whole.size() - 100) << 1;
         QTest::newRow("cut after the first icon's header") << whole.left(whole.size() - two.size() / 2 + 8) << 1;
-        QTest::newRow("odd INFO text") << riff(chunk("LIST", QByteArray("INFO") + chunk("INAM", "abc")) +
-                                               anih(2, 1) + fram(two))
+        QTest::newRow("odd INFO text") << riff(chunk("LIST", QByteArray("INFO") + chunk("INAM", "abc")) + anih(2, 1) +
+                                               fram(two))
                                        << 2;
-        QTest::newRow("unknown chunks") << riff(chunk("junk", "xyz") + anih(2, 1) + chunk("LIST", "oddx12") +
-                                                fram(two))
+        QTest::newRow("unknown chunks") << riff(chunk("junk", "xyz") + anih(2, 1) + chunk("LIST", "oddx12") + fram(two))
                                         << 2;
         QTest::newRow("list longer than the file") << [&] {
             QByteArray f = riff(anih(2, 1) + fram(two));
@@ -343,12 +342,10 @@ private slots:
             qToLittleEndian(quint16(3), bad.data() + 8 + 2);
             return riff(anih(2, 1) + fram(iconChunk(qRgb(9, 9, 9)) + bad + iconChunk(qRgb(2, 2, 2))));
         }() << 1;
-        QTest::newRow("rate cut short ends the reading") << riff(anih(1, 1) + fram(iconChunk(qRgb(1, 1, 1))) +
-                                                                 chunk("rate", words({1, 2})).left(12))
-                                                         << 1;
-        QTest::newRow("huge unknown chunk") << riff(anih(1, 1) + fram(iconChunk(qRgb(1, 1, 1))) +
-                                                    words({0x6B6E756A, 0xFFFFFFFF}))
-                                            << 1;
+        QTest::newRow("rate cut short ends the reading")
+            << riff(anih(1, 1) + fram(iconChunk(qRgb(1, 1, 1))) + chunk("rate", words({1, 2})).left(12)) << 1;
+        QTest::newRow("huge unknown chunk")
+            << riff(anih(1, 1) + fram(iconChunk(qRgb(1, 1, 1))) + words({0x6B6E756A, 0xFFFFFFFF})) << 1;
         QTest::newRow("huge seq") << riff(anih(1, 1) + fram(iconChunk(qRgb(1, 1, 1))) +
                                           words({0x20716573, 0xFFFFFFFC}) + words({0, 0}))
                                   << 1;

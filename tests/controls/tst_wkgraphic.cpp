@@ -114,7 +114,7 @@ private slots:
         image.setPixel(1, 0, 0);
         image.setPixel(2, 0, 1);
         const QByteArray file = Wk::writeBmp(image, 4);
-        QCOMPARE(quint8(file[54]), quint8(3)); // blue of entry 0
+        QCOMPARE(quint8(file[54]), quint8(3));         // blue of entry 0
         QCOMPARE(quint8(file[54 + 64]), quint8(0x20)); // indexes 2 and 0
         QCOMPARE(quint8(file[54 + 65]), quint8(0x10)); // index 1
         const TWkBitmap back = Wk::readBmp(file);

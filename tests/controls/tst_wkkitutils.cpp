@@ -115,8 +115,8 @@ private slots:
         const Reduced r = reduce(bitmap, cmChannelPattern);
         QCOMPARE(r.clrUsed, 0);
         const int red = 100 >> 2, green = 64 + (200 >> 2), blue = 128 + (40 >> 2);
-        QCOMPARE(r.indexes[1], (QList<int>{red, green, blue}));  // bottom row, y = 0
-        QCOMPARE(r.indexes[0], (QList<int>{green, blue, red}));  // y = 1
+        QCOMPARE(r.indexes[1], (QList<int>{red, green, blue})); // bottom row, y = 0
+        QCOMPARE(r.indexes[0], (QList<int>{green, blue, red})); // y = 1
         QCOMPARE(r.table[10], qRgba(40, 0, 0, 0));
         QCOMPARE(r.table[64 + 10], qRgba(0, 40, 0, 0));
         QCOMPARE(r.table[128 + 63], qRgba(0, 0, 252, 0));

@@ -40,15 +40,13 @@ public:
     const std::vector<qsizetype> &positions(const QString &sep) const override
     {
         m_positions.clear();
-        for (qsizetype pos = m_text.indexOf(sep); !sep.isEmpty() && pos >= 0; pos = m_text.indexOf(sep, pos + sep.size()))
+        for (qsizetype pos = m_text.indexOf(sep); !sep.isEmpty() && pos >= 0;
+             pos = m_text.indexOf(sep, pos + sep.size()))
             m_positions.push_back(pos);
         return m_positions;
     }
     qsizetype indexOf(const QString &s, qsizetype from) const override { return m_text.indexOf(s, from); }
-    bool fold(const QString &from, const QString &to) override
-    {
-        return change(PreviewText::fold(m_text, from, to));
-    }
+    bool fold(const QString &from, const QString &to) override { return change(PreviewText::fold(m_text, from, to)); }
     bool foldFirst(const QString &from, const QString &to) override
     {
         return change(PreviewText::foldFirst(m_text, from, to));

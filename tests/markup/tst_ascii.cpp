@@ -34,10 +34,7 @@ class TestAscii : public QObject
         board()->setTextCursor(c);
     }
 
-    static QToolButton *button(Tascii &dialog, const QString &name)
-    {
-        return dialog.findChild<QToolButton *>(name);
-    }
+    static QToolButton *button(Tascii &dialog, const QString &name) { return dialog.findChild<QToolButton *>(name); }
 
 private slots:
     void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)"))); }

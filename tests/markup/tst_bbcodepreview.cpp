@@ -168,7 +168,8 @@ private slots:
     {
         QString line;
         while (line.size() < 300000)
-            line += QStringLiteral("Le [b]parcours[/b] http://a.fr/p [size=14]long[/size] [url=http://b.fr]club[/url] ");
+            line +=
+                QStringLiteral("Le [b]parcours[/b] http://a.fr/p [size=14]long[/size] [url=http://b.fr]club[/url] ");
         int ticks = 0;
         int linesShownAtFirstTick = -1;
         QTimer timer;
@@ -257,7 +258,8 @@ private slots:
             seen.memo = memo->geometry();
             seen.bar = bar->geometry();
             seen.memoLines = memo->toPlainText().split(QLatin1Char('\n'));
-            seen.cursor = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            seen.cursor =
+                QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
             seen.running = previewRunning();
         });
         preview(QStringLiteral("[b]un[/b]\ndeux\ntrois\nquatre"));
@@ -297,7 +299,8 @@ private slots:
         const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC;
         const qint64 wallMs = wall.elapsed();
         QVERIFY2(wallMs >= 8 * 20 + 70, qPrintable(QString::number(wallMs)));
-        QVERIFY2(cpuMs < 0.5 * double(wallMs), qPrintable(QStringLiteral("%1 ms of CPU in %2 ms").arg(cpuMs).arg(wallMs)));
+        QVERIFY2(cpuMs < 0.5 * double(wallMs),
+                 qPrintable(QStringLiteral("%1 ms of CPU in %2 ms").arg(cpuMs).arg(wallMs)));
     }
 
     void hooksReachTheToolbar()

@@ -90,7 +90,10 @@ class TestCodeMagique : public QObject
     static const QString AlertText;
 
 private slots:
-    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|no control"))); }
+    void initTestCase()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|no control")));
+    }
 
     void init()
     {
@@ -229,8 +232,8 @@ private slots:
             faces << a->text();
         QCOMPARE(sizes, QStringList({"Minuscule", "Assez petite", "Petite", "Normale", "Assez grande", "Grande",
                                      "Très grande"}));
-        QCOMPARE(faces, QStringList({"Caractères par défaut", "Arial", "Comic Sans MS", "Courier New",
-                                     "MS Sans Serif", "Tahoma", "Times New Roman", "Verdana"}));
+        QCOMPARE(faces, QStringList({"Caractères par défaut", "Arial", "Comic Sans MS", "Courier New", "MS Sans Serif",
+                                     "Tahoma", "Times New Roman", "Verdana"}));
         // Every glyph button shows a picture of its own.
         for (const char *name : {"PucesNum", "Puces", "Retrait_No", "Center", "Align_Droite", "Indent_Gauche",
                                  "Indent_Droite", "Image", "Page", "Quote", "Code"}) {

@@ -121,8 +121,8 @@ private slots:
         QTest::newRow("page, no option") << 3 << false << false << "http://site.fr/page.html " << true;
         QTest::newRow("page, line break") << 3 << false << true << "http://site.fr/page.html\n " << true;
         QTest::newRow("page, tags asked") << 3 << true << false << "http://site.fr/page.html " << true;
-        QTest::newRow("image, tags and line break") << 1 << true << true << "[img]http://site.fr/a.png[/img]\n "
-                                                    << false;
+        QTest::newRow("image, tags and line break")
+            << 1 << true << true << "[img]http://site.fr/a.png[/img]\n " << false;
         QTest::newRow("image, tags") << 1 << true << false << "[img]http://site.fr/a.png[/img] " << false;
         QTest::newRow("image, no option") << 1 << false << false << "http://site.fr/a.png " << false;
         QTest::newRow("image, line break only") << 1 << false << true << "http://site.fr/a.png\n  " << false;

@@ -25,8 +25,8 @@ Result convert(const QString &board, bool vrNews, bool images, bool numberedList
     HtmlConverter::Options options;
     options.vrNews = vrNews;
     options.imagesFromAddresses = images;
-    const QStringList page = Preview::convertBoard(Preview::boardLines(board), options, r.numberedListOpen,
-                                                   [&r] { ++r.quotedLinks; });
+    const QStringList page =
+        Preview::convertBoard(Preview::boardLines(board), options, r.numberedListOpen, [&r] { ++r.quotedLinks; });
     const QStringList all = splitPage(joinPage(page));
     r.body = all.mid(8, all.size() - 10);
     return r;
@@ -348,10 +348,8 @@ private slots:
         QCOMPARE(convert(QStringLiteral("[list=1]"), false, false).numberedListOpen, true);
         QCOMPARE(convert(QStringLiteral("[list=1]\n[list]"), false, false).numberedListOpen, false);
         // The flag comes in from the caller: a closing tag alone follows it.
-        QCOMPARE(convert(QStringLiteral("[/list]"), false, false, true).body,
-                 (QStringList{"    </div>", "</ol>"}));
-        QCOMPARE(convert(QStringLiteral("[/list]"), false, false, false).body,
-                 (QStringList{"    </div>", "</ul>"}));
+        QCOMPARE(convert(QStringLiteral("[/list]"), false, false, true).body, (QStringList{"    </div>", "</ol>"}));
+        QCOMPARE(convert(QStringLiteral("[/list]"), false, false, false).body, (QStringList{"    </div>", "</ul>"}));
     }
 
     void progressMaxCountsBlocks()

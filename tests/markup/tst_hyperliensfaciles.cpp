@@ -1,8 +1,8 @@
 #include "testenv.h"
 
 #include "controls/rbpanel.h"
-#include "markup/thyperliensfaciles.h"
 #include "markup/tcodemagique.h"
+#include "markup/thyperliensfaciles.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
 
@@ -13,9 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -38,7 +38,7 @@ struct FormParts
     const char *step2;
 };
 const FormParts Forms[] = {
-    {"TabSheet2", "Edit38", nullptr}, {"TabSheet2", "Edit28", nullptr}, {"TabSheet3", "Edit58", nullptr},
+    {"TabSheet2", "Edit38", nullptr}, {"TabSheet2", "Edit28", nullptr},  {"TabSheet3", "Edit58", nullptr},
     {"TabSheet3", "Edit88", nullptr}, {"TabSheet4", "Edit61", "Edit68"}, {"TabSheet4", "Edit78", nullptr},
     {"TabSheet5", "Edit48", nullptr}, {"TabSheet5", "Edit98", nullptr},
 };
@@ -88,8 +88,7 @@ class TestHyperliensFaciles : public QObject
         return w;
     }
 
-    template<typename T>
-    static T *part(QWidget *w, const char *name)
+    template <typename T> static T *part(QWidget *w, const char *name)
     {
         T *child = w->findChild<T *>(QLatin1String(name));
         if (!child)

@@ -14,20 +14,107 @@ namespace {
 
 // Markup in the spellings of every dialect, with the cases and mistakes people type.
 const char *const kTokens[] = {
-    "[b]", "[/b]", "[i]", "[/i]", "[u]", "[/u]", "[s]", "[/s]", "[g]", "[/g]", "[strike]", "[/strike]",
-    "[center]", "[/center]", "[code]", "[/code]", "[quote]", "[/quote]", "[list]", "[list=1]", "[*]", "[/*]",
-    "[/list]", "[li]", "[/li]", "[hr]", "[indent]", "[/indent]", "[right]", "[/right]", "[left]", "[/left]",
-    "[justify]", "[/justify]", "[align=center]", "[align=right]", "[/align]", "[size=12]", "[size=\"3\"]",
-    "[size=\"7\"]", "[size=large]", "[size=xx-small]", "[size=9pt]", "[size=10pt]", "[size='12']", "[size=1000]",
-    "[/size]", "[color=#ff0000]", "[color=#12345678]", "[color='#00FF00']", "[color=red]", "[color=blue]",
-    "[/color]", "[color]", "[font=Arial]", "[font=Times New Roman]", "[font='Verdana']", "[/font]",
-    "[url=http://a.b/c]t[/url]", "[url='http://a.b']x[/url]", "[url]a.b[/url]", "[url]http://x.y[/url]",
-    "[url]", "[/url]", "[url=", "[url=http://", "[url=mailto:m@x.fr]m[/url]", "[url=m@x.fr]m[/url]",
-    "[url='mailto:'m@x.fr']m[/url]", "[email=m@x.fr]m[/email]", "[email]m@x.fr[/email]",
-    "[url=file:///C:/x]f[/url]", "http://site/p", "http://site/i.png", "file:///C:/a.jpg", "file://x",
-    "[img]http://s/a.gif[/img]", "[img]", "[/img]", "[img\">http://x", "'']", "']", "'", "\"", "]",
-    "[quote][url=ftp://x]y[/url]", "mot", "été", "&", "<", ">", "<li>", "a@b", "\t", "  ", "x = 1",
-    "[/code][code]", "[list][*]a[/list]", "[quote]q[/quote]", "[center]c[/center]", "</blockquote>",
+    "[b]",
+    "[/b]",
+    "[i]",
+    "[/i]",
+    "[u]",
+    "[/u]",
+    "[s]",
+    "[/s]",
+    "[g]",
+    "[/g]",
+    "[strike]",
+    "[/strike]",
+    "[center]",
+    "[/center]",
+    "[code]",
+    "[/code]",
+    "[quote]",
+    "[/quote]",
+    "[list]",
+    "[list=1]",
+    "[*]",
+    "[/*]",
+    "[/list]",
+    "[li]",
+    "[/li]",
+    "[hr]",
+    "[indent]",
+    "[/indent]",
+    "[right]",
+    "[/right]",
+    "[left]",
+    "[/left]",
+    "[justify]",
+    "[/justify]",
+    "[align=center]",
+    "[align=right]",
+    "[/align]",
+    "[size=12]",
+    "[size=\"3\"]",
+    "[size=\"7\"]",
+    "[size=large]",
+    "[size=xx-small]",
+    "[size=9pt]",
+    "[size=10pt]",
+    "[size='12']",
+    "[size=1000]",
+    "[/size]",
+    "[color=#ff0000]",
+    "[color=#12345678]",
+    "[color='#00FF00']",
+    "[color=red]",
+    "[color=blue]",
+    "[/color]",
+    "[color]",
+    "[font=Arial]",
+    "[font=Times New Roman]",
+    "[font='Verdana']",
+    "[/font]",
+    "[url=http://a.b/c]t[/url]",
+    "[url='http://a.b']x[/url]",
+    "[url]a.b[/url]",
+    "[url]http://x.y[/url]",
+    "[url]",
+    "[/url]",
+    "[url=",
+    "[url=http://",
+    "[url=mailto:m@x.fr]m[/url]",
+    "[url=m@x.fr]m[/url]",
+    "[url='mailto:'m@x.fr']m[/url]",
+    "[email=m@x.fr]m[/email]",
+    "[email]m@x.fr[/email]",
+    "[url=file:///C:/x]f[/url]",
+    "http://site/p",
+    "http://site/i.png",
+    "file:///C:/a.jpg",
+    "file://x",
+    "[img]http://s/a.gif[/img]",
+    "[img]",
+    "[/img]",
+    "[img\">http://x",
+    "'']",
+    "']",
+    "'",
+    "\"",
+    "]",
+    "[quote][url=ftp://x]y[/url]",
+    "mot",
+    "été",
+    "&",
+    "<",
+    ">",
+    "<li>",
+    "a@b",
+    "\t",
+    "  ",
+    "x = 1",
+    "[/code][code]",
+    "[list][*]a[/list]",
+    "[quote]q[/quote]",
+    "[center]c[/center]",
+    "</blockquote>",
 };
 
 // Characters outside the basic plane count as one character each.
@@ -67,8 +154,7 @@ QString randomBoard(QRandomGenerator &rng, int lines)
 
 struct Side
 {
-    explicit Side(PreviewPage *p, const HtmlConverter::Options &o, bool literal)
-        : page(p), converter(*p, o, numbered)
+    explicit Side(PreviewPage *p, const HtmlConverter::Options &o, bool literal) : page(p), converter(*p, o, numbered)
     {
         converter.onQuotedLink = [this] { ++quotedLinks; };
         if (literal)
@@ -183,11 +269,13 @@ private slots:
         QTest::newRow("blank lines") << "\n\n\n[center]\n\n[/center]\n";
         QTest::newRow("unclosed links on a long line")
             << QString("[url=http://a.b/c x [url]y ").repeated(15) + "[url=http://z]z[/url] [url]w[/url]";
-        QTest::newRow("same link many times") << QString("voir [url=http://a.b]ici[/url] et http://c.d/e ").repeated(20);
+        QTest::newRow("same link many times")
+            << QString("voir [url=http://a.b]ici[/url] et http://c.d/e ").repeated(20);
         QTest::newRow("code block opened on a long line with images")
             << "[code] http://a/b.png " + QString("[img]http://c/d.gif[/img] http://e/f ").repeated(15) + "[/code]\nx";
-        QTest::newRow("emoji in values") << "[size=1\U0001F6002]x[/size] [color=#1234\U0001F600\U0001F600]y[/color]"
-                                            " [url=http://a/\U0001F600]\U0001F600[/url] [url=http://   \U0001F600[/url]\U0001F600";
+        QTest::newRow("emoji in values")
+            << "[size=1\U0001F6002]x[/size] [color=#1234\U0001F600\U0001F600]y[/color]"
+               " [url=http://a/\U0001F600]\U0001F600[/url] [url=http://   \U0001F600[/url]\U0001F600";
     }
     void handWrittenBoards()
     {
@@ -228,10 +316,18 @@ private slots:
                 const QString to = rng.bounded(4) == 0 ? QString() : piece();
                 const quint64 before = fast.version();
                 switch (rng.bounded(4)) {
-                case 0: QCOMPARE(fast.fold(from, to), literal.fold(from, to)); break;
-                case 1: QCOMPARE(fast.foldFirst(from, to), literal.foldFirst(from, to)); break;
-                case 2: fast.prepend(QLatin1Char(' ')); literal.prepend(QLatin1Char(' ')); break;
-                default: QCOMPARE(fast.positions(from), literal.positions(from));
+                case 0:
+                    QCOMPARE(fast.fold(from, to), literal.fold(from, to));
+                    break;
+                case 1:
+                    QCOMPARE(fast.foldFirst(from, to), literal.foldFirst(from, to));
+                    break;
+                case 2:
+                    fast.prepend(QLatin1Char(' '));
+                    literal.prepend(QLatin1Char(' '));
+                    break;
+                default:
+                    QCOMPARE(fast.positions(from), literal.positions(from));
                 }
                 QCOMPARE(fast.text(), literal.text());
                 QCOMPARE(fast.version() != before, fast.text() != start || fast.version() != before);
@@ -247,15 +343,17 @@ private slots:
     {
         const QList<IndexedPreviewPage::Fold> known = {
             {"[url]", "[url]"}, {"']", "]"}, {"[center]", "<$>"}, {"[img]", ""}, {"http://", "http://"}};
-        const QList<IndexedPreviewPage::Fold> all = known + QList<IndexedPreviewPage::Fold>{
-            {"[b]", "<b>"}, {"x", "\r\n"}, {"[/code]", "\r\n</pre>\r\n</ul>"}};
-        const QStringList parts = {"[URL]", "[url]", "'']", "']", "[Center]", "[img]", "HTTP://", "a", " ",
-                                    "\r\n", "\r", "\n", "x", "[B]", "[/code]", ""};
+        const QList<IndexedPreviewPage::Fold> all =
+            known + QList<IndexedPreviewPage::Fold>{{"[b]", "<b>"}, {"x", "\r\n"}, {"[/code]", "\r\n</pre>\r\n</ul>"}};
+        const QStringList parts = {"[URL]", "[url]", "'']", "']", "[Center]", "[img]", "HTTP://", "a",
+                                   " ",     "\r\n",  "\r",  "\n", "x",        "[B]",   "[/code]", ""};
         QRandomGenerator rng(7u);
         for (int round = 0; round < 200; ++round) {
             QStringList start;
             for (int k = 0, n = 1 + int(rng.bounded(8)); k < n; ++k)
-                start << QString(parts.at(rng.bounded(int(parts.size())))).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+                start << QString(parts.at(rng.bounded(int(parts.size()))))
+                             .remove(QLatin1Char('\r'))
+                             .remove(QLatin1Char('\n'));
             LiteralPreviewPage literal(start);
             IndexedPreviewPage fast(start, known);
             for (int step = 0; step < 40; ++step) {

@@ -82,14 +82,18 @@ private slots:
     void utf16EditStaysUtf16()
     {
         const QString file = path(QStringLiteral("utf16.txt"));
-        QVERIFY(TestEnv::writeFile(file, QByteArray("\xff\xfe" "B\0o\0n\0\r\0\n\0", 12)));
+        QVERIFY(TestEnv::writeFile(file, QByteArray("\xff\xfe"
+                                                    "B\0o\0n\0\r\0\n\0",
+                                                    12)));
         QTextDocument doc;
         TextCodec::Format format;
         QVERIFY(DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
         QCOMPARE(DocumentFile::plainText(&doc), QStringLiteral("Bon\n"));
         QTextCursor(&doc).insertText(QStringLiteral("Ω"));
         QVERIFY(DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
-        QCOMPARE(TestEnv::readFile(file), QByteArray("\xff\xfe\xa9\x03" "B\0o\0n\0\r\0\n\0", 14));
+        QCOMPARE(TestEnv::readFile(file), QByteArray("\xff\xfe\xa9\x03"
+                                                     "B\0o\0n\0\r\0\n\0",
+                                                     14));
         QCOMPARE(format.encoding, TextCodec::Encoding::Utf16LE);
     }
 
@@ -301,7 +305,9 @@ private slots:
             const auto saved = DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc);
             QVERIFY(!saved.ok);
             QVERIFY2(saved.message.contains(QStringLiteral("pas un fichier ordinaire")), qPrintable(saved.message));
-            struct stat st{};
+            struct stat st
+            {
+            };
             QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
             QVERIFY(S_ISFIFO(st.st_mode));
             QFile::remove(file);

@@ -14,13 +14,34 @@ constexpr int W = 9;
 constexpr int H = 7;
 const QRgb Palette[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(10, 20, 30)};
 
-int paletteIndex(int x, int y) { return (x + 2 * y) % 4; }
-int grey8(int x, int y) { return (x * 25 + y * 30) & 255; }
-int greyAlpha(int x, int y) { return (x * 30 + y * 7) & 255; }
-QRgb rgb8(int x, int y) { return qRgb(x * 20, y * 30, (x * y * 5) & 255); }
-int rgbaAlpha(int x, int y) { return (x * y * 9 + 3) & 255; }
-QRgb withAlpha(QRgb color, int alpha) { return (color & 0x00FFFFFFu) | (QRgb(alpha) << 24); }
-QRgb grey(int value) { return qRgb(value, value, value); }
+int paletteIndex(int x, int y)
+{
+    return (x + 2 * y) % 4;
+}
+int grey8(int x, int y)
+{
+    return (x * 25 + y * 30) & 255;
+}
+int greyAlpha(int x, int y)
+{
+    return (x * 30 + y * 7) & 255;
+}
+QRgb rgb8(int x, int y)
+{
+    return qRgb(x * 20, y * 30, (x * y * 5) & 255);
+}
+int rgbaAlpha(int x, int y)
+{
+    return (x * y * 9 + 3) & 255;
+}
+QRgb withAlpha(QRgb color, int alpha)
+{
+    return (color & 0x00FFFFFFu) | (QRgb(alpha) << 24);
+}
+QRgb grey(int value)
+{
+    return qRgb(value, value, value);
+}
 
 using Formula = std::function<QRgb(int, int)>;
 
@@ -74,7 +95,9 @@ private slots:
                    return withAlpha(grey(g), g == 55 ? 0 : 255);
                });
         QTest::newRow("grey and alpha") << "grey_alpha" << P::ctGreyAlpha << 8 << P::ptmPartial
-                                        << Formula([](int x, int y) { return withAlpha(grey(grey8(x, y)), greyAlpha(x, y)); });
+                                        << Formula([](int x, int y) {
+                                               return withAlpha(grey(grey8(x, y)), greyAlpha(x, y));
+                                           });
         QTest::newRow("RGB") << "rgb8" << P::ctRGB << 8 << P::ptmNone << Formula(rgb8);
         QTest::newRow("RGB with a transparent colour")
             << "rgb_trns" << P::ctRGB << 8 << P::ptmBit
@@ -90,7 +113,8 @@ private slots:
                    return withAlpha(grey(g), g == 55 ? 0 : 255);
                });
         QTest::newRow("RGBA interlaced") << "rgba8_interlaced" << P::ctRGBAlpha << 8 << P::ptmPartial << rgba;
-        QTest::newRow("palette 4 bits interlaced") << "palette4_interlaced" << P::ctPalette << 4 << P::ptmNone << palette;
+        QTest::newRow("palette 4 bits interlaced")
+            << "palette4_interlaced" << P::ctPalette << 4 << P::ptmNone << palette;
         QTest::newRow("grey 1 bit interlaced") << "grey1_interlaced" << P::ctGrey << 1 << P::ptmNone
                                                << Formula([](int x, int y) { return grey(((x + y) & 1) * 255); });
     }
@@ -219,7 +243,8 @@ private slots:
         QTest::newRow("not a PNG") << "bad_signature" << damaged;
         QTest::newRow("palette picture without palette") << "bad_palette_missing" << damaged;
         QTest::newRow("empty file") << "bad_empty" << damaged;
-        QTest::newRow("100000 x 100000") << "bad_huge" << QStringLiteral("Image PNG trop grande : 100000 × 100000 pixels.");
+        QTest::newRow("100000 x 100000") << "bad_huge"
+                                         << QStringLiteral("Image PNG trop grande : 100000 × 100000 pixels.");
         QTest::newRow("1 x 900000") << "bad_tall" << QStringLiteral("Image PNG trop grande : 1 × 900000 pixels.");
     }
     void refusesDamagedData()

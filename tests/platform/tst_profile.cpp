@@ -51,7 +51,11 @@ class TestProfile : public QObject
     }
 
 private slots:
-    void init() { m_path = TestEnv::root() + QStringLiteral("/test.ini"); QFile::remove(m_path); }
+    void init()
+    {
+        m_path = TestEnv::root() + QStringLiteral("/test.ini");
+        QFile::remove(m_path);
+    }
 
     // clang-format off
     void readString_data()
@@ -157,12 +161,16 @@ private slots:
 
     void utf16FileStaysUtf16()
     {
-        QVERIFY(writeFile(QByteArray("\xff\xfe" "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0", 22)));
+        QVERIFY(writeFile(QByteArray("\xff\xfe"
+                                     "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0",
+                                     22)));
         IniFile ini(m_path);
         QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("é"));
         QVERIFY(ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("Ω")));
-        QCOMPARE(readFile(), QByteArray("\xff\xfe" "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0"
-                                        "y\0=\0\xa9\x03\r\0\n\0", 32));
+        QCOMPARE(readFile(), QByteArray("\xff\xfe"
+                                        "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0"
+                                        "y\0=\0\xa9\x03\r\0\n\0",
+                                        32));
     }
 
     void eraseSection()

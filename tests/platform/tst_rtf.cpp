@@ -511,4 +511,4 @@ private slots:
 PM_TEST_MAIN(TestRtf)
 #include "tst_rtf.moc"
 
-    // clang-format on
+// clang-format on

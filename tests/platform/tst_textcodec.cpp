@@ -72,7 +72,9 @@ private slots:
             if (b != '\r' && b != '\n')
                 all.append(char(b));
         QTest::newRow("every byte but breaks") << all;
-        QTest::newRow("utf-16le crlf") << QByteArray("\xff\xfe" "B\0o\0n\0\r\0\n\0\xe9\0\r\0\n\0", 18);
+        QTest::newRow("utf-16le crlf") << QByteArray("\xff\xfe"
+                                                     "B\0o\0n\0\r\0\n\0\xe9\0\r\0\n\0",
+                                                     18);
         QTest::newRow("utf-16be lf") << QByteArray("\xfe\xff\0B\0\n\xd8\x3d\xde\x00\0\n", 12);
         // A lone surrogate is no character, but the file keeps its bytes.
         QTest::newRow("utf-16le lone surrogate") << QByteArray("\xff\xfe\x00\xd8x\0", 6);
@@ -100,9 +102,13 @@ private slots:
     // An edited UTF-16 text stays UTF-16 with its mark and its breaks, whatever it holds.
     void utf16StaysUtf16()
     {
-        Decoded d = TextCodec::decode(QByteArray("\xff\xfe" "B\0\r\0\n\0", 8));
+        Decoded d = TextCodec::decode(QByteArray("\xff\xfe"
+                                                 "B\0\r\0\n\0",
+                                                 8));
         QCOMPARE(encode(d.text + QStringLiteral("\nΩ €"), d.format),
-                 QByteArray("\xff\xfe" "B\0\r\0\n\0\r\0\n\0\xa9\x03 \0\xac\x20", 18));
+                 QByteArray("\xff\xfe"
+                            "B\0\r\0\n\0\r\0\n\0\xa9\x03 \0\xac\x20",
+                            18));
         QCOMPARE(d.format.encoding, Encoding::Utf16LE);
         Decoded be = TextCodec::decode(QByteArray("\xfe\xff\0a", 4));
         QCOMPARE(encode(QStringLiteral("é"), be.format), QByteArray("\xfe\xff\0\xe9", 4));

@@ -104,7 +104,7 @@ private slots:
         Board board;
         for (int i = 1; i <= 40; ++i)
             board.line(QStringLiteral("L%1 court").arg(i, 3, 10, QLatin1Char('0')));
-        board.paragraph(QStringLiteral("w"), 120); // wraps over a few lines
+        board.paragraph(QStringLiteral("w"), 120);  // wraps over a few lines
         board.paragraph(QStringLiteral("p"), 5000); // three pages long
         for (int i = 1; i <= 10; ++i)
             board.line(QStringLiteral("M%1 fin").arg(i, 3, 10, QLatin1Char('0')));

@@ -43,11 +43,16 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("text") << "/d/lettre.txt" << "/d/lettre.pdf";
-        QTest::newRow("none") << "/d/lettre" << "/d/lettre.pdf";
-        QTest::newRow("pdf") << "/d/lettre.PDF" << "/d/lettre.pdf";
-        QTest::newRow("dotted folder") << "/d.e/lettre" << "/d.e/lettre.pdf";
-        QTest::newRow("two dots") << "/d/a.b.txt" << "/d/a.b.pdf";
+        QTest::newRow("text") << "/d/lettre.txt"
+                              << "/d/lettre.pdf";
+        QTest::newRow("none") << "/d/lettre"
+                              << "/d/lettre.pdf";
+        QTest::newRow("pdf") << "/d/lettre.PDF"
+                             << "/d/lettre.pdf";
+        QTest::newRow("dotted folder") << "/d.e/lettre"
+                                       << "/d.e/lettre.pdf";
+        QTest::newRow("two dots") << "/d/a.b.txt"
+                                  << "/d/a.b.pdf";
     }
 
     void pdfNames()

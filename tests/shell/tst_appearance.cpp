@@ -48,8 +48,7 @@ class TestAppearance : public QObject
     }
 
     // Acts on the next modal dialog as soon as it runs.
-    template<class Dialog>
-    static void whenDialogOpens(std::function<void(Dialog *)> act)
+    template <class Dialog> static void whenDialogOpens(std::function<void(Dialog *)> act)
     {
         QTimer::singleShot(0, [act] {
             if (auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget()))

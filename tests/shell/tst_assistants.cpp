@@ -47,8 +47,9 @@ private slots:
     {
         // The common data folder holds the lists the first start copies.
         QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QStringLiteral("/Ogtr.cfg"),
-                   "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n"));
-        QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QStringLiteral("/Pogtr.cfg"), "0#1=paris\r\n1#1=Paris\r\n"));
+                                   "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n"));
+        QVERIFY(
+            TestEnv::writeFile(TestEnv::commonFolder() + QStringLiteral("/Pogtr.cfg"), "0#1=paris\r\n1#1=Paris\r\n"));
         QVERIFY(TestEnv::writeFile(TestEnv::commonFolder() + QStringLiteral("/Coffre_Images.txt"), ""));
     }
 
@@ -77,7 +78,8 @@ private slots:
         QCOMPARE(colorAt(15), fromColorValue(SpellingAssistant::kPersonalColor));
         // What is typed after a replacement takes the board's colour again.
         QCOMPARE(colorAt(11), m_form->SuperTableau->fontColor());
-        QCOMPARE(m_form->statusText(0), QStringLiteral("Assistant orthographique : mot suggéré inséré sous curseur..."));
+        QCOMPARE(m_form->statusText(0),
+                 QStringLiteral("Assistant orthographique : mot suggéré inséré sous curseur..."));
     }
 
     // A rule that rewrites the line after a correction leaves the colour on

@@ -36,7 +36,6 @@ const QByteArray kLetterRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\
                               "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs24 Cher {\\b ami}\\par"
                               "\\pard {\\cf1 rouge} et {\\i fin}}";
 
-
 QTextCharFormat formatAt(const QTextDocument *doc, int position)
 {
     QTextCursor c(const_cast<QTextDocument *>(doc));
@@ -659,7 +658,8 @@ private slots:
         answerFileDialog(inside);
         m_form->Ouvrir();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
-        QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
+        QCOMPARE(TestEnv::desktop().boxes.first().title,
+                 QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
         QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(
             QStringLiteral("   DOSSIER PROTÉGÉ DE PASTELMOIRINE EN \"PROGRAM FILES\"\r\n\r\n")));
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Information);
@@ -673,7 +673,8 @@ private slots:
         answerFileDialog(target);
         m_form->EnregistrerSous();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
-        QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files..."));
+        QCOMPARE(TestEnv::desktop().boxes.first().title,
+                 QStringLiteral("Pastelmoirine et le dossier \"Program Files..."));
         QVERIFY(TestEnv::desktop().boxes.first().text.endsWith(
             QStringLiteral("Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...")));
         QVERIFY(!QFile::exists(target));
@@ -687,7 +688,8 @@ private slots:
         QVERIFY(TestEnv::writeFile(inside, "protégé"));
         QVERIFY(start(inside));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
-        QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
+        QCOMPARE(TestEnv::desktop().boxes.first().title,
+                 QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
         QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
         QVERIFY(board().isEmpty());
     }

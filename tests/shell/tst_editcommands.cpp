@@ -36,10 +36,7 @@ class TestEditCommands : public QObject
     QString iniPath() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
     QString boardText() const { return m_board->document()->toRawText(); }
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
-    QToolButton *button(const char *name) const
-    {
-        return m_form->findChild<QToolButton *>(QLatin1String(name));
-    }
+    QToolButton *button(const char *name) const { return m_form->findChild<QToolButton *>(QLatin1String(name)); }
 
     [[nodiscard]] bool click(const char *name)
     {
@@ -105,10 +102,7 @@ class TestEditCommands : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal|method)")));
-    }
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal|method)"))); }
 
     void init()
     {
@@ -663,7 +657,8 @@ private slots:
         QVERIFY2(inserted == TextTransforms::dateHeure(before) || inserted == TextTransforms::dateHeure(after),
                  qPrintable(inserted));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{1,2} \\S+ \\d{4} \\d\\d:\\d\\d:\\d\\d$"))
-                    .match(inserted).hasMatch());
+                    .match(inserted)
+                    .hasMatch());
         QCOMPARE(undoRing().count(), 1);
         QVERIFY(m_board->hasFocus());
     }

@@ -124,17 +124,19 @@ private slots:
         QTest::addColumn<bool>("wholeWord");
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<int>("found");
-        QTest::newRow("down from the caret") << "un chat, deux chats" << 0 << 0 << "chat" << true << false << false << 3;
-        QTest::newRow("down after the selection") << "un chat, deux chats" << 3 << 4 << "chat" << true << false << false
-                                                  << 14;
+        QTest::newRow("down from the caret")
+            << "un chat, deux chats" << 0 << 0 << "chat" << true << false << false << 3;
+        QTest::newRow("down after the selection")
+            << "un chat, deux chats" << 3 << 4 << "chat" << true << false << false << 14;
         QTest::newRow("down, none after") << "un chat, deux chats" << 14 << 4 << "chat" << true << false << false << -1;
         QTest::newRow("down from the start, none") << "un chien" << 0 << 0 << "chat" << true << false << false << -2;
-        QTest::newRow("up, the nearest before") << "chat chat chat" << 10 << 4 << "chat" << false << false << false << 5;
-        QTest::newRow("up, an occurrence must end before") << "chat chat" << 7 << 0 << "chat" << false << false << false
-                                                           << 0;
+        QTest::newRow("up, the nearest before")
+            << "chat chat chat" << 10 << 4 << "chat" << false << false << false << 5;
+        QTest::newRow("up, an occurrence must end before")
+            << "chat chat" << 7 << 0 << "chat" << false << false << false << 0;
         QTest::newRow("up from the very start") << "chat" << 0 << 0 << "chat" << false << false << false << -2;
-        QTest::newRow("whole word skips a longer word") << "chaton chat" << 0 << 0 << "chat" << true << true << false
-                                                        << 7;
+        QTest::newRow("whole word skips a longer word")
+            << "chaton chat" << 0 << 0 << "chat" << true << true << false << 7;
         QTest::newRow("whole word up") << "chat chatons" << 12 << 0 << "chat" << false << true << false << 0;
         QTest::newRow("accent in another case") << "Été été" << 0 << 0 << "été" << true << false << false << 0;
         QTest::newRow("accent, match case") << "Été été" << 0 << 0 << "été" << true << false << true << 4;
@@ -172,8 +174,8 @@ private slots:
         if (found == -2) {
             QCOMPARE(boxes.first().text, "Début du texte atteint à la recherche de l'occurrence \"" + what + "\"");
         } else {
-            QCOMPARE(boxes.first().text, "Fin du texte atteinte à la recherche de l'occurrence  \"" + what
-                                             + "\" \r\nDésirez-vous poursuivre cette recherche en début de texte ?");
+            QCOMPARE(boxes.first().text, "Fin du texte atteinte à la recherche de l'occurrence  \"" + what +
+                                             "\" \r\nDésirez-vous poursuivre cette recherche en début de texte ?");
             QCOMPARE(boxes.first().buttons, Desktop::Buttons::YesNo);
             // No: the selection takes the search text's length from where it starts.
             QCOMPARE(selection(), qMakePair(selStart, int(what.size())));

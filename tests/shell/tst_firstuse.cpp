@@ -217,10 +217,14 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Alt+F") << int(Qt::Key_F) << "a1" << "Fichier";
-        QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edition1" << "Édition";
-        QTest::newRow("Alt+O") << int(Qt::Key_O) << "Options1" << "Options";
-        QTest::newRow("Alt+U") << int(Qt::Key_U) << "Outils1" << "Outils";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "a1"
+                               << "Fichier";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edition1"
+                               << "Édition";
+        QTest::newRow("Alt+O") << int(Qt::Key_O) << "Options1"
+                               << "Options";
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << "Outils1"
+                               << "Outils";
     }
     void menuBarAccelerators()
     {
@@ -282,7 +286,8 @@ private slots:
 
         QVERIFY(TestEnv::writeFile(docPath("deux.txt"), "premiere ligne\nseconde ligne\n"));
         QVERIFY(start(docPath("deux.txt")));
-        QCOMPARE(m_form->LblPoids->text(), QStringLiteral("29") + Texts::SizeOfText + QStringLiteral("2") + Texts::Lines);
+        QCOMPARE(m_form->LblPoids->text(),
+                 QStringLiteral("29") + Texts::SizeOfText + QStringLiteral("2") + Texts::Lines);
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/2"));
     }
 
@@ -412,8 +417,10 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Vizi Dezurov") << "btnCodeMagic" << "TCodeMagique";
-        QTest::newRow("Hyperliens Faciles") << "btnHyperliens" << "THyperliensFaciles";
+        QTest::newRow("Vizi Dezurov") << "btnCodeMagic"
+                                      << "TCodeMagique";
+        QTest::newRow("Hyperliens Faciles") << "btnHyperliens"
+                                            << "THyperliensFaciles";
     }
     void toolWindowsFirstOpenOffTheMenus()
     {

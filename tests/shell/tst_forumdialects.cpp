@@ -2,8 +2,8 @@
 
 #include "controls/richedit.h"
 #include "markup/markupindicators.h"
-#include "markup/tcodemagique.h"
 #include "markup/tagspellings.h"
+#include "markup/tcodemagique.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
 

@@ -72,7 +72,8 @@ private slots:
         auto *button = m_form->findChild<QToolButton *>(name);
         QVERIFY(button);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QCOMPARE(iconImage(button->icon()), m_form->PngImageList1->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(iconImage(button->icon()),
+                 m_form->PngImageList1->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
         // The icon's disabled mode is the list's disabled look: half transparent.
         const QImage normal = iconImage(button->icon());
         const QImage disabled = iconImage(button->icon(), QIcon::Disabled);
@@ -120,7 +121,8 @@ private slots:
         QFETCH(int, index);
         auto *action = m_form->findChild<QAction *>(name);
         QVERIFY(action);
-        QCOMPARE(iconImage(action->icon()), m_form->PngImageList1->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(iconImage(action->icon()),
+                 m_form->PngImageList1->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     // Checkable items keep their check mark: no image is put on them.

@@ -203,8 +203,8 @@ private slots:
         QTest::newRow("unix line ends") << (A + "\n" + B + "\n") << QStringList{a, b};
         QTest::newRow("no final line end") << (A + "\r\n" + B) << QStringList{a, b};
         QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe\x89PNG\r\n\x1a\n\x00\x00", 14) << QStringList{};
-        QTest::newRow("binary around a path") << (QByteArray("\x00\xff\x10", 3) + "\r\n" + A + "\r\n\x07\x08")
-                                              << QStringList{a};
+        QTest::newRow("binary around a path")
+            << (QByteArray("\x00\xff\x10", 3) + "\r\n" + A + "\r\n\x07\x08") << QStringList{a};
         QTest::newRow("nul inside a path") << (A + QByteArray("\x00", 1) + "x\r\n" + B + "\r\n") << QStringList{b};
         QTest::newRow("relative, folder, missing, empty")
             << ("docs/a.txt\r\n" + TestEnv::root().toUtf8() + "/docs\r\n\r\n" + A + "x\r\n" + B + "\r\n")

@@ -21,8 +21,8 @@ class TestSkinSettings : public QObject
     static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
     static QByteArray defaultSkinBytes()
     {
-        return TestEnv::readFile(QCoreApplication::applicationDirPath()
-                                 + QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn"));
+        return TestEnv::readFile(QCoreApplication::applicationDirPath() +
+                                 QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn"));
     }
     // The installed data folder's "pastelmoirine/Data" in the test's own XDG_DATA_DIRS.
     static QString installedSkin()

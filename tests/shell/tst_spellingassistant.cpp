@@ -127,7 +127,8 @@ private slots:
         g.setCell(1, 6, QStringLiteral("seul"));
         const QString p = path(QStringLiteral("Pogtr.cfg"));
         QVERIFY(g.write(p));
-        QCOMPARE(TestEnv::readFile(p), QByteArray("0#1=paris\r\n0#2=ete\r\n1#1=Paris\r\n1#2=\xe9t\xe9\r\n1#3=seul\r\n"));
+        QCOMPARE(TestEnv::readFile(p),
+                 QByteArray("0#1=paris\r\n0#2=ete\r\n1#1=Paris\r\n1#2=\xe9t\xe9\r\n1#3=seul\r\n"));
         QCOMPARE(g.cell(0, 0), QStringLiteral("Mot(s) à corriger"));
         QCOMPARE(g.cell(0, 1), QStringLiteral("paris"));
         QCOMPARE(ReplacementGrid::fileLineCount(p), 5);
@@ -156,17 +157,17 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("fileLines");
         QTest::addColumn<int>("keptLines");
-        QTest::newRow("row number past the grid") << QByteArray("0#1=teh\r\n0#40=zz\r\n1#1=the\r\n1#40=ZZ\r\n")
-                                                  << "voir teh adn fin" << 4 << 1;
+        QTest::newRow("row number past the grid")
+            << QByteArray("0#1=teh\r\n0#40=zz\r\n1#1=the\r\n1#40=ZZ\r\n") << "voir teh adn fin" << 4 << 1;
         QTest::newRow("blank line shifts the rows")
             << QByteArray("0#1=teh\r\n\r\n0#2=adn\r\n1#1=the\r\n1#2=and\r\n") << "voir teh adn fin" << 4 << 1;
-        QTest::newRow("row 2 before row 1") << QByteArray("0#2=adn\r\n0#1=teh\r\n1#1=the\r\n1#2=and\r\n")
-                                            << "voir teh adn fin" << 4 << 1;
+        QTest::newRow("row 2 before row 1")
+            << QByteArray("0#2=adn\r\n0#1=teh\r\n1#1=the\r\n1#2=and\r\n") << "voir teh adn fin" << 4 << 1;
         // Read whole, a list keeps its rule: no replacement line means an empty replacement.
-        QTest::newRow("whole list, empty replacement") << QByteArray("0#1=teh\r\n0#2=adn\r\n1#2=and\r\n")
-                                                       << "voir  and fin" << 3 << 3;
-        QTest::newRow("whole list") << QByteArray("0#1=teh\r\n0#2=adn\r\n1#1=the\r\n1#2=and\r\n")
-                                    << "voir the and fin" << 4 << 4;
+        QTest::newRow("whole list, empty replacement")
+            << QByteArray("0#1=teh\r\n0#2=adn\r\n1#2=and\r\n") << "voir  and fin" << 3 << 3;
+        QTest::newRow("whole list") << QByteArray("0#1=teh\r\n0#2=adn\r\n1#1=the\r\n1#2=and\r\n") << "voir the and fin"
+                                    << 4 << 4;
     }
     void damagedListAppliesOnlyWhatItRead()
     {

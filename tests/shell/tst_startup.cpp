@@ -108,7 +108,8 @@ private slots:
             const auto &b = TestEnv::desktop().boxes.first();
             QCOMPARE(b.text, QStringLiteral("   FICHIER MANQUANT !\r\n\r\n  Le fichier %1 est absent en :\r\n"
                                             "  SpecialFolder(CSIDL_COMMON_APPDATA)\r\n\r\n  Veuillez réinstaller "
-                                            "Pastelmoirine...").arg(file));
+                                            "Pastelmoirine...")
+                                 .arg(file));
             QCOMPARE(b.icon, Desktop::Icon::Error);
             QCOMPARE(b.buttons, Desktop::Buttons::Ok);
         }
@@ -140,7 +141,8 @@ private slots:
     void windowBoundsRoundTrip()
     {
         QDir().mkpath(TestEnv::userFolder());
-        QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=0\n[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=600\n"));
+        QVERIFY(TestEnv::writeFile(iniPath(),
+                                   "[OPTIONS]\nWindowMaximized=0\n[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=600\n"));
         QVERIFY(startAndShow());
         QVERIFY(!m_form->isMaximized());
         QCOMPARE(m_form->geometry(), QRect(30, 40, 600, 400));
@@ -263,7 +265,8 @@ private slots:
     void launcherLabelsRoundTrip()
     {
         QDir().mkpath(TestEnv::userFolder());
-        QVERIFY(TestEnv::writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n"));
+        QVERIFY(TestEnv::writeFile(iniPath(),
+                                   "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n"));
         QVERIFY(startAndShow());
         QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Mes photos"));
         QCOMPARE(m_form->lblNameLien2->text(), QString());
@@ -304,7 +307,7 @@ private slots:
         const auto &boxes = TestEnv::desktop().boxes;
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().text, QStringLiteral("Avant de quitter :\r\ndésirez-vous sauvegarder le contenu du "
-                                                     "Tableau Pastelmoirine ?"));
+                                                    "Tableau Pastelmoirine ?"));
         QCOMPARE(boxes.first().buttons, Desktop::Buttons::YesNoCancel);
         QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Exclamation});
         // The settings were written before the question.

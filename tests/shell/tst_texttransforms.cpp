@@ -117,7 +117,8 @@ private slots:
         // Line breaks come out where they went in, and no new one appears.
         for (qsizetype i = 0; i < text.size(); ++i) {
             const bool wasBreak = text.at(i) == u'\n' || text.at(i) == u'\r' || text.at(i) == QChar::ParagraphSeparator;
-            const bool isBreak = secret.at(i) == u'\n' || secret.at(i) == u'\r' || secret.at(i) == QChar::ParagraphSeparator;
+            const bool isBreak =
+                secret.at(i) == u'\n' || secret.at(i) == u'\r' || secret.at(i) == QChar::ParagraphSeparator;
             QCOMPARE(isBreak, wasBreak);
             if (wasBreak || !TextCodec::fitsWindows1252(text.at(i)))
                 QCOMPARE(secret.at(i), text.at(i));

@@ -212,7 +212,7 @@ private slots:
         QVERIFY(startAndShow());
         m_form->SuperTableau->setFocus();
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
-        const QList<QObject *> items{m_form->btnCut, m_form->mmCut, m_form->ppmCut,
+        const QList<QObject *> items{m_form->btnCut,  m_form->mmCut,  m_form->ppmCut,
                                      m_form->btnCopy, m_form->mmCopy, m_form->ppmCopy};
         for (QObject *o : items)
             QVERIFY2(!o->property("enabled").toBool(), qPrintable(o->objectName()));

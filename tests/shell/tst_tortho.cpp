@@ -22,10 +22,7 @@ class TestTOrtho : public QObject
     QString ini() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
 
 private slots:
-    void initTestCase()
-    {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)")));
-    }
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)"))); }
 
     void init()
     {
@@ -160,8 +157,8 @@ private slots:
         for (int i = 0; i < 512; ++i)
             binary += char(i * 37 % 256);
         QTest::newRow("binary") << QByteArray("") << binary << "ont pu être lues" << QByteArray();
-        QTest::newRow("built-in list missing") << QByteArray("absent") << gap
-                                               << "Seules 0 de ses 4 lignes ont pu être lues" << QByteArray();
+        QTest::newRow("built-in list missing")
+            << QByteArray("absent") << gap << "Seules 0 de ses 4 lignes ont pu être lues" << QByteArray();
         QTest::newRow("too large") << QByteArray("") << QByteArray("sparse")
                                    << "n'a pas pu être lue (fichier trop volumineux" << QByteArray();
     }

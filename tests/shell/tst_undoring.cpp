@@ -103,8 +103,8 @@ private slots:
     {
         QSignalSpy oldest(m_ring, &MultipleUndo::oldestReached);
         QSignalSpy exhausted(m_ring, &MultipleUndo::redoExhausted);
-        snapshotText(QStringLiteral("b"));        // the first change after the load
-        snapshotText(QStringLiteral("bonjour"));  // Space goes down
+        snapshotText(QStringLiteral("b"));       // the first change after the load
+        snapshotText(QStringLiteral("bonjour")); // Space goes down
         setText(*m_edit, QStringLiteral("bonjour monde"));
 
         QVERIFY(m_ring->step(m_edit, true));

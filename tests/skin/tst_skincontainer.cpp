@@ -278,19 +278,45 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("spaces round key and value") << "Colours" << "buttonface" << "1 2 3";
-        QTest::newRow("section in any case") << "COLOURS" << "ButtonFace" << "1 2 3";
-        QTest::newRow("empty value gives default") << "Colours" << "Menu" << "def";
-        QTest::newRow("first of a repeated key") << "Colours" << "Hilight" << "first";
-        QTest::newRow("next section ends the scan") << "Colours" << "Image" << "def";
-        QTest::newRow("spaces inside brackets") << " Spaced " << "Key" << "v";
-        QTest::newRow("spaces inside brackets, plain name") << "Spaced" << "Key" << "def";
-        QTest::newRow("comment is no section") << "Hidden" << "Key" << "def";
-        QTest::newRow("missing section") << "Nothing" << "Key" << "def";
-        QTest::newRow("value after the first =") << "Other" << "Image" << "a=b.bmp";
-        QTest::newRow("line without =") << "Other" << "bare line" << "def";
-        QTest::newRow("CR alone ends a line") << "Cr" << "B" << "2";
-        QTest::newRow("text ends at a zero byte") << "Cr" << "C" << "def";
+        QTest::newRow("spaces round key and value") << "Colours"
+                                                    << "buttonface"
+                                                    << "1 2 3";
+        QTest::newRow("section in any case") << "COLOURS"
+                                             << "ButtonFace"
+                                             << "1 2 3";
+        QTest::newRow("empty value gives default") << "Colours"
+                                                   << "Menu"
+                                                   << "def";
+        QTest::newRow("first of a repeated key") << "Colours"
+                                                 << "Hilight"
+                                                 << "first";
+        QTest::newRow("next section ends the scan") << "Colours"
+                                                    << "Image"
+                                                    << "def";
+        QTest::newRow("spaces inside brackets") << " Spaced "
+                                                << "Key"
+                                                << "v";
+        QTest::newRow("spaces inside brackets, plain name") << "Spaced"
+                                                            << "Key"
+                                                            << "def";
+        QTest::newRow("comment is no section") << "Hidden"
+                                               << "Key"
+                                               << "def";
+        QTest::newRow("missing section") << "Nothing"
+                                         << "Key"
+                                         << "def";
+        QTest::newRow("value after the first =") << "Other"
+                                                 << "Image"
+                                                 << "a=b.bmp";
+        QTest::newRow("line without =") << "Other"
+                                        << "bare line"
+                                        << "def";
+        QTest::newRow("CR alone ends a line") << "Cr"
+                                              << "B"
+                                              << "2";
+        QTest::newRow("text ends at a zero byte") << "Cr"
+                                                  << "C"
+                                                  << "def";
     }
     void iniReadString()
     {

@@ -37,19 +37,44 @@ QString defaultSkinFile()
 {
     const TSkinContent &c = d.content();
     const QList<std::pair<const char *, const TDataSkinObject *>> elements = {
-        {"Left", c.Left.get()}, {"Right", c.Right.get()}, {"Top", c.Top.get()}, {"Bottom", c.Bottom.get()},
-        {"Title", c.Title.get()}, {"Buttons", c.Buttons.get()}, {"MenuBar", c.MenuBar.get()},
-        {"Progress", c.Progress.get()}, {"Progress.Chunk", c.ProgressChunk.get()},
-        {"GroupBoxEdge", c.GroupBoxEdge.get()}, {"GroupBox", c.GroupBox.get()}, {"Tabs", c.Tabs.get()},
-        {"StatusBarEdges", c.StatusBarEdges.get()}, {"Tab.Pane", c.TabPane.get()}, {"ToolBars", c.ToolBars.get()},
-        {"ComboButton", c.ComboButton.get()}, {"SunkEdge", c.SunkEdge.get()}, {"ExtraImages", c.ExtraImages.get()},
-        {"Headerbar", c.Headerbar.get()}, {"MenuItem", c.MenuItem.get()}, {"MenuBackground", c.MenuBackground.get()},
-        {"Scrollbar", c.Scrollbar.get()}, {"HorzScroll", c.HorzScroll.get()}, {"VertScroll", c.VertScroll.get()},
-        {"HorzScrollThumb", c.HorzScrollThumb.get()}, {"VertScrollThumb", c.VertScrollThumb.get()},
-        {"ThumbHorz", c.ThumbHorz.get()}, {"ThumbVert", c.ThumbVert.get()}, {"ThumbLeft", c.ThumbLeft.get()},
-        {"ThumbRight", c.ThumbRight.get()}, {"ThumbUp", c.ThumbUp.get()}, {"ThumbDown", c.ThumbDown.get()},
-        {"UpDown.Horz", c.UpDownHorz.get()}, {"UpDown.Vert", c.UpDownVert.get()}, {"Track", c.Track.get()},
-        {"TRACKVERT", c.TrackVert.get()}, {"ComboxArrow", c.ComboxArrow.get()}, {"Toolbar", c.Toolbar.get()}};
+        {"Left", c.Left.get()},
+        {"Right", c.Right.get()},
+        {"Top", c.Top.get()},
+        {"Bottom", c.Bottom.get()},
+        {"Title", c.Title.get()},
+        {"Buttons", c.Buttons.get()},
+        {"MenuBar", c.MenuBar.get()},
+        {"Progress", c.Progress.get()},
+        {"Progress.Chunk", c.ProgressChunk.get()},
+        {"GroupBoxEdge", c.GroupBoxEdge.get()},
+        {"GroupBox", c.GroupBox.get()},
+        {"Tabs", c.Tabs.get()},
+        {"StatusBarEdges", c.StatusBarEdges.get()},
+        {"Tab.Pane", c.TabPane.get()},
+        {"ToolBars", c.ToolBars.get()},
+        {"ComboButton", c.ComboButton.get()},
+        {"SunkEdge", c.SunkEdge.get()},
+        {"ExtraImages", c.ExtraImages.get()},
+        {"Headerbar", c.Headerbar.get()},
+        {"MenuItem", c.MenuItem.get()},
+        {"MenuBackground", c.MenuBackground.get()},
+        {"Scrollbar", c.Scrollbar.get()},
+        {"HorzScroll", c.HorzScroll.get()},
+        {"VertScroll", c.VertScroll.get()},
+        {"HorzScrollThumb", c.HorzScrollThumb.get()},
+        {"VertScrollThumb", c.VertScrollThumb.get()},
+        {"ThumbHorz", c.ThumbHorz.get()},
+        {"ThumbVert", c.ThumbVert.get()},
+        {"ThumbLeft", c.ThumbLeft.get()},
+        {"ThumbRight", c.ThumbRight.get()},
+        {"ThumbUp", c.ThumbUp.get()},
+        {"ThumbDown", c.ThumbDown.get()},
+        {"UpDown.Horz", c.UpDownHorz.get()},
+        {"UpDown.Vert", c.UpDownVert.get()},
+        {"Track", c.Track.get()},
+        {"TRACKVERT", c.TrackVert.get()},
+        {"ComboxArrow", c.ComboxArrow.get()},
+        {"Toolbar", c.Toolbar.get()}};
     for (const auto &[name, e] : elements) {
         PM_VERIFY2(e, name);
         PM_VERIFY2(!e->Bitmap.isNull(), name);
@@ -144,7 +169,8 @@ private slots:
         QVERIFY(!d.isParsing());
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().text,
-                 QStringLiteral("Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.").arg(path));
+                 QStringLiteral("Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.")
+                     .arg(path));
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
     }
 
@@ -266,13 +292,14 @@ private slots:
     void captionButtonSections()
     {
         TSkinData d;
-        QVERIFY(d.setSkinStream(skin("[BUTTON.A]\r\nAction=-1\r\nButtonImage=b.bmp\r\n"
-                                     "[BUTTON.B]\r\nAction=-1\r\nVisibility=0\r\nButtonImage=b.bmp\r\n"
-                                     "[Buttons]\r\nBitmap=b.bmp\r\n[Button.Radio]\r\nAction=1\r\n"
-                                     "[button.close]\r\nAction=0\r\nButtonImage=b.bmp\r\n"
-                                     "[BUTTON.SYS]\r\nAction=3\r\nButtonImage=b.bmp\r\n"
-                                     "[BUTTON.WIDE]\r\nAction=1\r\nButtonImage=w.bmp\r\n",
-                                     {{QStringLiteral("b.bmp"), bmp(30, 10)}, {QStringLiteral("w.bmp"), bmp(60, 10)}})));
+        QVERIFY(
+            d.setSkinStream(skin("[BUTTON.A]\r\nAction=-1\r\nButtonImage=b.bmp\r\n"
+                                 "[BUTTON.B]\r\nAction=-1\r\nVisibility=0\r\nButtonImage=b.bmp\r\n"
+                                 "[Buttons]\r\nBitmap=b.bmp\r\n[Button.Radio]\r\nAction=1\r\n"
+                                 "[button.close]\r\nAction=0\r\nButtonImage=b.bmp\r\n"
+                                 "[BUTTON.SYS]\r\nAction=3\r\nButtonImage=b.bmp\r\n"
+                                 "[BUTTON.WIDE]\r\nAction=1\r\nButtonImage=w.bmp\r\n",
+                                 {{QStringLiteral("b.bmp"), bmp(30, 10)}, {QStringLiteral("w.bmp"), bmp(60, 10)}})));
         const auto &b = d.content().SysButtons;
         QCOMPARE(int(b.size()), 4 + 3);
         QCOMPARE(b[0]->Name, QStringLiteral("BUTTON.B"));
@@ -351,8 +378,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QColor, expected);
         TSkinData d;
-        QVERIFY(d.setSkinStream(skin("[Colours]\r\nButtonFace=" + text.toLatin1() + "\r\n[Colour1]\r\ncolor=" + text.toLatin1()
-                                     + "\r\n[Customcolors]\r\nColor3=" + text.toLatin1() + "\r\n")));
+        QVERIFY(d.setSkinStream(skin("[Colours]\r\nButtonFace=" + text.toLatin1() + "\r\n[Colour1]\r\ncolor=" +
+                                     text.toLatin1() + "\r\n[Customcolors]\r\nColor3=" + text.toLatin1() + "\r\n")));
         QCOMPARE(d.colours().ButtonFace, expected);
         QCOMPARE(d.colours().Menubar, expected);
         QCOMPARE(d.content().ColourSections, QList<QColor>({expected}));
@@ -363,8 +390,9 @@ private slots:
     void missingElementsAreAbsent()
     {
         TSkinData d;
-        QVERIFY(d.setSkinStream(skin("[TitlebarSkin]\r\nSkinName=Nu\r\n[Tab.Pane]\r\nImage=p.bmp\r\nLeftWidth=9\r\nTopHeight=2\r\n",
-                                     {{QStringLiteral("p.bmp"), bmp(20, 20)}})));
+        QVERIFY(d.setSkinStream(
+            skin("[TitlebarSkin]\r\nSkinName=Nu\r\n[Tab.Pane]\r\nImage=p.bmp\r\nLeftWidth=9\r\nTopHeight=2\r\n",
+                 {{QStringLiteral("p.bmp"), bmp(20, 20)}})));
         const TSkinContent &c = d.content();
         QVERIFY(!c.Scrollbar);
         QVERIFY(!c.MenuBar);
@@ -418,9 +446,10 @@ private slots:
     void fixedFrameCounts()
     {
         TSkinData d;
-        QVERIFY(d.setSkinStream(skin("[Progress]\r\nBitmap=p.bmp\r\nStyle=1\r\n[Headerbar]\r\nImage=p.bmp\r\nFrame=3\r\n"
-                                     "[HorzScrollThumb]\r\nImage=p.bmp\r\nFrameCount=0\r\n[MenuItem]\r\nImage=p.bmp\r\nFrame=9\r\n",
-                                     {{QStringLiteral("p.bmp"), bmp(40, 10)}})));
+        QVERIFY(d.setSkinStream(
+            skin("[Progress]\r\nBitmap=p.bmp\r\nStyle=1\r\n[Headerbar]\r\nImage=p.bmp\r\nFrame=3\r\n"
+                 "[HorzScrollThumb]\r\nImage=p.bmp\r\nFrameCount=0\r\n[MenuItem]\r\nImage=p.bmp\r\nFrame=9\r\n",
+                 {{QStringLiteral("p.bmp"), bmp(40, 10)}})));
         QCOMPARE(d.content().Progress->Frame, 1);
         QCOMPARE(d.content().Headerbar->Frame, 3);
         QCOMPARE(d.content().HorzScrollThumb->Frame, 1);
@@ -437,9 +466,8 @@ private slots:
         QVERIFY(d.DoFormSkin(QStringLiteral("TfrPreview")));
         d.setSkinControls(d.SkinControls() | skinControl(xcFastReport));
         QVERIFY(!d.DoFormSkin(QStringLiteral("TfrPreview")));
-        connect(&d, &TSkinData::OnFormSkin, this, [](QObject *, const QString &name, bool &skin) {
-            skin = name != QLatin1String("TForm1");
-        });
+        connect(&d, &TSkinData::OnFormSkin, this,
+                [](QObject *, const QString &name, bool &skin) { skin = name != QLatin1String("TForm1"); });
         QVERIFY(!d.DoFormSkin(QStringLiteral("TForm1")));
         QVERIFY(d.DoFormSkin(QStringLiteral("SysMonthCal32")));
     }

@@ -20,7 +20,10 @@ QImage codedStrip(int frames, int w, int h, bool vertical = false)
     return img;
 }
 
-QRgb px(const QImage &img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+QRgb px(const QImage &img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFF;
+}
 
 } // namespace
 
@@ -226,8 +229,8 @@ private slots:
         img.fill(qRgb(255, 0, 255));
         img.setPixel(1, 0, qRgb(0, 0, 0));
         img.setPixel(2, 0, qRgb(0, 0, 0));
-        img.setPixel(4, 1, qRgb(250, 3, 250));  // outside the tolerance (below the key)
-        img.setPixel(0, 1, qRgb(255, 4, 255));  // inside a tolerance of 5 on green
+        img.setPixel(4, 1, qRgb(250, 3, 250)); // outside the tolerance (below the key)
+        img.setPixel(0, 1, qRgb(255, 4, 255)); // inside a tolerance of 5 on green
         const QRegion r = RegionFromColorKey(img, 10, 20, 0, 5, 0);
         QCOMPARE(r, QRegion(11, 20, 2, 1) + QRegion(14, 21, 1, 1));
     }

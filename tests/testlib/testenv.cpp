@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace TestEnv {
 

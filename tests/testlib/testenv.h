@@ -17,7 +17,7 @@ namespace TestEnv {
 
 // Before the application object; dataFolder is the program's tests/<folder>/data.
 void setUp(const char *dataFolder);
-void tearDown();  // after it
+void tearDown(); // after it
 QString root();
 QString dataHome();     // $XDG_DATA_HOME
 QString commonFolder(); // <first XDG_DATA_DIRS entry>/Castorbleu/Pastelmoirine (created)
@@ -57,21 +57,21 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace TestEnv
 
-#define PM_TEST_MAIN(TestObject)                                                                        \
-    int main(int argc, char **argv)                                                                     \
-    {                                                                                                   \
-        TestEnv::setUp(PM_TEST_DATA_DIR);                                                               \
-        int rc = 0;                                                                                     \
-        {                                                                                               \
-            Application app(argc, argv);                                                                \
-            app.setAttribute(Qt::AA_Use96Dpi, true);                                                    \
-            initFormResources();                                                                        \
-            TestObject tc;                                                                              \
-            QTEST_SET_MAIN_SOURCE_PATH                                                                  \
-            rc = QTest::qExec(&tc, argc, argv);                                                         \
-        }                                                                                               \
-        TestEnv::tearDown();                                                                            \
-        return rc;                                                                                      \
+#define PM_TEST_MAIN(TestObject)                                                                                       \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        TestEnv::setUp(PM_TEST_DATA_DIR);                                                                              \
+        int rc = 0;                                                                                                    \
+        {                                                                                                              \
+            Application app(argc, argv);                                                                               \
+            app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
+            initFormResources();                                                                                       \
+            TestObject tc;                                                                                             \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            rc = QTest::qExec(&tc, argc, argv);                                                                        \
+        }                                                                                                              \
+        TestEnv::tearDown();                                                                                           \
+        return rc;                                                                                                     \
     }
 
 #include "forms/formresources.h"
