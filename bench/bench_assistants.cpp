@@ -4,36 +4,21 @@
 // start and at the end. The assistants look at the caret's line and at the few
 // characters before the caret, so their share must not grow with the board.
 
+#include "bench/benchdesktop.h"
 #include "controls/richedit.h"
 #include "forms/formresources.h"
 #include "platform/application.h"
-#include "platform/desktop.h"
 #include "shell/tform1.h"
 #include "shell/tortho.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Boxes and beeps answered silently, as a test would.
-class QuietDesktop : public Desktop::Handler
-{
-public:
-    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
-    {
-        return Desktop::IdYes;
-    }
-    void beep(Desktop::Beep) override {}
-    void notice(QWidget *, const QString &, const QString &, int) override {}
-    bool openUrl(const QUrl &) override { return true; }
-    bool openWith(const QString &) override { return true; }
-};
 
 QString boardText(qsizetype size)
 {
@@ -81,13 +66,11 @@ double perKey(TForm1 &form, const QString &word, bool atEnd, int rounds)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    BenchHome home;
     qputenv("XDG_DATA_DIRS", QDir::currentPath().toLocal8Bit() + "/build/share");
     Application app(argc, argv);
     initFormResources();
-    QuietDesktop quiet;
-    Desktop::setHandler(&quiet);
+    SilentDesktop desktop(Desktop::IdYes);
 
     TForm1 form;
     TOrtho ortho(&form);
@@ -133,6 +116,5 @@ int main(int argc, char **argv)
     }
     form.SuperTableau->setModified(false);
     form.MagicBouton->hide();
-    Desktop::setHandler(nullptr);
     return 0;
 }

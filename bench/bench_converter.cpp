@@ -2,17 +2,16 @@
 // beside the waits the preview makes the user sit through (20 ms a line, 70 ms
 // more when the line number holds a 0), and beside the literal page that joins,
 // folds and splits the whole text for every fold.
+#include "bench/benchdesktop.h"
 #include "markup/bbcodepreview.h"
 #include "markup/htmlconverter.h"
 #include "markup/previewblocks.h"
-#include "platform/desktop.h"
 #include "platform/folders.h"
 #include "tests/markup/literalpage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,20 +136,6 @@ Run convertLine(const QString &line, bool literal)
     return convertOnce(page, int(lines.size()));
 }
 
-// The whole preview opens nothing: the page is only written.
-class NoDesktop final : public Desktop::Handler
-{
-public:
-    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
-    {
-        return Desktop::IdOk;
-    }
-    void beep(Desktop::Beep) override {}
-    void notice(QWidget *, const QString &, const QString &, int) override {}
-    bool openUrl(const QUrl &) override { return true; }
-    bool openWith(const QString &) override { return true; }
-};
-
 double wholePreviewMs(const QString &board)
 {
     PreviewRequest request;
@@ -167,11 +152,9 @@ double wholePreviewMs(const QString &board)
 int main(int argc, char **argv)
 {
     // The preview writes into the user data folder: a temporary one here.
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    BenchHome home;
     QApplication app(argc, argv);
-    NoDesktop desktop;
-    Desktop::setHandler(&desktop);
+    SilentDesktop desktop(Desktop::IdOk);
     QDir().mkpath(Folders::userDataFolder());
     setPreviewWaitsEnabled(false);
     // "bench_converter line N": one line of N KB only, for a profiler.
@@ -224,6 +207,5 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         std::printf("%-12s %12.2f ms\n", qPrintable(QStringLiteral("%1 lines").arg(lines)), times[2]);
     }
-    Desktop::setHandler(nullptr);
     return 0;
 }

@@ -2,10 +2,10 @@
 // and a search up whose only hit is at the far end of the text (the first
 // search also reads the board's text, the next ones reuse it), and a replace
 // all of 100,000 occurrences, with the undo ring's step count before and after.
+#include "bench/benchdesktop.h"
 #include "controls/richedit.h"
 #include "markup/findreplace.h"
 #include "markup/tcoffreimages.h"
-#include "platform/desktop.h"
 #include "platform/folders.h"
 #include "shell/tform1.h"
 #include "shell/undoring.h"
@@ -15,26 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <cstdio>
 
 namespace {
-
-class NoDesktop final : public Desktop::Handler
-{
-public:
-    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
-    {
-        return Desktop::IdNo;
-    }
-    void beep(Desktop::Beep) override {}
-    void notice(QWidget *, const QString &, const QString &, int) override {}
-    bool openUrl(const QUrl &) override { return true; }
-    bool openWith(const QString &) override { return true; }
-};
 
 // About `bytes` characters of French prose, `hits` of them holding "chat".
 QString board(qsizetype bytes, int hits)
@@ -75,11 +61,9 @@ double ms(const QElapsedTimer &t)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    BenchHome home;
     QApplication app(argc, argv);
-    NoDesktop desktop;
-    Desktop::setHandler(&desktop);
+    SilentDesktop desktop(Desktop::IdNo);
     TForm1 form;
     TRichEdit *b = form.SuperTableau;
 
@@ -164,7 +148,6 @@ int main(int argc, char **argv)
                     downOk ? "" : " (WRONG HIT)", up, upOk ? "" : " (WRONG HIT)");
     }
     chest->close();
-    Desktop::setHandler(nullptr);
     b->setModified(false);
     return 0;
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+// Answers every box with one fixed answer and opens nothing, so a benchmark
+// times the program's own work and never waits on the desktop.
+class SilentDesktop final : public Desktop::Handler
+{
+public:
+    explicit SilentDesktop(int answer) : m_answer(answer) { Desktop::setHandler(this); }
+    ~SilentDesktop() override { Desktop::setHandler(nullptr); }
+    SilentDesktop(const SilentDesktop &) = delete;
+    SilentDesktop &operator=(const SilentDesktop &) = delete;
+
+    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
+    {
+        return m_answer;
+    }
+    void beep(Desktop::Beep) override {}
+    void notice(QWidget *, const QString &, const QString &, int) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    bool openWith(const QString &) override { return true; }
+
+private:
+    int m_answer;
+};
+
+// A user data folder of the benchmark's own, so a run leaves the user's alone.
+// Made before the application object, which reads the folders once.
+class BenchHome
+{
+public:
+    BenchHome() { qputenv("XDG_DATA_HOME", m_home.path().toLocal8Bit()); }
+
+private:
+    QTemporaryDir m_home;
+};
