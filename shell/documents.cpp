@@ -130,6 +130,7 @@ bool TForm1::loadBoard(const QString &path)
         showError(this, Texts::OpenErrorTitle, result.message);
         return false;
     }
+    rememberDiskState(path);
     Plaintext_RTF_TXT(path);
     textFormat = kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format();
     m_unkeptRtf = unkept;
@@ -160,6 +161,7 @@ bool TForm1::saveBoard(const QString &path)
         return false;
     }
     textFormat = format;
+    rememberDiskState(path);
     if (path == m_unkeptRtfPath) {
         m_unkeptRtf = 0;
         m_unkeptRtfPath.clear();
@@ -288,21 +290,17 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
         // The strip goes after the document as stored, not after unsaved edits.
         const QString path = SaveDialog1.FileName;
         if (!path.isEmpty()) {
-            MemLigne->setPlainText(DocumentFile::plainText(TransitSuperTableau->document()) + GetIndicLJ() +
-                                   DocumentFile::plainText(EditLJ->document()));
-            TextCodec::Format format = textFormat;
-            const DocumentFile::Result result =
-                DocumentFile::save(path, DocumentFile::Kind::PlainText, MemLigne->document(), &format);
-            if (!result.ok) {
+            if (!appendStripToDocument(path)) {
                 // The strip keeps its text and the command stops: nothing is lost.
-                showError(this, Texts::SaveErrorTitle, result.message);
                 closing = false;
                 return false;
             }
-            textFormat = format;
-            if (!OpenDialog1.FileName.isEmpty() && loadBoard(OpenDialog1.FileName))
+            // The board shows the document with its note, unless it holds
+            // edits not saved yet: those are never replaced here.
+            if (!SuperTableau->isModified() && !OpenDialog1.FileName.isEmpty() && loadBoard(OpenDialog1.FileName)) {
                 updateLblPoids();
-            SuperTableau->setModified(false);
+                SuperTableau->setModified(false);
+            }
         }
     }
     EditLJ->clear();
@@ -346,6 +344,7 @@ void TForm1::NewPage()
     SaveDialog1.Filter.clear();
     LabelChemin->setText(Texts::NoFile);
     LabelCptLJ->clear();
+    MasquerLJ();
     markBoardClean();
     LblPoids->clear();
     TransitSuperTableau->clear();
@@ -374,10 +373,10 @@ void TForm1::openThroughDialog(OpenFlow flow)
 {
     if (flow == OpenFlow::Plain && LabelChemin->text() != Texts::NoFile && !OpenDialog1.FileName.isEmpty())
         LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
-    if (!CheckLigneJaune(StripCaller::Open))
-        return;
+    // Saving first stores the board, then asks about the strip: a strip
+    // stored before would reload the board from the file and lose its edits.
     // A save that did not happen (cancelled, refused, failed) keeps the board's text.
-    if (flow == OpenFlow::AfterSave && !saveDocument(StripCaller::Open))
+    if (flow == OpenFlow::AfterSave ? !saveDocument(StripCaller::Open) : !CheckLigneJaune(StripCaller::Open))
         return;
     const QString path = runOpenDialog();
     if (path.isEmpty())

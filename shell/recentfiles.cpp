@@ -72,8 +72,11 @@ bool TForm1::openRecentFile(const QString &path)
     if (refuseProtected(path, false))
         return false;
     // The note strip's text of an unmodified text document.
-    if (!SuperTableau->isModified() && stripModified() && !CheckLigneJaune(StripCaller::Recent))
-        return false;
+    if (!SuperTableau->isModified() && stripModified()) {
+        if (!CheckLigneJaune(StripCaller::Recent))
+            return false;
+        MasquerLJ();
+    }
     if (!EnregistrerViaRecents())
         return false;
     if (!loadBoard(path))

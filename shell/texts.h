@@ -166,4 +166,26 @@ inline const QString StripBanner =
                    "   Le texte ci-dessous représente le contenu de la \"Ligne Jaune\" Pastelmoirine\r\n"
                    "                         oooooooooooooooooooooooooooooooooo\r\n\r\n\r\n");
 
+// The note strip and its viewer.
+inline const QString StripTitle = QStringLiteral("Pastelmoirine et utilisation Ligne Jaune...");
+inline const QString StripNoFile = QStringLiteral(
+    "Ouverture Ligne Jaune impossible, tant qu'aucun\r\nfichier texte en extension \".TXT\" n'est ouvert.");
+inline const QString StripNotText =
+    QStringLiteral("Ouverture Ligne Jaune seulement possible aux\r\nfichiers textes ouverts en extension \".TXT\".");
+inline const QString StripEmpty = QStringLiteral("Aucun texte présent dans la Ligne Jaune");
+inline const QString StripOneLine = QStringLiteral("Une seule ligne présente en Ligne Jaune");
+inline const QString StripLines = QStringLiteral(" lignes présentes");
+inline const QString ViewerHint = QStringLiteral("N'oubliez pas de cliquer droite, afin d'obtenir le menu contextuel");
+inline const QString ViewerLines = QStringLiteral("  Nombre total de lignes : ");
+// The document was changed by another program since it was opened or saved here.
+inline QString stripChangedOnDisk(const QString &path)
+{
+    return QStringLiteral("Le fichier suivant a été modifié par un autre programme depuis son ouverture :\r\n\"") +
+           path +
+           QStringLiteral("\"\r\n\r\nY ajouter le contenu de la Ligne Jaune remplacerait ces modifications par "
+                          "le document tel que Pastelmoirine l'a ouvert.\r\n\r\n"
+                          "Désirez-vous quand même y ajouter le contenu de la Ligne Jaune ?\r\n"
+                          "(Non : le fichier reste tel qu'il est, la Ligne Jaune garde son texte.)");
+}
+
 } // namespace Texts

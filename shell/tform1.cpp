@@ -98,6 +98,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     createSkinData();
     // Before the command line's document, which enters the list.
     setUpRecentFiles();
+    setUpNoteStrip();
     setUpImages();
     // Once the images are in place, a caption takes the room of its text and
     // a narrow margin, so that the whole row fits the window's default width.

@@ -5,6 +5,7 @@
 #include "platform/textcodec.h"
 #include "ui_tform1.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -22,6 +23,7 @@ namespace TextSearch {
 struct Options;
 }
 class TPngImageList;
+class TLignJaune;
 class TRichEdit;
 class TSkinData;
 class SpellingAssistant;
@@ -100,6 +102,10 @@ public:
     // The note strip's memo, set by the strip's window while it exists (null
     // when it closes); the strip's text belongs to the open .TXT document.
     void setNoteStrip(QPlainTextEdit *memo) { EditLJ = memo; }
+    // --- The note strip's window (notestrip.cpp) ---
+    // The strip's window hands itself over at its creation; its memo becomes EditLJ.
+    void attachNoteStrip(TLignJaune *strip);
+    TLignJaune *noteStrip() const;
     // The board now is its document as on disk (or a new one): not modified,
     // nothing to save, an empty undo ring that snapshots the next change.
     void markBoardClean();
@@ -214,6 +220,16 @@ public slots:
     void EnregistrerSous();
     void Retablir();
 
+    // --- The note strip (notestrip.cpp) ---
+    // Shows the strip, for an open .TXT document only.
+    void LigneBarre();
+    // Hides the strip; its text stays.
+    void MasquerLJ();
+    // Hides the main window, leaving the strip on screen.
+    void MasquerTG();
+    // Opens the note viewer while the strip holds text.
+    void WkLED1Click();
+
     // Opening the "Fichier" menu: "Fichiers récents" while the list holds a
     // path, "Ouvrir avec" while the board holds text (recentfiles.cpp).
     void a1Click();
@@ -324,6 +340,23 @@ private:
     // Text, and formatting in rich mode, of one rich edit into another.
     static void copyDocument(const TRichEdit *from, TRichEdit *to);
     bool stripModified() const;
+    // notestrip.cpp
+    void setUpNoteStrip();
+    // Size and time of the document's file when this program last read or
+    // wrote it, so that a note appended later does not silently replace what
+    // another program wrote there since.
+    struct DiskState
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    DiskState m_diskState;
+    void rememberDiskState(const QString &path);
+    bool changedOnDisk(const QString &path) const;
+    // Writes the document as last opened or saved, the banner and the strip's
+    // text to path; false, after saying why, when the file stays as it was.
+    bool appendStripToDocument(const QString &path);
     // What the RTF file last opened holds that the board does not keep
     // (Rtf::UnkeptElement bits), and that file: saving over it asks first.
     int m_unkeptRtf = 0;
@@ -358,6 +391,9 @@ private:
     FileDialogState OpenDialog1;
     FileDialogState SaveDialog1;
     QPointer<QPlainTextEdit> EditLJ;
+    QPointer<TLignJaune> m_stripWindow;
+    // The open document's extension, upper-cased, as the strip last checked it.
+    QString stripExtension;
     // Encoding and line breaks of the open text document, kept for its saves.
     TextCodec::Format textFormat;
     // Indices read from the settings at start; written back at close when no

@@ -1,0 +1,232 @@
+#include "shell/tlignjaune.h"
+
+#include "controls/richedit.h"
+#include "controls/wkled.h"
+#include "platform/colorvalue.h"
+#include "platform/desktop.h"
+#include "platform/documentfile.h"
+#include "shell/texts.h"
+#include "shell/tform1.h"
+#include "shell/tvisulj.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+
+TLignJaune *LignJaune = nullptr;
+
+namespace {
+
+const QColor Yellow(0xFF, 0xFF, 0x00);
+constexpr int LedOffColor = 0x6071BF;
+constexpr int StripHeight = 24;
+
+} // namespace
+
+TLignJaune::TLignJaune(TForm1 *form, TVisuLJ *viewer) : QWidget(nullptr), m_form(form), m_viewer(viewer)
+{
+    setupUi(this);
+    // Borderless, above the other windows, and no button of its own on the task bar.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    LignJaune = this;
+
+    QPalette yellow = EditLJ->palette();
+    yellow.setColor(QPalette::Base, Yellow);
+    yellow.setColor(QPalette::Text, QApplication::palette().color(QPalette::Link));
+    EditLJ->setPalette(yellow);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPixelSize(13);
+    EditLJ->setFont(courier);
+    EditLJ->viewport()->installEventFilter(this);
+
+    PPMLJ = new QMenu(this);
+    PPMLJ->setObjectName(QStringLiteral("PPMLJ"));
+    PPMLJ->addAction(PPMLJTitre);
+    PPMLJ->addSeparator();
+    PPMLJ->addActions({EditUndo1, EditCut1, EditCopy1, EditPaste1, EditSelectAll1});
+    PPMLJ->addSeparator();
+    PPMLJ->addActions({LJversSuperTableau, LJversSTClean});
+    PPMLJ->addSeparator();
+    PPMLJ->addActions({LJPPMContenuLJ, LJPPMRelancePastelmoirine, LJPPMMasquerPastelmoirine});
+    PPMLJ->addSeparator();
+    PPMLJ->addAction(Quitter1);
+    connect(EditLJ, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PPMLJ->popup(EditLJ->viewport()->mapToGlobal(pos)); });
+    // Ctrl+Q from the strip as well, while the main window may be hidden.
+    addAction(Quitter1);
+    LJPPMRelancePastelmoirine->setVisible(false);
+
+    if (m_viewer)
+        m_viewer->setStrip(EditLJ);
+    if (m_form)
+        m_form->attachNoteStrip(this);
+    FormCreate();
+}
+
+TLignJaune::~TLignJaune()
+{
+    if (LignJaune == this)
+        LignJaune = nullptr;
+}
+
+void TLignJaune::FormCreate()
+{
+    EditLJ->clear();
+    EditLJ->document()->setModified(false);
+    for (QAction *a : {LJversSuperTableau, LJversSTClean, LJPPMContenuLJ})
+        a->setEnabled(false);
+}
+
+int TLignJaune::lineCount() const
+{
+    const QTextDocument *doc = EditLJ->document();
+    if (doc->isEmpty())
+        return 0;
+    const int blocks = doc->blockCount();
+    return blocks > 1 && doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+}
+
+void TLignJaune::placeOnScreen()
+{
+    const QScreen *screen = m_form && m_form->screen() ? m_form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    setGeometry(area.left(), area.bottom() + 1 - StripHeight, area.width(), StripHeight);
+}
+
+void TLignJaune::showEvent(QShowEvent *event)
+{
+    placeOnScreen();
+    QWidget::showEvent(event);
+}
+
+bool TLignJaune::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditLJ->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        LJPPMContenuLJClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TLignJaune::EditLJChange()
+{
+    const bool any = !EditLJ->document()->isEmpty();
+    for (QAction *a : {LJversSuperTableau, LJversSTClean, LJPPMContenuLJ})
+        a->setEnabled(any);
+    if (!m_form)
+        return;
+    TWkLED *led = m_form->WkLED1;
+    led->setColorOff(fromColorValue(LedOffColor));
+    if (any) {
+        EditLJ->document()->setModified(true);
+        led->show();
+        // The document counts as unsaved while its strip holds text.
+        m_form->MagicBouton->setVisible(true);
+        m_form->btnEnregistrer->setEnabled(true);
+        m_form->mmEnregistrer->setEnabled(true);
+        led->setActive(false);
+        led->setActive(true);
+        led->setColorOn(Yellow);
+        QFont f = m_form->LabelCptLJ->font();
+        f.setPointSize(10);
+        m_form->LabelCptLJ->setFont(f);
+        QPalette p = m_form->LabelCptLJ->palette();
+        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+        m_form->LabelCptLJ->setPalette(p);
+        const int lines = lineCount();
+        m_form->LabelCptLJ->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
+    } else {
+        led->hide();
+        led->setStatus(false);
+        led->setActive(false);
+        EditLJ->document()->setModified(false);
+        m_form->LabelCptLJ->clear();
+        // Nothing left to save unless the board has it.
+        const bool unsaved = m_form->SuperTableau->isModified();
+        m_form->MagicBouton->setVisible(unsaved);
+        m_form->btnEnregistrer->setEnabled(unsaved);
+        m_form->mmEnregistrer->setEnabled(unsaved);
+    }
+}
+
+void TLignJaune::sendToBoard()
+{
+    EditLJ->selectAll();
+    TRichEdit *board = m_form->SuperTableau;
+    QTextCursor caret = board->textCursor();
+    caret.insertText(DocumentFile::plainText(EditLJ->document()));
+    board->setTextCursor(caret);
+}
+
+void TLignJaune::LJversSTClick()
+{
+    sendToBoard();
+    Desktop::beep(Desktop::Beep::Asterisk);
+}
+
+void TLignJaune::LJversSTCleanClick()
+{
+    sendToBoard();
+    EditLJ->clear();
+    EditLJ->document()->setModified(false);
+    m_form->WkLED1->setActive(false);
+    m_form->LabelCptLJ->clear();
+    m_form->SuperTableau->setFocus();
+    Desktop::beep(Desktop::Beep::Asterisk);
+}
+
+void TLignJaune::MasquerPstm()
+{
+    m_form->hide();
+    LJPPMMasquerPastelmoirine->setVisible(false);
+    LJPPMRelancePastelmoirine->setVisible(true);
+}
+
+void TLignJaune::RelancePstm()
+{
+    m_form->show();
+    m_form->raise();
+    m_form->activateWindow();
+    m_form->mmLancerLigneJaune->setVisible(false);
+    m_form->btnLJ->setVisible(false);
+    m_form->btnNoLJ->setVisible(true);
+    m_form->mmMasquerLigneJaune->setVisible(true);
+    LJPPMMasquerPastelmoirine->setVisible(true);
+    LJPPMRelancePastelmoirine->setVisible(false);
+}
+
+void TLignJaune::LJPPMContenuLJClick()
+{
+    if (EditLJ->document()->isEmpty()) {
+        Desktop::beep(Desktop::Beep::Exclamation);
+        Desktop::messageBox(this, Texts::StripEmpty, Texts::StripTitle, Desktop::Buttons::Ok,
+                            Desktop::Icon::Information);
+        return;
+    }
+    if (!m_viewer)
+        return;
+    EditLJ->selectAll();
+    // Put in as a replacement of its selection, so that its caret ends on the last line.
+    m_viewer->EditVisuLJ->clear();
+    QTextCursor caret = m_viewer->EditVisuLJ->textCursor();
+    caret.insertText(DocumentFile::plainText(EditLJ->document()));
+    m_viewer->EditVisuLJ->setTextCursor(caret);
+    m_viewer->show();
+    m_viewer->raise();
+    m_viewer->activateWindow();
+}
+
+void TLignJaune::Quitter1Click()
+{
+    m_form->show();
+    m_form->Quit();
+}
