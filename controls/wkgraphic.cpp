@@ -2,6 +2,7 @@
 
 #include "controls/wkani.h"
 #include "controls/wkbytes.h"
+#include "controls/wkgifimage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -488,6 +489,7 @@ QList<Wk::PictureFormat> &registry()
     // would drop registrations made by static objects nobody refers to.
     static QList<Wk::PictureFormat> formats = {
         {QStringLiteral("ani"), QStringLiteral("ANI Image"), [] { return std::make_unique<TWkAni>(); }},
+        {QStringLiteral("gif"), QStringLiteral("CompuServe GIF Image"), [] { return std::make_unique<TWkGIFImage>(); }},
     };
     return formats;
 }
