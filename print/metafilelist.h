@@ -16,6 +16,7 @@ class TIntegerList : public QList<int>
 {
 public:
     using QList<int>::QList;
+    TIntegerList(const QList<int> &list) : QList<int>(list) {}
     int Items(int Index) const { return at(Index); }
     int Add(int Value)
     {

@@ -1,5 +1,10 @@
 #include "print/paper.h"
 
+#include "platform/printer.h"
+
+#include <QPainter>
+#include <QPicture>
+
 #include <cmath>
 
 const TPaperSizeInfo PaperSizeTable[pCustom + 1] = {
@@ -125,4 +130,31 @@ void ConvertToGrayscale(QImage &Bitmap, int Brightness, int Contrast, bool trans
             line[x] = qRgba(v, v, v, qAlpha(p));
         }
     }
+}
+
+void DrawGrayscale(QPainter *Canvas, const QRect &Rect, const QPicture &Graphic, int Brightness, int Contrast)
+{
+    const QRect bounds = Graphic.boundingRect();
+    if (!Canvas || Rect.isEmpty() || bounds.isEmpty())
+        return;
+    QImage bitmap(bounds.size(), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    {
+        QPainter painter(&bitmap);
+        painter.translate(-bounds.topLeft());
+        drawPictureAsRecorded(&painter, Graphic);
+    }
+    // A page is drawn on its paper: the paper stays white whatever the levels.
+    ConvertToGrayscale(bitmap, Brightness, Contrast, true, qRgb(255, 255, 255));
+    DrawBitmapAsDIB(Canvas, bitmap, Rect);
+}
+
+void DrawBitmapAsDIB(QPainter *Canvas, const QImage &Bitmap, const QRect &Rect)
+{
+    if (!Canvas || Bitmap.isNull() || Rect.isEmpty())
+        return;
+    Canvas->save();
+    Canvas->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Canvas->drawImage(Rect, Bitmap);
+    Canvas->restore();
 }

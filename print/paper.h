@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+class QPainter;
+class QPicture;
+
 // The standard paper sizes of the print components, in the order and with
 // the numbers the printer drivers use.
 enum TPaperType {
@@ -100,3 +103,10 @@ TPaperType FindPaperTypeBySize(int Width, int Height, TUnits InUnits, int dpiX, 
 // (when transparent is true) are left as they are.
 void ConvertToGrayscale(QImage &Bitmap, int Brightness, int Contrast, bool transparent = false,
                         QRgb transparentColor = 0);
+
+// Draws Graphic in grey, stretched into Rect: it is rendered on white at its
+// own size, white left as paper, then converted and drawn as an image, which
+// every printer takes.
+void DrawGrayscale(QPainter *Canvas, const QRect &Rect, const QPicture &Graphic, int Brightness, int Contrast);
+// Draws Bitmap stretched into Rect, pixel by pixel, without smoothing.
+void DrawBitmapAsDIB(QPainter *Canvas, const QImage &Bitmap, const QRect &Rect);

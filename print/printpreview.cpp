@@ -4,6 +4,10 @@
 #include "print/printtexts.h"
 #include "print/richtextpaginator.h"
 
+#include "platform/printer.h"
+
+#include <QLocale>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -237,6 +241,8 @@ bool TPrintPreview::BeginDoc()
     m_errorString.clear();
     Clear();
     setState(psCreating);
+    if (UsePrinterOptions)
+        GetPrinterOptions();
     m_directPrinting = false;
     UpdateExtends();
     emit OnBeginDoc();
@@ -291,6 +297,11 @@ void TPrintPreview::Abort()
     if (m_aborted || m_state == psReady)
         return;
     m_aborted = true;
+    if (m_state == psPrinting) {
+        // The job so far is dropped: nothing reaches the printer's queue.
+        if (PrinterDevice *printer = Printer(); printer && printer->Printing() && !printer->Aborted())
+            printer->Abort();
+    }
     if (m_state == psCreating) {
         if (m_canvas) {
             m_canvas->end();
@@ -347,7 +358,12 @@ int TPrintPreview::TotalPages() const
 
 void TPrintPreview::setCurrentPage(int page)
 {
+    const int old = m_currentPage;
     m_currentPage = std::clamp(page, TotalPages() > 0 ? 1 : 0, TotalPages());
+    if (m_currentPage != old) {
+        UpdateAnnotation(m_currentPage);
+        UpdateBackground(m_currentPage);
+    }
 }
 
 bool TPrintPreview::DeletePage(int PageNo)
@@ -374,4 +390,446 @@ bool TPrintPreview::MovePage(int OldPageNo, int NewPageNo)
 void TPrintPreview::Clear()
 {
     m_pages->Clear();
+}
+
+// --- The printer -------------------------------------------------------------
+
+bool TPrintPreview::PrinterInstalled() const
+{
+    return Printers::installed();
+}
+
+PrinterDevice *TPrintPreview::Printer() const
+{
+    return Printers::current();
+}
+
+int TPrintPreview::fromPrinterPixels(int Value, int printerDpi, int screenDpi) const
+{
+    // Printer pixels are not screen pixels: the printer's own density converts them.
+    if (m_units == mmPixel)
+        return printerDpi > 0 ? int(std::lround(double(Value) * screenDpi / printerDpi)) : Value;
+    return ConvertUnits(Value, printerDpi, mmPixel, m_units);
+}
+
+QRect TPrintPreview::PrinterPageBounds() const
+{
+    const PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
+    if (!printer)
+        return PageBounds();
+    const QPoint offset = printer->physicalOffset();
+    const QPoint end = offset + QPoint(printer->printableSize().width(), printer->printableSize().height());
+    const auto x = [&](int v) { return fromPrinterPixels(v, printer->logPixelsX(), HorzPixelsPerInch()); };
+    const auto y = [&](int v) { return fromPrinterPixels(v, printer->logPixelsY(), VertPixelsPerInch()); };
+    return QRect(QPoint(x(offset.x()), y(offset.y())), QPoint(x(end.x()), y(end.y())) - QPoint(1, 1));
+}
+
+void TPrintPreview::SetPrinterOptions()
+{
+    PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
+    if (!printer)
+        return;
+    PrinterDeviceMode mode = printer->deviceMode();
+    mode.Fields &= ~(PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmPaperLength |
+                     PrinterDeviceMode::dmPaperWidth | PrinterDeviceMode::dmFormName);
+    mode.FormName.clear();
+    const QString form = GetFormName();
+    if (form != VirtualFormName) {
+        mode.Fields |= PrinterDeviceMode::dmFormName;
+        mode.FormName = form.left(31);
+    }
+    mode.Fields |= PrinterDeviceMode::dmPaperSize;
+    if (m_paperType != pCustom) {
+        mode.PaperSize = PaperSizeTable[m_paperType].ID;
+    } else {
+        QSize size(ConvertX(m_pageExtent.width(), m_units, mmLoMetric),
+                   ConvertY(m_pageExtent.height(), m_units, mmLoMetric));
+        if (m_orientation == QPageLayout::Landscape)
+            size.transpose();
+        mode.Fields |= PrinterDeviceMode::dmPaperWidth | PrinterDeviceMode::dmPaperLength;
+        mode.PaperSize = PrinterDeviceMode::DmPaperUser;
+        mode.PaperWidth = size.width();
+        mode.PaperLength = size.height();
+    }
+    mode.Fields |= PrinterDeviceMode::dmOrientation;
+    mode.Orientation = m_orientation == QPageLayout::Landscape ? PrinterDeviceMode::DmOrientLandscape
+                                                               : PrinterDeviceMode::DmOrientPortrait;
+    printer->setDeviceMode(mode);
+}
+
+void TPrintPreview::GetPrinterOptions()
+{
+    PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
+    if (!printer)
+        return;
+    const PrinterDeviceMode mode = printer->deviceMode();
+    QPageLayout::Orientation orientation = m_orientation;
+    if (mode.Fields & PrinterDeviceMode::dmOrientation)
+        orientation =
+            mode.Orientation == PrinterDeviceMode::DmOrientLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    TPaperType type = pCustom;
+    if (mode.Fields & PrinterDeviceMode::dmPaperSize)
+        type = FindPaperTypeById(mode.PaperSize);
+    int width = 0;
+    int height = 0;
+    if (GetPaperTypeSize(type, width, height, m_units)) {
+        if (orientation == QPageLayout::Landscape)
+            std::swap(width, height);
+    } else {
+        // The sheet as the printer lies it, orientation applied already.
+        const QSize sheet = printer->physicalSize();
+        width = fromPrinterPixels(sheet.width(), printer->logPixelsX(), HorzPixelsPerInch());
+        height = fromPrinterPixels(sheet.height(), printer->logPixelsY(), VertPixelsPerInch());
+    }
+    SetPaperSizeOrientation(width, height, orientation);
+    // The paper is the one the printer named, also among papers of one size
+    // (Letter and Letter Small), and a number of no paper stays a paper of its own.
+    if (m_paperType != type) {
+        m_paperType = type;
+        emit OnPaperChange();
+    }
+    if (mode.Fields & PrinterDeviceMode::dmFormName) {
+        FormName = mode.FormName;
+        VirtualFormName.clear();
+    }
+}
+
+QString TPrintPreview::GetFormName()
+{
+    if (!FormName.isEmpty())
+        return FormName;
+    if (!VirtualFormName.isEmpty())
+        return VirtualFormName;
+    const PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
+    if (!printer)
+        return VirtualFormName;
+    bool rotated = m_orientation == QPageLayout::Landscape;
+    QSize size;
+    if (m_paperType == pCustom) {
+        size = QSize(ConvertX(m_pageExtent.width(), m_units, mmHiMetric),
+                     ConvertY(m_pageExtent.height(), m_units, mmHiMetric));
+        if (rotated)
+            size.transpose();
+    } else {
+        int w = 0;
+        int h = 0;
+        GetPaperTypeSize(m_paperType, w, h, mmHiMetric);
+        size = QSize(w, h);
+    }
+    const auto round = [](double value, double unit) { return int(std::lround(value / unit)); };
+    int w = round(size.width(), 100);
+    int h = round(size.height(), 100);
+    for (const PrinterForm &form : printer->forms()) {
+        const int fw = round(form.Size.width(), 1000);
+        const int fh = round(form.Size.height(), 1000);
+        if (fw == w && fh == h) {
+            FormName = form.Name;
+            VirtualFormName.clear();
+            return FormName;
+        }
+        if (fw == h && fh == w)
+            VirtualFormName = form.Name;
+    }
+    if (VirtualFormName.isEmpty()) {
+        bool metric = m_units == mmLoMetric || m_units == mmHiMetric;
+        if (m_units != mmLoMetric && m_units != mmHiMetric && m_units != mmLoEnglish && m_units != mmHiEnglish)
+            metric = QLocale::system().measurementSystem() == QLocale::MetricSystem;
+        if (rotated)
+            std::swap(w, h);
+        if (metric) {
+            VirtualFormName = QStringLiteral("%1mm x %2mm").arg(w).arg(h);
+        } else {
+            QSize english(ConvertUnits(size.width(), 0, mmHiMetric, mmHiEnglish),
+                          ConvertUnits(size.height(), 0, mmHiMetric, mmHiEnglish));
+            if (rotated)
+                english.transpose();
+            const auto inches = [&](int v) { return QString::number(round(v, 100) / 10.0, 'g', 6); };
+            VirtualFormName = QStringLiteral("%1\" x %2\"").arg(inches(english.width()), inches(english.height()));
+        }
+    } else {
+        // Only a turned form matched: the paper goes in the other way.
+        rotated = !rotated;
+    }
+    if (rotated)
+        VirtualFormName += QStringLiteral(" Rotated");
+    return VirtualFormName;
+}
+
+QRect TPrintPreview::GetPrinterPageRect() const
+{
+    const PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
+    if (!printer)
+        return QRect();
+    QRect rect;
+    if (UsePrinterOptions)
+        rect = QRect(QPoint(0, 0), printer->physicalSize());
+    else
+        rect = QRect(0, 0, ConvertUnits(m_pageExtent.width(), printer->logPixelsX(), m_units, mmPixel),
+                     ConvertUnits(m_pageExtent.height(), printer->logPixelsY(), m_units, mmPixel));
+    // The printer's pixels start at its printable area; the page starts at the sheet's corner.
+    return rect.translated(-printer->physicalOffset());
+}
+
+// --- Grey rendering ----------------------------------------------------------
+
+void TPrintPreview::setGrayscale(TGrayscaleOptions options)
+{
+    if (options == m_grayscale)
+        return;
+    m_grayscale = options;
+    viewport()->update();
+}
+
+void TPrintPreview::setGrayBrightness(int value)
+{
+    value = std::clamp(value, -100, 100);
+    if (value == m_grayBrightness)
+        return;
+    m_grayBrightness = value;
+    if (m_grayscale & gsPreview)
+        viewport()->update();
+}
+
+void TPrintPreview::setGrayContrast(int value)
+{
+    value = std::clamp(value, -100, 100);
+    if (value == m_grayContrast)
+        return;
+    m_grayContrast = value;
+    if (m_grayscale & gsPreview)
+        viewport()->update();
+}
+
+void TPrintPreview::stretchPage(QPainter *canvas, const QPicture &page, const QRect &rect) const
+{
+    QRect source = page.boundingRect();
+    if (source.isEmpty())
+        source = QRect(QPoint(0, 0), m_deviceExtent);
+    if (source.isEmpty() || rect.isEmpty())
+        return;
+    canvas->save();
+    canvas->translate(rect.topLeft());
+    canvas->scale(qreal(rect.width()) / source.width(), qreal(rect.height()) / source.height());
+    canvas->translate(-source.topLeft());
+    drawPictureAsRecorded(canvas, page);
+    canvas->restore();
+}
+
+void TPrintPreview::DrawPage(int PageNo, QPainter *Canvas, const QRect &Rect, bool Gray)
+{
+    if (!Canvas || PageNo < 1 || PageNo > m_pages->Count())
+        return;
+    const QPicture page = *m_pages->Metafiles(PageNo - 1);
+    if (!Gray) {
+        stretchPage(Canvas, page, Rect);
+        return;
+    }
+    QRect r = Rect;
+    if (Canvas->hasClipping())
+        r &= Canvas->clipBoundingRect().toAlignedRect();
+    if (r.isEmpty())
+        return;
+    r.adjust(-1, -1, 1, 1);
+    QImage bitmap(r.size(), QImage::Format_ARGB32);
+    bitmap.fill(m_paperColor);
+    {
+        QPainter painter(&bitmap);
+        stretchPage(&painter, page, Rect.translated(-r.topLeft()));
+    }
+    const QRgb paper = m_paperColor.rgb();
+    ConvertToGrayscale(bitmap, m_grayBrightness, m_grayContrast, true, paper);
+    // The paper shows through: its pixels are not drawn.
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == (paper & 0xFFFFFF))
+                line[x] = 0;
+    }
+    Canvas->drawImage(r.topLeft(), bitmap);
+}
+
+// --- Layers ------------------------------------------------------------------
+
+std::unique_ptr<QPicture> TPrintPreview::recordLayer(int PageNo, void (TPrintPreview::*event)(int, QPainter *))
+{
+    auto layer = std::make_unique<QPicture>();
+    layer->setBoundingRect(QRect(QPoint(0, 0), m_deviceExtent));
+    QPainter canvas;
+    if (!canvas.begin(layer.get()))
+        return nullptr;
+    ScaleCanvas(&canvas);
+    canvas.setBackground(Qt::white);
+    canvas.setBackgroundMode(Qt::TransparentMode);
+    (this->*event)(PageNo, &canvas);
+    canvas.end();
+    return layer;
+}
+
+void TPrintPreview::UpdateAnnotation(int PageNo)
+{
+    m_annotationMetafile.reset();
+    if (m_annotation && PageNo > 0 && assigned(QMetaMethod::fromSignal(&TPrintPreview::OnAnnotation)))
+        m_annotationMetafile = recordLayer(PageNo, &TPrintPreview::OnAnnotation);
+}
+
+void TPrintPreview::UpdateBackground(int PageNo)
+{
+    m_backgroundMetafile.reset();
+    if (m_background && PageNo > 0 && assigned(QMetaMethod::fromSignal(&TPrintPreview::OnBackground)))
+        m_backgroundMetafile = recordLayer(PageNo, &TPrintPreview::OnBackground);
+}
+
+void TPrintPreview::setAnnotation(bool on)
+{
+    if (on == m_annotation)
+        return;
+    m_annotation = on;
+    UpdateAnnotation(m_currentPage);
+    viewport()->update();
+}
+
+void TPrintPreview::setBackground(bool on)
+{
+    if (on == m_background)
+        return;
+    m_background = on;
+    UpdateBackground(m_currentPage);
+    viewport()->update();
+}
+
+void TPrintPreview::PreviewPage(int PageNo, QPainter *Canvas, const QRect &Rect)
+{
+    if (m_backgroundMetafile)
+        stretchPage(Canvas, *m_backgroundMetafile, Rect);
+    DrawPage(PageNo, Canvas, Rect, m_grayscale.testFlag(gsPreview));
+    if (m_annotationMetafile)
+        stretchPage(Canvas, *m_annotationMetafile, Rect);
+}
+
+// --- Printing ----------------------------------------------------------------
+
+void TPrintPreview::report(const QString &message)
+{
+    m_errorString = message;
+    emit OnError(message);
+}
+
+bool TPrintPreview::Print()
+{
+    return PrintPages(1, TotalPages());
+}
+
+bool TPrintPreview::PrintPages(int FromPage, int ToPage)
+{
+    FromPage = std::max(FromPage, 1);
+    ToPage = std::min(ToPage, TotalPages());
+    if (m_state != psReady || !PrinterInstalled() || ToPage < FromPage)
+        return false;
+    TIntegerList pages;
+    for (int page = FromPage; page <= ToPage; ++page)
+        pages.Add(page);
+    return printList(pages);
+}
+
+bool TPrintPreview::PrintPagesEx(const TIntegerList &Pages)
+{
+    if (m_state != psReady || !PrinterInstalled() || Pages.isEmpty())
+        return false;
+    // A list naming a page that is not there prints nothing rather than a blank sheet.
+    for (int page : Pages)
+        if (page < 1 || page > TotalPages())
+            return false;
+    return printList(Pages);
+}
+
+bool TPrintPreview::printList(const TIntegerList &pages)
+{
+    bool succeeded = false;
+    m_aborted = false;
+    m_errorString.clear();
+    const int total = int(pages.size());
+    int done = 0;
+    setState(psPrinting);
+    try {
+        if (BeginPrinting()) {
+            PrinterDevice *printer = Printer();
+            const QRect pageRect = GetPrinterPageRect();
+            bool ok = true;
+            for (int i = 0; i < total && ok; ++i) {
+                const int pageNo = pages.at(i);
+                PrintProgress(pageNo, done, total);
+                if (m_aborted)
+                    break;
+                if (i > 0 && !printer->NewPage()) {
+                    ok = false;
+                    break;
+                }
+                PrintPage(pageNo, printer->Canvas(), pageRect);
+                ++done;
+                PrintProgress(pageNo, done, total);
+                if (m_aborted)
+                    break;
+            }
+            succeeded = ok && !m_aborted;
+            if (!ok)
+                report(printer->errorString());
+        }
+    } catch (const PrintError &e) {
+        report(e.message());
+    }
+    EndPrinting(succeeded);
+    setState(psReady);
+    return succeeded && m_errorString.isEmpty();
+}
+
+void TPrintPreview::PrintProgress(int PageNo, int Done, int Total)
+{
+    bool abortIt = m_aborted;
+    if (!m_aborted && assigned(QMetaMethod::fromSignal(&TPrintPreview::OnPrintProgress)))
+        emit OnPrintProgress(PageNo, MulDiv(100, Done, Total), abortIt);
+    if (abortIt && !m_aborted)
+        Abort();
+}
+
+void TPrintPreview::PrintPage(int PageNo, QPainter *Canvas, const QRect &Rect)
+{
+    emit OnPrintBackground(PageNo, Canvas);
+    if (m_grayscale.testFlag(gsPrint))
+        DrawGrayscale(Canvas, Rect, *m_pages->Metafiles(PageNo - 1), m_grayBrightness, m_grayContrast);
+    else
+        stretchPage(Canvas, *m_pages->Metafiles(PageNo - 1), Rect);
+    emit OnPrintAnnotation(PageNo, Canvas);
+}
+
+bool TPrintPreview::BeginPrinting()
+{
+    emit OnBeforePrint();
+    if (!UsePrinterOptions)
+        SetPrinterOptions();
+    PrinterDevice *printer = Printer();
+    if (!printer)
+        return false;
+    printer->Title = PrintJobTitle;
+    if (!printer->BeginDoc()) {
+        report(printer->errorString());
+        return false;
+    }
+    return true;
+}
+
+void TPrintPreview::EndPrinting(bool Succeeded)
+{
+    m_aborted = m_aborted || !Succeeded;
+    PrinterDevice *printer = Printer();
+    if (printer) {
+        if (!Succeeded && printer->Printing())
+            printer->Abort();
+        // Only now does the completed job reach the printer.
+        if (printer->Printing() && !printer->EndDoc()) {
+            m_aborted = true;
+            report(printer->errorString());
+        }
+        printer->Title.clear();
+    }
+    emit OnAfterPrint();
 }

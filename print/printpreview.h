@@ -4,17 +4,24 @@
 #include "print/paper.h"
 #include "print/units.h"
 
+#include <QColor>
+#include <QMetaMethod>
 #include <QPageLayout>
 #include <QPicture>
 #include <QScrollArea>
 
 #include <memory>
 
+class PrinterDevice;
 class QPainter;
 class QTextDocument;
 class QTextEdit;
 
 enum TPreviewState { psReady, psCreating, psPrinting };
+
+enum TGrayscaleOption { gsPreview = 0x1, gsPrint = 0x2 };
+Q_DECLARE_FLAGS(TGrayscaleOptions, TGrayscaleOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGrayscaleOptions)
 
 // The print-preview component: records a document as a sequence of pages
 // (pictures drawn in Units through Canvas) kept by its page store. This is
@@ -57,14 +64,55 @@ public:
     bool GetPaperTypeSize(TPaperType type, int &Width, int &Height, TUnits OutUnits) const;
     bool IsPaperCustom() const { return m_paperType == pCustom; }
     QRect PageBounds() const { return QRect(QPoint(0, 0), m_pageExtent); }
+    // A form name the printer knows, and one made up when it knows none of
+    // this size; both are found by GetFormName and forgotten when the paper
+    // changes.
     QString FormName;
     QString VirtualFormName;
+    QString GetFormName();
+
+    // --- The printer ---
+    // Before recording and printing, take the paper from the printer instead
+    // of giving it ours.
+    bool UsePrinterOptions = false;
+    bool PrinterInstalled() const;
+    // The current printer; null when none is installed.
+    PrinterDevice *Printer() const;
+    // The printer's printable area in Units; the paper without a printer.
+    QRect PrinterPageBounds() const;
+    void GetPrinterOptions();
+    void SetPrinterOptions();
 
     // --- Grey rendering ---
+    TGrayscaleOptions Grayscale() const { return m_grayscale; }
+    void setGrayscale(TGrayscaleOptions options);
     int GrayBrightness() const { return m_grayBrightness; }
-    void setGrayBrightness(int value) { m_grayBrightness = std::clamp(value, -100, 100); }
+    void setGrayBrightness(int value);
     int GrayContrast() const { return m_grayContrast; }
-    void setGrayContrast(int value) { m_grayContrast = std::clamp(value, -100, 100); }
+    void setGrayContrast(int value);
+    // The colour of the paper on screen; it is never greyed.
+    QColor PaperColor() const { return m_paperColor; }
+
+    // --- Layers drawn under and over every page on screen ---
+    bool Annotation() const { return m_annotation; }
+    void setAnnotation(bool on);
+    bool Background() const { return m_background; }
+    void setBackground(bool on);
+    // The layers of the current page, or null.
+    const QPicture *AnnotationMetafile() const { return m_annotationMetafile.get(); }
+    const QPicture *BackgroundMetafile() const { return m_backgroundMetafile.get(); }
+
+    // --- Printing ---
+    // Each returns true when the job went to the printer whole. Nothing is
+    // printed while busy, without a printer, or for an empty or invalid page
+    // list; an abort or a failure leaves nothing in the printer's queue.
+    bool Print();
+    bool PrintPages(int FromPage, int ToPage);
+    bool PrintPagesEx(const TIntegerList &Pages);
+    // Draws page PageNo (1-based) stretched into Rect, in grey when Gray.
+    virtual void DrawPage(int PageNo, QPainter *Canvas, const QRect &Rect, bool Gray);
+    // Draws page PageNo as shown on screen: background, page, annotation.
+    virtual void PreviewPage(int PageNo, QPainter *Canvas, const QRect &Rect);
 
     // --- Recording ---
     // Each returns false when it did nothing (wrong state) or failed; a
@@ -108,12 +156,28 @@ signals:
     void OnStateChange();
     void OnChange();
     void OnPaperChange();
+    void OnBeforePrint();
+    void OnAfterPrint();
+    // Progress in percent of the pages printed; AbortIt set to true stops the job.
+    void OnPrintProgress(int PageNo, int Progress, bool &AbortIt);
+    void OnAnnotation(int PageNo, QPainter *Canvas);
+    void OnBackground(int PageNo, QPainter *Canvas);
+    void OnPrintAnnotation(int PageNo, QPainter *Canvas);
+    void OnPrintBackground(int PageNo, QPainter *Canvas);
     // A recording step failed; the message is ready for an error box.
     void OnError(const QString &message);
 
 protected:
     void setState(TPreviewState state);
     virtual void PaperChanged();
+    virtual void UpdateAnnotation(int PageNo);
+    virtual void UpdateBackground(int PageNo);
+    virtual void PrintProgress(int PageNo, int Done, int Total);
+    virtual void PrintPage(int PageNo, QPainter *Canvas, const QRect &Rect);
+    virtual bool BeginPrinting();
+    virtual void EndPrinting(bool Succeeded);
+    // The printer's page in its pixels, from the corner of its printable area.
+    QRect GetPrinterPageRect() const;
     virtual void UpdateExtends();
     virtual void CreateMetafileCanvas();
     virtual void CloseMetafileCanvas();
@@ -124,12 +188,25 @@ protected:
 private:
     bool recording() const;
     void fail(const QString &message);
+    void report(const QString &message);
+    // An event fires only when someone listens.
+    bool assigned(const QMetaMethod &signal) const { return isSignalConnected(signal); }
+    int fromPrinterPixels(int Value, int printerDpi, int screenDpi) const;
+    bool printList(const TIntegerList &pages);
+    std::unique_ptr<QPicture> recordLayer(int PageNo, void (TPrintPreview::*event)(int, QPainter *));
+    void stretchPage(QPainter *canvas, const QPicture &page, const QRect &rect) const;
 
     TUnits m_units = mmHiMetric;
     TPaperType m_paperType = pA4;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    TGrayscaleOptions m_grayscale;
     int m_grayBrightness = 0;
     int m_grayContrast = 0;
+    QColor m_paperColor = Qt::white;
+    bool m_annotation = false;
+    bool m_background = false;
+    std::unique_ptr<QPicture> m_annotationMetafile;
+    std::unique_ptr<QPicture> m_backgroundMetafile;
     QSize m_pageExtent;
     QSize m_deviceExtent;
     std::unique_ptr<QPicture> m_metafile;

@@ -1,0 +1,302 @@
+#include "testenv.h"
+
+#include "platform/printer.h"
+#include "print/printpreview.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Queue = QStringLiteral("pmtest");
+
+// A print scheduler of the test's own: its configuration, spool, state and
+// logs in the test's folder, listening on a free loopback port, with one
+// queue whose device is a file. The scheduler refuses to run its filters as
+// root, so under root it runs as the "lp" user.
+class PrivateScheduler
+{
+public:
+    ~PrivateScheduler() { stop(); }
+
+    // Empty when it runs; else why it could not start.
+    QString start()
+    {
+        const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
+        if (!QFileInfo(cupsd).isExecutable())
+            return QStringLiteral("%1 is missing (Debian package cups)").arg(cupsd);
+        uid_t uid = getuid();
+        gid_t gid = getgid();
+        QString user;
+        if (geteuid() == 0) {
+            const passwd *lp = getpwnam("lp");
+            if (!lp)
+                return QStringLiteral("there is no lp user to run the scheduler as");
+            uid = lp->pw_uid;
+            gid = lp->pw_gid;
+            user = QStringLiteral("lp");
+        }
+        m_root = TestEnv::root() + QStringLiteral("/cups");
+        for (const char *sub : {"conf", "spool", "spool/tmp", "cache", "state", "log", "out"})
+            QDir().mkpath(m_root + QLatin1Char('/') + QLatin1String(sub));
+        // The scheduler's user walks through the test's folder to its own.
+        chmod(QFile::encodeName(TestEnv::root()).constData(), 0711);
+        {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost))
+                return QStringLiteral("no free loopback port");
+            m_port = probe.serverPort();
+        }
+        const QString conf = QStringLiteral("Listen 127.0.0.1:%1\n"
+                                            "LogLevel debug\n"
+                                            "WebInterface No\n"
+                                            "Browsing No\n"
+                                            "DefaultAuthType None\n"
+                                            "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                                            "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n"
+                                            "</Policy>\n")
+                                 .arg(m_port);
+        QString files = QStringLiteral("FileDevice Yes\n"
+                                       "ServerRoot %1/conf\n"
+                                       "RequestRoot %1/spool\n"
+                                       "TempDir %1/spool/tmp\n"
+                                       "CacheDir %1/cache\n"
+                                       "StateDir %1/state\n"
+                                       "AccessLog %1/log/access_log\n"
+                                       "ErrorLog %1/log/error_log\n"
+                                       "PageLog %1/log/page_log\n")
+                            .arg(m_root);
+        if (!user.isEmpty()) {
+            const group *g = getgrgid(gid);
+            files += QStringLiteral("User %1\nGroup %2\nSystemGroup %2\n")
+                         .arg(user, g ? QString::fromLocal8Bit(g->gr_name) : QStringLiteral("lp"));
+        }
+        if (!TestEnv::writeFile(m_root + QStringLiteral("/conf/cupsd.conf"), conf.toUtf8()) ||
+            !TestEnv::writeFile(m_root + QStringLiteral("/conf/cups-files.conf"), files.toUtf8()))
+            return QStringLiteral("cannot write the scheduler's configuration");
+        if (geteuid() == 0 &&
+            QProcess::execute(QStringLiteral("chown"),
+                              {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(uid).arg(gid), m_root}) != 0)
+            return QStringLiteral("cannot give the scheduler's folders to the lp user");
+
+        m_process.setProgram(cupsd);
+        m_process.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), m_root + QStringLiteral("/conf/cupsd.conf"),
+                                QStringLiteral("-s"), m_root + QStringLiteral("/conf/cups-files.conf")});
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        if (geteuid() == 0) {
+            m_process.setChildProcessModifier([uid, gid] {
+                if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                    _exit(126);
+            });
+        }
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return QStringLiteral("cupsd did not start: %1").arg(m_process.errorString());
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            if (m_process.state() != QProcess::Running)
+                return QStringLiteral("cupsd stopped at once:\n%1").arg(log());
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(200))
+                return QString();
+            QTest::qWait(100);
+        }
+        return QStringLiteral("cupsd does not answer on port %1:\n%2").arg(m_port).arg(log());
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString server() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QString output() const { return m_root + QStringLiteral("/out/job.out"); }
+
+    // Runs one of the print service's commands against this scheduler.
+    [[nodiscard]] bool run(const QString &program, QStringList args, QString *out = nullptr)
+    {
+        args.prepend(server());
+        args.prepend(QStringLiteral("-h"));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        PM_VERIFY2(p.waitForFinished(30000), qPrintable(program));
+        const QString text = QString::fromLocal8Bit(p.readAll());
+        if (out)
+            *out = text;
+        PM_VERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                   qPrintable(program + QStringLiteral(": ") + text));
+        return true;
+    }
+
+    [[nodiscard]] bool addQueue()
+    {
+        return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), Queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               QStringLiteral("file://") + output(), QStringLiteral("-m"),
+                                               QStringLiteral("drv:///sample.drv/generic.ppd")});
+    }
+
+    // Jobs of the queue: completed ones, or every one.
+    int jobs(bool completedOnly)
+    {
+        QString out;
+        if (!run(QStringLiteral("lpstat"),
+                 {QStringLiteral("-W"), completedOnly ? QStringLiteral("completed") : QStringLiteral("all"),
+                  QStringLiteral("-o"), Queue},
+                 &out))
+            return -1;
+        return int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    }
+
+    QString log() const
+    {
+        const QByteArray bytes = TestEnv::readFile(m_root + QStringLiteral("/log/error_log"));
+        return QString::fromLocal8Bit(bytes.right(3000)) + QString::fromLocal8Bit(m_process.peek(4000));
+    }
+
+private:
+    QString m_root;
+    quint16 m_port = 0;
+    mutable QProcess m_process;
+};
+
+[[nodiscard]] bool record(TPrintPreview &preview, int count)
+{
+    PM_VERIFY(preview.BeginDoc());
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            PM_VERIFY(preview.NewPage());
+        preview.Canvas()->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+        preview.Canvas()->drawText(QPoint(2000, 3000), QStringLiteral("Page %1").arg(i));
+        preview.Canvas()->fillRect(QRect(2000, 5000, 4000, 4000), Qt::black);
+    }
+    PM_VERIFY(preview.EndDoc());
+    return true;
+}
+
+} // namespace
+
+// Printing through the system's print service itself: a private scheduler
+// started by the test, a queue whose device is a file, and Qt's print
+// support talking to it.
+class TestCupsPrint : public QObject
+{
+    Q_OBJECT
+
+    PrivateScheduler m_scheduler;
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv(Printers::FakePrinterVariable);
+        const QString failure = m_scheduler.start();
+        if (!failure.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("the private print scheduler cannot start: ") + failure));
+        QVERIFY(m_scheduler.addQueue());
+        // Before anything asks the print service: the library reads it once.
+        qputenv("CUPS_SERVER", m_scheduler.server().toLatin1());
+    }
+
+    void cleanupTestCase() { m_scheduler.stop(); }
+
+    void queueIsThePrinter()
+    {
+        QVERIFY2(Printers::names().contains(Queue), qPrintable(Printers::names().join(QLatin1Char(','))));
+        QVERIFY(Printers::select(Queue));
+        PrinterDevice *printer = Printers::current();
+        QCOMPARE(printer->name(), Queue);
+        QVERIFY(printer->logPixelsX() > 0);
+        QVERIFY(!printer->forms().isEmpty());
+        QVERIFY(!Printers::select(QStringLiteral("no-such-queue")));
+        QCOMPARE(Printers::current()->name(), Queue);
+    }
+
+    void formNames()
+    {
+        QVERIFY(Printers::select(Queue));
+        // The queue's own name of the A4 form.
+        QString a4;
+        for (const PrinterForm &form : Printers::current()->forms())
+            if (qAbs(form.Size.width() - 210000) < 500 && qAbs(form.Size.height() - 297000) < 500)
+                a4 = form.Name;
+        QVERIFY(!a4.isEmpty());
+        TPrintPreview preview;
+        preview.setPaperType(pA4);
+        QCOMPARE(preview.GetFormName(), a4);
+        QCOMPARE(preview.FormName, a4);
+        TPrintPreview custom;
+        custom.SetPaperSize(20000, 30000);
+        QCOMPARE(custom.GetFormName(), QStringLiteral("200mm x 300mm"));
+        QVERIFY(custom.FormName.isEmpty());
+
+        // The form goes to the queue and comes back.
+        preview.setOrientation(QPageLayout::Landscape);
+        preview.SetPrinterOptions();
+        TPrintPreview back;
+        back.GetPrinterOptions();
+        QCOMPARE(int(back.PaperType()), int(pA4));
+        QCOMPARE(back.Orientation(), QPageLayout::Landscape);
+        QCOMPARE(back.FormName, a4);
+    }
+
+    void printThreePages()
+    {
+        QVERIFY(Printers::select(Queue));
+        TPrintPreview preview;
+        preview.PrintJobTitle = QStringLiteral("Essai de la file");
+        QVERIFY(record(preview, 3));
+        const int before = m_scheduler.jobs(false);
+        QVERIFY(before >= 0);
+        QVERIFY2(preview.Print(), qPrintable(preview.errorString()));
+        QCOMPARE(m_scheduler.jobs(false), before + 1);
+        QElapsedTimer clock;
+        clock.start();
+        while (m_scheduler.jobs(true) < 1 && clock.elapsed() < 90000)
+            QTest::qWait(250);
+        QVERIFY2(m_scheduler.jobs(true) >= 1, qPrintable(m_scheduler.log()));
+        // The queue's device wrote PostScript: one page mark per page.
+        const QByteArray out = TestEnv::readFile(m_scheduler.output());
+        QVERIFY2(!out.isEmpty(), qPrintable(m_scheduler.log()));
+        QCOMPARE(out.count("\n%%Page: "), 3);
+    }
+
+    void abortSubmitsNothing()
+    {
+        QVERIFY(Printers::select(Queue));
+        TPrintPreview preview;
+        QVERIFY(record(preview, 3));
+        int calls = 0;
+        connect(&preview, &TPrintPreview::OnPrintProgress, this, [&](int, int, bool &abortIt) {
+            // After the second page is drawn.
+            if (++calls == 4)
+                abortIt = true;
+        });
+        const int before = m_scheduler.jobs(false);
+        QVERIFY(before >= 0);
+        QVERIFY(!preview.Print());
+        QVERIFY(preview.Aborted());
+        QCOMPARE(m_scheduler.jobs(false), before);
+    }
+};
+
+PM_TEST_MAIN(TestCupsPrint)
+#include "tst_cupsprint.moc"
