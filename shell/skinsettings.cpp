@@ -55,3 +55,8 @@ void TForm1::GetSkin()
         SkinData1->setActive(false);
     }
 }
+
+void TForm1::RetirerRestituerSkinClick()
+{
+    SkinData1->setActive(!SkinData1->Active());
+}

@@ -243,6 +243,8 @@ public slots:
     void SkinAlaska();
     void SkinAmazonie();
     void SkinVentorelle();
+    // "Retirer ou restituer le skin": the skin on when it is off, off when on (skinsettings.cpp).
+    void RetirerRestituerSkinClick();
     void WordWrapActiver();
     void WordWrapDesactiver();
     void ToolBtnFont();

@@ -1,17 +1,34 @@
 #include "skinmanager.h"
 
 #include "skindata.h"
+#include "skinform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 
 namespace {
 TSkinManage *theManager = nullptr;
+
+bool skinnableType(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
+} // namespace
 
 TSkinManage::TSkinManage(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &TSkinManage::runAction);
+}
+
+TSkinManage::~TSkinManage()
+{
+    if (m_hooked && qApp)
+        qApp->removeEventFilter(this);
+    for (const auto &form : m_forms)
+        delete form.data();
+    m_forms.clear();
 }
 
 TSkinManage *TSkinManage::instance()
@@ -28,6 +45,24 @@ bool TSkinManage::exists()
     return theManager != nullptr;
 }
 
+void TSkinManage::InstallHook()
+{
+    TSkinManage *m = instance();
+    if (m->m_hooked)
+        return;
+    m->m_hooked = true;
+    qApp->installEventFilter(m);
+}
+
+void TSkinManage::RemoveHook()
+{
+    if (!theManager || !theManager->m_hooked)
+        return;
+    theManager->unskinAll(nullptr);
+    qApp->removeEventFilter(theManager);
+    theManager->m_hooked = false;
+}
+
 void TSkinManage::add(TSkinData *data)
 {
     if (data && !m_datas.contains(data))
@@ -39,6 +74,12 @@ void TSkinManage::remove(TSkinData *data)
     m_datas.removeAll(data);
     if (m_current == data)
         m_current = nullptr;
+    // Windows skinned from a component that goes get their own look back.
+    for (const auto &form : m_forms) {
+        if (form && form->skinData() == data)
+            form->Unskin();
+    }
+    Purge();
 }
 
 QList<TSkinData *> TSkinManage::skinDatas() const
@@ -65,6 +106,19 @@ void TSkinManage::SetAction(int action, int interval)
     }
 }
 
+void TSkinManage::unskinAll(TSkinData *data)
+{
+    Purge();
+    const QList<QPointer<TSkinForm>> forms = m_forms;
+    for (const auto &form : forms) {
+        if (!form || (data && form->skinData() != data))
+            continue;
+        m_forms.removeAll(form);
+        if (form->Unskin())
+            delete form.data();
+    }
+}
+
 void TSkinManage::runAction()
 {
     TSkinData *data = m_actionData;
@@ -76,8 +130,147 @@ void TSkinManage::runAction()
         m_enabled = true;
     else if (action == 2)
         m_enabled = false;
-    if (m_runner)
-        m_runner(this, action, data);
+    if (m_hooked) {
+        const bool onlyThis = data->SkinFormtype() == sfOnlyThisForm;
+        if (action == 1) {
+            Purge();
+            if (onlyThis) {
+                if (auto *owner = qobject_cast<QWidget *>(data->parent()))
+                    AddFormByControl(owner->window());
+            } else {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+                    AddFormByControl(*it);
+            }
+        } else if (action == 2) {
+            unskinAll(onlyThis ? data : nullptr);
+        } else if (action == 3) {
+            Purge();
+            for (const auto &form : m_forms) {
+                if (form && form->skinData() == data)
+                    form->ReloadSkinData();
+            }
+        }
+    }
     m_actionData = nullptr;
     emit data->OnSkinChanged();
+}
+
+void TSkinManage::AddFormByControl(QWidget *form)
+{
+    if (form && form->isVisible() && form->isWindow())
+        AddForm(form);
+}
+
+bool TSkinManage::AddForm(QWidget *window)
+{
+    if (!m_enabled || !window)
+        return false;
+    Purge();
+    if (FindForm(window))
+        return false;
+    if (!window->isWindow() || !skinnableType(window))
+        return false;
+    if (window->width() <= 0 || window->height() <= 0)
+        return false;
+    if (window->property("skinTag").toInt() == 99)
+        return false;
+    const QString className = QString::fromLatin1(window->metaObject()->className());
+    if (!ShouldSkin(window, className))
+        return false;
+    TSkinData *data = FindSkinData(window);
+    if (!data || data->isParsing())
+        return false;
+    auto *form = new TSkinForm(window, data, this);
+    m_forms << form;
+    form->attach();
+    return true;
+}
+
+bool TSkinManage::ShouldSkin(const QWidget *window, const QString &className) const
+{
+    Q_UNUSED(window)
+    if (m_current) {
+        if (className.toLower().contains(QLatin1String("preview")) && !(m_current->Options() & skinOption(xoPreview)))
+            return false;
+        if (!m_current->DoFormSkin(className))
+            return false;
+    }
+    return true;
+}
+
+TSkinData *TSkinManage::FindSkinData(const QWidget *window) const
+{
+    const QList<TSkinData *> datas = skinDatas();
+    TSkinData *found = nullptr;
+    for (TSkinData *d : datas) {
+        if (d->SkinFormtype() == sfOnlyThisForm && d->parent() == window)
+            found = d;
+    }
+    if (!found && SkinIsStandardDialog(window)) {
+        for (TSkinData *d : datas) {
+            if (d->SkinFormtype() == sfDialog)
+                found = d;
+        }
+    }
+    if (!found) {
+        for (TSkinData *d : datas) {
+            if (d->SkinFormtype() == sfMainform)
+                found = d;
+        }
+    }
+    if (!found && !datas.isEmpty())
+        found = datas.first();
+    return found;
+}
+
+TSkinForm *TSkinManage::FindForm(const QWidget *window) const
+{
+    for (const auto &form : m_forms) {
+        if (form && form->lifeState() != 6 && form->window() == window)
+            return form;
+    }
+    return nullptr;
+}
+
+void TSkinManage::RemoveForm(TSkinForm *form)
+{
+    m_forms.removeAll(form);
+}
+
+QList<TSkinForm *> TSkinManage::forms() const
+{
+    QList<TSkinForm *> out;
+    for (const auto &form : m_forms) {
+        if (form && form->lifeState() != 6)
+            out << form.data();
+    }
+    return out;
+}
+
+void TSkinManage::Purge()
+{
+    for (qsizetype i = m_forms.size() - 1; i >= 0; --i) {
+        TSkinForm *form = m_forms.at(i);
+        if (!form) {
+            m_forms.removeAt(i);
+        } else if (form->lifeState() == 6 || !form->window()) {
+            m_forms.removeAt(i);
+            form->deleteLater();
+        }
+    }
+}
+
+bool TSkinManage::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::WindowActivate) && m_enabled && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->isWindow()) {
+            if (type == QEvent::WindowActivate && !m_active)
+                m_active = true;
+            AddForm(w);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -5,12 +5,18 @@
 #include <QPointer>
 #include <QTimer>
 
-class TSkinData;
+class QWidget;
+#include "skindata.h"
+class TSkinForm;
 
 // The one skin manager of the process: it keeps the skin components and runs
 // their deferred actions (1 activate, 2 deactivate, 3 skin changed) from a
-// single-shot timer. A new action replaces one still pending. What the
-// actions do to the windows is attached through `setActionRunner`.
+// single-shot timer. A new action replaces one still pending.
+//
+// Once `InstallHook` ran, it watches every top-level window of the
+// application as it is shown and activated, and gives the windows it may
+// skin a form skin object (`TSkinForm`); the actions then skin, unskin and
+// re-skin the windows on screen.
 class TSkinManage : public QObject
 {
     Q_OBJECT
@@ -19,6 +25,10 @@ public:
     // The manager, made on first use; never null afterwards.
     static TSkinManage *instance();
     static bool exists();
+    // The application-wide window filter; the program installs it at start.
+    static void InstallHook();
+    static void RemoveHook();
+    bool hookInstalled() const { return m_hooked; }
 
     void add(TSkinData *data);
     void remove(TSkinData *data);
@@ -34,19 +44,33 @@ public:
     void SetAction(int action, int interval);
     int pendingAction() const { return m_timer.isActive() ? m_action : 0; }
 
-    using ActionRunner = void (*)(TSkinManage *manager, int action, TSkinData *data);
-    void setActionRunner(ActionRunner runner) { m_runner = runner; }
+    // True when `window` got a form skin object.
+    bool AddForm(QWidget *window);
+    void AddFormByControl(QWidget *form);
+    TSkinForm *FindForm(const QWidget *window) const;
+    void RemoveForm(TSkinForm *form);
+    QList<TSkinForm *> forms() const;
+    // Drops what is gone and frees what is finished with.
+    void Purge();
+    TSkinData *FindSkinData(const QWidget *window) const;
+    bool ShouldSkin(const QWidget *window, const QString &className) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit TSkinManage(QObject *parent = nullptr);
+    ~TSkinManage() override;
     void runAction();
+    void unskinAll(TSkinData *data);
 
     QList<QPointer<TSkinData>> m_datas;
+    QList<QPointer<TSkinForm>> m_forms;
     QPointer<TSkinData> m_current;
     QPointer<TSkinData> m_actionData;
     QTimer m_timer;
     int m_action = 0;
     bool m_active = false;
     bool m_enabled = false;
-    ActionRunner m_runner = nullptr;
+    bool m_hooked = false;
 };

@@ -226,9 +226,9 @@ QByteArray makeSkin(const Theme &t)
     }
     s.add("textback.bmp", strip(2, 30, 18, false, [&](QPainter &p, QRect r, int f) {
               const QColor c = f == 1 ? caption.lighter(115) : inactive.lighter(110);
+              // Not antialiased: edge pixels blended with the key colour would show.
               QPainterPath path;
-              path.addRoundedRect(QRectF(r).adjusted(0.5, 2.5, -0.5, -2.5), 6, 6);
-              p.setRenderHint(QPainter::Antialiasing, true);
+              path.addRoundedRect(QRectF(r).adjusted(0, 2, 0, -2), 6, 6);
               p.fillPath(path, c);
           }));
     s.add("menubar.bmp", strip(2, 20, 20, false, [&](QPainter &p, QRect r, int f) {
@@ -648,9 +648,11 @@ QImage menuGlyphs(const Theme &t)
             const QRect g = r.adjusted(3, 3, -3, -3);
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setPen(QPen(t.text, 1.5));
+            // The system menu's order: restore, maximise, minimise, close.
             switch (f) {
             case 1:
-                captionGlyph(p, r, 0, t.text);
+                p.drawRect(g.adjusted(0, 2, -2, 0));
+                p.drawRect(g.adjusted(2, 0, 0, -2));
                 break;
             case 2:
                 captionGlyph(p, r, 1, t.text);
@@ -659,8 +661,7 @@ QImage menuGlyphs(const Theme &t)
                 captionGlyph(p, r, 2, t.text);
                 break;
             case 4:
-                p.drawRect(g.adjusted(0, 2, -2, 0));
-                p.drawRect(g.adjusted(2, 0, 0, -2));
+                captionGlyph(p, r, 0, t.text);
                 break;
             case 5:
                 arrow(p, r, 1, t.text);

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMargins>
+#include <QMenu>
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QRegion>
+#include <QShortcut>
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+class TSkinData;
+class TSkinFrame;
+struct TDataSkinBorder;
+struct TDataSkinSysButton;
+
+// What a window of the skin engine is told through posted events.
+namespace SkinEvents {
+// Posted to a form skin object right after it was made: it finishes there.
+inline const QEvent::Type FinishSkin = QEvent::Type(QEvent::User + 0x3503);
+} // namespace SkinEvents
+
+// The program's standard dialogs (message boxes, file and colour choosers...).
+bool SkinIsStandardDialog(const QWidget *w);
+
+// One caption button of a skinned frame: its skin record, its rectangle in
+// window coordinates and its state (1 normal, 2 pressed, 3 hot).
+struct TWinSysButton
+{
+    const TDataSkinSysButton *data = nullptr;
+    QRect rect;
+    bool visible = false;
+    bool enabled = true;
+    int state = 1;
+};
+
+// The skin object of one top-level window. The window becomes frameless, its
+// content moves inside the skin's borders, and an overlay child (`TSkinFrame`)
+// paints caption, borders and caption buttons and takes their mouse input.
+// `Unskin` gives everything back: flags, margins, sizes, palette, positions.
+class TSkinForm : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Window-system commands of the caption buttons and the system menu.
+    enum SysCommand { ScRestore, ScMove, ScSize, ScMinimize, ScMaximize, ScClose };
+    // Where a point of the window lies (window coordinates).
+    enum Hit {
+        HitClient,
+        HitCaption,
+        HitButton,
+        HitLeft,
+        HitRight,
+        HitTop,
+        HitBottom,
+        HitTopLeft,
+        HitTopRight,
+        HitBottomLeft,
+        HitBottomRight
+    };
+
+    TSkinForm(QWidget *window, TSkinData *data, QObject *parent = nullptr);
+    ~TSkinForm() override;
+
+    QWidget *window() const { return m_window; }
+    TSkinData *skinData() const { return m_data; }
+    QString className() const { return m_className; }
+    // 0 made, 1 finished, 5 resizing, 6 finished with.
+    int lifeState() const { return m_lifeState; }
+    bool frameSkinned() const { return m_frameSkinned; }
+    bool isActive() const { return m_active; }
+    // 0 normal, 1 maximised, 2 minimised.
+    int showState() const;
+    // 0 sizeable caption window, 1 fixed caption window, 2 no caption, 3 dialog frame.
+    int borderKind() const { return m_borderKind; }
+    // The skin's border sizes (left, caption, right, bottom) this window got.
+    QMargins frameMargins() const { return m_frame; }
+    TSkinFrame *frameWidget() const { return m_overlay; }
+
+    // The frame is applied at once; the rest waits for the posted finish.
+    void attach();
+    // False when the window is a dialog still running: it is unskinned when
+    // it closes, and the object then goes by itself.
+    bool Unskin(bool restoreSize = true);
+    // The skin data changed: borders, buttons and colours are taken again.
+    void ReloadSkinData();
+
+    // Caption buttons, laid out for the window's current size and state.
+    const std::vector<TWinSysButton> &buttons() const { return m_buttons; }
+    void LayoutButtons();
+    bool ButtonVisible(int index);
+    int buttonAt(const QPoint &pos) const;
+    Hit hitTest(const QPoint &pos) const;
+    void carryOutAction(int action);
+
+    // The window's shape: the borders without their magenta pixels, and the inside.
+    QRegion windowRegion() const;
+    void PaintFrame(QPainter &p);
+    void PaintCaption(QPainter &p);
+
+    // The skinned system menu at a screen point; it runs until closed.
+    void showSystemMenu(const QPoint &globalPos);
+    // The menu last built, while it is open (tests look at it).
+    QMenu *systemMenu() const { return m_sysMenu; }
+    void sysCommand(SysCommand command);
+
+    // Mouse input of the overlay.
+    void framePress(QMouseEvent *e);
+    void frameMove(QMouseEvent *e);
+    void frameRelease(QMouseEvent *e);
+    void frameDoubleClick(QMouseEvent *e);
+    void frameLeave();
+
+signals:
+    // Fired once the window is finished (after the posted finish event).
+    void skinned();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void customEvent(QEvent *event) override;
+
+private:
+    void readWindowKind();
+    void finish();
+    void applyGeometry();
+    void updateShape();
+    void setHover(int index);
+    void timerStep();
+    void drawBorder(QPainter &p, const TDataSkinBorder *side, const QRect &rect, bool verticalFrames) const;
+    bool hasMaximizeBox() const;
+    bool hasMinimizeBox() const;
+    bool hasHelpBox() const;
+    bool hasSystemMenu() const;
+    bool isSizeable() const;
+    void startTracking(Hit hit, const QPoint &globalPos);
+    void trackTo(const QPoint &globalPos);
+    bool modalRunning() const;
+
+    QPointer<QWidget> m_window;
+    QPointer<TSkinData> m_data;
+    QPointer<TSkinFrame> m_overlay;
+    QPointer<QShortcut> m_altSpace;
+    QPointer<QMenu> m_sysMenu;
+    QString m_className;
+    int m_lifeState = 0;
+    bool m_frameSkinned = false;
+    bool m_frameApplied = false;
+    bool m_unskinOnHide = false;
+    bool m_active = false;
+    bool m_dialog = false;
+    int m_borderKind = 0;
+    QMargins m_frame;
+    std::vector<TWinSysButton> m_buttons;
+    int m_hover = -1;
+    int m_pressed = -1;
+    QTimer m_timer;
+    QElapsedTimer m_lastSysMenu;
+
+    // What is given back by Unskin.
+    Qt::WindowFlags m_savedFlags;
+    QMargins m_savedMargins;
+    QSize m_savedMin, m_savedMax;
+    bool m_minAdjusted = false, m_maxAdjusted = false;
+    QPalette m_savedPalette;
+    bool m_hadOwnPalette = false;
+    bool m_hadAutoFill = false;
+    QRegion m_savedMask;
+    QSize m_grow;
+    bool m_resized = false;
+    int m_widened = 0;
+    std::vector<std::pair<QPointer<QWidget>, QPoint>> m_movedChildren;
+
+    // Moving or sizing by hand, where the window system cannot.
+    Hit m_tracking = HitClient;
+    QPoint m_trackStart;
+    QRect m_trackGeometry;
+};
+
+// The overlay child that paints a skinned window's frame; masked to the frame
+// so the content below keeps its own input.
+class TSkinFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSkinFrame(TSkinForm *form, QWidget *window);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void leaveEvent(QEvent *) override;
+
+private:
+    TSkinForm *m_form;
+};

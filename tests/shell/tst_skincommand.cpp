@@ -1,0 +1,78 @@
+#include "testenv.h"
+
+#include "platform/profile.h"
+#include "shell/tform1.h"
+#include "skin/skindata.h"
+#include "skin/skinform.h"
+#include "skin/skinmanager.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <memory>
+
+// "Retirer ou restituer le skin" on the real main window, with the skin
+// engine watching the windows as the program does from its start.
+class TestSkinCommand : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+    QString iniPath() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
+
+    [[nodiscard]] bool toggle()
+    {
+        QSignalSpy changed(m_form->SkinData1, &TSkinData::OnSkinChanged);
+        auto *command = m_form->findChild<QAction *>(QStringLiteral("Retirerourestituerleskin1"));
+        PM_VERIFY(command);
+        PM_VERIFY(command->isEnabled());
+        command->trigger();
+        PM_VERIFY(changed.wait(2000));
+        return true;
+    }
+
+private slots:
+    void initTestCase() { TSkinManage::InstallHook(); }
+
+    void init() { QFile::remove(iniPath()); }
+
+    void cleanup() { m_form.reset(); }
+
+    void commandSwitchesTheSkinOffAndOn()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        // The settings' default: the skin is on from the first show.
+        QVERIFY(m_form->SkinData1->Active());
+        TSkinManage *manager = TSkinManage::instance();
+        QTRY_VERIFY(manager->FindForm(m_form.get()));
+        QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
+        const QMargins frame = manager->FindForm(m_form.get())->frameMargins();
+        QVERIFY(frame.top() > 0);
+        QCOMPARE(m_form->contentsMargins(), frame);
+
+        QVERIFY(toggle());
+        QVERIFY(!m_form->SkinData1->Active());
+        QVERIFY(!manager->FindForm(m_form.get()));
+        QVERIFY(!m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(m_form->contentsMargins(), QMargins());
+        QVERIFY(!m_form->findChild<TSkinFrame *>());
+
+        QVERIFY(toggle());
+        QVERIFY(m_form->SkinData1->Active());
+        QVERIFY(manager->FindForm(m_form.get()));
+        QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+        // The choice is kept for the next start.
+        QVERIFY(toggle());
+        m_form->close();
+        IniFile ini(iniPath());
+        QVERIFY(!ini.readBool(QStringLiteral("OPTIONSKIN"), QStringLiteral("Skin"), true));
+    }
+};
+
+PM_TEST_MAIN(TestSkinCommand)
+#include "tst_skincommand.moc"

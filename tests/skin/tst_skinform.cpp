@@ -1,0 +1,569 @@
+#include "testenv.h"
+
+#include "skin/skindata.h"
+#include "skin/skinform.h"
+#include "skin/skinmanager.h"
+#include "tools/skinarchive.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The frame-coded skin: every frame of every element has its own colour, so
+// one pixel tells which element and which frame was drawn.
+constexpr int BorderL = 4, BorderR = 5, BorderT = 20, BorderB = 6;
+constexpr int ButtonSize = 16;
+constexpr int CloseX = 20, MaxX = 40, MinX = 60, ButtonY = 2;
+
+// Colours without alpha, as `pixel` reads them.
+QRgb borderColour(int side, int frame)
+{
+    return qRgb(200 + side, 0, frame) & 0xFFFFFF;
+}
+
+QRgb buttonColour(int button, int frame)
+{
+    return qRgb(210 + button, frame, 0) & 0xFFFFFF;
+}
+
+QByteArray bmp(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+QImage frames(int count, int w, int h, bool stacked, const std::function<QRgb(int)> &colour)
+{
+    QImage img(stacked ? w : w * count, stacked ? h * count : h, QImage::Format_RGB32);
+    for (int f = 0; f < count; ++f) {
+        const QRect r = stacked ? QRect(0, f * h, w, h) : QRect(f * w, 0, w, h);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                img.setPixel(x, y, colour(f + 1));
+    }
+    return img;
+}
+
+QByteArray codedSkin()
+{
+    QList<SkinArchive::Member> members;
+    members << SkinArchive::Member{QStringLiteral("left.bmp"),
+                                   bmp(frames(2, BorderL, 30, false, [](int f) { return borderColour(0, f); }))};
+    members << SkinArchive::Member{QStringLiteral("right.bmp"),
+                                   bmp(frames(2, BorderR, 30, false, [](int f) { return borderColour(1, f); }))};
+    members << SkinArchive::Member{QStringLiteral("top.bmp"),
+                                   bmp(frames(2, 40, BorderT, true, [](int f) { return borderColour(2, f); }))};
+    members << SkinArchive::Member{QStringLiteral("bottom.bmp"),
+                                   bmp(frames(2, 40, BorderB, true, [](int f) { return borderColour(3, f); }))};
+    const char *names[] = {"close.bmp", "max.bmp", "min.bmp"};
+    for (int b = 0; b < 3; ++b) {
+        members << SkinArchive::Member{
+            QString::fromLatin1(names[b]),
+            bmp(frames(4, ButtonSize, ButtonSize, false, [b](int f) { return buttonColour(b, f); }))};
+    }
+    QByteArray ini = "[TitlebarSkin]\r\nSkinName=Coded\r\n[Personality]\r\n"
+                     "Left=left.bmp\r\nLeftFrame=2\r\nRight=right.bmp\r\nRightFrame=2\r\n"
+                     "Top=top.bmp\r\nTopFrame=2\r\nBottom=bottom.bmp\r\nBottomFrame=2\r\n"
+                     "TextShift=24\r\nTextRightClip=70\r\n"
+                     "[Colours]\r\nButtonFace=10 20 30\r\nTitleTextActive=255 255 255\r\n"
+                     "TitleTextNoActive=0 0 0\r\n";
+    const struct
+    {
+        const char *section;
+        int action, x, visibility;
+        const char *image;
+    } buttons[] = {{"BUTTON.CLOSE", 0, CloseX, 0, "close.bmp"},
+                   {"BUTTON.MAXIMIZE", 1, MaxX, 6, "max.bmp"},
+                   {"BUTTON.MINIMIZE", 2, MinX, 8, "min.bmp"}};
+    for (const auto &b : buttons) {
+        ini += QStringLiteral("[%1]\r\nAction=%2\r\nAlign=1\r\nXcoord=%3\r\nYcoord=%4\r\nVisibility=%5\r\n"
+                              "Visibility1=0\r\nframe=4\r\nButtonImage=%6\r\n")
+                   .arg(QLatin1String(b.section))
+                   .arg(b.action)
+                   .arg(b.x)
+                   .arg(ButtonY)
+                   .arg(b.visibility)
+                   .arg(QLatin1String(b.image))
+                   .toLatin1();
+    }
+    ini += "[BUTTON.SYSMENU]\r\nAction=3\r\nAlign=0\r\nXcoord=2\r\nYcoord=2\r\nVisibility=0\r\n";
+    members.prepend({QStringLiteral("skin.ini"), ini});
+    return SkinArchive::pack(20000, members);
+}
+
+QRgb pixel(QWidget &w, int x, int y)
+{
+    return w.grab().toImage().pixel(x, y) & 0xFFFFFF;
+}
+
+QPoint buttonCentre(int fromRight, int width)
+{
+    return QPoint(width - fromRight + ButtonSize / 2, ButtonY + ButtonSize / 2);
+}
+
+// A window with a layout, and one placed by hand.
+struct LaidOut : QWidget
+{
+    QLabel *label;
+    LaidOut()
+    {
+        auto *layout = new QVBoxLayout(this);
+        label = new QLabel(QStringLiteral("contenu"), this);
+        layout->addWidget(label);
+        resize(300, 200);
+        setWindowTitle(QStringLiteral("Fenêtre"));
+    }
+};
+
+} // namespace
+
+class TestSkinForm : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TSkinData> m_data;
+    TSkinManage *manager() { return TSkinManage::instance(); }
+
+    [[nodiscard]] bool switchSkin(bool on)
+    {
+        QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
+        manager()->setCurrentSkinData(m_data.get());
+        manager()->SetAction(on ? 1 : 2, 0);
+        PM_VERIFY(changed.wait(2000));
+        return true;
+    }
+
+    TSkinForm *formOf(QWidget *w) { return manager()->FindForm(w); }
+
+    [[nodiscard]] bool showActive(QWidget &w)
+    {
+        w.show();
+        PM_VERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        PM_VERIFY(QTest::qWaitForWindowActive(&w));
+        TSkinForm *form = formOf(&w);
+        if (form && form->lifeState() != 1) {
+            QSignalSpy finished(form, &TSkinForm::skinned);
+            PM_VERIFY(finished.wait(2000));
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TSkinManage::InstallHook();
+        manager()->setActive(true);
+    }
+
+    void init()
+    {
+        m_data = std::make_unique<TSkinData>();
+        QVERIFY(m_data->setSkinStream(codedSkin()));
+        m_data->Loaded();
+        QVERIFY(switchSkin(true));
+    }
+
+    void cleanup()
+    {
+        m_data.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(manager()->forms().isEmpty());
+    }
+
+    void whichWindowsAreSkinned_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("skinned");
+        QTest::newRow("window") << "window" << true;
+        QTest::newRow("dialog") << "dialog" << true;
+        QTest::newRow("tool window") << "tool" << true;
+        QTest::newRow("tag 99") << "tag99" << false;
+        QTest::newRow("popup") << "popup" << false;
+        QTest::newRow("tool tip") << "tooltip" << false;
+        QTest::newRow("refused by OnFormSkin") << "refused" << false;
+        QTest::newRow("preview without xoPreview") << "preview" << false;
+    }
+    void whichWindowsAreSkinned()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, skinned);
+        std::unique_ptr<QWidget> w;
+        if (kind == QLatin1String("dialog"))
+            w = std::make_unique<QDialog>();
+        else if (kind == QLatin1String("tool"))
+            w = std::make_unique<QWidget>(nullptr, Qt::Tool);
+        else if (kind == QLatin1String("popup"))
+            w = std::make_unique<QWidget>(nullptr, Qt::Popup);
+        else if (kind == QLatin1String("tooltip"))
+            w = std::make_unique<QWidget>(nullptr, Qt::ToolTip);
+        else
+            w = std::make_unique<QWidget>();
+        if (kind == QLatin1String("tag99"))
+            w->setProperty("skinTag", 99);
+        if (kind == QLatin1String("refused")) {
+            connect(m_data.get(), &TSkinData::OnFormSkin, this,
+                    [](QObject *, const QString &, bool &skin) { skin = false; });
+        }
+        if (kind == QLatin1String("preview")) {
+            // The class name of a QDialog subclass made on the fly is not
+            // ours to choose; the rule is asked directly.
+            m_data->setOptions(0);
+            QVERIFY(!manager()->ShouldSkin(w.get(), QStringLiteral("TPreView")));
+            m_data->setOptions(skinOption(xoPreview));
+            QVERIFY(manager()->ShouldSkin(w.get(), QStringLiteral("TPreView")));
+            return;
+        }
+        w->resize(120, 80);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(formOf(w.get()) != nullptr, skinned);
+        // Never twice.
+        QVERIFY(!manager()->AddForm(w.get()));
+    }
+
+    void laidOutWindowGetsFrameAndGivesItBack()
+    {
+        LaidOut w;
+        const Qt::WindowFlags flags = w.windowFlags();
+        QVERIFY(showActive(w));
+        TSkinForm *form = formOf(&w);
+        QVERIFY(form);
+        QCOMPARE(form->frameMargins(), QMargins(BorderL, BorderT, BorderR, BorderB));
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w.contentsMargins(), QMargins(BorderL, BorderT, BorderR, BorderB));
+        QCOMPARE(w.size(), QSize(300 + BorderL + BorderR, 200 + BorderT + BorderB));
+        // The content sits inside the borders.
+        QVERIFY(w.contentsRect().contains(w.label->geometry()));
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(10, 20, 30));
+
+        QVERIFY(switchSkin(false));
+        QCOMPARE(w.windowFlags(), flags);
+        QCOMPARE(w.contentsMargins(), QMargins());
+        QCOMPARE(w.size(), QSize(300, 200));
+        QVERIFY(!w.testAttribute(Qt::WA_SetPalette));
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.findChild<TSkinFrame *>());
+        QVERIFY(!formOf(&w));
+    }
+
+    void placedWindowMovesItsChildrenAndLimits()
+    {
+        QDialog w;
+        w.setFixedSize(400, 120);
+        auto *button = new QPushButton(QStringLiteral("OK"), &w);
+        button->setGeometry(10, 10, 80, 24);
+        QVERIFY(showActive(w));
+        QCOMPARE(button->pos(), QPoint(10 + BorderL, 10 + BorderT));
+        const QSize skinned(400 + BorderL + BorderR, 120 + BorderT + BorderB);
+        QCOMPARE(w.size(), skinned);
+        QCOMPARE(w.minimumSize(), skinned);
+        QCOMPARE(w.maximumSize(), skinned);
+        QVERIFY(switchSkin(false));
+        QCOMPARE(button->pos(), QPoint(10, 10));
+        QCOMPARE(w.size(), QSize(400, 120));
+        QCOMPARE(w.minimumSize(), QSize(400, 120));
+        QCOMPARE(w.maximumSize(), QSize(400, 120));
+    }
+
+    void narrowDialogIsWidenedForItsCaption()
+    {
+        QDialog w;
+        w.setWindowTitle(QStringLiteral("Un titre de boîte de dialogue bien plus long que la boîte elle-même"));
+        w.setFixedSize(100, 60);
+        auto *button = new QPushButton(QStringLiteral("OK"), &w);
+        button->setGeometry(10, 10, 60, 24);
+        QVERIFY(showActive(w));
+        const int extra = w.width() - (100 + BorderL + BorderR);
+        QVERIFY(extra > 0);
+        QCOMPARE(button->pos(), QPoint(10 + BorderL + extra / 2, 10 + BorderT));
+        QVERIFY(switchSkin(false));
+        QCOMPARE(w.size(), QSize(100, 60));
+        QCOMPARE(button->pos(), QPoint(10, 10));
+    }
+
+    void captionlessWindowKeepsItsSize()
+    {
+        QWidget w(nullptr, Qt::FramelessWindowHint);
+        w.resize(150, 90);
+        QVERIFY(showActive(w));
+        TSkinForm *form = formOf(&w);
+        QVERIFY(form);
+        QCOMPARE(form->borderKind(), 2);
+        QVERIFY(!form->frameSkinned());
+        QCOMPARE(w.size(), QSize(150, 90));
+        QCOMPARE(w.contentsMargins(), QMargins());
+    }
+
+    void withoutMainMenuOnlyControlsAreSkinned()
+    {
+        m_data->setSkinControls(m_data->SkinControls() & ~skinControl(xcMainMenu));
+        LaidOut w;
+        QVERIFY(showActive(w));
+        QVERIFY(formOf(&w));
+        QVERIFY(!(w.windowFlags() & Qt::FramelessWindowHint));
+        QCOMPARE(w.size(), QSize(300, 200));
+    }
+
+    void framePixelsFollowActivation()
+    {
+        LaidOut w;
+        QVERIFY(showActive(w));
+        const int W = w.width(), H = w.height();
+        QCOMPARE(pixel(w, 1, H / 2), borderColour(0, 1));
+        QCOMPARE(pixel(w, W - 2, H / 2), borderColour(1, 1));
+        QCOMPARE(pixel(w, W / 2, H - 2), borderColour(3, 1));
+        // The caption between the text and the buttons.
+        QCOMPARE(pixel(w, W - MinX - 6, BorderT - 2), borderColour(2, 1));
+
+        QWidget other;
+        other.resize(50, 50);
+        QVERIFY(showActive(other));
+        QTRY_VERIFY(!w.isActiveWindow());
+        QTRY_COMPARE(pixel(w, 1, H / 2), borderColour(0, 2));
+        QCOMPARE(pixel(w, W - 2, H / 2), borderColour(1, 2));
+        QCOMPARE(pixel(w, W / 2, H - 2), borderColour(3, 2));
+        QCOMPARE(pixel(w, W - MinX - 6, BorderT - 2), borderColour(2, 2));
+    }
+
+    void captionButtonsShowTheirState()
+    {
+        LaidOut w;
+        QVERIFY(showActive(w));
+        TSkinFrame *frame = w.findChild<TSkinFrame *>();
+        QVERIFY(frame);
+        const QPoint close = buttonCentre(CloseX, w.width());
+        QCOMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 1));
+        QTest::mouseMove(frame, close);
+        QTRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3));
+        QTest::mousePress(frame, Qt::LeftButton, {}, close);
+        QCOMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 2));
+        // Released elsewhere: nothing happens.
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(w.width() / 2, 5));
+        QCoreApplication::processEvents();
+        QVERIFY(w.isVisible());
+        QCOMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 1));
+    }
+
+    void captionButtonsAct()
+    {
+        LaidOut w;
+        QVERIFY(showActive(w));
+        TSkinFrame *frame = w.findChild<TSkinFrame *>();
+        QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(MaxX, w.width()));
+        QTRY_VERIFY(w.isMaximized());
+        QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(MaxX, w.width()));
+        QTRY_VERIFY(!w.isMaximized());
+        QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(MinX, w.width()));
+        QTRY_VERIFY(w.isMinimized());
+        w.showNormal();
+        QVERIFY(showActive(w));
+        QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(CloseX, w.width()));
+        QTRY_VERIFY(!w.isVisible());
+    }
+
+    void fixedDialogHasNoSizeButtons()
+    {
+        QDialog w;
+        w.setFixedSize(200, 100);
+        QVERIFY(showActive(w));
+        TSkinForm *form = formOf(&w);
+        int visible = 0;
+        for (const TWinSysButton &b : form->buttons()) {
+            if (b.visible) {
+                ++visible;
+                QCOMPARE(b.data->Action, 0);
+            }
+        }
+        QCOMPARE(visible, 1);
+    }
+
+    void captionDragsTheWindowUnlessMaximised()
+    {
+        LaidOut w;
+        QVERIFY(showActive(w));
+        TSkinFrame *frame = w.findChild<TSkinFrame *>();
+        const QPoint before = w.pos();
+        const QPoint grip(w.width() / 2, BorderT / 2);
+        QTest::mousePress(frame, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(frame, grip + QPoint(30, 20));
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, grip + QPoint(30, 20));
+        QTRY_COMPARE(w.pos(), before + QPoint(30, 20));
+
+        w.showMaximized();
+        QTRY_COMPARE(w.geometry(), w.screen()->availableGeometry());
+        const QPoint at = w.pos();
+        QTest::mousePress(frame, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(frame, grip + QPoint(30, 20));
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, grip + QPoint(30, 20));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.pos(), at);
+    }
+
+    void bordersSizeTheWindow()
+    {
+        LaidOut w;
+        QVERIFY(showActive(w));
+        TSkinFrame *frame = w.findChild<TSkinFrame *>();
+        const QSize before = w.size();
+        const QPoint grip(w.width() - 2, w.height() / 2);
+        QTest::mousePress(frame, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(frame, grip + QPoint(40, 0));
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, grip + QPoint(40, 0));
+        QTRY_COMPARE(w.size(), before + QSize(40, 0));
+    }
+
+    void systemMenu_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("normal") << false
+                                << QStringList{QStringLiteral("&Déplacer"), QStringLiteral("&Taille"),
+                                               QStringLiteral("Réd&uire"), QStringLiteral("Agrandi&r"),
+                                               QStringLiteral("&Fermer\tAlt+F4")};
+        QTest::newRow("maximised") << true
+                                   << QStringList{QStringLiteral("&Restaurer"), QStringLiteral("Réd&uire"),
+                                                  QStringLiteral("&Fermer\tAlt+F4")};
+    }
+    void systemMenu()
+    {
+        QFETCH(bool, maximised);
+        QFETCH(QStringList, enabled);
+        LaidOut w;
+        QVERIFY(showActive(w));
+        if (maximised) {
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+        }
+        TSkinFrame *frame = w.findChild<TSkinFrame *>();
+        QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(w.width() / 2, BorderT / 2));
+        TSkinForm *form = formOf(&w);
+        QTRY_VERIFY(form->systemMenu() && form->systemMenu()->isVisible());
+        QStringList texts, on;
+        for (QAction *a : form->systemMenu()->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text();
+            if (a->isEnabled())
+                on << a->text();
+        }
+        QCOMPARE(texts, (QStringList{QStringLiteral("&Restaurer"), QStringLiteral("&Déplacer"),
+                                     QStringLiteral("&Taille"), QStringLiteral("Réd&uire"), QStringLiteral("Agrandi&r"),
+                                     QStringLiteral("&Fermer\tAlt+F4")}));
+        QCOMPARE(on, enabled);
+        form->systemMenu()->close();
+    }
+
+    void systemMenuFromTheKeyboardActs()
+    {
+        LaidOut w;
+        QVERIFY(showActive(w));
+        QTest::keyClick(&w, Qt::Key_Space, Qt::AltModifier);
+        TSkinForm *form = formOf(&w);
+        QTRY_VERIFY(form->systemMenu() && form->systemMenu()->isVisible());
+        QMenu *menu = form->systemMenu();
+        // Down to "Agrandir" and Enter.
+        for (QAction *a : menu->actions()) {
+            if (a->text() == QStringLiteral("Agrandi&r"))
+                menu->setActiveAction(a);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(w.isMaximized());
+    }
+
+    void dialogRunningKeepsItsFrameUntilItCloses()
+    {
+        QDialog dialog;
+        dialog.resize(200, 100);
+        bool framelessWhileRunning = false;
+        bool offDone = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(formOf(&dialog));
+            QVERIFY(switchSkin(false));
+            offDone = true;
+            framelessWhileRunning =
+                dialog.windowFlags().testFlag(Qt::FramelessWindowHint) && dialog.findChild<TSkinFrame *>() != nullptr;
+            dialog.reject();
+        });
+        dialog.exec();
+        QVERIFY(offDone);
+        QVERIFY(framelessWhileRunning);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!dialog.findChild<TSkinFrame *>());
+        QCOMPARE(dialog.size(), QSize(200, 100));
+    }
+
+    void switchingWithAMenuOpen()
+    {
+        LaidOut w;
+        QVERIFY(showActive(w));
+        QMenu menu(&w);
+        menu.addAction(QStringLiteral("un"));
+        menu.popup(w.mapToGlobal(QPoint(50, 50)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(switchSkin(false));
+        QVERIFY(switchSkin(true));
+        QVERIFY(formOf(&w));
+        QVERIFY(!formOf(&menu));
+        menu.close();
+        QVERIFY(w.isVisible());
+    }
+
+    void destroyedWindowLeavesNothing()
+    {
+        auto *w = new LaidOut;
+        QVERIFY(showActive(*w));
+        QPointer<TSkinForm> form = formOf(w);
+        QVERIFY(form);
+        delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form);
+        manager()->Purge();
+        QVERIFY(manager()->forms().isEmpty());
+        // Switching still works with the window gone.
+        QVERIFY(switchSkin(false));
+        QVERIFY(switchSkin(true));
+    }
+
+    void hundredCyclesRestoreEverything()
+    {
+        LaidOut w;
+        QDialog d;
+        d.setFixedSize(180, 90);
+        QVERIFY(showActive(w));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const int children = w.children().size();
+        for (int i = 0; i < 100; ++i) {
+            QVERIFY(switchSkin(false));
+            QCOMPARE(w.size(), QSize(300, 200));
+            QCOMPARE(d.size(), QSize(180, 90));
+            QVERIFY(switchSkin(true));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(manager()->forms().size(), 2);
+        QCOMPARE(w.children().size(), children);
+        QCOMPARE(w.size(), QSize(300 + BorderL + BorderR, 200 + BorderT + BorderB));
+    }
+};
+
+PM_TEST_MAIN(TestSkinForm)
+#include "tst_skinform.moc"
