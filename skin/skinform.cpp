@@ -183,9 +183,7 @@ void TSkinForm::attach()
     m_hadOwnPalette = w->testAttribute(Qt::WA_SetPalette);
     m_savedPalette = w->palette();
     m_hadAutoFill = w->autoFillBackground();
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, m_data->colours().ButtonFace);
-    w->setPalette(pal);
+    applyFaceColour();
 
     if (m_frameSkinned)
         applyGeometry();
@@ -193,6 +191,16 @@ void TSkinForm::attach()
         m_lifeState = 1;
     w->installEventFilter(this);
     QCoreApplication::postEvent(this, new QEvent(SkinEvents::FinishSkin));
+}
+
+void TSkinForm::applyFaceColour()
+{
+    // A window that chose its own colours (the note strip's yellow) keeps them.
+    if (m_hadOwnPalette)
+        return;
+    QPalette pal = m_window->palette();
+    pal.setColor(QPalette::Window, m_data->colours().ButtonFace);
+    m_window->setPalette(pal);
 }
 
 void TSkinForm::applyGeometry()
@@ -362,17 +370,13 @@ void TSkinForm::ReloadSkinData()
         Unskin(true);
         m_lifeState = state;
         w->installEventFilter(this);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, m_data->colours().ButtonFace);
-        w->setPalette(pal);
+        applyFaceColour();
         if (wanted)
             applyGeometry();
     } else if (!m_frameApplied && wanted && m_frameSkinned) {
         applyGeometry();
     } else {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, m_data->colours().ButtonFace);
-        w->setPalette(pal);
+        applyFaceColour();
     }
     m_frameSkinned = m_frameApplied;
     LayoutButtons();

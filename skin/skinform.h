@@ -130,6 +130,7 @@ private:
     void readWindowKind();
     void finish();
     void applyGeometry();
+    void applyFaceColour();
     void updateShape();
     void setHover(int index);
     void timerStep();

@@ -264,6 +264,20 @@ private slots:
         QVERIFY(!formOf(&w));
     }
 
+    void windowWithItsOwnColoursKeepsThem()
+    {
+        LaidOut w;
+        QPalette yellow = w.palette();
+        yellow.setColor(QPalette::Window, Qt::yellow);
+        w.setPalette(yellow);
+        QVERIFY(showActive(w));
+        QVERIFY(formOf(&w));
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(Qt::yellow));
+        QVERIFY(switchSkin(false));
+        QVERIFY(w.testAttribute(Qt::WA_SetPalette));
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(Qt::yellow));
+    }
+
     void placedWindowMovesItsChildrenAndLimits()
     {
         QDialog w;
