@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 
 namespace {
 
@@ -66,16 +65,11 @@ void TForm1::DetectRTF()
         SaveDialog1.Filter = Texts::RtfFilter;
 }
 
-// The target's handlers are not told: a copy is no typing for the assistants to correct.
-void TForm1::copyDocument(const TRichEdit *from, TRichEdit *to)
+// The board's handlers are not told: a revert is no typing for the assistants to correct.
+void TForm1::restoreSavedDocument()
 {
-    const QSignalBlocker quiet(to);
-    QTextDocument *target = to->document();
-    const bool undo = target->isUndoRedoEnabled();
-    target->setUndoRedoEnabled(false);
-    target->clear();
-    QTextCursor(target).insertFragment(QTextDocumentFragment(from->document()));
-    target->setUndoRedoEnabled(undo);
+    const QSignalBlocker quiet(SuperTableau);
+    TransitSuperTableau->restoreInto(SuperTableau->document());
 }
 
 bool TForm1::stripModified() const
@@ -138,7 +132,7 @@ bool TForm1::loadBoard(const QString &path)
     SuperTableauChange();
     PosCurseur(SuperTableau, 1);
     updateCutCopyCommands();
-    copyDocument(SuperTableau, TransitSuperTableau);
+    TransitSuperTableau->keep(SuperTableau->document(), !SuperTableau->plainTextMode());
     return true;
 }
 
@@ -211,7 +205,7 @@ void TForm1::markBoardSaved()
 {
     LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
     markBoardClean();
-    copyDocument(SuperTableau, TransitSuperTableau);
+    TransitSuperTableau->keep(SuperTableau->document(), !SuperTableau->plainTextMode());
     updateLblPoids();
     // What panel 0 said of an earlier command is no news any more.
     setStatusText(0, QString());
@@ -477,7 +471,7 @@ void TForm1::EnregistrerSous()
 
 void TForm1::Retablir()
 {
-    copyDocument(TransitSuperTableau, SuperTableau);
+    restoreSavedDocument();
     SuperTableau->moveCursor(QTextCursor::Start);
     SuperTableauChange();
     MagicBouton->setVisible(false);

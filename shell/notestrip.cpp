@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
-#include <QTextCursor>
 #include <QToolButton>
 
 void TForm1::setUpNoteStrip()
@@ -136,8 +134,7 @@ bool TForm1::appendStripToDocument(const QString &path)
     // The banner's line breaks become the file's own, as the document's do.
     QString banner = GetIndicLJ();
     banner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemLigne->setPlainText(DocumentFile::plainText(TransitSuperTableau->document()) + banner +
-                           DocumentFile::plainText(EditLJ->document()));
+    MemLigne->setPlainText(TransitSuperTableau->plainText() + banner + DocumentFile::plainText(EditLJ->document()));
     TextCodec::Format format = textFormat;
     const DocumentFile::Result result =
         DocumentFile::save(path, DocumentFile::Kind::PlainText, MemLigne->document(), &format);
@@ -148,8 +145,6 @@ bool TForm1::appendStripToDocument(const QString &path)
     textFormat = format;
     rememberDiskState(path);
     // The document as stored now, for "Rétablir" and a later note.
-    const QSignalBlocker quiet(TransitSuperTableau);
-    TransitSuperTableau->clear();
-    QTextCursor(TransitSuperTableau->document()).insertText(DocumentFile::plainText(MemLigne->document()));
+    TransitSuperTableau->keepText(DocumentFile::plainText(MemLigne->document()));
     return true;
 }

@@ -340,10 +340,9 @@ bool TForm1::FormClose()
                                           Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
         switch (closeAnswer) {
         case Desktop::IdNo:
-            // The document as last opened or saved, formatting included.
-            if (!TransitSuperTableau->document()->isEmpty())
-                copyDocument(TransitSuperTableau, SuperTableau);
-            // The strip is then stored after the document as it was.
+            // The board's edits are dropped: the strip is stored after the
+            // document as last opened or saved, never after them. The board
+            // itself is not put back, as the window is closing.
             if (EditLJ && !CheckLigneJaune(StripCaller::Save))
                 return false;
             break;

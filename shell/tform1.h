@@ -3,6 +3,7 @@
 #include "markup/dialects.h"
 #include "markup/taginsertion.h"
 #include "platform/textcodec.h"
+#include "shell/saveddocument.h"
 #include "ui_tform1.h"
 
 #include <QDateTime>
@@ -78,6 +79,9 @@ public:
     // Opens a document without a dialog (command line, recent files); false
     // when it was refused or could not be read, the board then unchanged.
     bool OuvrirFichier(const QString &path);
+    // The document as last opened or saved: the source of "Rétablir", and
+    // what the note strip is stored after.
+    const std::unique_ptr<SavedDocument> TransitSuperTableau = std::make_unique<SavedDocument>();
     // --- Recent files (recentfiles.cpp) ---
     TRecentFileList *recentFiles() const { return m_recentFiles; }
     // Opens a document of the recent-files list, after the questions about
@@ -339,8 +343,8 @@ private:
     bool saveDocument(StripCaller caller);
     void documentLoaded(const QString &path);
     void markBoardSaved();
-    // Text, and formatting in rich mode, of one rich edit into another.
-    static void copyDocument(const TRichEdit *from, TRichEdit *to);
+    // The board takes the document as last opened or saved, unmodified.
+    void restoreSavedDocument();
     bool stripModified() const;
     // notestrip.cpp
     void setUpNoteStrip();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -314,42 +315,32 @@ private slots:
         QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "Checked", -1), 5);
     }
 
-    // clang-format off
-    void quitNoPutsBackTheDocumentAsOpened_data()
+    void quitNoLeavesTheFileAsItWas_data()
     {
-        QTest::addColumn<QString>("opened");
-        QTest::addColumn<QString>("board");
-        QTest::newRow("no document") << QString() << "Mon message";
-        QTest::newRow("document") << "Le texte du fichier" << "Le texte du fichier";
+        QTest::addColumn<bool>("document");
+        QTest::newRow("no document") << false;
+        QTest::newRow("document") << true;
     }
-    // clang-format on
-    void quitNoPutsBackTheDocumentAsOpened()
+    void quitNoLeavesTheFileAsItWas()
     {
-        QFETCH(QString, opened);
-        QFETCH(QString, board);
+        QFETCH(bool, document);
         QVERIFY(startAndShow());
-        m_form->TransitSuperTableau->setPlainText(opened);
+        const QString path = TestEnv::root() + QStringLiteral("/lettre.txt");
+        if (document) {
+            QVERIFY(TestEnv::writeFile(path, "Le texte du fichier\r\n"));
+            QVERIFY(m_form->OuvrirFichier(path));
+        }
         typeInBoard(QStringLiteral("Mon message"));
+        QVERIFY(m_form->SuperTableau->isModified());
         TestEnv::desktop().answer(Desktop::IdNo);
         QVERIFY(m_form->close());
         QVERIFY(!m_form->isVisible());
         QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdNo));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), board);
-    }
-
-    void quitNoKeepsTheFormattingOfTheDocument()
-    {
-        QVERIFY(startAndShow());
-        m_form->TransitSuperTableau->setHtml(QStringLiteral("<p>un <b>gras</b> ici</p>"));
-        typeInBoard(QStringLiteral("autre chose"));
-        TestEnv::desktop().answer(Desktop::IdNo);
-        QVERIFY(m_form->close());
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("un gras ici"));
-        QTextCursor c(m_form->SuperTableau->document());
-        c.setPosition(5);
-        QVERIFY(c.charFormat().font().bold());
-        c.setPosition(2);
-        QVERIFY(!c.charFormat().font().bold());
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        if (document)
+            QCOMPARE(TestEnv::readFile(path), QByteArray("Le texte du fichier\r\n"));
+        else
+            QVERIFY(!QFileInfo::exists(path));
     }
 
     void quitYesWithoutASaveKeepsTheText()

@@ -93,7 +93,7 @@ private slots:
                                  "btnLanceURL2", "btnLanceURL3"};
         for (const char *b : buttons)
             QTest::newRow(b) << QString::fromLatin1(b) << QStringLiteral("QAbstractButton");
-        const char *widgets[] = {"SuperTableau", "TransitSuperTableau", "MemLigne", "LabelChemin", "LblPoids",
+        const char *widgets[] = {"SuperTableau", "MemLigne", "LabelChemin", "LblPoids",
                                  "MagicBouton", "StatusBar1", "pict_capslock", "lbl_CapsLock", "pict_numlock",
                                  "lbl_NumLock", "lblNameLien1", "lblNameLien2", "lblNameLien3", "PanelPstm", "Pstmy",
                                  "TypeForum", "LabelCptLJ", "cbCheckMaJ", "PopupMenu1"};

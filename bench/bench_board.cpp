@@ -1,0 +1,384 @@
+// The main window's board beside bare Qt text views, in one run: the same
+// files and keys given to the board and to a bare QPlainTextEdit (and to a
+// bare QTextEdit for RTF). Prints medians in milliseconds.
+//
+//   start            a fresh process shows its window, with no document, a
+//                    1 MB text or a text at the open limit named at start;
+//                    then a key typed at the end has landed (painted), and
+//                    the resident memory at that point
+//   key              one key press until it is painted, caret at the start or
+//                    at the end of 1 MB, the open limit and 10 MB, both
+//                    assistants on; a letter, and a space (an undo snapshot)
+//   rtf key          the same on a 1 MB RTF document beside a bare QTextEdit
+//   save, quit       Ctrl+S on a modified board at the open limit, and
+//                    closing it with "Non", beside writing the file alone
+#include "controls/richedit.h"
+#include "forms/formresources.h"
+#include "platform/application.h"
+#include "platform/desktop.h"
+#include "platform/documentfile.h"
+#include "shell/tform1.h"
+#include "shell/tortho.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int StartRuns = 5;
+constexpr int Keys = 15;
+const QSize WindowSize(1000, 700);
+
+// Boxes answered "Non" (the quit question), beeps silent.
+class AnswerNo final : public Desktop::Handler
+{
+public:
+    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
+    {
+        return Desktop::IdNo;
+    }
+    void beep(Desktop::Beep) override {}
+    void notice(QWidget *, const QString &, const QString &, int) override {}
+    bool openUrl(const QUrl &) override { return true; }
+    bool openWith(const QString &) override { return true; }
+};
+
+QByteArray forumText(qsizetype size)
+{
+    const QByteArray line = QByteArrayLiteral("[b]Bonjour[/b] \xc3\xa0 tous, voici la suite de l'\xc3\xa9pisode "
+                                              "avec [url=http://exemple.test/]un lien[/url] et 12,50 euros.\n");
+    QByteArray out;
+    out.reserve(size + line.size());
+    while (out.size() < size)
+        out += line;
+    out.truncate(size);
+    return out;
+}
+
+QByteArray formattedRtf(qsizetype size)
+{
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\froman Times New Roman;}}"
+                     "{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    const QByteArray paragraph = "Un paragraphe {\\b en gras}, {\\i en italique}, {\\cf1 en rouge} et "
+                                 "{\\f1\\fs28\\ul soulign\\'e9 en Times} avec \\'e9t\\'e9.\\par\r\n";
+    while (out.size() < size)
+        out += paragraph;
+    out += '}';
+    return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+double median(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void setAssistants(bool on)
+{
+    Ortho->cbOrtho->setChecked(on);
+    Ortho->cbGuillemets->setChecked(on);
+    Ortho->cbPonctu->setChecked(on);
+    Ortho->cbBeep->setChecked(on);
+}
+
+// The text edit a bare window shows: the file read and decoded as the board does.
+template <class Edit> std::unique_ptr<Edit> bareEdit(const QString &path)
+{
+    auto edit = std::make_unique<Edit>();
+    edit->resize(WindowSize);
+    if (!path.isEmpty()) {
+        QByteArray bytes;
+        DocumentFile::readBytes(path, &bytes);
+        if (DocumentFile::kindOf(path) == DocumentFile::Kind::Rtf)
+            DocumentFile::load(path, DocumentFile::Kind::Rtf, edit->document());
+        else
+            edit->setPlainText(TextCodec::decode(bytes).text);
+    }
+    return edit;
+}
+
+// The child process: shows a window, types a key at the end, prints
+// "<shown ms> <key landed ms> <resident KiB>" and leaves at once.
+int startChild(const QString &kind, const QString &path, const QElapsedTimer &sinceMain)
+{
+    QWidget *window = nullptr;
+    QWidget *keys = nullptr;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TOrtho> ortho;
+    std::unique_ptr<QPlainTextEdit> plain;
+    std::unique_ptr<QTextEdit> rich;
+    if (kind == QLatin1String("board")) {
+        initFormResources();
+        form = std::make_unique<TForm1>(nullptr, path);
+        ortho = std::make_unique<TOrtho>(form.get());
+        form->resize(WindowSize);
+        window = form.get();
+        keys = form->SuperTableau;
+    } else if (kind == QLatin1String("plain")) {
+        plain = bareEdit<QPlainTextEdit>(path);
+        window = keys = plain.get();
+    } else {
+        rich = bareEdit<QTextEdit>(path);
+        window = keys = rich.get();
+    }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
+    QCoreApplication::processEvents();
+    const double shown = ms(sinceMain);
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_A);
+    QCoreApplication::processEvents();
+    const double landed = ms(sinceMain);
+    std::printf("%.1f %.1f %ld\n", shown, landed, residentKiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct StartFigures
+{
+    double shown = 0;
+    double landed = 0;
+    double mib = 0;
+};
+
+StartFigures startMedian(const QString &kind, const QString &path)
+{
+    QList<double> shown, landed, mib;
+    for (int i = 0; i < StartRuns; ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start"), kind, path});
+        if (!p.waitForFinished(120000))
+            return {};
+        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() != 3)
+            return {};
+        shown << f[0].toDouble();
+        landed << f[1].toDouble();
+        mib << f[2].toDouble() / 1024;
+    }
+    return {median(shown), median(landed), median(mib)};
+}
+
+// One key press until painted: the median over a few keys at the start or the end.
+double keyMedian(QWidget *target, bool atEnd, Qt::Key key)
+{
+    target->setFocus();
+    QTest::keyClick(target, atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QList<double> times;
+    for (int i = 0; i < Keys; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(target, key);
+        QCoreApplication::processEvents();
+        times << ms(t);
+    }
+    return median(times);
+}
+
+// The board's figure, a bare edit's, their ratio and, when given, a second bare edit's.
+void row(const char *what, double board, double bare, const char *unit = "ms", double other = -1)
+{
+    std::printf("%-52s %10.2f %10.2f %6.2fx", what, board, bare, bare > 0 ? board / bare : 0.0);
+    if (other >= 0)
+        std::printf(" %10.2f", other);
+    std::printf("  %s\n", unit);
+    std::fflush(stdout);
+}
+
+void header(const char *bare, const char *other = "")
+{
+    std::printf("\n%-52s %10s %10s %7s %10s\n", "", "board", bare, "ratio", other);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    Application app(argc, argv);
+    AnswerNo no;
+    Desktop::setHandler(&no);
+    if (argc == 4 && QByteArray(argv[1]) == "--start")
+        return startChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), sinceMain);
+
+    // "bench_board keys save" runs those parts only (start, keys, rtf, save).
+    QStringList parts = app.arguments().mid(1);
+    if (parts.isEmpty())
+        parts = {QStringLiteral("start"), QStringLiteral("keys"), QStringLiteral("rtf"), QStringLiteral("save")};
+    QTemporaryDir dir;
+    const QString oneMb = dir.filePath(QStringLiteral("un.txt"));
+    const QString limit = dir.filePath(QStringLiteral("limite.txt"));
+    const QString rtf = dir.filePath(QStringLiteral("un.rtf"));
+    if (!writeFile(oneMb, forumText(1024 * 1024)) || !writeFile(limit, forumText(DocumentFile::kMaxFileSize)) ||
+        !writeFile(rtf, formattedRtf(1024 * 1024)))
+        return 1;
+    const QString limitName = DocumentFile::sizeText(DocumentFile::kMaxFileSize);
+    std::printf("bench_board: the board beside a bare QPlainTextEdit (QTextEdit for RTF); open limit %s\n",
+                qPrintable(limitName));
+
+    // --- Start-up in fresh processes.
+    if (parts.contains(QStringLiteral("start"))) {
+        header("plain edit");
+        const StartFigures noDocBoard = startMedian(QStringLiteral("board"), QString());
+        const StartFigures noDocPlain = startMedian(QStringLiteral("plain"), QString());
+        row("start, no document: window shown", noDocBoard.shown, noDocPlain.shown);
+        for (const auto &[name, path] :
+             {std::pair{DocumentFile::sizeText(1024 * 1024), oneMb}, std::pair{limitName, limit}}) {
+            const StartFigures b = startMedian(QStringLiteral("board"), path);
+            const StartFigures p = startMedian(QStringLiteral("plain"), path);
+            row(qPrintable(QStringLiteral("start with a %1 text: window shown").arg(name)), b.shown, p.shown);
+            row(qPrintable(QStringLiteral("start with a %1 text: a key at the end landed").arg(name)), b.landed,
+                p.landed);
+            row(qPrintable(QStringLiteral("start with a %1 text: resident memory").arg(name)), b.mib, p.mib, "MiB");
+        }
+    }
+
+    // --- Keys in one window of each kind.
+    TForm1 form;
+    TOrtho ortho(&form);
+    form.resize(WindowSize);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    ortho.FormCreate();
+    setAssistants(true);
+    TRichXP *board = form.SuperTableau;
+    QPlainTextEdit plain;
+    QTextEdit rich;
+    for (QAbstractScrollArea *bare :
+         {static_cast<QAbstractScrollArea *>(&plain), static_cast<QAbstractScrollArea *>(&rich)}) {
+        bare->resize(WindowSize);
+        bare->show();
+        if (!QTest::qWaitForWindowExposed(bare))
+            return 1;
+    }
+    if (parts.contains(QStringLiteral("keys"))) {
+        header("plain edit", "rich edit");
+        for (const qsizetype size : {qsizetype(1024 * 1024), DocumentFile::kMaxFileSize, qsizetype(10 * 1024 * 1024)}) {
+            const QString text = QString::fromUtf8(forumText(size));
+            const QString name = size == DocumentFile::kMaxFileSize ? limitName : DocumentFile::sizeText(size);
+            board->setPlainText(text);
+            form.RAZ_Undo_Redo();
+            plain.setPlainText(text);
+            rich.setPlainText(text);
+            for (const bool atEnd : {true, false}) {
+                for (const Qt::Key key : {Qt::Key_A, Qt::Key_Space}) {
+                    const double b = keyMedian(board, atEnd, key);
+                    const double p = keyMedian(&plain, atEnd, key);
+                    const double r = keyMedian(&rich, atEnd, key);
+                    row(qPrintable(QStringLiteral("%1, caret at the %2: %3")
+                                       .arg(name, atEnd ? QStringLiteral("end") : QStringLiteral("start"),
+                                            key == Qt::Key_A ? QStringLiteral("letter") : QStringLiteral("space"))),
+                        b, p, "ms", r);
+                }
+            }
+        }
+    }
+    plain.hide();
+    rich.hide();
+
+    if (parts.contains(QStringLiteral("rtf"))) {
+        header("rich edit");
+        QTextEdit rtfEdit;
+        rtfEdit.resize(WindowSize);
+        DocumentFile::load(rtf, DocumentFile::Kind::Rtf, rtfEdit.document());
+        rtfEdit.show();
+        if (!QTest::qWaitForWindowExposed(&rtfEdit))
+            return 1;
+        form.OuvrirFichier(rtf);
+        for (const bool atEnd : {true, false}) {
+            const double b = keyMedian(board, atEnd, Qt::Key_A);
+            const double r = keyMedian(&rtfEdit, atEnd, Qt::Key_A);
+            row(atEnd ? "1 MB RTF, caret at the end: letter" : "1 MB RTF, caret at the start: letter", b, r);
+        }
+    }
+
+    // --- Saving and quitting a modified board, beside writing the file alone.
+    if (parts.contains(QStringLiteral("save"))) {
+        header("file write");
+        const QString saved = dir.filePath(QStringLiteral("enregistre.txt"));
+        QList<double> save, quit, write;
+        for (int i = 0; i < StartRuns; ++i) {
+            QFile::remove(saved);
+            QFile::copy(limit, saved);
+            auto window = std::make_unique<TForm1>(nullptr, saved);
+            window->show();
+            if (!QTest::qWaitForWindowExposed(window.get()))
+                return 1;
+            QTest::keyClick(window->SuperTableau, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(window->SuperTableau, Qt::Key_A);
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(window->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            save << ms(t);
+            if (window->SuperTableau->isModified())
+                std::printf("Ctrl+S did not save\n");
+            QTest::keyClick(window->SuperTableau, Qt::Key_A);
+            QCoreApplication::processEvents();
+            t.restart();
+            window->close();
+            window.reset();
+            QCoreApplication::processEvents();
+            quit << ms(t);
+            QByteArray bytes;
+            DocumentFile::readBytes(saved, &bytes);
+            t.restart();
+            DocumentFile::writeBytes(saved, bytes);
+            write << ms(t);
+        }
+        row(qPrintable(QStringLiteral("Ctrl+S on a modified %1 board").arg(limitName)), median(save), median(write));
+        row(qPrintable(QStringLiteral("quit a modified %1 board with \"Non\"").arg(limitName)), median(quit),
+            median(write));
+    }
+
+    board->setModified(false);
+    form.MagicBouton->hide();
+    Desktop::setHandler(nullptr);
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QTextDocument;
+
+// The document as last opened or saved, for "Rétablir" and for the note strip,
+// which is stored after it. A text document is kept as its text alone, an RTF
+// one as a formatted copy that no view ever lays out: the board's own layout
+// is the only one a large document pays for.
+class SavedDocument
+{
+public:
+    SavedDocument();
+    ~SavedDocument();
+
+    // Keeps what document holds now: its text, or with rich its formatting too.
+    void keep(const QTextDocument *document, bool rich);
+    void keepText(const QString &text);
+    void clear();
+
+    bool isEmpty() const;
+    bool isRich() const { return m_rich != nullptr; }
+    // Every character kept, breaks as "\n" (as DocumentFile::plainText gives them).
+    QString plainText() const;
+    // The kept document; a text document's is built when first asked for.
+    const QTextDocument *document() const;
+    // Puts the kept document in place of target's content, without an undo step.
+    void restoreInto(QTextDocument *target) const;
+
+private:
+    QString m_text;
+    std::unique_ptr<QTextDocument> m_rich;
+    mutable std::unique_ptr<QTextDocument> m_built;
+};
