@@ -2,6 +2,7 @@
 
 #include "markup/tcodemagique.h"
 #include "platform/colorvalue.h"
+#include "platform/desktop.h"
 #include "platform/hintsettings.h"
 
 #include <QShowEvent>
@@ -33,7 +34,14 @@ TPalette::TPalette(QWidget *parent) : QDialog(parent)
     // Its narrow caption has room for the title beside the close button only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(139, 106);
+    // As wide as its caption needs beside the buttons a window manager may
+    // add to it; the colours stay together in the middle.
+    const int width = qMax(139, Desktop::captionWidth(font(), windowTitle()));
+    const int offset = (width - 139) / 2;
+    RbPanel1->setGeometry(0, 0, width, 106);
+    for (QWidget *swatch : RbPanel1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        swatch->move(swatch->pos() + QPoint(offset, 0));
+    setFixedSize(width, 106);
     FormCreate();
 }
 

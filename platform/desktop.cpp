@@ -79,12 +79,10 @@ public:
         }
         // The box is at least as wide as its caption needs under a window
         // manager: the title in bold, and room for the caption buttons.
-        QFont titleFont = box.font();
-        titleFont.setBold(true);
-        const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kCaptionButtonsRoom;
+        const int width = captionWidth(box.font(), title);
         if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-            grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
-                          0, 1, grid->columnCount());
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                          grid->columnCount());
         box.exec();
         const int answer = answers.value(box.clickedButton(), 0);
         if (answer)
@@ -182,6 +180,13 @@ bool openFile(const QString &path)
 bool openWith(const QString &path)
 {
     return handler()->openWith(path);
+}
+
+int captionWidth(const QFont &font, const QString &title)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + kCaptionButtonsRoom;
 }
 
 bool isSafeLinkScheme(const QUrl &url)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+class QFont;
 class QWidget;
 
 // Everything the program asks of the desktop around it: message boxes, beeps,
@@ -50,6 +51,11 @@ bool openWith(const QString &path);
 // Links found in text (documents, mails received) open only for these schemes:
 // http, https, ftp, mailto, news.
 bool isSafeLinkScheme(const QUrl &url);
+
+// The width a window needs for its whole caption: the title in bold and the
+// room of the icon and buttons that a window manager draws beside it. Some
+// (openbox) draw minimise and maximise buttons whatever the window asks for.
+int captionWidth(const QFont &font, const QString &title);
 
 // The real desktop, for handlers that pass some calls on.
 Handler &systemHandler();

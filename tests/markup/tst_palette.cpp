@@ -140,7 +140,14 @@ private slots:
         QFETCH(QString, hex);
         TPalette palette;
         QCOMPARE(palette.windowTitle(), QStringLiteral(" Palette"));
-        QCOMPARE(palette.size(), QSize(139, 106));
+        // At least its designed size, and wide enough for its caption beside
+        // the minimise and maximise buttons some window managers add anyway.
+        QFont bold = palette.font();
+        bold.setBold(true);
+        QCOMPARE(palette.height(), 106);
+        QVERIFY(palette.width() >= 139);
+        QVERIFY(palette.width() >= QFontMetrics(bold).horizontalAdvance(palette.windowTitle()) + 100);
+        const int offset = (palette.width() - 139) / 2;
         palette.show();
         QVERIFY(QTest::qWaitForWindowExposed(&palette));
         TvoxPanelButton *b = swatch(&palette, n);
@@ -148,7 +155,7 @@ private slots:
         const int row = (n - 1) / 8;
         const int column = (n - 1) % 8;
         // Painted, the swatch keeps its 12 pixels.
-        QCOMPARE(b->geometry(), QRect(7 + 16 * column, 8 + 16 * row, 12, 12));
+        QCOMPARE(b->geometry(), QRect(offset + 7 + 16 * column, 8 + 16 * row, 12, 12));
         QCOMPARE(b->toolTip(), name);
         QCOMPARE(b->color(), QColor(hex));
         QVERIFY(!b->flat());
