@@ -5,23 +5,45 @@
 #include "print/richtextpaginator.h"
 
 #include "platform/printer.h"
+#include "print/paperpreview.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 TPrintPreview::TPrintPreview(QWidget *parent)
     : QScrollArea(parent), m_pageExtent(21000, 29700), m_pages(new TMetafileList(this))
 {
-    connect(m_pages, &TMetafileList::OnSingleChange, this, &TPrintPreview::OnChange);
-    connect(m_pages, &TMetafileList::OnMultipleChange, this, &TPrintPreview::OnChange);
+    connect(m_pages, &TMetafileList::OnSingleChange, this, &TPrintPreview::PageChanged);
+    connect(m_pages, &TMetafileList::OnMultipleChange, this, &TPrintPreview::PagesChanged);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    m_paperView = new TPaperPreviewOptions(this);
+    m_sheet = new TPaperPreview(viewport());
+    m_sheet->setObjectName(QStringLiteral("PaperPreview"));
+    m_sheet->hide();
+    m_sheet->setFocusPolicy(Qt::NoFocus);
+    m_paperView->AssignTo(m_sheet);
+    connect(m_paperView, &TPaperPreviewOptions::OnChange, this, &TPrintPreview::paperViewChanged);
+    connect(m_sheet, &TPaperPreview::OnPaint, this, &TPrintPreview::PaintPage);
+    connect(m_sheet, &TPaperPreview::OnMouseDown, this, &TPrintPreview::sheetMouseDown);
+    connect(m_sheet, &TPaperPreview::OnMouseMove, this, &TPrintPreview::sheetMouseMove);
+    connect(m_sheet, &TPaperPreview::OnMouseUp, this, &TPrintPreview::sheetMouseUp);
+    horizontalScrollBar()->setSingleStep(8);
+    verticalScrollBar()->setSingleStep(8);
     UpdateExtends();
 }
 
 TPrintPreview::~TPrintPreview()
 {
+    // The store empties itself as it goes; the sheet is gone by then.
+    m_pages->disconnect(this);
     // A recording cut short by the window's end leaves nothing behind.
     if (m_canvas)
         m_canvas->end();
@@ -119,6 +141,7 @@ void TPrintPreview::PaperChanged()
     FormName.clear();
     VirtualFormName.clear();
     UpdateExtends();
+    UpdateZoom();
     emit OnPaperChange();
 }
 
@@ -358,12 +381,16 @@ int TPrintPreview::TotalPages() const
 
 void TPrintPreview::setCurrentPage(int page)
 {
-    const int old = m_currentPage;
-    m_currentPage = std::clamp(page, TotalPages() > 0 ? 1 : 0, TotalPages());
-    if (m_currentPage != old) {
-        UpdateAnnotation(m_currentPage);
-        UpdateBackground(m_currentPage);
-    }
+    if (TotalPages() == 0)
+        return;
+    page = std::clamp(page, 1, TotalPages());
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    UpdateAnnotation(m_currentPage);
+    UpdateBackground(m_currentPage);
+    m_sheet->Invalidate();
+    emit OnChange();
 }
 
 bool TPrintPreview::DeletePage(int PageNo)
@@ -832,4 +859,431 @@ void TPrintPreview::EndPrinting(bool Succeeded)
         printer->Title.clear();
     }
     emit OnAfterPrint();
+}
+
+// --- Display -----------------------------------------------------------------
+
+void TPrintPreview::PagesChanged(int StartIndex, int EndIndex)
+{
+    if (EndIndex >= 0) {
+        if (m_currentPage == 0) {
+            m_currentPage = 1;
+            UpdateZoom();
+            m_sheet->show();
+        } else if (m_currentPage >= StartIndex + 1 && m_currentPage <= EndIndex + 1) {
+            UpdateAnnotation(m_currentPage);
+            UpdateBackground(m_currentPage);
+            m_sheet->Invalidate();
+        }
+    } else {
+        m_currentPage = 0;
+        m_sheet->hide();
+        viewport()->update();
+    }
+    emit OnChange();
+}
+
+void TPrintPreview::PageChanged(int Index)
+{
+    if (Index + 1 == m_currentPage) {
+        UpdateAnnotation(m_currentPage);
+        UpdateBackground(m_currentPage);
+        m_sheet->Invalidate();
+    }
+    emit OnChange();
+}
+
+void TPrintPreview::PaintPage(QPainter *Canvas, const QRect &PageRect)
+{
+    if (m_currentPage < 1 || m_currentPage > TotalPages())
+        return;
+    PreviewPage(m_currentPage, Canvas, PageRect);
+    if (!m_showPrintableArea || m_pageExtent.isEmpty())
+        return;
+    const double sx = double(PageRect.width()) / m_pageExtent.width();
+    const double sy = double(PageRect.height()) / m_pageExtent.height();
+    const QRect a = PrinterPageBounds();
+    const auto rx = [&](int v) { return PageRect.left() + int(std::lround(v * sx)); };
+    const auto ry = [&](int v) { return PageRect.top() + int(std::lround(v * sy)); };
+    Canvas->save();
+    Canvas->setPen(QPen(m_printableAreaColor, 0, Qt::DotLine));
+    Canvas->drawLine(rx(a.left()), PageRect.top(), rx(a.left()), PageRect.bottom());
+    Canvas->drawLine(rx(a.right() + 1), PageRect.top(), rx(a.right() + 1), PageRect.bottom());
+    Canvas->drawLine(PageRect.left(), ry(a.top()), PageRect.right(), ry(a.top()));
+    Canvas->drawLine(PageRect.left(), ry(a.bottom() + 1), PageRect.right(), ry(a.bottom() + 1));
+    Canvas->restore();
+}
+
+void TPrintPreview::setZoom(int zoom)
+{
+    zoom = std::clamp(zoom, m_zoomMin, m_zoomMax);
+    if (zoom == m_zoom && m_zoomState == zsZoomOther)
+        return;
+    const int old = m_zoom;
+    m_zoom = zoom;
+    m_zoomState = zsZoomOther;
+    UpdateZoom();
+    if (m_zoom == old)
+        emit OnZoomChange();
+}
+
+void TPrintPreview::setZoomMin(int value)
+{
+    if (value == m_zoomMin || value < 1 || value > m_zoomMax)
+        return;
+    m_zoomMin = value;
+    if (m_zoomState == zsZoomOther && m_zoom < value)
+        setZoom(value);
+}
+
+void TPrintPreview::setZoomMax(int value)
+{
+    if (value == m_zoomMax || value < m_zoomMin)
+        return;
+    m_zoomMax = value;
+    if (m_zoomState == zsZoomOther && m_zoom > value)
+        setZoom(value);
+}
+
+void TPrintPreview::setZoomState(TZoomState state)
+{
+    if (state == m_zoomState)
+        return;
+    const int old = m_zoom;
+    m_zoomState = state;
+    UpdateZoom();
+    if (m_zoom == old)
+        emit OnZoomChange();
+}
+
+void TPrintPreview::setPaperView(const TPaperPreviewOptions &options)
+{
+    m_paperView->Assign(options);
+}
+
+void TPrintPreview::paperViewChanged(int kind)
+{
+    m_paperView->AssignTo(m_sheet);
+    if (kind == TPaperPreviewOptions::ckResize)
+        UpdateZoom();
+}
+
+void TPrintPreview::setShowPrintableArea(bool on)
+{
+    if (on == m_showPrintableArea)
+        return;
+    m_showPrintableArea = on;
+    if (m_currentPage > 0)
+        m_sheet->Invalidate();
+}
+
+void TPrintPreview::setPrintableAreaColor(const QColor &c)
+{
+    if (c == m_printableAreaColor)
+        return;
+    m_printableAreaColor = c;
+    if (m_currentPage > 0 && m_showPrintableArea)
+        m_sheet->Invalidate();
+}
+
+void TPrintPreview::setScrollMargins(int horizontal, int vertical)
+{
+    m_marginX = std::max(horizontal, 0);
+    m_marginY = std::max(vertical, 0);
+    UpdateZoom();
+}
+
+QSize TPrintPreview::CalculateViewSize(const QSize &Space)
+{
+    // A page too small to show a pixel still has one: no division by zero.
+    const int dx = std::max(m_deviceExtent.width(), 1);
+    const int dy = std::max(m_deviceExtent.height(), 1);
+    const QSize space(std::max(Space.width(), 1), std::max(Space.height(), 1));
+    QSize size;
+    const auto toWidth = [&] {
+        size.setWidth(space.width());
+        size.setHeight(m_sheet->ActualHeight(MulDiv(std::max(m_sheet->LogicalWidth(space.width()), 0), dy, dx)));
+    };
+    const auto toHeight = [&] {
+        size.setHeight(space.height());
+        size.setWidth(m_sheet->ActualWidth(MulDiv(std::max(m_sheet->LogicalHeight(space.height()), 0), dx, dy)));
+    };
+    switch (m_zoomState) {
+    case zsZoomOther:
+        return QSize(m_sheet->ActualWidth(MulDiv(dx, m_zoom, 100)), m_sheet->ActualHeight(MulDiv(dy, m_zoom, 100)));
+    case zsZoomToWidth:
+        toWidth();
+        break;
+    case zsZoomToHeight:
+        toHeight();
+        break;
+    case zsZoomToFit:
+        if (double(space.height()) / space.width() <= double(dy) / dx)
+            toHeight();
+        else
+            toWidth();
+        break;
+    }
+    m_zoom = int(std::nearbyint(m_sheet->LogicalHeight(size.height()) * 100.0 / dy));
+    return size;
+}
+
+void TPrintPreview::UpdateZoomEx(int X, int Y)
+{
+    if (m_layingOut || !m_sheet || m_pages->Count() == 0)
+        return;
+    m_layingOut = true;
+    QScrollBar *hbar = horizontalScrollBar();
+    QScrollBar *vbar = verticalScrollBar();
+    QSize space = maximumViewportSize() - QSize(2 * m_marginX, 2 * m_marginY);
+    int hpercent = 0;
+    int vpercent = 0;
+    const bool keep = ZoomSavePos && m_currentPage > 0;
+    if (keep) {
+        hpercent = hbar->maximum() > 0 ? std::max(MulDiv(hbar->value(), 100, hbar->maximum()), 0) : 0;
+        vpercent = vbar->maximum() > 0 ? std::max(MulDiv(vbar->value(), 100, vbar->maximum()), 0) : 0;
+    }
+    QSize size = CalculateViewSize(space);
+    m_canScrollHorz = size.width() > space.width();
+    m_canScrollVert = size.height() > space.height();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (m_canScrollHorz || m_canScrollVert) {
+        // The bars take room from the view: measured again without it, the
+        // sheet may need the other bar too (a fitted sheet never does).
+        if (m_canScrollHorz)
+            space.rheight() -= bar;
+        if (m_canScrollVert)
+            space.rwidth() -= bar;
+        size = CalculateViewSize(space);
+        if (!m_canScrollHorz && size.width() > space.width()) {
+            m_canScrollHorz = true;
+            space.rheight() -= bar;
+            size = CalculateViewSize(space);
+        }
+        if (!m_canScrollVert && size.height() > space.height()) {
+            m_canScrollVert = true;
+            space.rwidth() -= bar;
+            size = CalculateViewSize(space);
+        }
+    }
+    setHorizontalScrollBarPolicy(m_canScrollHorz ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(m_canScrollVert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int left = m_marginX + (m_canScrollHorz ? 0 : (space.width() - size.width()) / 2);
+    const int top = m_marginY + (m_canScrollVert ? 0 : (space.height() - size.height()) / 2);
+    m_sheetOrigin = QPoint(left, top);
+    m_sheet->resize(size);
+    const QSize content = size + QSize(2 * m_marginX, 2 * m_marginY);
+    const QSize view = space + QSize(2 * m_marginX, 2 * m_marginY);
+    hbar->setRange(0, m_canScrollHorz ? content.width() - view.width() : 0);
+    vbar->setRange(0, m_canScrollVert ? content.height() - view.height() : 0);
+    hbar->setPageStep(view.width());
+    vbar->setPageStep(view.height());
+    if (m_currentPage > 0) {
+        const int dx = std::max(m_deviceExtent.width(), 1);
+        const int dy = std::max(m_deviceExtent.height(), 1);
+        if (m_canScrollHorz)
+            hbar->setValue(X >= 0 ? MulDiv(X, content.width(), dx) : keep ? MulDiv(hpercent, hbar->maximum(), 100) : 0);
+        else
+            hbar->setValue(0);
+        if (m_canScrollVert)
+            vbar->setValue(Y >= 0 ? MulDiv(Y, content.height(), dy)
+                           : keep ? MulDiv(vpercent, vbar->maximum(), 100)
+                                  : 0);
+        else
+            vbar->setValue(0);
+    }
+    placeSheet();
+    m_sheet->InvalidateAll();
+    viewport()->update();
+    m_isDragging = false;
+    m_sheet->setCursor(m_canScrollHorz || m_canScrollVert ? m_paperView->DragCursor() : m_paperView->Cursor());
+    m_layingOut = false;
+    if (m_sheet->size() == size) {
+        if (m_zoom != m_lastZoom) {
+            m_lastZoom = m_zoom;
+            emit OnZoomChange();
+        }
+    } else {
+        // The window system would not make the sheet that large.
+        const auto step = [&](int z) { return z / m_zoomStep * m_zoomStep; };
+        m_zoom = std::min(step(MulDiv(100, m_sheet->width(), std::max(m_deviceExtent.width(), 1))),
+                          step(MulDiv(100, m_sheet->height(), std::max(m_deviceExtent.height(), 1))));
+        m_zoomState = zsZoomOther;
+        UpdateZoom();
+    }
+}
+
+void TPrintPreview::placeSheet()
+{
+    m_sheet->move(m_sheetOrigin - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+}
+
+void TPrintPreview::scrollContentsBy(int, int)
+{
+    placeSheet();
+}
+
+void TPrintPreview::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    if (!m_layingOut)
+        UpdateZoom();
+}
+
+QRect TPrintPreview::GetVisiblePageRect() const
+{
+    const QRect page = m_sheet->PageRect().translated(m_sheet->pos());
+    QRect visible = page & viewport()->rect();
+    visible.translate(-m_sheet->pos() - QPoint(m_sheet->BorderSize(), m_sheet->BorderSize()));
+    const int zoom = std::max(m_zoom, 1);
+    return QRect(QPoint(MulDiv(visible.left(), 100, zoom), MulDiv(visible.top(), 100, zoom)),
+                 QPoint(MulDiv(visible.right() + 1, 100, zoom), MulDiv(visible.bottom() + 1, 100, zoom)) -
+                     QPoint(1, 1));
+}
+
+void TPrintPreview::SetVisiblePageRect(const QRect &Rect)
+{
+    const QSize space = maximumViewportSize() - QSize(2 * m_marginX, 2 * m_marginY);
+    const int w = std::max(m_sheet->ActualWidth(Rect.width()), 1);
+    const int h = std::max(m_sheet->ActualHeight(Rect.height()), 1);
+    const int old = m_zoom;
+    const TZoomState oldState = m_zoomState;
+    m_zoom = double(space.height()) / h <= double(space.width()) / w ? MulDiv(100, space.height(), h)
+                                                                     : MulDiv(100, space.width(), w);
+    m_zoom = std::max(m_zoom, 1);
+    m_zoomState = zsZoomOther;
+    UpdateZoomEx(Rect.left(), Rect.top());
+    if (m_zoom == old && oldState != zsZoomOther)
+        emit OnZoomChange();
+}
+
+void TPrintPreview::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool plain = mods == Qt::NoModifier;
+    const bool shift = mods == Qt::ShiftModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    QScrollBar *h = horizontalScrollBar();
+    QScrollBar *v = verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Home:
+        if (plain)
+            return h->triggerAction(QAbstractSlider::SliderToMinimum);
+        if (ctrl)
+            return v->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        if (plain)
+            return h->triggerAction(QAbstractSlider::SliderToMaximum);
+        if (ctrl)
+            return v->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const bool horizontal = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+        const bool back = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up;
+        QScrollBar *bar = horizontal ? h : v;
+        if (plain)
+            return bar->triggerAction(back ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+        if (shift)
+            return bar->setValue(bar->value() + (back ? -1 : 1));
+        if (ctrl)
+            return bar->triggerAction(back ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        break;
+    }
+    case Qt::Key_PageDown:
+        if (plain)
+            return setCurrentPage(m_currentPage + 1);
+        if (ctrl)
+            return setCurrentPage(TotalPages());
+        break;
+    case Qt::Key_PageUp:
+        if (plain)
+            return setCurrentPage(m_currentPage - 1);
+        if (ctrl)
+            return setCurrentPage(1);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        if (plain && (event->modifiers() & Qt::KeypadModifier))
+            return setZoom(m_zoom + (event->key() == Qt::Key_Plus ? m_zoomStep : -m_zoomStep));
+        break;
+    default:
+        break;
+    }
+    QScrollArea::keyPressEvent(event);
+}
+
+void TPrintPreview::wheelEvent(QWheelEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool middle = event->buttons() & Qt::MiddleButton;
+    enum { Scroll, ZoomIt, Page, None } action = None;
+    if (mods == Qt::NoModifier && !middle)
+        action = Scroll;
+    else if (mods == Qt::ControlModifier && !middle)
+        action = ZoomIt;
+    else if (mods == Qt::ShiftModifier || (mods == Qt::NoModifier && middle))
+        action = Page;
+    if (action == None) {
+        event->ignore();
+        return;
+    }
+    // Shift turns the wheel's turn into a horizontal one on some systems.
+    const QPoint angle = event->angleDelta();
+    m_wheelAccumulator += angle.y() != 0 ? angle.y() : angle.x();
+    while (std::abs(m_wheelAccumulator) >= 120) {
+        const bool forward = m_wheelAccumulator > 0;
+        m_wheelAccumulator += forward ? -120 : 120;
+        switch (action) {
+        case Scroll:
+            // A forward turn scrolls down.
+            verticalScrollBar()->triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd
+                                                       : QAbstractSlider::SliderSingleStepSub);
+            break;
+        case ZoomIt:
+            setZoom(m_zoom + (forward ? m_zoomStep : -m_zoomStep));
+            break;
+        case Page:
+            setCurrentPage(m_currentPage + (forward ? -1 : 1));
+            break;
+        case None:
+            break;
+        }
+    }
+    event->accept();
+}
+
+void TPrintPreview::sheetMouseDown(QMouseEvent *event)
+{
+    if (!hasFocus() && focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton && (m_canScrollHorz || m_canScrollVert)) {
+        m_isDragging = true;
+        m_sheet->setCursor(m_paperView->GrabCursor());
+    }
+    m_grabPoint = event->position().toPoint();
+}
+
+void TPrintPreview::sheetMouseMove(QMouseEvent *event)
+{
+    if (!m_isDragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint d = event->position().toPoint() - m_grabPoint;
+    // The bar moves against the mouse, so the grabbed point stays under it.
+    if (m_canScrollHorz)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - d.x());
+    if (m_canScrollVert)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - d.y());
+}
+
+void TPrintPreview::sheetMouseUp(QMouseEvent *)
+{
+    if (!m_isDragging)
+        return;
+    m_isDragging = false;
+    m_sheet->setCursor(m_paperView->DragCursor());
 }

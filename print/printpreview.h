@@ -7,17 +7,22 @@
 #include <QColor>
 #include <QMetaMethod>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPicture>
 #include <QScrollArea>
 
 #include <memory>
 
 class PrinterDevice;
-class QPainter;
+class TPaperPreview;
+class TPaperPreviewOptions;
+
 class QTextDocument;
 class QTextEdit;
 
 enum TPreviewState { psReady, psCreating, psPrinting };
+
+enum TZoomState { zsZoomOther, zsZoomToWidth, zsZoomToHeight, zsZoomToFit };
 
 enum TGrayscaleOption { gsPreview = 0x1, gsPrint = 0x2 };
 Q_DECLARE_FLAGS(TGrayscaleOptions, TGrayscaleOption)
@@ -136,6 +141,44 @@ public:
     QString errorString() const { return m_errorString; }
     QString PrintJobTitle;
 
+    // --- Display: one page at a time on a sheet of paper ---
+    // Percent of the page's size at screen resolution.
+    int Zoom() const { return m_zoom; }
+    void setZoom(int zoom);
+    int ZoomMin() const { return m_zoomMin; }
+    void setZoomMin(int value);
+    int ZoomMax() const { return m_zoomMax; }
+    void setZoomMax(int value);
+    int ZoomStep() const { return m_zoomStep; }
+    void setZoomStep(int step) { m_zoomStep = std::max(step, 1); }
+    TZoomState ZoomState() const { return m_zoomState; }
+    void setZoomState(TZoomState state);
+    // A new zoom keeps the part of the page in view.
+    bool ZoomSavePos = true;
+    TPaperPreviewOptions *PaperView() const { return m_paperView; }
+    void setPaperView(const TPaperPreviewOptions &options);
+    bool ShowPrintableArea() const { return m_showPrintableArea; }
+    void setShowPrintableArea(bool on);
+    QColor PrintableAreaColor() const { return m_printableAreaColor; }
+    void setPrintableAreaColor(const QColor &c);
+    // Space kept around the sheet, in pixels.
+    void setScrollMargins(int horizontal, int vertical);
+    void UpdateZoom() { UpdateZoomEx(-1, -1); }
+    // Lays the sheet out again; X, Y when not negative: a point of the page
+    // (pixels at 100 %) to scroll to.
+    virtual void UpdateZoomEx(int X, int Y);
+    // The sheet's size for the zoom state within Space.
+    virtual QSize CalculateViewSize(const QSize &Space);
+    // The part of the page in view, in page pixels at 100 %.
+    QRect GetVisiblePageRect() const;
+    // Zooms so that Rect (page pixels at 100 %) fills the view, and shows it.
+    void SetVisiblePageRect(const QRect &Rect);
+    TPaperPreview *paper() const { return m_sheet; }
+    bool CanScrollHorz() const { return m_canScrollHorz; }
+    bool CanScrollVert() const { return m_canScrollVert; }
+    bool IsDragging() const { return m_isDragging; }
+    int wheelAccumulator() const { return m_wheelAccumulator; }
+
     // --- Pages ---
     int TotalPages() const;
     int CurrentPage() const { return m_currentPage; }
@@ -156,6 +199,7 @@ signals:
     void OnStateChange();
     void OnChange();
     void OnPaperChange();
+    void OnZoomChange();
     void OnBeforePrint();
     void OnAfterPrint();
     // Progress in percent of the pages printed; AbortIt set to true stops the job.
@@ -168,6 +212,10 @@ signals:
     void OnError(const QString &message);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void setState(TPreviewState state);
     virtual void PaperChanged();
     virtual void UpdateAnnotation(int PageNo);
@@ -186,6 +234,14 @@ protected:
     virtual QPoint physicalOffset(const QPaintDevice *device) const;
 
 private:
+    void PagesChanged(int StartIndex, int EndIndex);
+    void PageChanged(int Index);
+    void PaintPage(QPainter *Canvas, const QRect &PageRect);
+    void placeSheet();
+    void sheetMouseDown(QMouseEvent *event);
+    void sheetMouseMove(QMouseEvent *event);
+    void sheetMouseUp(QMouseEvent *event);
+    void paperViewChanged(int kind);
     bool recording() const;
     void fail(const QString &message);
     void report(const QString &message);
@@ -218,4 +274,24 @@ private:
     int m_currentPage = 0;
     QString m_errorString;
     TMetafileList *m_pages = nullptr;
+
+    TPaperPreview *m_sheet = nullptr;
+    TPaperPreviewOptions *m_paperView = nullptr;
+    int m_zoom = 100;
+    int m_zoomMin = 10;
+    int m_zoomMax = 1000;
+    int m_zoomStep = 10;
+    TZoomState m_zoomState = zsZoomToFit;
+    int m_lastZoom = 0;
+    bool m_showPrintableArea = false;
+    QColor m_printableAreaColor = Qt::lightGray;
+    int m_marginX = 0;
+    int m_marginY = 0;
+    QPoint m_sheetOrigin; // the sheet's place at scroll position 0
+    bool m_canScrollHorz = false;
+    bool m_canScrollVert = false;
+    bool m_isDragging = false;
+    QPoint m_grabPoint;
+    int m_wheelAccumulator = 0;
+    bool m_layingOut = false;
 };
