@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QWindow>
 
 TLignJaune *LignJaune = nullptr;
 
@@ -103,8 +104,17 @@ void TLignJaune::placeOnScreen()
 
 void TLignJaune::showEvent(QShowEvent *event)
 {
+    if (m_form && m_form->windowHandle())
+        connect(m_form->windowHandle(), &QWindow::screenChanged, this, &TLignJaune::followMainWindow,
+                Qt::UniqueConnection);
     placeOnScreen();
     QWidget::showEvent(event);
+}
+
+void TLignJaune::followMainWindow()
+{
+    if (isVisible())
+        placeOnScreen();
 }
 
 bool TLignJaune::eventFilter(QObject *watched, QEvent *event)

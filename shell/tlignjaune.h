@@ -41,6 +41,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private slots:
+    // The main window went to another screen: the strip goes with it.
+    void followMainWindow();
+
 private:
     void sendToBoard();
 

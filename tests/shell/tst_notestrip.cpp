@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -186,6 +187,11 @@ private slots:
         QVERIFY(start(a));
         m_form->LigneBarre();
         const QRect area = m_form->screen()->availableGeometry();
+        QCOMPARE(m_strip->geometry(), QRect(area.left(), area.bottom() + 1 - 24, area.width(), 24));
+        // It follows the main window to another screen (here: back to the bottom of the same one).
+        m_strip->move(area.left() + 50, area.top() + 50);
+        QCOMPARE(m_strip->pos(), QPoint(area.left() + 50, area.top() + 50));
+        emit m_form->windowHandle()->screenChanged(m_form->screen());
         QCOMPARE(m_strip->geometry(), QRect(area.left(), area.bottom() + 1 - 24, area.width(), 24));
         QVERIFY(m_strip->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(m_strip->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
