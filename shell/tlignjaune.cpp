@@ -57,6 +57,7 @@ TLignJaune::TLignJaune(TForm1 *form, TVisuLJ *viewer) : QWidget(nullptr), m_form
     PPMLJ->addActions({LJPPMContenuLJ, LJPPMRelancePastelmoirine, LJPPMMasquerPastelmoirine});
     PPMLJ->addSeparator();
     PPMLJ->addAction(Quitter1);
+    connect(PPMLJ, &QMenu::aboutToShow, this, &TLignJaune::PPMLJPopup);
     connect(EditLJ, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PPMLJ->popup(EditLJ->viewport()->mapToGlobal(pos)); });
     // Ctrl+Q from the strip as well, while the main window may be hidden.
@@ -109,6 +110,17 @@ void TLignJaune::showEvent(QShowEvent *event)
                 Qt::UniqueConnection);
     placeOnScreen();
     QWidget::showEvent(event);
+}
+
+void TLignJaune::PPMLJPopup()
+{
+    const bool writable = !EditLJ->isReadOnly();
+    const bool selection = EditLJ->textCursor().hasSelection();
+    EditUndo1->setEnabled(writable && EditLJ->document()->isUndoAvailable());
+    EditCut1->setEnabled(writable && selection);
+    EditCopy1->setEnabled(selection);
+    EditPaste1->setEnabled(writable && EditLJ->canPaste());
+    EditSelectAll1->setEnabled(!EditLJ->document()->isEmpty());
 }
 
 void TLignJaune::followMainWindow()

@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
+    // The standard edit items, enabled as the memo allows them.
+    void PPMLJPopup();
     // The main window went to another screen: the strip goes with it.
     void followMainWindow();
 

@@ -472,6 +472,28 @@ private slots:
         QVERIFY(!m_viewer->isVisible());
     }
 
+    // The strip's edit items follow what its memo allows.
+    void stripMenuFollowsTheMemo()
+    {
+        const QString a = docPath("a.txt");
+        QVERIFY(TestEnv::writeFile(a, "x"));
+        QVERIFY(start(a));
+        QGuiApplication::clipboard()->clear();
+        QMetaObject::invokeMethod(m_strip->PPMLJ, "aboutToShow");
+        for (QAction *item :
+             {m_strip->EditUndo1, m_strip->EditCut1, m_strip->EditCopy1, m_strip->EditPaste1, m_strip->EditSelectAll1})
+            QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+        QVERIFY(typeNote(QStringLiteral("note")));
+        m_strip->EditLJ->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("collé"));
+        QMetaObject::invokeMethod(m_strip->PPMLJ, "aboutToShow");
+        for (QAction *item :
+             {m_strip->EditUndo1, m_strip->EditCut1, m_strip->EditCopy1, m_strip->EditPaste1, m_strip->EditSelectAll1})
+            QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+        m_strip->EditPaste1->trigger();
+        QCOMPARE(m_strip->EditLJ->toPlainText(), QStringLiteral("collé"));
+    }
+
     // An empty strip has nothing to show.
     void viewerOfAnEmptyStrip()
     {
