@@ -163,7 +163,7 @@ void MultipleUndo::save(QTextEdit *edit)
             slot.reset();
         m_write = m_count = 0;
     }
-    if (!rich)
+    if (!rich && m_shadow)
         stopTracking();
 
     auto slot = std::make_unique<Slot>();
@@ -195,21 +195,73 @@ void MultipleUndo::save(QTextEdit *edit)
             }
         }
     } else {
-        slot->text = doc->toRawText();
-        slot->text.squeeze(); // the copy comes with room to grow, and the newest snapshot is kept whole
-        if (keepsOlder) {
-            Slot &old = *m_slots[newest];
-            const auto [prefix, suffix] = commonEnds(old.text, slot->text);
-            old.text = old.text.mid(prefix, old.text.size() - prefix - suffix);
-            old.prefix = prefix;
-            old.suffix = suffix;
+        // Typing costs what it changed: the newest text follows the board's
+        // changes; the whole text is read only for a first snapshot.
+        if (m_count == 0 || m_tracked != doc || !followChange(doc, *m_slots[newest], *slot, keepsOlder)) {
+            slot->text = doc->toRawText();
+            slot->text.squeeze(); // the copy comes with room to grow, and the newest snapshot is kept whole
+            if (keepsOlder) {
+                Slot &old = *m_slots[newest];
+                const auto [prefix, suffix] = commonEnds(old.text, slot->text);
+                old.text = old.text.mid(prefix, old.text.size() - prefix - suffix);
+                old.prefix = prefix;
+                old.suffix = suffix;
+            }
         }
+        if (m_tracked != doc) {
+            stopTracking();
+            m_tracked = doc;
+            connect(doc, &QTextDocument::contentsChange, this, &MultipleUndo::noteChange);
+        }
+        m_changed = {};
     }
     m_slots[m_write] = std::move(slot);
     m_write = (m_write + 1) % m_capacity;
     m_count = std::min(m_count + 1, m_capacity);
     m_depth = 0;
     m_redone = 0;
+}
+
+// The newest text brought up to the board through the stretch that changed
+// since it was taken, and handed to slot; older keeps, when kept, only what
+// that stretch held. False, with older untouched, when the stretch does not
+// account for the board's length: the caller then reads the whole text.
+bool MultipleUndo::followChange(QTextDocument *doc, Slot &older, Slot &slot, bool keepsOlder)
+{
+    if (older.rich)
+        return false;
+    const qsizetype present = doc->characterCount() - 1;
+    const qsizetype was = older.text.size();
+    qsizetype from = was;
+    qsizetype to = present;
+    qsizetype olderTo = was;
+    if (!m_changed.any && present != was)
+        return false;
+    if (m_changed.any) {
+        from = std::clamp<qsizetype>(m_changed.from, 0, present);
+        to = std::clamp<qsizetype>(m_changed.to, from, present);
+        olderTo = to - (present - was);
+    }
+    if (olderTo < from || olderTo > was || was - olderTo != present - to)
+        return false;
+    QString middle;
+    if (to > from) {
+        QTextCursor c(doc);
+        c.setPosition(int(from));
+        c.setPosition(int(to), QTextCursor::KeepAnchor);
+        middle = c.selectedText();
+        if (middle.size() != to - from)
+            return false;
+    }
+    QString text = std::move(older.text);
+    if (keepsOlder) {
+        older.text = text.mid(from, olderTo - from);
+        older.prefix = from;
+        older.suffix = was - olderTo;
+    }
+    text.replace(from, olderTo - from, middle);
+    slot.text = std::move(text);
+    return true;
 }
 
 // Brings the shadow up to the board, and says in older how to go back: only

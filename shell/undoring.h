@@ -14,9 +14,10 @@ class QTextEdit;
 // snapshots (text, scroll position, selection), taken before each command that
 // changes the board and at each word or line boundary while typing.
 //
-// Plain-text snapshots cost one copy of the text each: only the newest is kept
-// whole, every older one as the stretch where it differs from its successor,
-// so seventy snapshots of a large board take little more room than one. In
+// Plain-text snapshots: only the newest is kept whole, every older one as the
+// stretch where it differs from its successor, so seventy snapshots of a
+// large board take little more room than one. The ring follows the board's
+// changes, so that a snapshot while typing reads only what was typed. In
 // rich mode the ring keeps one formatted copy of the board as it was at the
 // newest snapshot, follows the board's changes, and stores for each older
 // snapshot the paragraphs, formatting included, where it differs from the next.
@@ -80,6 +81,7 @@ private:
     void restorePlain(QTextDocument *doc, int slot);
     bool restoreRich(QTextDocument *doc, int slot);
     void syncShadow(QTextDocument *doc, Slot &older);
+    bool followChange(QTextDocument *doc, Slot &older, Slot &slot, bool keepsOlder);
     void stopTracking();
     void noteChange(int from, int removed, int added);
 
@@ -90,8 +92,8 @@ private:
     int m_redone = 0; // steps taken forward again within the current undo
     std::vector<std::unique_ptr<Slot>> m_slots;
 
-    // Rich mode only: the board's document, its state at the newest snapshot,
-    // and where the board has changed since.
+    // The board's document and where it has changed since the newest
+    // snapshot; in rich mode also its state at that snapshot.
     QPointer<QTextDocument> m_tracked;
     std::unique_ptr<QTextDocument> m_shadow;
     Span m_changed;

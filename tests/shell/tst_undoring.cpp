@@ -168,6 +168,55 @@ private slots:
         QCOMPARE(raw(*m_edit), QStringLiteral("présent"));
     }
 
+    // Edits made in place, as typing makes them, between snapshots: each state
+    // comes back whole, wherever the edits were and however many one step held.
+    // A step is "at/removed/inserted" edits joined by ";".
+    void localEditsComeBack_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("steps");
+        const QString longText = QString(3000, QLatin1Char('x'));
+        QTest::newRow("typing at the end") << "abc" << QStringList{"3/0/d", "4/0/ ", "5/0/ef", "7/0/g"};
+        QTest::newRow("typing at the start") << "abc" << QStringList{"0/0/d", "0/0/e", "0/0/ "};
+        QTest::newRow("same length replaced") << "abcdef" << QStringList{"2/2/XY", "2/2/xy", "0/6/ABCDEF"};
+        QTest::newRow("far apart in one step")
+            << longText << QStringList{"0/0/A;2990/5/B", "1500/1/C;1/1/", "2990/0/D"};
+        QTest::newRow("backspace and delete") << "bonjour" << QStringList{"6/1/", "0/1/", "2/2/"};
+        QTest::newRow("paragraph breaks") << "un deux trois"
+                                          << QStringList{QStringLiteral("2/1/") + QChar::ParagraphSeparator,
+                                                         QStringLiteral("7/1/") + QChar::ParagraphSeparator, "2/1/ "};
+        QTest::newRow("everything removed") << "abc" << QStringList{"0/3/", "0/0/z"};
+        QTest::newRow("nothing changed") << "abc" << QStringList{"", "1/0/b", ""};
+    }
+    void localEditsComeBack()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, steps);
+        QStringList states{start};
+        snapshotText(start);
+        for (const QString &step : std::as_const(steps)) {
+            for (const QString &edit : step.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const QStringList f = edit.split(QLatin1Char('/'));
+                QTextCursor c(m_edit->document());
+                c.setPosition(f.at(0).toInt());
+                c.setPosition(f.at(0).toInt() + f.at(1).toInt(), QTextCursor::KeepAnchor);
+                c.insertText(f.at(2));
+            }
+            states << raw(*m_edit);
+            m_ring->save(m_edit);
+        }
+        QCOMPARE(states.size(), steps.size() + 1);
+        setText(*m_edit, QStringLiteral("présent"));
+        for (qsizetype i = states.size() - 1; i >= 0; --i) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(raw(*m_edit), states.at(i));
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, false));
+            QCOMPARE(raw(*m_edit), states.at(i));
+        }
+    }
+
     // Once more than 70 snapshots were taken, the ring holds the 70 newest (the
     // present state among them) and every one of them is reachable.
     void wrapKeepsEveryOlderSlot_data()
