@@ -24,6 +24,7 @@ TLignJaune *LignJaune = nullptr;
 namespace {
 
 const QColor Yellow(0xFF, 0xFF, 0x00);
+const QColor HotLight(0x00, 0x66, 0xCC);
 constexpr int LedOffColor = 0x6071BF;
 constexpr int StripHeight = 24;
 
@@ -38,10 +39,12 @@ TLignJaune::TLignJaune(TForm1 *form, TVisuLJ *viewer) : QWidget(nullptr), m_form
 
     QPalette yellow = EditLJ->palette();
     yellow.setColor(QPalette::Base, Yellow);
-    yellow.setColor(QPalette::Text, QApplication::palette().color(QPalette::Link));
+    // The desktop's colour of hot-tracked links, not a skin's.
+    yellow.setColor(QPalette::Text, HotLight);
     EditLJ->setPalette(yellow);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
     courier.setPixelSize(13);
     EditLJ->setFont(courier);
     EditLJ->viewport()->installEventFilter(this);
