@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "print/paperpreview.h"
 #include "print/printpreview.h"
+#include "print/thumbnailpreview.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -136,6 +137,22 @@ int main(int argc, char **argv)
               view->repaint();
           }));
     std::printf("pages painted: %ld\n", painted);
+
+    // The thumbnails beside it: drawn as they come into view, none kept.
+    TThumbnailPreview thumbs;
+    thumbs.resize(115, 800);
+    thumbs.PaperView()->setShadowWidth(1);
+    thumbs.show();
+    if (!QTest::qWaitForWindowExposed(&thumbs))
+        return 1;
+    const double before = residentMb();
+    thumbs.setPrintPreview(&preview);
+    QScrollBar *tv = thumbs.verticalScrollBar();
+    print("thumbnails: scroll a screenful and repaint", measure(100, [&](int i) {
+              tv->setValue((i * 700) % (tv->maximum() + 1));
+              thumbs.viewport()->repaint();
+          }));
+    std::printf("thumbnails of %d pages cost %.1f MB resident\n", preview.TotalPages(), residentMb() - before);
     std::printf("pages in memory at the end: %d of %d\n", preview.pages()->cachedCount(), preview.TotalPages());
     return 0;
 }

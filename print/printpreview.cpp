@@ -6,6 +6,7 @@
 
 #include "platform/printer.h"
 #include "print/paperpreview.h"
+#include "print/thumbnailpreview.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -44,6 +45,8 @@ TPrintPreview::~TPrintPreview()
 {
     // The store empties itself as it goes; the sheet is gone by then.
     m_pages->disconnect(this);
+    for (TThumbnailPreview *viewer : QList<TThumbnailPreview *>(m_viewers))
+        viewer->setPrintPreview(nullptr);
     // A recording cut short by the window's end leaves nothing behind.
     if (m_canvas)
         m_canvas->end();
@@ -390,6 +393,7 @@ void TPrintPreview::setCurrentPage(int page)
     UpdateAnnotation(m_currentPage);
     UpdateBackground(m_currentPage);
     m_sheet->Invalidate();
+    SyncThumbnails();
     emit OnChange();
 }
 
@@ -605,6 +609,8 @@ void TPrintPreview::setGrayscale(TGrayscaleOptions options)
         return;
     m_grayscale = options;
     viewport()->update();
+    m_sheet->Invalidate();
+    RecolorThumbnails(false);
 }
 
 void TPrintPreview::setGrayBrightness(int value)
@@ -613,8 +619,10 @@ void TPrintPreview::setGrayBrightness(int value)
     if (value == m_grayBrightness)
         return;
     m_grayBrightness = value;
-    if (m_grayscale & gsPreview)
-        viewport()->update();
+    if (m_grayscale & gsPreview) {
+        m_sheet->Invalidate();
+        RecolorThumbnails(true);
+    }
 }
 
 void TPrintPreview::setGrayContrast(int value)
@@ -623,8 +631,10 @@ void TPrintPreview::setGrayContrast(int value)
     if (value == m_grayContrast)
         return;
     m_grayContrast = value;
-    if (m_grayscale & gsPreview)
-        viewport()->update();
+    if (m_grayscale & gsPreview) {
+        m_sheet->Invalidate();
+        RecolorThumbnails(true);
+    }
 }
 
 void TPrintPreview::stretchPage(QPainter *canvas, const QPicture &page, const QRect &rect) const
@@ -712,7 +722,7 @@ void TPrintPreview::setAnnotation(bool on)
         return;
     m_annotation = on;
     UpdateAnnotation(m_currentPage);
-    viewport()->update();
+    m_sheet->Invalidate();
 }
 
 void TPrintPreview::setBackground(bool on)
@@ -721,7 +731,7 @@ void TPrintPreview::setBackground(bool on)
         return;
     m_background = on;
     UpdateBackground(m_currentPage);
-    viewport()->update();
+    m_sheet->Invalidate();
 }
 
 void TPrintPreview::PreviewPage(int PageNo, QPainter *Canvas, const QRect &Rect)
@@ -865,6 +875,7 @@ void TPrintPreview::EndPrinting(bool Succeeded)
 
 void TPrintPreview::PagesChanged(int StartIndex, int EndIndex)
 {
+    const bool first = EndIndex >= 0 && m_currentPage == 0;
     if (EndIndex >= 0) {
         if (m_currentPage == 0) {
             m_currentPage = 1;
@@ -880,6 +891,10 @@ void TPrintPreview::PagesChanged(int StartIndex, int EndIndex)
         m_sheet->hide();
         viewport()->update();
     }
+    if (first)
+        RebuildThumbnails();
+    else
+        UpdateThumbnails(StartIndex, EndIndex);
     emit OnChange();
 }
 
@@ -890,6 +905,7 @@ void TPrintPreview::PageChanged(int Index)
         UpdateBackground(m_currentPage);
         m_sheet->Invalidate();
     }
+    RepaintThumbnails(Index, Index);
     emit OnChange();
 }
 
@@ -1101,6 +1117,7 @@ void TPrintPreview::UpdateZoomEx(int X, int Y)
     if (m_sheet->size() == size) {
         if (m_zoom != m_lastZoom) {
             m_lastZoom = m_zoom;
+            SyncThumbnails();
             emit OnZoomChange();
         }
     } else {
@@ -1121,6 +1138,8 @@ void TPrintPreview::placeSheet()
 void TPrintPreview::scrollContentsBy(int, int)
 {
     placeSheet();
+    if (!m_layingOut)
+        SyncThumbnails();
 }
 
 void TPrintPreview::resizeEvent(QResizeEvent *event)
@@ -1286,4 +1305,47 @@ void TPrintPreview::sheetMouseUp(QMouseEvent *)
         return;
     m_isDragging = false;
     m_sheet->setCursor(m_paperView->DragCursor());
+}
+
+// --- Thumbnails --------------------------------------------------------------
+
+void TPrintPreview::RegisterThumbnailViewer(TThumbnailPreview *viewer)
+{
+    if (viewer && !m_viewers.contains(viewer))
+        m_viewers.append(viewer);
+}
+
+void TPrintPreview::UnregisterThumbnailViewer(TThumbnailPreview *viewer)
+{
+    m_viewers.removeAll(viewer);
+}
+
+void TPrintPreview::RebuildThumbnails()
+{
+    for (TThumbnailPreview *viewer : QList<TThumbnailPreview *>(m_viewers))
+        viewer->RebuildThumbnails();
+}
+
+void TPrintPreview::UpdateThumbnails(int StartIndex, int EndIndex)
+{
+    for (TThumbnailPreview *viewer : QList<TThumbnailPreview *>(m_viewers))
+        viewer->UpdateThumbnails(StartIndex, EndIndex);
+}
+
+void TPrintPreview::RepaintThumbnails(int StartIndex, int EndIndex)
+{
+    for (TThumbnailPreview *viewer : QList<TThumbnailPreview *>(m_viewers))
+        viewer->RepaintThumbnails(StartIndex, EndIndex);
+}
+
+void TPrintPreview::RecolorThumbnails(bool OnlyGrays)
+{
+    for (TThumbnailPreview *viewer : QList<TThumbnailPreview *>(m_viewers))
+        viewer->RecolorThumbnails(OnlyGrays);
+}
+
+void TPrintPreview::SyncThumbnails()
+{
+    for (TThumbnailPreview *viewer : QList<TThumbnailPreview *>(m_viewers))
+        viewer->SyncThumbnails();
 }

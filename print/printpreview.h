@@ -15,6 +15,7 @@
 
 class PrinterDevice;
 class TPaperPreview;
+class TThumbnailPreview;
 class TPaperPreviewOptions;
 
 class QTextDocument;
@@ -179,6 +180,10 @@ public:
     bool IsDragging() const { return m_isDragging; }
     int wheelAccumulator() const { return m_wheelAccumulator; }
 
+    // --- Thumbnail lists that follow this preview ---
+    void RegisterThumbnailViewer(TThumbnailPreview *viewer);
+    void UnregisterThumbnailViewer(TThumbnailPreview *viewer);
+
     // --- Pages ---
     int TotalPages() const;
     int CurrentPage() const { return m_currentPage; }
@@ -221,6 +226,11 @@ protected:
     virtual void UpdateAnnotation(int PageNo);
     virtual void UpdateBackground(int PageNo);
     virtual void PrintProgress(int PageNo, int Done, int Total);
+    virtual void RebuildThumbnails();
+    virtual void UpdateThumbnails(int StartIndex, int EndIndex);
+    virtual void RepaintThumbnails(int StartIndex, int EndIndex);
+    virtual void RecolorThumbnails(bool OnlyGrays);
+    virtual void SyncThumbnails();
     virtual void PrintPage(int PageNo, QPainter *Canvas, const QRect &Rect);
     virtual bool BeginPrinting();
     virtual void EndPrinting(bool Succeeded);
@@ -294,4 +304,5 @@ private:
     QPoint m_grabPoint;
     int m_wheelAccumulator = 0;
     bool m_layingOut = false;
+    QList<TThumbnailPreview *> m_viewers;
 };
