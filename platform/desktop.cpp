@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -187,6 +188,16 @@ int captionWidth(const QFont &font, const QString &title)
     QFont bold = font;
     bold.setBold(true);
     return QFontMetrics(bold).horizontalAdvance(title) + kCaptionButtonsRoom;
+}
+
+bool Handler::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+bool startProgram(const QString &program, const QStringList &arguments)
+{
+    return handler()->startProgram(program, arguments);
 }
 
 bool isSafeLinkScheme(const QUrl &url)

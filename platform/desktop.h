@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QFont;
@@ -28,6 +29,9 @@ public:
     virtual void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
     virtual bool openWith(const QString &path) = 0;
+    // Starts a program of the system with its arguments as a list (never
+    // through a shell), without waiting for it.
+    virtual bool startProgram(const QString &program, const QStringList &arguments);
 };
 
 // The handler in use; nullptr puts the real desktop back.
@@ -47,6 +51,7 @@ bool openFile(const QString &path);
 // Lets the user choose the application (the desktop's chooser where there is
 // one, else the default application).
 bool openWith(const QString &path);
+bool startProgram(const QString &program, const QStringList &arguments);
 
 // Links found in text (documents, mails received) open only for these schemes:
 // http, https, ftp, mailto, news.

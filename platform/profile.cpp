@@ -136,17 +136,21 @@ int findKey(const QStringList &lines, std::pair<int, int> body, const QString &k
     return -1;
 }
 
-std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
+std::optional<QString> lookupLines(const QStringList &lines, const QString &section, const QString &key)
 {
-    const Lines l = load(path);
-    const auto body = findSection(l.lines, section);
+    const auto body = findSection(lines, section);
     if (body.first < 0)
         return std::nullopt;
-    const int at = findKey(l.lines, body, key);
+    const int at = findKey(lines, body, key);
     if (at < 0)
         return std::nullopt;
-    const QString &line = l.lines.at(at);
+    const QString &line = lines.at(at);
     return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
+{
+    return lookupLines(load(path).lines, section, key);
 }
 
 std::optional<int> parseInteger(QString text)
@@ -281,4 +285,9 @@ bool IniFile::eraseSection(const QString &section)
 bool IniFile::isUnreadable() const
 {
     return load(m_path).unreadable;
+}
+
+std::optional<QString> iniTextValue(const QString &text, const QString &section, const QString &key)
+{
+    return lookupLines(text.split(QLatin1Char('\n')), section, key);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Reads and writes an INI settings file the way the Windows profile functions
 // do: section and key names are case-insensitive and taken literally (blanks,
 // backslashes and quotes included), the first of duplicate keys wins, values
@@ -37,3 +39,7 @@ public:
 private:
     QString m_path;
 };
+
+// A key of INI text held in memory (a file fetched from elsewhere), found by
+// the same rules as IniFile's; nothing when the section or the key is missing.
+std::optional<QString> iniTextValue(const QString &text, const QString &section, const QString &key);

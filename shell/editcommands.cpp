@@ -273,7 +273,8 @@ bool TForm1::FormKeyDown(QKeyEvent *e)
         swallowed = true;
         break;
     case Qt::Key_F1:
-        callIfPresent("FAQ");
+        // Swallowed: the window's own key handler would open the page again.
+        swallowed = callIfPresent("FAQ");
         break;
     case Qt::Key_F3:
         if (e->modifiers() == Qt::NoModifier) {

@@ -14,6 +14,7 @@
 #include "shell/texts.h"
 #include "shell/tortho.h"
 #include "shell/undoring.h"
+#include "shell/versionfile.h"
 #include "shell/windowpos.h"
 #include "skin/skindata.h"
 
@@ -76,6 +77,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     // The settings section of the main window is named after it.
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
+    setWindowTitle(VersionFile::caption());
     Form1 = this;
     m_toolHost = std::make_unique<MainToolHost>(*this);
     ToolHost::setCurrent(m_toolHost.get());
@@ -324,6 +326,10 @@ void TForm1::showEvent(QShowEvent *e)
         FormShow();
         // Typing goes to the board from the start.
         SuperTableau->setFocus(Qt::ActiveWindowFocusReason);
+        // Its first showing stands for its first paint: the window shows
+        // whole at once, and what this starts opens beside it, never inside
+        // a paint.
+        FormPaint();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -26,6 +27,11 @@ struct Options;
 class TPngImageList;
 class TLignJaune;
 class TRichEdit;
+class TTipOfDay;
+class TUpdateVersion;
+namespace VersionFile {
+struct Content;
+}
 class TSkinData;
 class SpellingAssistant;
 class TypographicAssistant;
@@ -208,6 +214,22 @@ public:
     // The board's context menu.
     QMenu *PopupMenu1 = nullptr;
 
+    // --- Update check and tip of the day (updatecheck.cpp) ---
+    // The update service's base address ([CONFIG] UpdateURL); empty when
+    // there is none, or none that is a web address.
+    QUrl updateServiceUrl() const;
+    // Asks the service for its version file, without blocking: a notice, or
+    // the update dialog, follows when it answers (10 s at most).
+    void TestConnect();
+    bool updateCheckRunning() const { return m_updateCheckRunning; }
+    // The tip window, created at its first showing and kept to the end.
+    void TipOfDayExecute();
+    TTipOfDay *tipOfDay() const;
+    TUpdateVersion *updateDialog() const;
+    void cancelPendingTip();
+    // Lets the events run for ms milliseconds, sleeping in between.
+    void WaitProcessMessages(int ms);
+
 signals:
     // A document was opened or saved under this path: the recent-files list takes it.
     void documentPathUsed(const QString &path);
@@ -260,6 +282,26 @@ public slots:
     void SuperTableauLinkClicked(const QString &link);
     void MagicBtnClick();
     void Quit();
+    // Start-up work done when the window first shows: the update check,
+    // then the tip once the check and its dialog are over.
+    void FormPaint();
+    void VerifMisesAJourClick();
+    void ppmAstuceDuJourClick();
+
+    // --- Small dialogs and desktop launches (misccommands.cpp) ---
+    void A_Propos();
+    void LicenceClick();
+    void RemerciementsClick();
+    // The screen saver, a second after the command.
+    void GetScreanSaver();
+    // The user's home folder in the file manager.
+    void mmExplorFichiersClick();
+    void FAQ();
+    void PastelmoirineSurLeWeb();
+    void TypeForumClick();
+    void TypeForumMouseMove();
+    // Opening the "Options" menu: the transforms only while the board holds text.
+    void Options1Click();
 
     // --- Forum dialect items (forumdialects.cpp) ---
     void CompatibilityphpBB();
@@ -436,6 +478,23 @@ private:
     // What the markup tool windows see of this window, theirs while it lives.
     std::unique_ptr<MainToolHost> m_toolHost;
     TRecentFileList *m_recentFiles = nullptr;
+
+    // updatecheck.cpp
+    void DetectionConnexion(const QUrl &base, std::function<void(bool)> done);
+    void TestUpdate();
+    void endUpdateCheck();
+    void GetFormUpdate(const VersionFile::Content &content, const QUrl &base);
+    void MsgFugNoConnect();
+    void MsgFugVersionOK();
+    void MsgFugFailed();
+    void showTipOfDay(bool activate);
+    bool updateChecked = false;
+    bool updateDialogOpened = false;
+    // The update dialog was opened by a check (the start-up tip then follows it).
+    bool updateDialogByCheck = false;
+    bool m_updateCheckRunning = false;
+    QPointer<TTipOfDay> m_tipOfDay;
+    QPointer<TUpdateVersion> m_updateDialog;
 };
 
 // The main window, from its creation to the end of the run.

@@ -259,8 +259,11 @@ private slots:
         QVERIFY(m_form->FormKeyDown(&f3));
         QKeyEvent shiftF3(QEvent::KeyPress, Qt::Key_F3, Qt::ShiftModifier);
         QVERIFY(!m_form->FormKeyDown(&shiftF3));
+        // F1 opens the FAQ once, and no other handler sees the key.
+        TestEnv::desktop().clear();
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QVERIFY(!m_form->FormKeyDown(&f1));
+        QVERIFY(m_form->FormKeyDown(&f1));
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
     }
 
     void escapeClosesTheWindow()

@@ -3,6 +3,7 @@
 #include "controls/richedit.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
+#include "shell/ttipofday.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -349,7 +350,9 @@ private slots:
         QCOMPARE(m_form->SuperTableau->font().pointSize(), 12);
         QVERIFY(m_form->MagicBouton->isHidden());
         QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->tipOfDayPending());
+        // No update service by default: the tip of the day comes at once.
+        QTRY_VERIFY(m_form->tipOfDay() && m_form->tipOfDay()->isVisible());
+        QVERIFY(!m_form->tipOfDayPending());
         QVERIFY(m_form->cbCheckMaJ->isChecked());
         QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Image Hotel"));
         QCOMPARE(m_form->lblNameLien2->text(), QStringLiteral("Serv Img"));

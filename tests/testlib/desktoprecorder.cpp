@@ -7,6 +7,7 @@ void DesktopRecorder::clear()
     notices.clear();
     openedUrls.clear();
     openedWith.clear();
+    startedPrograms.clear();
     m_answers.clear();
 }
 
@@ -39,5 +40,11 @@ bool DesktopRecorder::openUrl(const QUrl &url)
 bool DesktopRecorder::openWith(const QString &path)
 {
     openedWith.append(path);
+    return true;
+}
+
+bool DesktopRecorder::startProgram(const QString &program, const QStringList &arguments)
+{
+    startedPrograms.append(QStringList{program} + arguments);
     return true;
 }

@@ -34,6 +34,8 @@ public:
     QList<Notice> notices;
     QList<QUrl> openedUrls;
     QStringList openedWith;
+    // Each program started: its name, then its arguments.
+    QList<QStringList> startedPrograms;
 
     int messageBox(QWidget *parent, const QString &text, const QString &title, Desktop::Buttons buttons,
                    Desktop::Icon icon, int defaultAnswer) override;
@@ -41,6 +43,7 @@ public:
     void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) override;
     bool openUrl(const QUrl &url) override;
     bool openWith(const QString &path) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
 
 private:
     QList<int> m_answers;

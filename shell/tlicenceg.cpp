@@ -1,0 +1,7 @@
+#include "shell/tlicenceg.h"
+
+TLicenceG::TLicenceG(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setupUi(this);
+}

@@ -1,0 +1,7 @@
+#include "shell/tremerciements.h"
+
+TRemerciements::TRemerciements(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setupUi(this);
+}

@@ -1,0 +1,216 @@
+// The update check, its notices and dialog, and the tip of the day at start-up.
+#include "shell/tform1.h"
+
+#include "platform/desktop.h"
+#include "platform/http.h"
+#include "platform/profile.h"
+#include "shell/settingskeys.h"
+#include "shell/ttipofday.h"
+#include "shell/tupdateversion.h"
+#include "shell/versionfile.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+namespace K = SettingsKeys;
+
+// A notice lasts its number of 20 ms turns, as the program always timed them.
+constexpr int NoticeTurn = 20;
+const QString NoConnectCaption = QStringLiteral("Service de mise à jour de pastelmoirine");
+const QString NoConnectText = QStringLiteral("Cette machine n'est pas connectée à Internet");
+constexpr int NoConnectTurns = 501;
+const QString VersionOKCaption = QStringLiteral("Service de mise à jour de Pastelmoirine");
+constexpr int VersionOKTurns = 101;
+const QString FailedText = QStringLiteral("Le service de mise à jour n'a pas donné de réponse valable :\r\n"
+                                          "la version de Pastelmoirine n'a pas pu être vérifiée.");
+const QString NoServiceText =
+    QStringLiteral("Aucun service de mise à jour n'est configuré.\r\n\r\n"
+                   "Son adresse (http ou https) se donne à la clé UpdateURL de la section [CONFIG]\r\n"
+                   "du fichier de réglages Pastelmoirine.ini.");
+const QString VersionPath = QStringLiteral("/version/v_pastmo.txt");
+const QString DownloadPath = QStringLiteral("/download.php");
+const QString DownloadQuery = QStringLiteral("fichier=pastelmoirine.exe");
+
+// The base address joined with a path of the service.
+QUrl serviceUrl(QUrl base, const QString &path, const QString &query = QString())
+{
+    QString p = base.path();
+    while (p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    base.setPath(p + path);
+    base.setQuery(query);
+    base.setFragment(QString());
+    return base;
+}
+
+} // namespace
+
+QUrl TForm1::updateServiceUrl() const
+{
+    const QString text = IniFile(settingsFileName()).readString(K::Config, K::UpdateURL, QString()).trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (text.isEmpty() || !url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
+void TForm1::FormPaint()
+{
+    if (!updateChecked && cbCheckMaJ->isChecked()) {
+        updateChecked = true;
+        // Without an update service there is nothing to check at start-up.
+        if (!updateServiceUrl().isEmpty())
+            TestConnect();
+    }
+    // The start-up tip comes after the check and its dialog, never under
+    // them; it leaves the keyboard where the user is typing.
+    if (!m_updateCheckRunning && !updateDialogOpened && tipPending) {
+        tipPending = false;
+        showTipOfDay(false);
+    }
+}
+
+void TForm1::VerifMisesAJourClick()
+{
+    if (updateServiceUrl().isEmpty()) {
+        Desktop::messageBox(this, NoServiceText, VersionOKCaption, Desktop::Buttons::Ok, Desktop::Icon::Information);
+        return;
+    }
+    TestConnect();
+}
+
+void TForm1::TestConnect()
+{
+    const QUrl base = updateServiceUrl();
+    if (base.isEmpty() || m_updateCheckRunning)
+        return;
+    m_updateCheckRunning = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    DetectionConnexion(base, [this](bool connected) {
+        if (!connected) {
+            endUpdateCheck();
+            MsgFugNoConnect();
+            return;
+        }
+        TestUpdate();
+    });
+}
+
+void TForm1::DetectionConnexion(const QUrl &base, std::function<void(bool)> done)
+{
+    // The service's own index page: whatever it answers, the machine reaches it.
+    Http::Options options;
+    options.userAgent = "InetURL:/1.0";
+    Http::get(serviceUrl(base, QStringLiteral("/")), options, this,
+              [done](const Http::Reply &reply) { done(reply.answered); });
+}
+
+void TForm1::TestUpdate()
+{
+    const QUrl base = updateServiceUrl();
+    Http::Options options;
+    options.userAgent = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    Http::get(serviceUrl(base, VersionPath), options, this, [this, base](const Http::Reply &reply) {
+        const auto content = reply.complete ? VersionFile::parse(reply.body) : std::nullopt;
+        endUpdateCheck();
+        if (!content) {
+            MsgFugFailed();
+            return;
+        }
+        if (content->dispo <= VersionFile::runningNumber()) {
+            MsgFugVersionOK();
+            return;
+        }
+        GetFormUpdate(*content, base);
+    });
+}
+
+void TForm1::endUpdateCheck()
+{
+    if (m_updateCheckRunning) {
+        m_updateCheckRunning = false;
+        QApplication::restoreOverrideCursor();
+    }
+    // A start-up tip waiting for the check comes now, unless a dialog opened.
+    QTimer::singleShot(0, this, &TForm1::FormPaint);
+}
+
+void TForm1::GetFormUpdate(const VersionFile::Content &content, const QUrl &base)
+{
+    updateDialogOpened = true;
+    updateDialogByCheck = true;
+    auto *dialog = new TUpdateVersion(this, content, base, serviceUrl(base, DownloadPath, DownloadQuery));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    connect(dialog, &QDialog::finished, this, [this] {
+        if (tipPending && updateDialogByCheck) {
+            tipPending = false;
+            showTipOfDay(false);
+        }
+    });
+    m_updateDialog = dialog;
+    dialog->show();
+}
+
+void TForm1::MsgFugNoConnect()
+{
+    Desktop::notice(this, NoConnectCaption, NoConnectText, NoConnectTurns * NoticeTurn);
+}
+
+void TForm1::MsgFugVersionOK()
+{
+    QString version = windowTitle();
+    version.remove(QStringLiteral(" Pastelmoirine v"));
+    Desktop::notice(this, VersionOKCaption,
+                    QStringLiteral("Cette version ") + version + QStringLiteral(" de Pastelmoirine est à jour"),
+                    VersionOKTurns * NoticeTurn);
+}
+
+void TForm1::MsgFugFailed()
+{
+    Desktop::notice(this, VersionOKCaption, FailedText, NoConnectTurns * NoticeTurn);
+}
+
+void TForm1::TipOfDayExecute()
+{
+    showTipOfDay(true);
+}
+
+void TForm1::showTipOfDay(bool activate)
+{
+    if (!m_tipOfDay)
+        m_tipOfDay = new TTipOfDay(this);
+    m_tipOfDay->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    QWidget *active = QApplication::activeWindow();
+    m_tipOfDay->show();
+    m_tipOfDay->raise();
+    if (activate)
+        m_tipOfDay->activateWindow();
+    else if (active && active != m_tipOfDay)
+        active->activateWindow();
+}
+
+TTipOfDay *TForm1::tipOfDay() const
+{
+    return m_tipOfDay;
+}
+
+TUpdateVersion *TForm1::updateDialog() const
+{
+    return m_updateDialog;
+}
+
+void TForm1::ppmAstuceDuJourClick()
+{
+    TipOfDayExecute();
+}
+
+void TForm1::cancelPendingTip()
+{
+    tipPending = false;
+}
