@@ -2,6 +2,9 @@
 
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
+#include "controls/wkgifanimator.h"
+#include "controls/wkgifimage.h"
+#include "controls/wktransparentbutton.h"
 #include "shell/tform1.h"
 
 #include <QSignalSpy>
@@ -66,6 +69,40 @@ private slots:
         QCOMPARE(panel->outerColor(), board);
         const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(QColor(image.pixel(0, 0)), board);
+    }
+
+    // The mascot hops in its panel, and a click on it is a click on the
+    // panel; the three launch buttons sit at the bottom right.
+    void mascotAndLaunchButtons()
+    {
+        auto *mascot = m_form->findChild<TWkGIFAnimator *>(QStringLiteral("Pstmy"));
+        QVERIFY(mascot);
+        QCOMPARE(mascot->parentWidget(), m_form->PanelPstm);
+        QVERIFY(mascot->isVisible());
+        QCOMPARE(mascot->size(), QSize(32, 32));
+        QCOMPARE(mascot->Image()->Count(), 4);
+        QVERIFY(mascot->Animate());
+        QSignalSpy stepped(mascot, &TWkGIFAnimator::OnFrameChanged);
+        QTRY_VERIFY(stepped.count() >= 2);
+
+        QSignalSpy clicked(m_form->PanelPstm, &TRbCustomControl::clicked);
+        const QPoint onMascot = mascot->mapTo(m_form.get(), mascot->rect().center());
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, onMascot);
+        QCOMPARE(clicked.count(), 1);
+
+        int previousRight = -1;
+        for (int n = 1; n <= 3; ++n) {
+            auto *button = m_form->findChild<TWkTransparentButton *>(QStringLiteral("btnLanceURL%1").arg(n));
+            QVERIFY(button);
+            QVERIFY(button->isVisible());
+            QCOMPARE(button->size(), QSize(17, 17));
+            QCOMPARE(button->caption(), QString::number(n));
+            QCOMPARE(button->FrameStyle(), TWkTransparentButton::fsLight);
+            const QRect onForm(button->mapTo(m_form.get(), QPoint(0, 0)), button->size());
+            QVERIFY(onForm.left() > m_form->width() / 2);
+            QVERIFY(onForm.left() > previousRight);
+            previousRight = onForm.right();
+        }
     }
 };
 

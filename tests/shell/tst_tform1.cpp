@@ -90,17 +90,19 @@ private slots:
         const char *buttons[] = {"btnNew", "btnOuvrir", "btnEnregistrer", "btnPrint", "btnPreview", "btnPDF",
                                  "btnCut", "btnCopy", "btnPaste", "btnUndo", "btnRedo", "btnSaut1Ligne",
                                  "btnSaut2Ligne", "btnCodeMagic", "btnHyperliens", "BtnCoffre_Images", "btnLJ",
-                                 "btnNoLJ", "btnNoTG", "btnConfigFont", "btnColorST", "btnAide", "btnLanceURL1",
-                                 "btnLanceURL2", "btnLanceURL3"};
+                                 "btnNoLJ", "btnNoTG", "btnConfigFont", "btnColorST", "btnAide"};
         for (const char *b : buttons)
             QTest::newRow(b) << QString::fromLatin1(b) << QStringLiteral("QAbstractButton");
         const char *widgets[] = {"SuperTableau", "MemLigne", "LabelChemin", "LblPoids",
                                  "MagicBouton", "StatusBar1", "pict_capslock", "lbl_CapsLock", "pict_numlock",
-                                 "lbl_NumLock", "lblNameLien1", "lblNameLien2", "lblNameLien3", "PanelPstm", "Pstmy",
+                                 "lbl_NumLock", "lblNameLien1", "lblNameLien2", "lblNameLien3", "PanelPstm",
                                  "TypeForum", "LabelCptLJ", "cbCheckMaJ", "PopupMenu1"};
         for (const char *w : widgets)
             QTest::newRow(w) << QString::fromLatin1(w) << QStringLiteral("QWidget");
         QTest::newRow("WkLED1") << QStringLiteral("WkLED1") << QStringLiteral("TWkLED");
+        QTest::newRow("Pstmy") << QStringLiteral("Pstmy") << QStringLiteral("TWkGIFAnimator");
+        for (const char *b : {"btnLanceURL1", "btnLanceURL2", "btnLanceURL3"})
+            QTest::newRow(b) << QString::fromLatin1(b) << QStringLiteral("TWkTransparentButton");
     }
     // clang-format on
     void componentsExist()
