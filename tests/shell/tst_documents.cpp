@@ -54,8 +54,6 @@ class TestDocuments : public QObject
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<QPlainTextEdit> m_strip;
 
-    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
-
     [[nodiscard]] bool start(const QString &commandLine = QString())
     {
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
@@ -101,19 +99,9 @@ class TestDocuments : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(TestEnv::provideDataFiles());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
-    }
+    void initTestCase() { QVERIFY(TestEnv::startDocumentTests()); }
 
-    void init()
-    {
-        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
-        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
-        QFile::remove(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
-        TestEnv::desktop().clear();
-    }
+    void init() { TestEnv::freshDocuments(); }
 
     void cleanup()
     {
@@ -145,7 +133,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QFETCH(bool, rtf);
-        const QString path = docPath(name);
+        const QString path = TestEnv::document(name);
         QVERIFY(TestEnv::writeFile(path, bytes));
         QVERIFY(start(path));
         QCOMPARE(board(), text);
@@ -160,22 +148,22 @@ private slots:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << docPath("absent.txt") << "Le fichier suivant est introuvable :";
+        QTest::newRow("missing") << TestEnv::document("absent.txt") << "Le fichier suivant est introuvable :";
         QTest::newRow("directory") << TestEnv::root() + "/docs" << "Le chemin suivant désigne un dossier";
-        QTest::newRow("not rtf") << docPath("faux.rtf") << "Le fichier suivant n'est pas un document RTF valide";
+        QTest::newRow("not rtf") << TestEnv::document("faux.rtf") << "Le fichier suivant n'est pas un document RTF valide";
         // A pipe would hang the program before its window shows.
-        QTest::newRow("fifo") << docPath("tube.txt") << "Le chemin suivant ne désigne pas un fichier ordinaire";
-        QTest::newRow("too large") << docPath("enorme.txt") << "Le fichier suivant est trop volumineux";
+        QTest::newRow("fifo") << TestEnv::document("tube.txt") << "Le chemin suivant ne désigne pas un fichier ordinaire";
+        QTest::newRow("too large") << TestEnv::document("enorme.txt") << "Le fichier suivant est trop volumineux";
     }
     // clang-format on
     void commandLineRelativePathAndFailures()
     {
         QFETCH(QString, argument);
         QFETCH(QString, message);
-        QVERIFY(TestEnv::writeFile(docPath("faux.rtf"), "Ceci n'est pas du RTF"));
-        QVERIFY(::mkfifo(QFile::encodeName(docPath("tube.txt")).constData(), 0600) == 0);
+        QVERIFY(TestEnv::writeFile(TestEnv::document("faux.rtf"), "Ceci n'est pas du RTF"));
+        QVERIFY(::mkfifo(QFile::encodeName(TestEnv::document("tube.txt")).constData(), 0600) == 0);
         {
-            QFile big(docPath("enorme.txt"));
+            QFile big(TestEnv::document("enorme.txt"));
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize(DocumentFile::kMaxFileSize + 1)); // sparse: takes no room on disk
         }
@@ -192,12 +180,12 @@ private slots:
 
     void commandLineRelativePath()
     {
-        QVERIFY(TestEnv::writeFile(docPath("relatif.txt"), "texte"));
+        QVERIFY(TestEnv::writeFile(TestEnv::document("relatif.txt"), "texte"));
         const QString old = QDir::currentPath();
         QDir::setCurrent(TestEnv::root());
         QVERIFY(start(QStringLiteral("docs/relatif.txt")));
         QDir::setCurrent(old);
-        QCOMPARE(m_form->openDialogState().FileName, docPath("relatif.txt"));
+        QCOMPARE(m_form->openDialogState().FileName, TestEnv::document("relatif.txt"));
         QCOMPARE(board(), QStringLiteral("texte"));
     }
 
@@ -217,7 +205,7 @@ private slots:
     void unchangedSaveKeepsBytes()
     {
         QFETCH(QByteArray, bytes);
-        const QString path = docPath("octets.txt");
+        const QString path = TestEnv::document("octets.txt");
         QVERIFY(TestEnv::writeFile(path, bytes));
         QVERIFY(start(path));
         typeAtEnd(QStringLiteral("z"));
@@ -232,7 +220,7 @@ private slots:
 
     void saveKeepsEncodingOrSwitchesToUtf8()
     {
-        const QString path = docPath("ancien.txt");
+        const QString path = TestEnv::document("ancien.txt");
         QVERIFY(TestEnv::writeFile(path, "caf\xe9\r\n"));
         QVERIFY(start(path));
         typeAtEnd(QStringLiteral("ok"));
@@ -249,7 +237,7 @@ private slots:
     void lblPoidsText()
     {
         QByteArray bytes = QByteArray(1500, 'a') + "\r\n" + QByteArray(1000, 'b') + "\r\nfin";
-        const QString path = docPath("poids.txt");
+        const QString path = TestEnv::document("poids.txt");
         QVERIFY(TestEnv::writeFile(path, bytes));
         QVERIFY(start(path));
         QCOMPARE(m_form->LblPoids->text(), QStringLiteral("2\u00A0507 octets pour texte de 3 lignes"));
@@ -264,8 +252,8 @@ private slots:
 
     void openWithUnmodifiedBoard()
     {
-        const QString a = docPath("a.txt");
-        const QString b = docPath("b.txt");
+        const QString a = TestEnv::document("a.txt");
+        const QString b = TestEnv::document("b.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(b, "BBB"));
         QVERIFY(start(a));
@@ -289,7 +277,7 @@ private slots:
 
     void openDialogCancelledChangesNothing()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         answerFileDialog(QString());
@@ -313,8 +301,8 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, boardAfter);
         QFETCH(QByteArray, fileAAfter);
-        const QString a = docPath("a.txt");
-        const QString b = docPath("b.txt");
+        const QString a = TestEnv::document("a.txt");
+        const QString b = TestEnv::document("b.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(b, "BBB"));
         QVERIFY(start(a));
@@ -356,8 +344,8 @@ private slots:
 
     void openBadRtfLeavesEverything()
     {
-        const QString a = docPath("a.txt");
-        const QString bad = docPath("image.rtf");
+        const QString a = TestEnv::document("a.txt");
+        const QString bad = TestEnv::document("image.rtf");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(bad, QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)));
         QVERIFY(start(a));
@@ -373,7 +361,7 @@ private slots:
 
     void damagedRtfOpensWhatItHolds()
     {
-        const QString path = docPath("coupe.rtf");
+        const QString path = TestEnv::document("coupe.rtf");
         QVERIFY(TestEnv::writeFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 D\\'e9but {\\b gras"));
         QVERIFY(start(path));
         QCOMPARE(board(), QStringLiteral("Début gras"));
@@ -384,7 +372,7 @@ private slots:
     // question: No keeps the file as it is, Yes saves without those elements.
     void rtfWithUnkeptElementsAsksBeforeTheFirstSave()
     {
-        const QString path = docPath("rapport.rtf");
+        const QString path = TestEnv::document("rapport.rtf");
         const QByteArray original = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\header En-tete}\\f0 Texte "
                                     "{\\pict\\pngblip 89504e47}\\trowd\\cellx900 case\\cell\\row}";
         QVERIFY(TestEnv::writeFile(path, original));
@@ -421,12 +409,12 @@ private slots:
     // Saved as another file, the original keeps its elements and nothing is asked.
     void rtfWithUnkeptElementsSavedElsewhere()
     {
-        const QString path = docPath("rapport.rtf");
+        const QString path = TestEnv::document("rapport.rtf");
         const QByteArray original = "{\\rtf1\\ansi Texte{\\footnote note}}";
         QVERIFY(TestEnv::writeFile(path, original));
         QVERIFY(start(path));
         typeAtEnd(QStringLiteral("!"));
-        const QString copy = docPath("copie.rtf");
+        const QString copy = TestEnv::document("copie.rtf");
         answerFileDialog(copy);
         m_form->EnregistrerSous();
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
@@ -436,7 +424,7 @@ private slots:
 
     void rtfDocumentKeepsFormatting()
     {
-        const QString path = docPath("lettre.rtf");
+        const QString path = TestEnv::document("lettre.rtf");
         QVERIFY(TestEnv::writeFile(path, kLetterRtf));
         QVERIFY(start(path));
         attachStrip(QString());
@@ -460,7 +448,7 @@ private slots:
         QCOMPARE(back.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
         // A text document afterwards switches the board and the strip back.
-        const QString text = docPath("simple.txt");
+        const QString text = TestEnv::document("simple.txt");
         QVERIFY(TestEnv::writeFile(text, "simple"));
         QVERIFY(m_form->OuvrirFichier(text));
         QVERIFY(m_form->SuperTableau->plainTextMode());
@@ -470,7 +458,7 @@ private slots:
 
     void revertAfterEdits()
     {
-        const QString path = docPath("lettre.rtf");
+        const QString path = TestEnv::document("lettre.rtf");
         QVERIFY(TestEnv::writeFile(path, kLetterRtf));
         QVERIFY(start(path));
         attachStrip(QString());
@@ -508,7 +496,7 @@ private slots:
 
     void revertPlainText()
     {
-        const QString path = docPath("texte.txt");
+        const QString path = TestEnv::document("texte.txt");
         QVERIFY(TestEnv::writeFile(path, "original\n"));
         QVERIFY(start(path));
         typeAtEnd(QStringLiteral("modifie"));
@@ -531,7 +519,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, reset);
         QFETCH(QByteArray, fileAfter);
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         typeAtEnd(QStringLiteral("!"));
@@ -563,7 +551,7 @@ private slots:
 
     void newOnUnmodifiedBoardAsksNothing()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
@@ -576,7 +564,7 @@ private slots:
     {
         QVERIFY(start());
         typeAtEnd(QStringLiteral("nouveau"));
-        const QString path = docPath("nouveau");
+        const QString path = TestEnv::document("nouveau");
         answerFileDialog(path);
         m_form->btnEnregistrer->click();
         // The text filter gives a name without extension its ".txt".
@@ -596,8 +584,8 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(QByteArray, fileAfter);
-        const QString a = docPath("a.txt");
-        const QString other = docPath("autre.txt");
+        const QString a = TestEnv::document("a.txt");
+        const QString other = TestEnv::document("autre.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(other, "existant"));
         QVERIFY(start(a));
@@ -625,12 +613,12 @@ private slots:
 
     void saveAsTakesTheFormatOfTheNewName()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Texte simple"));
         QVERIFY(start(a));
         typeAtEnd(QStringLiteral("."));
         QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
-        const QString rtf = docPath("enrichi.rtf");
+        const QString rtf = TestEnv::document("enrichi.rtf");
         answerFileDialog(rtf);
         m_form->EnregistrerSous();
         QVERIFY(Rtf::isRtf(TestEnv::readFile(rtf)));
@@ -641,7 +629,7 @@ private slots:
 
         // And back to plain text.
         typeAtEnd(QStringLiteral("!"));
-        const QString txt = docPath("retour.txt");
+        const QString txt = TestEnv::document("retour.txt");
         answerFileDialog(txt);
         m_form->EnregistrerSous();
         QCOMPARE(TestEnv::readFile(txt), QByteArray("Texte simple.!"));
@@ -650,7 +638,7 @@ private slots:
 
     void protectedFolderRefused()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         const QString inside = TestEnv::commonFolder() + QStringLiteral("/protege.txt");
         QVERIFY(TestEnv::writeFile(inside, "protégé"));
@@ -696,7 +684,7 @@ private slots:
 
     void failedSaveKeepsOldFileAndModifiedBoard()
     {
-        const QString path = docPath("plein.txt");
+        const QString path = TestEnv::document("plein.txt");
         QVERIFY(TestEnv::writeFile(path, "ancien\n"));
         QVERIFY(start(path));
         typeAtEnd(QString(3000, QLatin1Char('x')));
@@ -741,7 +729,7 @@ private slots:
         QCOMPARE(TestEnv::readFile(tmp), QByteArray("Pour un autre programme"));
 
         // While an RTF document is open the file is RTF.
-        const QString path = docPath("lettre.rtf");
+        const QString path = TestEnv::document("lettre.rtf");
         QVERIFY(TestEnv::writeFile(path, kLetterRtf));
         QVERIFY(m_form->OuvrirFichier(path));
         m_form->mmOuvrirAvec->trigger();
@@ -792,13 +780,13 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, question);
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         attachStrip(QStringLiteral("note"));
         TestEnv::desktop().answer(Desktop::IdCancel);
         if (command == QLatin1String("mmEnregistrerSous"))
-            answerFileDialog(docPath("b.txt"));
+            answerFileDialog(TestEnv::document("b.txt"));
         m_form->findChild<QAction *>(command)->trigger();
         QVERIFY(!TestEnv::desktop().boxes.isEmpty());
         QCOMPARE(TestEnv::desktop().boxes.last().text, question);
@@ -813,7 +801,7 @@ private slots:
 
     void stripYesAppendsBannerAndNote()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Message\r\n"));
         QVERIFY(start(a));
         typeAtEnd(QStringLiteral("suite"));
@@ -836,7 +824,7 @@ private slots:
 
     void stripNoDropsTheNote()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Message"));
         QVERIFY(start(a));
         attachStrip(QStringLiteral("ma note"));
@@ -850,7 +838,7 @@ private slots:
 
     void closeWithNoStoresTheStripAfterTheDocumentAsOpened()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Document\r\n"));
         QVERIFY(start(a));
         typeAtEnd(QStringLiteral(" abandonne"));

@@ -45,7 +45,6 @@ class TestFirstUse : public QObject
     std::unique_ptr<TForm1> m_form;
 
     static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
 
     [[nodiscard]] bool start(const QString &commandLine = QString())
     {
@@ -67,18 +66,11 @@ class TestFirstUse : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(TestEnv::provideDataFiles());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
-    }
+    void initTestCase() { QVERIFY(TestEnv::startDocumentTests()); }
 
     void init()
     {
-        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
-        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
-        QFile::remove(iniPath());
-        TestEnv::desktop().clear();
+        TestEnv::freshDocuments();
         setPreviewWaitsEnabled(true);
     }
 
@@ -174,8 +166,8 @@ private slots:
     // after a toolbar button and after a dialog closes.
     void boardHasTheKeyboard()
     {
-        QVERIFY(TestEnv::writeFile(docPath("lettre.txt"), "Bonjour\n"));
-        QVERIFY(start(docPath("lettre.txt")));
+        QVERIFY(TestEnv::writeFile(TestEnv::document("lettre.txt"), "Bonjour\n"));
+        QVERIFY(start(TestEnv::document("lettre.txt")));
         QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A "));
         QCOMPARE(board(), QStringLiteral("A Bonjour\n"));
@@ -246,8 +238,8 @@ private slots:
     // text written before.
     void fontReachesTheWholeTextBoard()
     {
-        QVERIFY(TestEnv::writeFile(docPath("note.txt"), "ancien texte\nseconde ligne\n"));
-        QVERIFY(start(docPath("note.txt")));
+        QVERIFY(TestEnv::writeFile(TestEnv::document("note.txt"), "ancien texte\nseconde ligne\n"));
+        QVERIFY(start(TestEnv::document("note.txt")));
         m_form->SuperTableau->moveCursor(QTextCursor::End);
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("nouveau"));
         QFont chosen(QStringLiteral("DejaVu Serif"), 17);
@@ -284,8 +276,8 @@ private slots:
         m_form->MagicBouton->setVisible(false);
         m_form.reset();
 
-        QVERIFY(TestEnv::writeFile(docPath("deux.txt"), "premiere ligne\nseconde ligne\n"));
-        QVERIFY(start(docPath("deux.txt")));
+        QVERIFY(TestEnv::writeFile(TestEnv::document("deux.txt"), "premiere ligne\nseconde ligne\n"));
+        QVERIFY(start(TestEnv::document("deux.txt")));
         QCOMPARE(m_form->LblPoids->text(),
                  QStringLiteral("29") + Texts::SizeOfText + QStringLiteral("2") + Texts::Lines);
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/2"));
@@ -294,16 +286,16 @@ private slots:
     // Save As ends what panel 0 said about the open that came before.
     void saveAsClearsTheOpenMessage()
     {
-        QVERIFY(TestEnv::writeFile(docPath("lu.txt"), "texte lu\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::document("lu.txt"), "texte lu\n"));
         QVERIFY(start());
-        answerFileDialog(docPath("lu.txt"));
+        answerFileDialog(TestEnv::document("lu.txt"));
         m_form->Ouvrir();
         QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
-        answerFileDialog(docPath("copie.txt"));
+        answerFileDialog(TestEnv::document("copie.txt"));
         m_form->EnregistrerSous();
-        QCOMPARE(TestEnv::readFile(docPath("copie.txt")), QByteArray("texte lu\n"));
+        QCOMPARE(TestEnv::readFile(TestEnv::document("copie.txt")), QByteArray("texte lu\n"));
         QCOMPARE(m_form->statusText(0), QString());
-        answerFileDialog(docPath("lu.txt"));
+        answerFileDialog(TestEnv::document("lu.txt"));
         m_form->Ouvrir();
         QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
         QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
@@ -516,11 +508,11 @@ private slots:
         QByteArray rtf = "{\\rtf1\\ansi debut ";
         for (int i = 0; i < 5000; ++i)
             rtf += "{mot ";
-        QVERIFY(TestEnv::writeFile(docPath("profond.rtf"), rtf));
-        QVERIFY(start(docPath("profond.rtf")));
+        QVERIFY(TestEnv::writeFile(TestEnv::document("profond.rtf"), rtf));
+        QVERIFY(start(TestEnv::document("profond.rtf")));
         QVERIFY(board().startsWith(QStringLiteral("debut mot mot ")));
         QCOMPARE(board().count(QStringLiteral("mot")), 5000);
-        QCOMPARE(m_form->LabelChemin->text(), docPath("profond.rtf"));
+        QCOMPARE(m_form->LabelChemin->text(), TestEnv::document("profond.rtf"));
     }
 };
 

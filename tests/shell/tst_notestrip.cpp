@@ -47,8 +47,6 @@ class TestNoteStrip : public QObject
     std::unique_ptr<TVisuLJ> m_viewer;
     std::unique_ptr<TLignJaune> m_strip;
 
-    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
-
     [[nodiscard]] bool start(const QString &document = QString())
     {
         m_form = std::make_unique<TForm1>(nullptr, document);
@@ -96,19 +94,9 @@ class TestNoteStrip : public QObject
     QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(TestEnv::provideDataFiles());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
-    }
+    void initTestCase() { QVERIFY(TestEnv::startDocumentTests()); }
 
-    void init()
-    {
-        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
-        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
-        QFile::remove(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
-        TestEnv::desktop().clear();
-    }
+    void init() { TestEnv::freshDocuments(); }
 
     void cleanup()
     {
@@ -143,7 +131,7 @@ private slots:
         QFETCH(bool, beep);
         QString path;
         if (!name.isEmpty()) {
-            path = docPath(name);
+            path = TestEnv::document(name);
             QVERIFY(TestEnv::writeFile(path, name.endsWith(QLatin1String(".rtf")) ? "{\\rtf1 x}" : "x"));
         }
         QVERIFY(start(path));
@@ -182,7 +170,7 @@ private slots:
     // Along the bottom of the screen, over its width, one line high.
     void stripSitsAtTheBottomOfTheScreen()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
         m_form->LigneBarre();
@@ -214,7 +202,7 @@ private slots:
     {
         QFETCH(QString, note);
         QFETCH(QString, counter);
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
         // Something typed and taken back: the empty strip's state.
@@ -255,7 +243,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, note);
         QFETCH(QByteArray, expected);
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, bytes));
         QVERIFY(start(a));
         QVERIFY(typeNote(note));
@@ -280,7 +268,7 @@ private slots:
     // dialog: what was typed on the board is in the file, before the note.
     void openAfterSaveKeepsTheBoardsText()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         typeOnBoard(QStringLiteral("XYZ"));
@@ -303,7 +291,7 @@ private slots:
     // document as stored, and the board's edits are not replaced meanwhile.
     void openDiscardKeepsTheBoardUntilAnotherOpens()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         typeOnBoard(QStringLiteral("XYZ"));
@@ -324,7 +312,7 @@ private slots:
         const TestEnv::OrdinaryUser user;
         if (!user.failure().isEmpty())
             QSKIP(qPrintable(user.failure()));
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         QVERIFY(typeNote(QStringLiteral("note")));
@@ -358,7 +346,7 @@ private slots:
     void documentChangedOnDisk()
     {
         QFETCH(int, answer);
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         QVERIFY(typeNote(QStringLiteral("note")));
@@ -390,7 +378,7 @@ private slots:
     void stripToBoard()
     {
         QFETCH(bool, clean);
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "début fin"));
         QVERIFY(start(a));
         QTextCursor caret = m_form->SuperTableau->textCursor();
@@ -426,7 +414,7 @@ private slots:
         QFETCH(QString, dialect);
         QFETCH(int, key);
         QFETCH(QString, expected);
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "Bob"));
         QVERIFY(start(a));
         m_form->findChild<QAction *>(dialect)->trigger();
@@ -451,7 +439,7 @@ private slots:
     // "Couper" takes the text out of the strip as well, and leaves the clipboard alone.
     void viewerCutAppliesToTheStrip()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
         QVERIFY(typeNote(QStringLiteral("garder\nôter")));
@@ -475,7 +463,7 @@ private slots:
     // The strip's edit items follow what its memo allows.
     void stripMenuFollowsTheMemo()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
         QGuiApplication::clipboard()->clear();
@@ -497,7 +485,7 @@ private slots:
     // An empty strip has nothing to show.
     void viewerOfAnEmptyStrip()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
         m_strip->LJPPMContenuLJClick();
@@ -510,7 +498,7 @@ private slots:
     // The strip can hide the main window and bring it back.
     void hideAndShowTheMainWindow()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
         QTest::mouseClick(m_form->btnLJ, Qt::LeftButton);
@@ -538,7 +526,7 @@ private slots:
     // A new document hides the strip and empties it.
     void newDocumentHidesTheStrip()
     {
-        const QString a = docPath("a.txt");
+        const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
         QVERIFY(typeNote(QStringLiteral("note")));

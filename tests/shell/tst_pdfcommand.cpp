@@ -53,8 +53,6 @@ class TestPdfCommand : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
-
     void start(const QString &commandLine = QString())
     {
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
@@ -77,18 +75,9 @@ class TestPdfCommand : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(TestEnv::provideDataFiles());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
-    }
+    void initTestCase() { QVERIFY(TestEnv::startDocumentTests()); }
 
-    void init()
-    {
-        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
-        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
-        TestEnv::desktop().clear();
-    }
+    void init() { TestEnv::freshDocuments(); }
 
     void cleanup()
     {
@@ -105,20 +94,20 @@ private slots:
         start();
         QVERIFY(!m_form->btnPDF->isEnabled());
         m_form->close();
-        const QString text = docPath(QStringLiteral("message.txt"));
+        const QString text = TestEnv::document(QStringLiteral("message.txt"));
         QVERIFY(TestEnv::writeFile(text, "Bonjour \xc3\xa0 tous\nDeuxi\xc3\xa8me ligne, 12 \xe2\x82\xac"));
         start(text);
         // The board's font as the font dialog leaves it.
         m_form->SuperTableau->setFont(QFont(QStringLiteral("DejaVu Serif"), 16));
         DialogSeen seen;
         watchDialog(&seen);
-        exportTo(docPath(QStringLiteral("message")));
+        exportTo(TestEnv::document(QStringLiteral("message")));
         QCOMPARE(seen.objectName, QStringLiteral("SavePDFDialog"));
         QCOMPARE(seen.title, QStringLiteral("Enregistrer vers fichier PDF"));
         QCOMPARE(seen.filters, QStringList{QStringLiteral("Fichier portable P.D.F. (*.PDF *.pdf)")});
         QCOMPARE(seen.suffix, QStringLiteral("pdf"));
         QVERIFY(seen.confirmsOverwrite);
-        const QString pdf = docPath(QStringLiteral("message.pdf"));
+        const QString pdf = TestEnv::document(QStringLiteral("message.pdf"));
         QVERIFY(QFile::exists(pdf));
         QCOMPARE(TestEnv::desktop().boxes.size(), 0);
         QCOMPARE(PdfTools::pages(pdf), 1);
@@ -146,21 +135,21 @@ private slots:
         start();
         typeText(QStringLiteral("Bonjour"));
         exportTo(QString());
-        QCOMPARE(QDir(docPath(QString())).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(TestEnv::document(QString())).entryList(QDir::Files), QStringList());
         QVERIFY(m_form->btnPDF->isEnabled());
         QCOMPARE(TestEnv::desktop().boxes.size(), 0);
     }
 
     void rtfDocument()
     {
-        const QString rtf = docPath(QStringLiteral("lettre.rtf"));
+        const QString rtf = TestEnv::document(QStringLiteral("lettre.rtf"));
         QVERIFY(TestEnv::writeFile(rtf, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil DejaVu Sans;}}"
                                         "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs24 Cher {\\b ami}, "
                                         "{\\cf1\\fs72 rouge}\\par}"));
         start(rtf);
         QVERIFY(!m_form->SuperTableau->plainTextMode());
-        exportTo(docPath(QStringLiteral("lettre.pdf")));
-        const QString pdf = docPath(QStringLiteral("lettre.pdf"));
+        exportTo(TestEnv::document(QStringLiteral("lettre.pdf")));
+        const QString pdf = TestEnv::document(QStringLiteral("lettre.pdf"));
         QCOMPARE(PdfTools::text(pdf).simplified(), QStringLiteral("Cher ami, rouge"));
         QVERIFY(PdfTools::fonts(pdf).contains(QLatin1String("Bold")));
         const QImage page = PdfTools::render(pdf, 1);
@@ -183,15 +172,15 @@ private slots:
     void anotherExtensionAsksBeforeReplacing()
     {
         QFETCH(int, answer);
-        const QString old = docPath(QStringLiteral("rapport.pdf"));
+        const QString old = TestEnv::document(QStringLiteral("rapport.pdf"));
         QVERIFY(TestEnv::writeFile(old, "ancien"));
         start();
         typeText(QStringLiteral("Nouveau rapport"));
         TestEnv::desktop().answer(answer);
-        exportTo(docPath(QStringLiteral("rapport.txt")));
+        exportTo(TestEnv::document(QStringLiteral("rapport.txt")));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QVERIFY(TestEnv::desktop().boxes.first().text.contains(QLatin1String("rapport.pdf")));
-        QVERIFY(!QFile::exists(docPath(QStringLiteral("rapport.txt"))));
+        QVERIFY(!QFile::exists(TestEnv::document(QStringLiteral("rapport.txt"))));
         if (answer == Desktop::IdNo)
             QCOMPARE(TestEnv::readFile(old), QByteArray("ancien"));
         else
@@ -201,17 +190,17 @@ private slots:
     void aFailureSaysSoInFrench()
     {
         // The name the PDF would take is a folder: nothing can be written there.
-        QVERIFY(QDir().mkpath(docPath(QStringLiteral("dossier.pdf"))));
+        QVERIFY(QDir().mkpath(TestEnv::document(QStringLiteral("dossier.pdf"))));
         start();
         typeText(QStringLiteral("Bonjour"));
         TestEnv::desktop().answer(Desktop::IdYes);
-        exportTo(docPath(QStringLiteral("dossier.txt")));
+        exportTo(TestEnv::document(QStringLiteral("dossier.txt")));
         QCOMPARE(TestEnv::desktop().boxes.size(), 2);
         const DesktopRecorder::Box error = TestEnv::desktop().boxes.at(1);
         QCOMPARE(error.title, kErrorTitle);
         QCOMPARE(error.icon, Desktop::Icon::Error);
         QVERIFY2(error.text.startsWith(QStringLiteral("Impossible d'écrire le fichier PDF")), qPrintable(error.text));
-        QVERIFY(QFileInfo(docPath(QStringLiteral("dossier.pdf"))).isDir());
+        QVERIFY(QFileInfo(TestEnv::document(QStringLiteral("dossier.pdf"))).isDir());
     }
 };
 

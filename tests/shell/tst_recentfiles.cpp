@@ -28,13 +28,12 @@ class TestRecentFiles : public QObject
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<QPlainTextEdit> m_strip;
 
-    static QString docPath(const QString &name) { return TestEnv::root() + QStringLiteral("/docs/") + name; }
     static QString listPath() { return TestEnv::userFolder() + QStringLiteral("/Recents.txt"); }
 
     // A document on disk; its path.
     static QString makeDoc(const QString &name, const QByteArray &bytes = "texte\n")
     {
-        const QString path = docPath(name);
+        const QString path = TestEnv::document(name);
         return TestEnv::writeFile(path, bytes) ? path : QString();
     }
 
@@ -75,19 +74,12 @@ class TestRecentFiles : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(TestEnv::provideDataFiles());
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
-    }
+    void initTestCase() { QVERIFY(TestEnv::startDocumentTests()); }
 
     void init()
     {
-        QDir(TestEnv::root() + QStringLiteral("/docs")).removeRecursively();
-        QDir().mkpath(TestEnv::root() + QStringLiteral("/docs"));
+        TestEnv::freshDocuments();
         QFile::remove(listPath());
-        QFile::remove(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
-        TestEnv::desktop().clear();
     }
 
     void cleanup()
@@ -145,7 +137,7 @@ private slots:
     void onlyExistingFilesEnter_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing file") << docPath(QStringLiteral("absent.txt"));
+        QTest::newRow("missing file") << TestEnv::document(QStringLiteral("absent.txt"));
         QTest::newRow("folder") << TestEnv::root() + QStringLiteral("/docs");
         QTest::newRow("relative path") << QStringLiteral("docs/a.txt");
         QTest::newRow("empty") << QString();
@@ -196,8 +188,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
-        const QString a = docPath(QStringLiteral("a.txt"));
-        const QString b = docPath(QStringLiteral("b.txt"));
+        const QString a = TestEnv::document(QStringLiteral("a.txt"));
+        const QString b = TestEnv::document(QStringLiteral("b.txt"));
         const QByteArray A = a.toUtf8();
         const QByteArray B = b.toUtf8();
         QTest::newRow("unix line ends") << (A + "\n" + B + "\n") << QStringList{a, b};
@@ -315,7 +307,7 @@ private slots:
     {
         const QString a = makeDoc(QStringLiteral("a.txt"));
         const QString b = makeDoc(QStringLiteral("b.txt"));
-        const QString saved = docPath(QStringLiteral("copie.txt"));
+        const QString saved = TestEnv::document(QStringLiteral("copie.txt"));
         QVERIFY(start(a));
         QCOMPARE(m_form->recentFiles()->items(), QStringList{a});
         answerFileDialog(b);

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -169,6 +170,26 @@ void OrdinaryUser::restore()
     std::vector<gid_t> groups(m_groups.begin(), m_groups.end());
     if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0 || setgroups(groups.size(), groups.data()) != 0)
         qFatal("cannot take root's rights back");
+}
+
+bool startDocumentTests()
+{
+    PM_VERIFY(provideDataFiles());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)|answerFileDialog")));
+    return true;
+}
+
+void freshDocuments()
+{
+    QDir(root() + QStringLiteral("/docs")).removeRecursively();
+    QDir().mkpath(root() + QStringLiteral("/docs"));
+    QFile::remove(userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+    desktop().clear();
+}
+
+QString document(const QString &name)
+{
+    return root() + QStringLiteral("/docs/") + name;
 }
 
 } // namespace TestEnv

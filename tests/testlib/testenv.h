@@ -29,6 +29,15 @@ DesktopRecorder &desktop();
 // missing at show time and shows no box but the test's own.
 [[nodiscard]] bool provideDataFiles();
 
+// For the tests of the document commands, from initTestCase: the data files in
+// place, and a broken connection or an unanswered file dialog fails the test.
+[[nodiscard]] bool startDocumentTests();
+// Before each of them: an empty documents folder (root()/docs), no settings
+// file and a desktop recorder with nothing in it.
+void freshDocuments();
+// A document of that folder.
+QString document(const QString &name);
+
 // While it lives, a test that runs as root has the rights of an ordinary user
 // ("nobody"), who then owns the test's folders as a user owns their files:
 // root reads and writes every file, so a check of file permissions would
