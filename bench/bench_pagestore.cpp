@@ -2,6 +2,7 @@
 // page cache of 10, the others spilled to the temporary file. Prints the time
 // per page and the resident memory as the pages go by, which should stay flat
 // in the page count.
+#include "benchmeasures.h"
 #include "platform/application.h"
 #include "print/printpreview.h"
 
@@ -11,35 +12,7 @@
 
 #include <cstdio>
 
-namespace {
-
-QString forumText(qsizetype size)
-{
-    // Short forum lines with a blank line between paragraphs, as posts are written.
-    const QString paragraph = QStringLiteral("[b]Bonjour[/b] à tous, voici la suite de l'épisode.\n"
-                                             "Avec [url=http://exemple.test/]un lien[/url] et € 12,50.\n\n");
-    QString out;
-    out.reserve(size + paragraph.size());
-    while (out.size() < size)
-        out += paragraph;
-    out.truncate(size);
-    return out;
-}
-
-// Resident memory in MB, from the kernel's own count.
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-} // namespace
+using namespace BenchMeasures;
 
 int main(int argc, char **argv)
 {

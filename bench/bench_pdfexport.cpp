@@ -1,6 +1,7 @@
 // PDF export of a long board: a 50-page and a 500-page text written to PDF
 // through the paginator and our PDF library, outline included. Prints the
 // time (best of a few runs), the file's size and the resident memory.
+#include "benchmeasures.h"
 #include "controls/richedit.h"
 #include "platform/application.h"
 #include "print/pdfexport.h"
@@ -14,22 +15,11 @@
 
 #include <cstdio>
 
+using namespace BenchMeasures;
+
 namespace {
 
 constexpr int kRuns = 3;
-
-// Resident memory in MB, from the kernel's own count.
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // Lines of forum text: 77 of them fill an A4 page in the default font.
 QString board(int lines)

@@ -3,6 +3,7 @@
 // while paging at fit-to-page (each page read back from the page store, most
 // of them from its spill file) and while zooming, with the resident memory.
 // The goal is a repaint under 16 ms, so that the view keeps up with the screen.
+#include "benchmeasures.h"
 #include "platform/application.h"
 #include "print/paperpreview.h"
 #include "print/printpreview.h"
@@ -18,31 +19,9 @@
 #include <cstdio>
 #include <vector>
 
+using namespace BenchMeasures;
+
 namespace {
-
-QString forumText(qsizetype size)
-{
-    const QString paragraph = QStringLiteral("[b]Bonjour[/b] à tous, voici la suite de l'épisode.\n"
-                                             "Avec [url=http://exemple.test/]un lien[/url] et € 12,50.\n\n");
-    QString out;
-    out.reserve(size + paragraph.size());
-    while (out.size() < size)
-        out += paragraph;
-    out.truncate(size);
-    return out;
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 struct Figures
 {

@@ -268,19 +268,29 @@ void TPaperPreview::DrawBorder(QPainter *Canvas)
             m_wordWrap ? m_caption : fontMetrics().elidedText(m_caption, Qt::ElideRight, text.width());
         Canvas->drawText(text, flags | int(m_alignment) | Qt::AlignTop, shown);
     }
+    DrawPaperFrame(Canvas, QSize(w, h - c), b, s, m_borderColor, m_shadowColor, face);
+}
+
+void DrawPaperFrame(QPainter *Canvas, const QSize &Size, int Border, int Shadow, const QColor &BorderColor,
+                    const QColor &ShadowColor, const QColor &Face)
+{
+    const int s = Shadow;
+    const int b = Border;
+    const int w = Size.width();
+    const int h = Size.height();
     if (s > 0) {
-        Canvas->fillRect(QRect(w - s, 0, s, s), face);
-        Canvas->fillRect(QRect(0, h - c - s, s, s), face);
-        Canvas->fillRect(QRect(w - s, s, s, h - c - s), m_shadowColor);
-        Canvas->fillRect(QRect(s, h - c - s, w - 2 * s, s), m_shadowColor);
+        Canvas->fillRect(QRect(w - s, 0, s, s), Face);
+        Canvas->fillRect(QRect(0, h - s, s, s), Face);
+        Canvas->fillRect(QRect(w - s, s, s, h - s), ShadowColor);
+        Canvas->fillRect(QRect(s, h - s, w - 2 * s, s), ShadowColor);
     }
     if (b > 0) {
         // An inside frame: the whole pen lies within the rectangle.
-        const QRect frame(0, 0, w - s, h - c - s);
-        Canvas->fillRect(QRect(frame.left(), frame.top(), frame.width(), b), m_borderColor);
-        Canvas->fillRect(QRect(frame.left(), frame.bottom() - b + 1, frame.width(), b), m_borderColor);
-        Canvas->fillRect(QRect(frame.left(), frame.top(), b, frame.height()), m_borderColor);
-        Canvas->fillRect(QRect(frame.right() - b + 1, frame.top(), b, frame.height()), m_borderColor);
+        const QRect frame(0, 0, w - s, h - s);
+        Canvas->fillRect(QRect(frame.left(), frame.top(), frame.width(), b), BorderColor);
+        Canvas->fillRect(QRect(frame.left(), frame.bottom() - b + 1, frame.width(), b), BorderColor);
+        Canvas->fillRect(QRect(frame.left(), frame.top(), b, frame.height()), BorderColor);
+        Canvas->fillRect(QRect(frame.right() - b + 1, frame.top(), b, frame.height()), BorderColor);
     }
 }
 

@@ -63,6 +63,12 @@ private:
     QPointer<QMenu> m_popupMenu;
 };
 
+// The frame of a sheet of Size (caption excluded): a border of Border pixels
+// inside its edge, and a shadow of Shadow pixels to its right and below, the
+// corners left to the Face colour.
+void DrawPaperFrame(QPainter *Canvas, const QSize &Size, int Border, int Shadow, const QColor &BorderColor,
+                    const QColor &ShadowColor, const QColor &Face);
+
 // A sheet of paper with its border, its shadow and an optional caption under
 // it. The paper's content comes from OnPaint. What is drawn goes through an
 // off-screen picture no larger than the part of the sheet on screen, and a

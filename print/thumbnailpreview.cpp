@@ -185,19 +185,8 @@ void TThumbnailPreview::rebuildFrame()
     m_frame = QPixmap(m_boxRect.size().expandedTo(QSize(1, 1)));
     m_frame.fill(palette().color(QPalette::Base));
     QPainter p(&m_frame);
-    const int w = m_boxRect.width();
-    const int h = m_boxRect.height();
-    if (s > 0) {
-        p.fillRect(QRect(w - s, s, s, h - s), m_paperView->ShadowColor());
-        p.fillRect(QRect(s, h - s, w - 2 * s, s), m_paperView->ShadowColor());
-    }
-    if (b > 0) {
-        const QRect frame(0, 0, w - s, h - s);
-        p.fillRect(QRect(0, 0, frame.width(), b), m_paperView->BorderColor());
-        p.fillRect(QRect(0, frame.height() - b, frame.width(), b), m_paperView->BorderColor());
-        p.fillRect(QRect(0, 0, b, frame.height()), m_paperView->BorderColor());
-        p.fillRect(QRect(frame.width() - b, 0, b, frame.height()), m_paperView->BorderColor());
-    }
+    DrawPaperFrame(&p, m_boxRect.size(), b, s, m_paperView->BorderColor(), m_paperView->ShadowColor(),
+                   palette().color(QPalette::Base));
 }
 
 QPixmap TThumbnailPreview::thumbnail(int PageNo, bool events)

@@ -246,9 +246,11 @@ private slots:
         w.thumbs->GetSelectedPages(pages);
         QCOMPARE(pages, TIntegerList({2, 4}));
         QList<int> deleted;
-        connect(w.preview->pages(), &TMetafileList::OnMultipleChange, this,
-                [&](int start, int) { deleted << start + 1; });
+        const QMetaObject::Connection watch = connect(w.preview->pages(), &TMetafileList::OnMultipleChange, this,
+                                                      [&](int start, int) { deleted << start + 1; });
         w.thumbs->DeleteSelected();
+        // The store reports its own end too, after this list is gone.
+        disconnect(watch);
         // Page 4 first, then page 2: the pages left are 1, 3 and 5.
         QCOMPARE(deleted, QList<int>({4, 2}));
         QCOMPARE(w.preview->TotalPages(), 3);

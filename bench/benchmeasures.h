@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// What the print benchmarks share: the text they lay out and the memory they read.
+namespace BenchMeasures {
+
+// Short forum lines with a blank line between paragraphs, as posts are written.
+inline QString forumText(qsizetype size)
+{
+    const QString paragraph = QStringLiteral("[b]Bonjour[/b] à tous, voici la suite de l'épisode.\n"
+                                             "Avec [url=http://exemple.test/]un lien[/url] et € 12,50.\n\n");
+    QString out;
+    out.reserve(size + paragraph.size());
+    while (out.size() < size)
+        out += paragraph;
+    out.truncate(size);
+    return out;
+}
+
+// Resident memory in MB, from the kernel's own count.
+inline double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace BenchMeasures
