@@ -2,6 +2,7 @@
 
 #include "skindata.h"
 #include "skinform.h"
+#include "skinstyle.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -59,6 +60,7 @@ void TSkinManage::RemoveHook()
     if (!theManager || !theManager->m_hooked)
         return;
     theManager->unskinAll(nullptr);
+    SkinStyle::remove();
     qApp->removeEventFilter(theManager);
     theManager->m_hooked = false;
 }
@@ -80,6 +82,8 @@ void TSkinManage::remove(TSkinData *data)
             form->Unskin();
     }
     Purge();
+    if (SkinStyle *style = SkinStyle::current(); style && style->skinData() == data)
+        SkinStyle::remove();
 }
 
 QList<TSkinData *> TSkinManage::skinDatas() const
@@ -141,11 +145,19 @@ void TSkinManage::runAction()
                 const QWidgetList windows = QApplication::topLevelWidgets();
                 for (auto it = windows.rbegin(); it != windows.rend(); ++it)
                     AddFormByControl(*it);
+                SkinStyle::install(data);
             }
         } else if (action == 2) {
             unskinAll(onlyThis ? data : nullptr);
+            if (!onlyThis)
+                SkinStyle::remove();
         } else if (action == 3) {
             Purge();
+            if (SkinStyle::current()) {
+                SkinStyle::install(data);
+                for (QWidget *w : QApplication::allWidgets())
+                    w->update();
+            }
             for (const auto &form : m_forms) {
                 if (form && form->skinData() == data)
                     form->ReloadSkinData();
@@ -181,6 +193,8 @@ bool TSkinManage::AddForm(QWidget *window)
     TSkinData *data = FindSkinData(window);
     if (!data || data->isParsing())
         return false;
+    if (data->SkinFormtype() != sfOnlyThisForm)
+        SkinStyle::install(data);
     auto *form = new TSkinForm(window, data, this);
     m_forms << form;
     form->attach();

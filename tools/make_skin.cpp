@@ -231,7 +231,8 @@ QByteArray makeSkin(const Theme &t)
               path.addRoundedRect(QRectF(r).adjusted(0, 2, 0, -2), 6, 6);
               p.fillPath(path, c);
           }));
-    s.add("menubar.bmp", strip(2, 20, 20, false, [&](QPainter &p, QRect r, int f) {
+    // The menu bar's two frames (active, inactive) are stacked.
+    s.add("menubar.bmp", strip(2, 20, 20, true, [&](QPainter &p, QRect r, int f) {
               vgradient(p, r, t.light, f == 1 ? t.face : mix(t.face, Qt::white, 0.3));
               p.setPen(t.face.darker(115));
               p.drawLine(r.bottomLeft(), r.bottomRight());
@@ -362,11 +363,12 @@ QByteArray makeSkin(const Theme &t)
     s.add("menuitem.bmp", strip(5, 30, 20, false, [&](QPainter &p, QRect r, int f) {
               if (f == 1)
                   return;
+              // Frame 4, the selected item, lies under the highlight text. Not
+              // antialiased: edge pixels blended with the key colour would show.
               QPainterPath path;
-              path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-              p.setRenderHint(QPainter::Antialiasing, true);
-              p.fillPath(path, f == 4 ? t.face : mix(t.base, Qt::white, f == 2 ? 0.55 : 0.4));
-              p.setPen(t.base);
+              path.addRoundedRect(QRectF(r).adjusted(0, 0, -1, -1), 3, 3);
+              p.fillPath(path, f == 4 ? t.base : mix(t.base, Qt::white, f == 2 ? 0.55 : 0.4));
+              p.setPen(t.base.darker(120));
               p.drawPath(path);
           }));
     s.add("menubackground.bmp", strip(1, 30, 30, false, [&](QPainter &p, QRect r, int) {

@@ -1,0 +1,508 @@
+#include "skinstyle.h"
+
+#include "skindata.h"
+#include "skindraw.h"
+#include "skinelements.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <qdrawutil.h>
+
+namespace {
+
+// The style the application had before the skin's, put back by `remove`.
+QString &savedStyleName()
+{
+    static QString name;
+    return name;
+}
+
+constexpr int MenuFrame = 3;
+constexpr int GlyphSize = 16;
+constexpr int MaxKindWord = 50;
+
+bool has(const TSkinData *data, TSkinControlType type)
+{
+    return data->SkinControls() & skinControl(type);
+}
+
+// The kind words of the `Skin3rd` lines; a word not known, or whose bit is
+// clear, leaves the control unskinned.
+SkinKind kindOfWord(const QString &word, const TSkinData *data)
+{
+    struct Word
+    {
+        const char *word;
+        TSkinControlType bit;
+        SkinKind kind;
+    };
+    // clang-format off
+    static const Word words[] = {
+        {"combobox",       xcCombo,       SkinKind::Combo},
+        {"comboboxex",     xcCombo,       SkinKind::Combo},
+        {"edit",           xcEdit,        SkinKind::Edit},
+        {"radiobutton",    xcRadioButton, SkinKind::RadioButton},
+        {"panel",          xcPanel,       SkinKind::Panel},
+        {"trackbar",       xcButton,      SkinKind::TrackBar},
+        {"button",         xcButton,      SkinKind::Button},
+        {"datetimepicker", xcCombo,       SkinKind::DateTime},
+        {"bitbtn",         xcButton,      SkinKind::Button},
+        {"pngbitbtn",      xcButton,      SkinKind::Button},
+        {"pngspeedbutton", xcButton,      SkinKind::SpeedButton},
+        {"menubtn",        xcButton,      SkinKind::Button},
+        {"speedbutton",    xcSpeedButton, SkinKind::SpeedButton},
+        {"tab",            xcTab,         SkinKind::Tab},
+        {"progress",       xcProgress,    SkinKind::Progress},
+        {"scrollbar",      xcScrollbar,   SkinKind::ScrollBar},
+        {"singlescrollbar", xcScrollbar,  SkinKind::ScrollBar},
+        {"groupbox",       xcGroupBox,    SkinKind::GroupBox},
+        {"advpagecontrol", xcTab,         SkinKind::Tab},
+        {"radiogroup",     xcGroupBox,    SkinKind::GroupBox},
+        {"checkgroup",     xcPanel,       SkinKind::GroupBox},
+        {"checkbox",       xcCheckBox,    SkinKind::CheckBox},
+    };
+    // clang-format on
+    for (const Word &w : words) {
+        if (word != QLatin1String(w.word))
+            continue;
+        if (!has(data, w.bit))
+            return SkinKind::None;
+        if (w.kind == SkinKind::Tab && !data->content().Tabs)
+            return SkinKind::None;
+        return w.kind;
+    }
+    return SkinKind::None;
+}
+
+} // namespace
+
+SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
+{
+    if (!control || !data)
+        return SkinKind::None;
+    const int tag = control->property(SkinTags::Property).toInt();
+    if (tag == SkinTags::Disable || (tag != 0 && tag == data->DisableTag()))
+        return SkinKind::None;
+    const QString className = QString::fromLatin1(control->metaObject()->className());
+
+    const QString key = className.toLower() + QLatin1Char('=');
+    for (const QString &line : data->Skin3rd()) {
+        const QString lower = line.toLower();
+        if (lower.startsWith(key))
+            return kindOfWord(lower.mid(key.size()).left(MaxKindWord), data);
+    }
+
+    // Our own painted controls keep their look; the board only gets skinned scroll bars.
+    if (!className.startsWith(QLatin1Char('Q'))) {
+        if (className == QLatin1String("TRichEdit") && has(data, xcScrollbar))
+            return SkinKind::ScrollBar;
+        return SkinKind::None;
+    }
+    if (qobject_cast<const QMenuBar *>(control))
+        return has(data, xcMainMenu) ? SkinKind::MenuBar : SkinKind::None;
+    if (qobject_cast<const QMenu *>(control))
+        return has(data, xcPopupMenu) ? SkinKind::PopupMenu : SkinKind::None;
+
+    struct Row
+    {
+        bool matches;
+        TSkinControlType bit;
+        SkinKind kind;
+    };
+    const bool tabs = data->content().Tabs != nullptr;
+    // clang-format off
+    const Row rows[] = {
+        {tabs && (qobject_cast<const QTabBar *>(control) || qobject_cast<const QTabWidget *>(control)),
+                                                                    xcTab,         SkinKind::Tab},
+        {qobject_cast<const QCheckBox *>(control) != nullptr,       xcCheckBox,    SkinKind::CheckBox},
+        {qobject_cast<const QRadioButton *>(control) != nullptr,    xcRadioButton, SkinKind::RadioButton},
+        {qobject_cast<const QDateTimeEdit *>(control) != nullptr,   xcCombo,       SkinKind::DateTime},
+        {qobject_cast<const QAbstractSpinBox *>(control) != nullptr, xcSpin,       SkinKind::UpDown},
+        {qobject_cast<const QGroupBox *>(control) != nullptr,       xcPanel,       SkinKind::GroupBox},
+        {qobject_cast<const QToolBar *>(control) != nullptr,        xcToolbar,     SkinKind::Toolbar},
+        {qobject_cast<const QStatusBar *>(control) != nullptr,      xcStatusBar,   SkinKind::StatusBar},
+        {qobject_cast<const QProgressBar *>(control) != nullptr,    xcProgress,    SkinKind::Progress},
+        {qobject_cast<const QScrollBar *>(control) != nullptr,      xcScrollbar,   SkinKind::ScrollBar},
+        {qobject_cast<const QSlider *>(control) != nullptr,         xcTrackBar,    SkinKind::TrackBar},
+        {qobject_cast<const QToolButton *>(control) != nullptr,     xcSpeedButton, SkinKind::SpeedButton},
+        {qobject_cast<const QPushButton *>(control) != nullptr,     xcButton,      SkinKind::Button},
+        {qobject_cast<const QComboBox *>(control) != nullptr,       xcCombo,       SkinKind::Combo},
+        {qobject_cast<const QLineEdit *>(control) != nullptr,       xcEdit,        SkinKind::Edit},
+        {qobject_cast<const QAbstractScrollArea *>(control) != nullptr, xcScrollbar, SkinKind::ScrollBar},
+        {className == QLatin1String("QFrame"),                      xcPanel,       SkinKind::Panel},
+    };
+    // clang-format on
+    for (const Row &row : rows) {
+        if (row.matches && has(data, row.bit))
+            return row.kind;
+    }
+    return SkinKind::None;
+}
+
+SkinStyle::SkinStyle(TSkinData *data) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_data(data)
+{
+    setObjectName(QStringLiteral("SkinStyle"));
+}
+
+SkinStyle::~SkinStyle() = default;
+
+SkinStyle *SkinStyle::current()
+{
+    return qobject_cast<SkinStyle *>(QApplication::style());
+}
+
+void SkinStyle::install(TSkinData *data)
+{
+    SkinStyle *now = current();
+    if (now && now->skinData() == data)
+        return;
+    if (!now)
+        savedStyleName() = QApplication::style()->name();
+    QApplication::setStyle(new SkinStyle(data));
+}
+
+void SkinStyle::remove()
+{
+    if (!current())
+        return;
+    QStyle *back = QStyleFactory::create(savedStyleName());
+    QApplication::setStyle(back ? back : QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+const SkinControlState *SkinStyle::state(const QWidget *control) const
+{
+    const auto it = m_states.constFind(control);
+    return it == m_states.constEnd() ? nullptr : &it.value();
+}
+
+void SkinStyle::setPainting(QWidget *control, bool on)
+{
+    auto it = m_states.find(control);
+    if (it == m_states.end() || it->paintOn == on)
+        return;
+    it->paintOn = on;
+    control->update();
+}
+
+void SkinStyle::polish(QWidget *widget)
+{
+    const bool hadHover = widget->testAttribute(Qt::WA_Hover);
+    QProxyStyle::polish(widget);
+    if (!m_data || m_states.contains(widget))
+        return;
+    const SkinKind kind = SkinMapControl(widget, m_data);
+    if (kind == SkinKind::None)
+        return;
+    SkinControlState s;
+    s.kind = kind;
+    const int tag = widget->property(SkinTags::Property).toInt();
+    s.parentBackground = tag == SkinTags::ParentBackground;
+    s.tabCloseBox = tag == SkinTags::TabCloseBox;
+    s.hadHover = hadHover;
+    s.focus = widget->hasFocus();
+    m_states.insert(widget, s);
+    widget->setAttribute(Qt::WA_Hover, true);
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this, [this, widget] { m_states.remove(widget); });
+}
+
+void SkinStyle::unpolish(QWidget *widget)
+{
+    const auto it = m_states.constFind(widget);
+    if (it != m_states.constEnd()) {
+        widget->setAttribute(Qt::WA_Hover, it->hadHover);
+        widget->removeEventFilter(this);
+        disconnect(widget, &QObject::destroyed, this, nullptr);
+        m_states.erase(it);
+    }
+    QProxyStyle::unpolish(widget);
+}
+
+bool SkinStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    auto it = m_states.find(static_cast<QWidget *>(watched));
+    if (it == m_states.end())
+        return false;
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+        it->hover = true;
+        break;
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+        it->hover = false;
+        it->pressed = false;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        it->pressed = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        it->pressed = false;
+        break;
+    case QEvent::FocusIn:
+        it->focus = true;
+        break;
+    case QEvent::FocusOut:
+        it->focus = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool SkinStyle::skinsMenus(const QWidget *widget, SkinKind kind) const
+{
+    if (!m_data || !widget)
+        return false;
+    const SkinControlState *s = state(widget);
+    return s && s->kind == kind && s->paintOn;
+}
+
+QColor SkinStyle::disabledMenuText() const
+{
+    const TSkinColours &c = m_data->colours();
+    if (c.ButtonShadow != c.MenuText)
+        return c.ButtonShadow;
+    return baseStyle()->standardPalette().color(QPalette::Dark);
+}
+
+void SkinStyle::drawMenuBarBackground(QPainter *p, const QRect &barRect, const QRect &clip, bool active) const
+{
+    const TDataSkinObject *bar = m_data->content().MenuBar.get();
+    p->save();
+    p->setClipRect(clip, Qt::IntersectClip);
+    if (bar && !bar->Bitmap.isNull()) {
+        // Two frames stacked: active, then inactive.
+        const int frame = active ? 1 : 2;
+        if (bar->Tile == 1)
+            DrawSkinFrame(*p, barRect, bar->Bitmap, true, false, false, 2, frame, bar->margins);
+        else
+            DrawTiledFrame(*p, barRect, bar->Bitmap, true, false, 2, frame, bar->margins);
+    } else {
+        p->fillRect(barRect, m_data->colours().Menubar);
+    }
+    p->restore();
+}
+
+void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                              const QWidget *widget) const
+{
+    if (element == PE_PanelMenuBar && skinsMenus(widget, SkinKind::MenuBar))
+        return; // the items and the empty area draw the bar
+    if ((element == PE_PanelMenu || element == PE_FrameMenu) && skinsMenus(widget, SkinKind::PopupMenu)) {
+        const TDataSkinObject *back = m_data->content().MenuBackground.get();
+        if (back && !back->Bitmap.isNull()) {
+            const QRect all = widget->rect();
+            const QImage img = BuildNineSlice(all.size(), back->Bitmap, back->margins, false, back->Tile == 1, 1, 1);
+            painter->save();
+            if (element == PE_FrameMenu)
+                painter->setClipRegion(QRegion(all) -
+                                           QRegion(all.adjusted(MenuFrame, MenuFrame, -MenuFrame, -MenuFrame)),
+                                       Qt::IntersectClip);
+            painter->drawImage(all.topLeft(), img);
+            painter->restore();
+            return;
+        }
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                            const QWidget *widget) const
+{
+    switch (element) {
+    case CE_MenuBarEmptyArea:
+        if (skinsMenus(widget, SkinKind::MenuBar)) {
+            drawMenuBarBackground(painter, widget->rect(), option->rect, widget->isActiveWindow());
+            return;
+        }
+        break;
+    case CE_MenuBarItem:
+        if (skinsMenus(widget, SkinKind::MenuBar)) {
+            const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+            if (!item)
+                break;
+            drawMenuBarBackground(painter, widget->rect(), item->rect, widget->isActiveWindow());
+            const bool enabled = item->state & State_Enabled;
+            const QRect r = item->rect.adjusted(0, 0, 0, -1);
+            if (enabled && (item->state & (State_Selected | State_Sunken))) {
+                painter->save();
+                painter->setPen(m_data->colours().ButtonHilight);
+                painter->drawRect(r.adjusted(0, 0, -1, -1));
+                painter->restore();
+            }
+            painter->save();
+            painter->setFont(item->font);
+            painter->setPen(enabled ? m_data->colours().MenuBarText
+                                    : baseStyle()->standardPalette().color(QPalette::Dark));
+            painter->drawText(r, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, item->text);
+            painter->restore();
+            return;
+        }
+        break;
+    case CE_MenuEmptyArea:
+        if (skinsMenus(widget, SkinKind::PopupMenu) && m_data->content().MenuBackground) {
+            QStyleOption panel(*option);
+            panel.rect = widget->rect();
+            drawPrimitive(PE_PanelMenu, &panel, painter, widget);
+            return;
+        }
+        break;
+    case CE_MenuItem:
+        if (skinsMenus(widget, SkinKind::PopupMenu)) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+                drawMenuItem(item, painter, widget);
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, const QWidget *widget) const
+{
+    const TSkinContent &c = m_data->content();
+    const TSkinColours &k = c.Colours;
+    const QRect r = item->rect;
+    const bool selected = item->state & State_Selected;
+    const bool enabled = item->state & State_Enabled;
+    const TDataSkinObject *menuItem = c.MenuItem.get();
+    const TDataSkinObject *back = c.MenuBackground.get();
+
+    // The background: the menu's own image under the item, or the Menu colour.
+    if (back && !back->Bitmap.isNull()) {
+        QStyleOption panel(*item);
+        panel.rect = widget->rect();
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+        drawPrimitive(PE_PanelMenu, &panel, p, widget);
+        p->restore();
+    } else if (!menuItem) {
+        p->fillRect(r, selected && enabled ? k.Hilight : k.Menu);
+    } else {
+        p->fillRect(r, k.Menu);
+    }
+
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+        const int y = r.top() + r.height() / 2;
+        p->save();
+        p->setPen(k.ButtonShadow);
+        p->drawLine(r.left() + 3, y, r.right() - 1, y);
+        p->setPen(k.ButtonHilight);
+        p->drawLine(r.left() + 3, y + 1, r.right() - 1, y + 1);
+        p->restore();
+        return;
+    }
+    if (menuItem && !menuItem->Bitmap.isNull()) {
+        // Five frames: 1 normal, 4 selected.
+        DrawSkinFrame(*p, r, menuItem->Bitmap, false, menuItem->Tile == 1, menuItem->Trans != 0, 5,
+                      selected && enabled ? 4 : 1, menuItem->margins);
+    }
+
+    const int leftMargin = menuItem ? menuItem->margins.left() : 0;
+    const QRect glyph(r.left() + 1 + leftMargin, r.top() + (r.height() - GlyphSize) / 2, GlyphSize, GlyphSize);
+    const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
+    if (!item->icon.isNull()) {
+        const QPixmap pix = item->icon.pixmap(GlyphSize, enabled ? QIcon::Normal : QIcon::Disabled);
+        if (checked)
+            qDrawShadePanel(p, glyph.adjusted(-1, -1, 1, 1), item->palette, true, 1);
+        p->drawPixmap(glyph.topLeft(), pix);
+    } else if (checked) {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(enabled ? k.ButtonText : disabledMenuText(), 2));
+        if (item->checkType == QStyleOptionMenuItem::Exclusive) {
+            p->setBrush(p->pen().color());
+            p->drawEllipse(QRectF(glyph).center(), 2.5, 2.5);
+        } else {
+            const QRectF g = QRectF(glyph).adjusted(3, 4, -3, -4);
+            p->drawPolyline(QPolygonF() << QPointF(g.left(), g.center().y()) << QPointF(g.left() + 3, g.bottom())
+                                        << g.topRight());
+        }
+        p->restore();
+    }
+
+    const QRect textArea(glyph.right() + 1 + 3, r.top(), r.right() - 1 - (glyph.right() + 3), r.height());
+    QString caption = item->text;
+    QString shortcut;
+    const int tab = caption.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        shortcut = caption.mid(tab + 1);
+        caption.truncate(tab);
+    }
+    p->save();
+    QFont font = item->font;
+    if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
+        font.setBold(true);
+    p->setFont(font);
+    p->setPen(!enabled ? disabledMenuText() : selected ? k.HilightText : k.MenuText);
+    p->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
+    if (!shortcut.isEmpty())
+        p->drawText(textArea.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shortcut);
+    p->restore();
+
+    if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+        QStyleOption arrow(*item);
+        arrow.rect = QRect(r.right() - 12, r.top() + (r.height() - 8) / 2, 8, 8);
+        arrow.palette.setColor(QPalette::ButtonText, !enabled   ? disabledMenuText()
+                                                     : selected ? k.HilightText
+                                                                : k.MenuText);
+        QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, p, widget);
+    }
+}
+
+QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                  const QWidget *widget) const
+{
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_MenuItem && skinsMenus(widget, SkinKind::PopupMenu)) {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (item && item->menuItemType != QStyleOptionMenuItem::Separator) {
+            const TDataSkinObject *menuItem = m_data->content().MenuItem.get();
+            s.rwidth() += 12 + (menuItem ? menuItem->margins.left() : 0);
+        }
+    } else if (type == CT_MenuBarItem && skinsMenus(widget, SkinKind::MenuBar)) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            QString text = item->text;
+            text.remove(QLatin1Char('&'));
+            const int width = text.isEmpty() ? 0 : item->fontMetrics.horizontalAdvance(text) + 10;
+            s.setWidth(width);
+        }
+    }
+    return s;
+}
+
+int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (metric == PM_MenuPanelWidth && m_data && m_data->content().MenuBackground &&
+        (has(m_data, xcPopupMenu) && (!widget || skinsMenus(widget, SkinKind::PopupMenu))))
+        return MenuFrame;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QProxyStyle>
+
+class QStyleOptionMenuItem;
+class TSkinData;
+
+// The painter a control gets from the skin.
+enum class SkinKind {
+    None,
+    Button,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Panel,
+    StatusBar,
+    Tab,
+    TrackBar,
+    UpDown,
+    Progress,
+    Edit,
+    Combo,
+    DateTime,
+    ScrollBar,
+    Toolbar,
+    SpeedButton,
+    MenuBar,
+    PopupMenu
+};
+
+// The `skinTag` property of a widget: 99 keeps it unskinned, 5555 paints the
+// parent's background under a button's image, 7777 puts a close box on every tab.
+namespace SkinTags {
+inline constexpr int Disable = 99;
+inline constexpr int ParentBackground = 5555;
+inline constexpr int TabCloseBox = 7777;
+inline constexpr const char *Property = "skinTag";
+} // namespace SkinTags
+
+// Which painter `control` gets with the skin of `data`: the `Skin3rd` lines
+// first (class name "=" kind word), then the classes the program uses, each
+// gated by its `SkinControls` bit. Our own painted controls keep their look.
+SkinKind SkinMapControl(const QWidget *control, const TSkinData *data);
+
+// What the style keeps of one skinned control: its kind, its state as the
+// painters see it, and what polishing changed on it.
+struct SkinControlState
+{
+    SkinKind kind = SkinKind::None;
+    bool hover = false;
+    bool pressed = false;
+    bool focus = false;
+    // Off: the control is painted as without the skin.
+    bool paintOn = true;
+    bool parentBackground = false; // tag 5555
+    bool tabCloseBox = false;      // tag 7777
+    bool hadHover = false;         // WA_Hover before polishing
+};
+
+// The style of the program while the skin is on: Fusion underneath, the menu
+// bar and the popup menus drawn from the skin, and one state per skinned
+// control. `polish` attaches a control, `unpolish` gives back what it changed.
+class SkinStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    explicit SkinStyle(TSkinData *data);
+    ~SkinStyle() override;
+
+    TSkinData *skinData() const { return m_data; }
+    // The state of a polished control; null for a control left alone.
+    const SkinControlState *state(const QWidget *control) const;
+    // Switches the skin's painting of one control off and on.
+    void setPainting(QWidget *control, bool on);
+
+    void polish(QWidget *widget) override;
+    void unpolish(QWidget *widget) override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+
+    // The skin's colours of a disabled menu text, and of an item's frame when hot.
+    QColor disabledMenuText() const;
+
+    // Installs the style on the application, remembering the style it
+    // replaces; `remove` puts that one back.
+    static void install(TSkinData *data);
+    static void remove();
+    static SkinStyle *current();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool skinsMenus(const QWidget *widget, SkinKind kind) const;
+    void drawMenuBarBackground(QPainter *p, const QRect &barRect, const QRect &clip, bool active) const;
+    void drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, const QWidget *widget) const;
+
+    QPointer<TSkinData> m_data;
+    QHash<const QWidget *, SkinControlState> m_states;
+};
