@@ -12,6 +12,7 @@
 namespace {
 constexpr unsigned ShortestDelay = 50;
 constexpr unsigned LongestDelay = 10000;
+constexpr qint64 MaxScreenPixels = qint64(16) * 1024 * 1024;
 
 QRgb windowColour()
 {
@@ -297,6 +298,10 @@ QImage TWkGIFAnimator::GetFrameBitmap(int index, std::optional<QRgb> &transColor
         transColor.reset();
         const QRgb brush = backgroundOf(transColor);
         const int width = qMax(1, m_image->ScreenWidth()), height = qMax(1, m_image->ScreenHeight());
+        // A file may claim a logical screen of 65535 x 65535 for one small
+        // frame: such a screen is not composed at all.
+        if (!Wk::sizeAcceptable(width, height) || qint64(width) * height > MaxScreenPixels)
+            return {};
         m_cache = QImage(width, height, QImage::Format_RGB32);
         m_cache.fill(brush);
         m_cacheBrush = brush;

@@ -112,6 +112,18 @@ QList<QByteArray> readSubBlocks(Cursor &in)
     return blocks;
 }
 
+// The bytes of a block that starts with their 32-bit little-endian length
+// (form data, the clipboard's form).
+QByteArray lengthPrefixed(const QByteArray &block)
+{
+    if (block.size() < 4)
+        throw EReadError();
+    const quint32 length = WkBytes::u32(block, 0);
+    if (qint64(length) > block.size() - 4)
+        throw EReadError();
+    return block.mid(4, length);
+}
+
 // Whether image data (code size byte, sub-blocks) ends with its
 // zero-length block.
 bool subBlocksTerminated(const QByteArray &imageData)
@@ -734,12 +746,8 @@ void TWkGIFImage::LoadFromStream(const QByteArray &bytes)
 
 void TWkGIFImage::ReadData(const QByteArray &bytes)
 {
-    if (bytes.size() < 4)
-        throw EReadError();
-    const quint32 length = qFromLittleEndian<quint32>(bytes.constData());
-    if (qint64(length) > bytes.size() - 4)
-        throw EReadError();
-    ReadGIF(bytes.mid(4, length), length, true);
+    const QByteArray file = lengthPrefixed(bytes);
+    ReadGIF(file, file.size(), true);
 }
 
 void TWkGIFImage::ReadGIF(const QByteArray &source, qint64 size, bool decodeFirst)
@@ -1050,13 +1058,8 @@ void TWkGIFImage::SaveToClipboardFormat(QMimeData &mime)
 void TWkGIFImage::LoadFromClipboardFormat(const QMimeData &mime)
 {
     if (mime.hasFormat(clipboardFormat())) {
-        const QByteArray block = mime.data(clipboardFormat());
-        if (block.size() < 4)
-            throw EReadError();
-        const quint32 length = qFromLittleEndian<quint32>(block.constData());
-        if (qint64(length) > block.size() - 4)
-            throw EReadError();
-        ReadGIF(block.mid(4, length), length, false);
+        const QByteArray file = lengthPrefixed(mime.data(clipboardFormat()));
+        ReadGIF(file, file.size(), false);
         if (!m_items.empty()) {
             m_frameIndex = 0;
             // The picture placed beside the GIF data is the first frame as

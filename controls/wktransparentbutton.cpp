@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 namespace {
 // The 3-D frame of the classic call: top and left in one colour, bottom
@@ -179,6 +180,17 @@ void TWkCustomGraphicButton::FontChanged()
 void TWkCustomGraphicButton::TextChanged()
 {
     TWkExGraphicControl::TextChanged();
+    // Alt and the caption's underlined letter click the button.
+    delete m_accelerator;
+    m_accelerator = nullptr;
+    const QKeySequence key = QKeySequence::mnemonic(text());
+    if (!key.isEmpty()) {
+        m_accelerator = new QShortcut(key, this);
+        connect(m_accelerator, &QShortcut::activated, this, [this] {
+            if (isEnabled())
+                Click();
+        });
+    }
     update();
 }
 
@@ -610,7 +622,7 @@ void TWkTransparentButton::paintButton(QPainter &canvas)
     if (caption().isEmpty())
         return;
     canvas.setFont(hovered && HotTrack() ? HotTrackFont() : font());
-    const int flags = Qt::AlignCenter | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     const QRect measured = canvas.fontMetrics().boundingRect(rect(), flags, caption());
     const int tw = measured.width(), th = measured.height(), s = m_spacing;
     const int w = width(), h = height();

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 
+class QShortcut;
 class TWkTransparentButton;
 
 // The state machine every graphic button of the kit shares: hover and
@@ -100,6 +101,7 @@ private:
     TWkTrackFontOptions m_hotTrackFontOptions = TWkTrackFontOptions(hoFollowFont) | hoPreserveColor | hoPreserveStyle;
     bool m_dropArrow = false;
     bool m_captured = false;
+    QShortcut *m_accelerator = nullptr;
 };
 
 // Per-state images of a transparent button taken from image lists.

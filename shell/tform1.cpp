@@ -89,6 +89,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     btnPrint->installEventFilter(this);
     // The mascot is part of its panel: a click on it is a click on the panel.
     Pstmy->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setUpLinkLauncher();
     // F9: the HTML preview of the board, from the board or anywhere in the window.
     auto *previewKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
     previewKey->setObjectName(QStringLiteral("previewKey"));

@@ -327,6 +327,13 @@ public slots:
     void ASCIIClick();
     // Opens the full-screen clock, modal.
     void GetHorloge();
+    // The link launcher's settings, modal, and its three launch buttons
+    // (tlanceurliens.cpp); the extras dialog from the mascot's panel (toeuf.cpp).
+    void mmLanceurLiensClick();
+    void btnLanceURL1Click();
+    void btnLanceURL2Click();
+    void btnLanceURL3Click();
+    void PanelPastmo();
     // The board to a PDF file (pdfcommand.cpp).
     void btnPDFClick();
 
@@ -371,6 +378,12 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+
+public:
+    // Launch button n (1 to 3), its name label, and the hint it shows.
+    TWkTransparentButton *launchButton(int n) const;
+    QLabel *launchLabel(int n) const;
+    static QString launchHint(int n, const QString &name);
 
 private:
     void createSkinData();
@@ -421,6 +434,9 @@ private:
     void insertToggleTag(TagSlot slot);
     // Lets the HTML preview open the markup toolbar and read it (codemagiquecommand.cpp).
     void setUpCodeMagique();
+    void setUpLinkLauncher();
+    // Opens link n (1 to 3) of the settings, or says why not.
+    void launchLink(int n);
     void setUpImages();
 
     // editcommands.cpp

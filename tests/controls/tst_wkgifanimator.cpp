@@ -265,6 +265,23 @@ private slots:
         delete animator;
     }
 
+    // A small frame on a huge logical screen: nothing is composed, nothing
+    // is shown, nothing fails.
+    void hugeScreen()
+    {
+        GifBuilder g("89a", 0xFFFF, 0xFFFF, palette8);
+        g.image(filled(2, 2, 1), 0, 0, {}, false, 3);
+        g.image(filled(2, 2, 2), 0, 0, {}, false, 3);
+        TWkGIFAnimator *animator = animatorOf(g.done());
+        animator->setAutoSize(false);
+        animator->resize(8, 8);
+        std::optional<QRgb> transColor;
+        QVERIFY(animator->GetFrameBitmap(0, transColor).isNull());
+        animator->TimerExpired();
+        QCOMPARE(animator->FrameIndex(), 1);
+        QVERIFY(!shot(*animator).isNull());
+    }
+
     // A form names the file it shows; a missing one leaves it empty.
     void pictureFromAFile()
     {

@@ -244,6 +244,22 @@ private slots:
             QVERIFY(ink.top() >= topLeft.y() && ink.bottom() < topLeft.y() + text.height());
     }
 
+    // Alt and the caption's underlined letter click an enabled button.
+    void accelerator()
+    {
+        TWkTransparentButton *b = button();
+        b->resize(40, 17);
+        b->setCaption(QStringLiteral("&Lien"));
+        QSignalSpy clicks(b, &TWkCustomGraphicButton::OnClick);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::keyClick(m_window, Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(clicks.count(), 1);
+        b->setEnabled(false);
+        QTest::keyClick(m_window, Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(clicks.count(), 1);
+    }
+
     // An action gives its checked state and its icon; a click triggers it.
     void actionLink()
     {

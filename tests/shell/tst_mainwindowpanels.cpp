@@ -7,7 +7,9 @@
 #include "controls/wktransparentbutton.h"
 #include "shell/tform1.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,6 +20,18 @@ class TestMainWindowPanels : public QObject
     Q_OBJECT
 
     std::unique_ptr<TForm1> m_form;
+
+    // The product panel opens the extras dialog: the next modal dialog is
+    // closed as soon as it runs, and its class told.
+    static void closeNextDialog(QString *className)
+    {
+        QTimer::singleShot(0, [className] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                *className = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->close();
+            }
+        });
+    }
 
 private slots:
     void init()
@@ -42,8 +56,11 @@ private slots:
         QVERIFY(panel->isVisible());
         QVERIFY(panel->width() > 20 && panel->height() > 10);
         QSignalSpy clicked(panel, &TRbCustomControl::clicked);
+        QString opened;
+        closeNextDialog(&opened);
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 6, panel->height() / 2));
         QCOMPARE(clicked.count(), 1);
+        QCOMPARE(opened, name == QLatin1String("PanelPstm") ? QStringLiteral("TOeuf") : QString());
     }
 
     void dialectLabelShowsItsCaption()
@@ -87,8 +104,11 @@ private slots:
 
         QSignalSpy clicked(m_form->PanelPstm, &TRbCustomControl::clicked);
         const QPoint onMascot = mascot->mapTo(m_form.get(), mascot->rect().center());
+        QString opened;
+        closeNextDialog(&opened);
         QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, onMascot);
         QCOMPARE(clicked.count(), 1);
+        QCOMPARE(opened, QStringLiteral("TOeuf"));
 
         int previousRight = -1;
         for (int n = 1; n <= 3; ++n) {
