@@ -6,12 +6,16 @@
 //                    1 MB text or a text at the open limit named at start;
 //                    then a key typed at the end has landed (painted), and
 //                    the resident memory at that point
-//   key              one key press until it is painted, caret at the start or
-//                    at the end of 1 MB, the open limit and 10 MB, both
-//                    assistants on; a letter, and a space (an undo snapshot)
-//   rtf key          the same on a 1 MB RTF document beside a bare QTextEdit
+//   keys             one key press until it is painted, caret at the start or
+//                    at the end of an opened 1 MB text and one at the open
+//                    limit, both assistants on; a letter, and a space (an
+//                    undo snapshot); a bare QTextEdit's figure beside
+//   rtf              the same on a 1 MB RTF document beside a bare QTextEdit
 //   save, quit       Ctrl+S on a modified board at the open limit, and
 //                    closing it with "Non", beside writing the file alone
+#include "benchdesktop.h"
+#include "benchtexts.h"
+
 #include "controls/richedit.h"
 #include "forms/formresources.h"
 #include "platform/application.h"
@@ -40,44 +44,6 @@ namespace {
 constexpr int StartRuns = 5;
 constexpr int Keys = 15;
 const QSize WindowSize(1000, 700);
-
-// Boxes answered "Non" (the quit question), beeps silent.
-class AnswerNo final : public Desktop::Handler
-{
-public:
-    int messageBox(QWidget *, const QString &, const QString &, Desktop::Buttons, Desktop::Icon, int) override
-    {
-        return Desktop::IdNo;
-    }
-    void beep(Desktop::Beep) override {}
-    void notice(QWidget *, const QString &, const QString &, int) override {}
-    bool openUrl(const QUrl &) override { return true; }
-    bool openWith(const QString &) override { return true; }
-};
-
-QByteArray forumText(qsizetype size)
-{
-    const QByteArray line = QByteArrayLiteral("[b]Bonjour[/b] \xc3\xa0 tous, voici la suite de l'\xc3\xa9pisode "
-                                              "avec [url=http://exemple.test/]un lien[/url] et 12,50 euros.\n");
-    QByteArray out;
-    out.reserve(size + line.size());
-    while (out.size() < size)
-        out += line;
-    out.truncate(size);
-    return out;
-}
-
-QByteArray formattedRtf(qsizetype size)
-{
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\froman Times New Roman;}}"
-                     "{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-    const QByteArray paragraph = "Un paragraphe {\\b en gras}, {\\i en italique}, {\\cf1 en rouge} et "
-                                 "{\\f1\\fs28\\ul soulign\\'e9 en Times} avec \\'e9t\\'e9.\\par\r\n";
-    while (out.size() < size)
-        out += paragraph;
-    out += '}';
-    return out;
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -236,12 +202,10 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    BenchHome home;
     Application app(argc, argv);
-    AnswerNo no;
-    Desktop::setHandler(&no);
+    // The quit question is answered "Non".
+    SilentDesktop no(Desktop::IdNo);
     if (argc == 4 && QByteArray(argv[1]) == "--start")
         return startChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), sinceMain);
 
@@ -298,11 +262,14 @@ int main(int argc, char **argv)
     }
     if (parts.contains(QStringLiteral("keys"))) {
         header("plain edit", "rich edit");
-        for (const qsizetype size : {qsizetype(1024 * 1024), DocumentFile::kMaxFileSize, qsizetype(10 * 1024 * 1024)}) {
-            const QString text = QString::fromUtf8(forumText(size));
-            const QString name = size == DocumentFile::kMaxFileSize ? limitName : DocumentFile::sizeText(size);
-            board->setPlainText(text);
-            form.RAZ_Undo_Redo();
+        // The board opens the file as the program does; the bare edits take its decoded text.
+        for (const auto &[name, path] :
+             {std::pair{DocumentFile::sizeText(1024 * 1024), oneMb}, std::pair{limitName, limit}}) {
+            QByteArray bytes;
+            DocumentFile::readBytes(path, &bytes);
+            const QString text = TextCodec::decode(bytes).text;
+            if (!form.OuvrirFichier(path))
+                return 1;
             plain.setPlainText(text);
             rich.setPlainText(text);
             for (const bool atEnd : {true, false}) {
@@ -379,6 +346,5 @@ int main(int argc, char **argv)
 
     board->setModified(false);
     form.MagicBouton->hide();
-    Desktop::setHandler(nullptr);
     return 0;
 }

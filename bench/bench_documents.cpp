@@ -2,6 +2,8 @@
 // limit) and a 1 MB RTF file, read from
 // disk into a document and into a shown text edit (which lays it out), and the
 // RTF written back. Prints milliseconds, the best of a few runs.
+#include "benchtexts.h"
+
 #include "platform/application.h"
 #include "platform/documentfile.h"
 #include "platform/rtf.h"
@@ -19,34 +21,6 @@
 namespace {
 
 constexpr int kRuns = 3;
-
-QByteArray forumText(qsizetype size)
-{
-    // Lines of forum text with accents and markup, Windows line breaks.
-    const QByteArray line =
-        QByteArrayLiteral("[b]Bonjour[/b] \xc3\xa0 tous, voici la suite de l'\xc3\xa9pisode "
-                          "avec [url=http://exemple.test/]un lien[/url] et \xe2\x82\xac 12,50.\r\n");
-    QByteArray out;
-    out.reserve(size + line.size());
-    while (out.size() < size)
-        out += line;
-    out.truncate(size);
-    return out;
-}
-
-QByteArray formattedRtf(qsizetype size)
-{
-    QByteArray out =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\froman Times New Roman;}}"
-        "{\\colortbl ;\\red255\\green0\\blue0;\\red164\\green11\\blue181;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-    const QByteArray paragraph = "Un paragraphe {\\b en gras}, {\\i en italique}, {\\cf1 en rouge} et "
-                                 "{\\f1\\fs28\\ul soulign\\'e9 en Times} avec \\u8364? et \\'e9t\\'e9.\\par\r\n"
-                                 "\\qc Centr\\'e9 {\\strike barr\\'e9}\\par\\pard\r\n";
-    while (out.size() < size)
-        out += paragraph;
-    out += '}';
-    return out;
-}
 
 double bestOf(const std::function<void()> &run)
 {
