@@ -209,8 +209,9 @@ private slots:
     {
         qunsetenv(Printers::FakePrinterVariable);
         const QString failure = m_scheduler.start();
+        // A print system that cannot start is a fault of the set-up, not a reason to pass.
         if (!failure.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("the private print scheduler cannot start: ") + failure));
+            QFAIL(qPrintable(QStringLiteral("the private print scheduler cannot start: ") + failure));
         QVERIFY(m_scheduler.addQueue());
         // Before anything asks the print service: the library reads it once.
         qputenv("CUPS_SERVER", m_scheduler.server().toLatin1());
