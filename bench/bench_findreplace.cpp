@@ -1,7 +1,7 @@
 // Find and replace on a 10 MB board of the real main window: a search down
-// and a search up whose only hit is at the far end of the text (the first
-// search also reads the board's text, the next ones reuse it), and a replace
-// all of 100,000 occurrences, with the undo ring's step count before and after.
+// and a search up whose only hit is at the far end of the text, each reading
+// the board's text as it goes, and a replace all of 100,000 occurrences, with
+// the undo ring's step count before and after.
 #include "bench/benchdesktop.h"
 #include "controls/richedit.h"
 #include "markup/findreplace.h"
@@ -89,8 +89,7 @@ int main(int argc, char **argv)
         form.FindDialog1Find();
         const double up = ms(t);
         const bool upOk = b->selStart() == 0;
-        std::printf("%-34s down %8.1f ms%s   up %8.1f ms%s\n",
-                    round == 0 ? "search (reads the board's text)" : "search again (text kept)", down,
+        std::printf("%-34s down %8.1f ms%s   up %8.1f ms%s\n", round == 0 ? "first search" : "search again", down,
                     downOk ? "" : " (WRONG HIT)", up, upOk ? "" : " (WRONG HIT)");
     }
 

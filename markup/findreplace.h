@@ -25,19 +25,16 @@ qsizetype backward(QStringView text, const QString &what, qsizetype before, cons
 QList<qsizetype> all(QStringView text, const QString &what, const Options &options);
 bool isWordCharacter(QChar c);
 
-// The characters of a document, one for each cursor position (a paragraph
-// break is U+2029), read again only when the document has changed.
-class DocumentText
-{
-public:
-    const QString &of(const QTextDocument *document);
-
-private:
-    const QTextDocument *m_document = nullptr;
-    int m_revision = -1;
-    qsizetype m_characters = -1;
-    QString m_text;
-};
+// The same searches in a document, whose characters are counted as its
+// cursor positions (a paragraph break is U+2029). The document is read a
+// stretch at a time around the place searched, never copied whole.
+qsizetype forward(const QTextDocument *document, const QString &what, qsizetype from, const Options &options);
+qsizetype backward(const QTextDocument *document, const QString &what, qsizetype before, const Options &options);
+QList<qsizetype> all(const QTextDocument *document, const QString &what, const Options &options);
+// The characters of positions from..to (clamped to the text).
+QString textBetween(const QTextDocument *document, qsizetype from, qsizetype to);
+// How many characters the text has (the last paragraph break is not one).
+qsizetype textLength(const QTextDocument *document);
 
 } // namespace TextSearch
 

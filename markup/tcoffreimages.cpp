@@ -410,7 +410,7 @@ void TCoffreImages::FindDialog1Find()
     if (!m_find || m_find->findText().isEmpty())
         return;
     const QString what = m_find->findText();
-    const QString text = RichEditURL->document()->toRawText();
+    const QTextDocument *text = RichEditURL->document();
     const QTextCursor current = RichEditURL->textCursor();
     const bool down = m_find->down();
     const qsizetype start = down ? current.selectionEnd() : current.selectionStart();
@@ -418,7 +418,7 @@ void TCoffreImages::FindDialog1Find()
                                : TextSearch::backward(text, what, start, m_find->options());
     auto select = [&](qsizetype from, qsizetype length) {
         QTextCursor c(RichEditURL->document());
-        const qsizetype end = text.size();
+        const qsizetype end = TextSearch::textLength(text);
         c.setPosition(int(std::min(from, end)));
         c.setPosition(int(std::min(from + length, end)), QTextCursor::KeepAnchor);
         RichEditURL->setTextCursor(c);

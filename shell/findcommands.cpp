@@ -23,13 +23,6 @@ const QString kEndReachedReplacing = QStringLiteral(
 const QString kMessageTitle = QStringLiteral("Pastelmoirine");
 const QString kQuestionTitle = QStringLiteral("Information");
 
-// The board's characters, kept while the board does not change (F3 after F3).
-TextSearch::DocumentText &boardText()
-{
-    static TextSearch::DocumentText text;
-    return text;
-}
-
 void select(TRichEdit *board, qsizetype start, qsizetype length)
 {
     QTextCursor c = board->textCursor();
@@ -99,7 +92,7 @@ void TForm1::textSearch(const TextSearch::Options &options)
     // The find dialog holds the text and the direction, whoever asks.
     const FindReplaceDialog *find = searchDialog(false);
     const QString what = find->findText();
-    const QString &text = boardText().of(SuperTableau->document());
+    const QTextDocument *text = SuperTableau->document();
     const qsizetype selStart = SuperTableau->selStart();
     const bool down = find->down();
     const qsizetype start = down ? selStart + SuperTableau->selLength() : selStart;
@@ -134,7 +127,7 @@ void TForm1::ReplaceDialog1Replace()
         return;
     const QString what = ReplaceDialog1->findText();
     const TextSearch::Options options = ReplaceDialog1->options();
-    const QString &text = boardText().of(SuperTableau->document());
+    const QTextDocument *text = SuperTableau->document();
     const QTextCursor current = SuperTableau->textCursor();
     // The selected occurrence is the one replaced; otherwise the first one from
     // the character before the selection on.
@@ -165,12 +158,13 @@ void TForm1::nextOccurrence(qsizetype from)
     TextSearch::Options options = ReplaceDialog1->options();
     const bool wholeWord = options.wholeWord;
     options.wholeWord = false;
-    const QString &text = boardText().of(SuperTableau->document());
+    const QTextDocument *text = SuperTableau->document();
     const qsizetype hit = TextSearch::forward(text, what, from, options);
     if (hit >= 0 && wholeWord) {
-        const bool before = hit > 0 && TextSearch::isWordCharacter(text.at(hit - 1));
+        const bool before = hit > 0 && TextSearch::isWordCharacter(text->characterAt(int(hit - 1)));
         const qsizetype end = hit + what.size();
-        const bool after = end < text.size() && TextSearch::isWordCharacter(text.at(end));
+        const bool after =
+            end < TextSearch::textLength(text) && TextSearch::isWordCharacter(text->characterAt(int(end)));
         if (before || after) {
             // Inside a longer word: the caret goes past it, and the next replace goes on from there.
             select(SuperTableau, end, 0);
@@ -200,8 +194,7 @@ void TForm1::ReplaceDialog1ReplaceAll()
         return;
     const QString what = ReplaceDialog1->findText();
     const QString replacement = ReplaceDialog1->replaceText();
-    const QList<qsizetype> hits =
-        TextSearch::all(boardText().of(SuperTableau->document()), what, ReplaceDialog1->options());
+    const QList<qsizetype> hits = TextSearch::all(SuperTableau->document(), what, ReplaceDialog1->options());
     if (hits.isEmpty()) {
         Desktop::beep(Desktop::Beep::Asterisk);
         return;

@@ -332,6 +332,72 @@ private slots:
         QCOMPARE(TextSearch::all(u"aaaaa", QStringLiteral("aa"), none), (QList<qsizetype>{0, 2}));
         QCOMPARE(TextSearch::forward(u"x", QString(), 0, none), -1);
     }
+
+    // A document is searched a stretch at a time; each search must find what
+    // the same search finds in the document's whole text, also across the
+    // edges of the stretches, of paragraphs, of a table and of a picture.
+    void documentSearchesMatchTheWholeText_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::newRow("word") << "chat" << false << false;
+        QTest::newRow("whole word") << "chat" << true << false;
+        QTest::newRow("match case") << "CHAT" << false << true;
+        QTest::newRow("accent, whole word, match case") << "Été" << true << true;
+        QTest::newRow("overlapping") << "aa" << false << false;
+        QTest::newRow("across a paragraph break") << QStringLiteral("chat\u2029Été") << false << false;
+    }
+    void documentSearchesMatchTheWholeText()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        const TextSearch::Options options{matchCase, wholeWord};
+        for (bool table : {false, true}) {
+            QTextDocument document;
+            QTextCursor c(&document);
+            const QStringList pieces = {QStringLiteral("Un chat, des chats"),
+                                        QStringLiteral("CHAT"),
+                                        QStringLiteral("chat"),
+                                        QStringLiteral("Été été"),
+                                        QStringLiteral("aaaaa"),
+                                        QStringLiteral("_chat")};
+            for (int k = 0; document.characterCount() < 40000; ++k) {
+                // Some paragraphs start with a piece, for the occurrences across a break.
+                c.insertText((k % 17 == 0 ? QString() : QString(k % 17, QLatin1Char('x')) + QLatin1Char(' ')) +
+                             pieces.at(k % pieces.size()));
+                if (k % 7 == 0)
+                    c.insertBlock();
+                else
+                    c.insertText(QStringLiteral(" "));
+                if (k % 29 == 0)
+                    c.insertImage(QStringLiteral("chat.png"));
+                if (table && k % 500 == 0) {
+                    c.insertTable(2, 2);
+                    c.insertText(QStringLiteral("chat"));
+                    c.movePosition(QTextCursor::NextCell);
+                    c.insertText(QStringLiteral("Été"));
+                    c.movePosition(QTextCursor::End);
+                }
+            }
+            const QString text = document.toRawText();
+            QCOMPARE(TextSearch::textLength(&document), text.size());
+            QCOMPARE(TextSearch::textBetween(&document, 0, text.size()), text);
+            QCOMPARE(TextSearch::textBetween(&document, 4095, 9000), text.mid(4095, 9000 - 4095));
+            const QList<qsizetype> everywhere = TextSearch::all(text, what, options);
+            QVERIFY(!everywhere.isEmpty());
+            QCOMPARE(TextSearch::all(&document, what, options), everywhere);
+            for (qsizetype at = 0; at <= text.size(); at += 997) {
+                QCOMPARE(TextSearch::forward(&document, what, at, options),
+                         TextSearch::forward(text, what, at, options));
+                QCOMPARE(TextSearch::backward(&document, what, at, options),
+                         TextSearch::backward(text, what, at, options));
+            }
+            QCOMPARE(TextSearch::backward(&document, what, text.size(), options),
+                     TextSearch::backward(text, what, text.size(), options));
+        }
+    }
 };
 
 PM_TEST_MAIN(TestFindReplace)
