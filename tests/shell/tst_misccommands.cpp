@@ -3,6 +3,8 @@
 #include "controls/labelurl.h"
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
+#include "controls/wkgifanimator.h"
+#include "controls/wkgifimage.h"
 #include "platform/systemmemory.h"
 #include "shell/taboutbox.h"
 #include "shell/tform1.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -97,6 +100,13 @@ private slots:
             PM_VERIFY(box->PhysMem->text().endsWith(QStringLiteral(" Ko")));
             PM_VERIFY(QRegularExpression(QStringLiteral("^\\d{1,3} %$")).match(box->FreeRes->text()).hasMatch());
             PM_COMPARE(box->Bouton1->text(), QStringLiteral("OK"));
+            // The mascot moves in its rounded panel.
+            PM_COMPARE(box->Picture->Picture(), QStringLiteral(":/images/pstmy.gif"));
+            PM_VERIFY(box->Picture->Image() && box->Picture->Image()->Count() > 1);
+            PM_VERIFY(box->Picture->Animate());
+            PM_VERIFY(box->RbPanel1->isAncestorOf(box->Picture));
+            QSignalSpy frames(box->Picture, &TWkGIFAnimator::OnFrameChanged);
+            PM_VERIFY(frames.wait(5000));
             // The links are our own and open through the desktop.
             PM_VERIFY(box->lblSite->url().startsWith(QStringLiteral("https://")));
             PM_VERIFY(QUrl(box->lblSite->url()).host().endsWith(QStringLiteral(".example.org")));
