@@ -49,7 +49,16 @@ constexpr TSkinControlTypes skinControl(TSkinControlType t)
 }
 
 // Eleven switches from xoMDIScrollbar to xoFormScrollbar; the painters read them.
-enum TSkinOption { xoMDIScrollbar = 0, xoPreview = 1, xoToolbarBK = 2, xoFormScrollbar = 10 };
+enum TSkinOption {
+    xoMDIScrollbar = 0,
+    xoPreview = 1,
+    xoToolbarBK = 2,
+    xoToolbarButton = 3,
+    xoTransparent = 4,
+    xoNoFocusRect = 5,
+    xoParentBackGround = 6,
+    xoFormScrollbar = 10
+};
 using TSkinOptions = quint32;
 constexpr TSkinOptions skinOption(TSkinOption o)
 {

@@ -1,5 +1,6 @@
 #include "skinstyle.h"
 
+#include "skinbuttons.h"
 #include "skindata.h"
 #include "skindraw.h"
 #include "skinelements.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -125,6 +127,10 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
     if (qobject_cast<const QMenu *>(control))
         return has(data, xcPopupMenu) ? SkinKind::PopupMenu : SkinKind::None;
 
+    // A tool bar draws its own buttons.
+    if (qobject_cast<const QToolButton *>(control) && qobject_cast<const QToolBar *>(control->parentWidget()))
+        return has(data, xcToolbar) ? SkinKind::Toolbar : SkinKind::None;
+
     struct Row
     {
         bool matches;
@@ -222,6 +228,9 @@ void SkinStyle::polish(QWidget *widget)
     s.tabCloseBox = tag == SkinTags::TabCloseBox;
     s.hadHover = hadHover;
     s.focus = widget->hasFocus();
+    if (kind == SkinKind::Panel || kind == SkinKind::StatusBar ||
+        (kind == SkinKind::Toolbar && qobject_cast<QToolBar *>(widget)))
+        applyFaceColour(widget, s);
     m_states.insert(widget, s);
     widget->setAttribute(Qt::WA_Hover, true);
     widget->installEventFilter(this);
@@ -232,6 +241,13 @@ void SkinStyle::unpolish(QWidget *widget)
 {
     const auto it = m_states.constFind(widget);
     if (it != m_states.constEnd()) {
+        if (it->faceColour) {
+            widget->setAutoFillBackground(it->hadAutoFill);
+            if (it->hadOwnPalette)
+                widget->setPalette(it->savedPalette);
+            else
+                widget->setPalette(QPalette());
+        }
         widget->setAttribute(Qt::WA_Hover, it->hadHover);
         widget->removeEventFilter(this);
         disconnect(widget, &QObject::destroyed, this, nullptr);
@@ -282,6 +298,29 @@ bool SkinStyle::skinsMenus(const QWidget *widget, SkinKind kind) const
     return s && s->kind == kind && s->paintOn;
 }
 
+bool SkinStyle::skinsParent(const QWidget *widget, SkinKind kind) const
+{
+    return widget && skinsMenus(widget->parentWidget(), kind);
+}
+
+void SkinStyle::applyFaceColour(QWidget *widget, SkinControlState &s) const
+{
+    s.faceColour = true;
+    s.hadOwnPalette = widget->testAttribute(Qt::WA_SetPalette);
+    s.savedPalette = widget->palette();
+    s.hadAutoFill = widget->autoFillBackground();
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, m_data->colours().ButtonFace);
+    if (s.kind == SkinKind::StatusBar) {
+        const QColor text = SkinButtonPainter(*m_data, baseStyle(), this).statusTextColour();
+        if (text.isValid())
+            pal.setColor(QPalette::WindowText, text);
+    }
+    widget->setPalette(pal);
+    if (!(m_data->Options() & skinOption(xoParentBackGround)) || s.kind == SkinKind::StatusBar)
+        widget->setAutoFillBackground(true);
+}
+
 QColor SkinStyle::disabledMenuText() const
 {
     const TSkinColours &c = m_data->colours();
@@ -313,6 +352,16 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
 {
     if (element == PE_PanelMenuBar && skinsMenus(widget, SkinKind::MenuBar))
         return; // the items and the empty area draw the bar
+    if (element == PE_FrameStatusBarItem && skinsParent(widget, SkinKind::StatusBar)) {
+        // A framed panel draws its own bevel.
+        const auto *frame = qobject_cast<const QFrame *>(widget);
+        if (frame && frame->frameShape() != QFrame::NoFrame)
+            return;
+        QStyleOption lowered(*option);
+        lowered.state |= State_Sunken;
+        SkinButtonPainter(*m_data, baseStyle(), this).drawStatusPanel(lowered, *painter);
+        return;
+    }
     if ((element == PE_PanelMenu || element == PE_FrameMenu) && skinsMenus(widget, SkinKind::PopupMenu)) {
         const TDataSkinObject *back = m_data->content().MenuBackground.get();
         if (back && !back->Bitmap.isNull()) {
@@ -331,9 +380,69 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+bool SkinStyle::drawButtonControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    if (!m_data)
+        return false;
+    const SkinButtonPainter painter_(*m_data, baseStyle(), this);
+    const SkinControlState *s = state(widget);
+    const bool on = s && s->paintOn;
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    switch (element) {
+    case CE_PushButton:
+        return on && button && s->kind == SkinKind::Button && painter_.drawPushButton(*button, *painter, widget, *s);
+    case CE_CheckBox:
+        return on && button && s->kind == SkinKind::CheckBox &&
+               painter_.drawCheck(*button, *painter, widget, *s, false);
+    case CE_RadioButton:
+        return on && button && s->kind == SkinKind::RadioButton &&
+               painter_.drawCheck(*button, *painter, widget, *s, true);
+    case CE_SizeGrip:
+        return skinsParent(widget, SkinKind::StatusBar) && painter_.drawSizeGrip(*option, *painter);
+    case CE_ShapedFrame:
+        if (skinsParent(widget, SkinKind::StatusBar)) {
+            const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+            if (frame && frame->frameShape != QFrame::NoFrame && frame->frameShape != QFrame::HLine &&
+                frame->frameShape != QFrame::VLine)
+                return painter_.drawStatusPanel(*option, *painter);
+        }
+        return false;
+    case CE_ToolBar:
+        return on && s->kind == SkinKind::Toolbar && painter_.drawToolBarBackground(*option, *painter);
+    default:
+        return false;
+    }
+}
+
+void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    const SkinControlState *s = m_data ? state(widget) : nullptr;
+    if (s && s->paintOn) {
+        const SkinButtonPainter buttons(*m_data, baseStyle(), this);
+        if (control == CC_ToolButton) {
+            if (const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+                if (s->kind == SkinKind::SpeedButton && buttons.drawSpeedButton(*tool, *painter, widget, *s))
+                    return;
+                if (s->kind == SkinKind::Toolbar && buttons.drawToolBarButton(*tool, *painter, widget, *s))
+                    return;
+            }
+        } else if (control == CC_GroupBox && s->kind == SkinKind::GroupBox) {
+            if (const auto *group = qstyleoption_cast<const QStyleOptionGroupBox *>(option)) {
+                if (buttons.drawGroupBox(*group, *painter, widget))
+                    return;
+            }
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
 void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                             const QWidget *widget) const
 {
+    if (drawButtonControl(element, option, painter, widget))
+        return;
     switch (element) {
     case CE_MenuBarEmptyArea:
         if (skinsMenus(widget, SkinKind::MenuBar)) {
@@ -501,6 +610,21 @@ QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
 
 int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
+    if (m_data && widget) {
+        const bool radio = metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight ||
+                           metric == PM_RadioButtonLabelSpacing;
+        const bool check =
+            metric == PM_IndicatorWidth || metric == PM_IndicatorHeight || metric == PM_CheckBoxLabelSpacing;
+        if ((radio && skinsMenus(widget, SkinKind::RadioButton)) || (check && skinsMenus(widget, SkinKind::CheckBox))) {
+            const QSize box = SkinButtonPainter(*m_data, baseStyle(), this).indicatorSize(radio);
+            if (!box.isEmpty()) {
+                if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing)
+                    return 2;
+                const bool width = metric == PM_IndicatorWidth || metric == PM_ExclusiveIndicatorWidth;
+                return width ? box.width() : box.height();
+            }
+        }
+    }
     if (metric == PM_MenuPanelWidth && m_data && m_data->content().MenuBackground &&
         (has(m_data, xcPopupMenu) && (!widget || skinsMenus(widget, SkinKind::PopupMenu))))
         return MenuFrame;

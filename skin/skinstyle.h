@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 
@@ -57,6 +58,12 @@ struct SkinControlState
     bool parentBackground = false; // tag 5555
     bool tabCloseBox = false;      // tag 7777
     bool hadHover = false;         // WA_Hover before polishing
+    // Panels, tool bars and status bars take the skin's face colour and fill
+    // their background; what they had comes back when the skin goes.
+    bool faceColour = false;
+    bool hadOwnPalette = false;
+    bool hadAutoFill = false;
+    QPalette savedPalette;
 };
 
 // The style of the program while the skin is on: Fusion underneath, the menu
@@ -85,6 +92,8 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                            const QWidget *widget) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
@@ -104,6 +113,12 @@ protected:
 
 private:
     bool skinsMenus(const QWidget *widget, SkinKind kind) const;
+    // The skinned parent of a part that has no painter of its own (a status
+    // bar's panels and size grip).
+    bool skinsParent(const QWidget *widget, SkinKind kind) const;
+    void applyFaceColour(QWidget *widget, SkinControlState &s) const;
+    bool drawButtonControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                           const QWidget *widget) const;
     void drawMenuBarBackground(QPainter *p, const QRect &barRect, const QRect &clip, bool active) const;
     void drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, const QWidget *widget) const;
 

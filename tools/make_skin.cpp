@@ -253,10 +253,13 @@ QByteArray makeSkin(const Theme &t)
     }
 
     s.add("button.bmp", strip(5, 24, 22, false, [&](QPainter &p, QRect r, int f) { face(p, r, f, t); }));
+    // Four looks (normal, hot, pressed, disabled) of an empty box, then of a
+    // checked one, then, for check boxes, of a partly checked one.
     auto box = [&](bool radio) {
-        return strip(8, 13, 13, false, [&, radio](QPainter &p, QRect r, int f) {
+        return strip(radio ? 8 : 12, 13, 13, false, [&, radio](QPainter &p, QRect r, int f) {
             const int state = (f - 1) % 4 + 1;
-            const bool checked = f > 4;
+            const bool checked = f > 4 && f <= 8;
+            const bool mixed = f > 8;
             const QRectF b = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
             p.setRenderHint(QPainter::Antialiasing, true);
             QColor fill = state == 4   ? t.face
@@ -279,6 +282,11 @@ QByteArray makeSkin(const Theme &t)
                     p.drawPolyline(QPolygonF() << QPointF(3, 6.5) + r.topLeft() << QPointF(5.5, 9) + r.topLeft()
                                                << QPointF(10, 3.5) + r.topLeft());
                 }
+            }
+            if (mixed) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(state == 4 ? t.dark.lighter(150) : t.base.darker(130));
+                p.drawRect(QRectF(3, 5.5, 7, 2).translated(r.topLeft()));
             }
             p.setBrush(Qt::NoBrush);
             p.setRenderHint(QPainter::Antialiasing, false);
@@ -585,7 +593,7 @@ QByteArray makeSkin(const Theme &t)
     s.line("Tile=0");
     s.line("CheckButton=check.bmp");
     s.line("RadioButton=radio.bmp");
-    s.line("CheckButtonFrame=8");
+    s.line("CheckButtonFrame=12");
     s.line("RadioButtonFrame=8");
     s.line("NormalColour2=" + rgb(t.text));
     s.line("MouseOverColour2=" + rgb(t.base.darker(150)));

@@ -35,6 +35,22 @@ inline QRgb menuItemColour(int frame)
 }
 
 inline constexpr QRgb MenuBackColour = 0xF00000;
+
+// The controls' elements: push buttons (5 frames, a magenta corner, margins of 3), check boxes
+// and radio buttons (13 x 13 boxes), status-bar panels (3 frames) and the extra images (5 frames).
+inline constexpr int CheckBoxSize = 13;
+inline constexpr int ExtraSize = 12;
+enum class Coded { Button = 10, Check = 20, Radio = 30, StatusEdge = 40, Extra = 50 };
+inline QRgb codedColour(Coded element, int frame)
+{
+    return qRgb(240, int(element), frame) & 0xFFFFFF;
+}
+inline constexpr QRgb ButtonFaceColour = 0x0A141E;
+inline constexpr QRgb ButtonShadowColour = 0x040506;
+inline constexpr QRgb NormalTextColour = 0x00C800;
+inline constexpr QRgb HotTextColour = 0x00C8C8;
+inline constexpr QRgb PressedTextColour = 0xC8C800;
+inline constexpr QRgb StatusTextColour = 0x960000;
 inline constexpr QRgb ButtonHilightColour = 0x010203;
 
 inline QByteArray bmp(const QImage &image)
@@ -58,7 +74,36 @@ inline QImage frames(int count, int w, int h, bool stacked, const std::function<
     return img;
 }
 
-inline QByteArray codedSkin()
+// The elements of the controls; `checkFrames` check-box frames (4 or 12).
+inline void addCodedControls(QList<SkinArchive::Member> &members, QByteArray &ini, int checkFrames)
+{
+    QImage button = frames(5, 20, 20, false, [](int f) { return codedColour(Coded::Button, f); });
+    for (int f = 0; f < 5; ++f)
+        button.setPixel(f * 20, 0, 0xFF00FF);
+    members << SkinArchive::Member{QStringLiteral("button.bmp"), bmp(button)};
+    members << SkinArchive::Member{QStringLiteral("check.bmp"),
+                                   bmp(frames(checkFrames, CheckBoxSize, CheckBoxSize, false,
+                                              [](int f) { return codedColour(Coded::Check, f); }))};
+    members << SkinArchive::Member{
+        QStringLiteral("radio.bmp"),
+        bmp(frames(4, CheckBoxSize, CheckBoxSize, false, [](int f) { return codedColour(Coded::Radio, f); }))};
+    members << SkinArchive::Member{QStringLiteral("edges.bmp"), bmp(frames(3, 10, 10, false, [](int f) {
+                                       return codedColour(Coded::StatusEdge, f);
+                                   }))};
+    members << SkinArchive::Member{QStringLiteral("extra.bmp"), bmp(frames(5, ExtraSize, ExtraSize, false, [](int f) {
+                                       return codedColour(Coded::Extra, f);
+                                   }))};
+    ini += "[Buttons]\r\nBitmap=button.bmp\r\nLeftWidth=3\r\nTopHeight=3\r\nRightWidth=3\r\nBottomHeight=3\r\n"
+           "Trans=1\r\nTile=0\r\nCheckButton=check.bmp\r\nRadioButton=radio.bmp\r\nCheckButtonFrame=" +
+           QByteArray::number(checkFrames) +
+           "\r\nRadioButtonFrame=4\r\nNormalColour2=0 200 0\r\nMouseOverColour2=0 200 200\r\n"
+           "PressedColour2=200 200 0\r\n"
+           "[StatusBarEdges]\r\nImage=edges.bmp\r\nLeftWidth=2\r\nTopHeight=2\r\nRightWidth=2\r\nBottomHeight=2\r\n"
+           "NormalColour2=150 0 0\r\n"
+           "[ExtraImages]\r\nImage=extra.bmp\r\n";
+}
+
+inline QByteArray codedSkin(int checkFrames = 4)
 {
     QList<SkinArchive::Member> members;
     members << SkinArchive::Member{QStringLiteral("left.bmp"),
@@ -111,6 +156,7 @@ inline QByteArray codedSkin()
            "Trans=0\r\nTile=0\r\n"
            "[MenuBackground]\r\nImage=menuback.bmp\r\nTrans=0\r\nTile=0\r\n";
     ini += "[BUTTON.SYSMENU]\r\nAction=3\r\nAlign=0\r\nXcoord=2\r\nYcoord=2\r\nVisibility=0\r\n";
+    addCodedControls(members, ini, checkFrames);
     members.prepend({QStringLiteral("skin.ini"), ini});
     return SkinArchive::pack(20000, members);
 }
