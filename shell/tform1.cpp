@@ -105,6 +105,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     setUpRecentFiles();
     setUpNoteStrip();
     setUpImages();
+    setUpPrinting();
     // Once the images are in place, a caption takes the room of its text and
     // a narrow margin, so that the whole row fits the window's default width.
     for (QToolButton *button : PanelOutils->findChildren<QToolButton *>()) {

@@ -28,6 +28,7 @@ class TPngImageList;
 class TLignJaune;
 class TRichEdit;
 class TTipOfDay;
+class TWkPageSetupDialog;
 class TUpdateVersion;
 namespace VersionFile {
 struct Content;
@@ -213,6 +214,10 @@ public:
 
     // The board's context menu.
     QMenu *PopupMenu1 = nullptr;
+    // The page setup, and the board's page rectangle for its printing in
+    // printer pixels (empty: the printer's whole printable area).
+    TWkPageSetupDialog *PageSetupDialog1 = nullptr;
+    QRect PageRect;
 
     // --- Update check and tip of the day (updatecheck.cpp) ---
     // The update service's base address ([CONFIG] UpdateURL); empty when
@@ -336,6 +341,11 @@ public slots:
     void PanelPastmo();
     // The board to a PDF file (pdfcommand.cpp).
     void btnPDFClick();
+    // Printing (printcommands.cpp): the preview window, the page setup, and
+    // the board printed inside PageRect after the print dialog.
+    void PreviewClick();
+    void mmMisePageClick();
+    void Printage();
 
     // Opens the image-link chest unless it is open already; its commands stay
     // disabled while it is (creationhyperliens.cpp).
@@ -438,6 +448,7 @@ private:
     // Opens link n (1 to 3) of the settings, or says why not.
     void launchLink(int n);
     void setUpImages();
+    void setUpPrinting();
 
     // editcommands.cpp
     enum class Transform { Upper, Lower, Reverse, Crypt, Decrypt };

@@ -29,7 +29,8 @@ inline QByteArray run(const QString &program, const QStringList &args, int *exit
 inline QString info(const QString &pdf, const QString &field)
 {
     const QString out = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
-    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(field) + QStringLiteral(":\\s*(.*)$"),
+    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(field) +
+                                    QStringLiteral(":[ \\t]*(.*)$"),
                                 QRegularExpression::MultilineOption);
     return re.match(out).captured(1).trimmed();
 }

@@ -1,0 +1,316 @@
+#include "print/tpreview.h"
+
+#include "controls/pngimagelist.h"
+#include "controls/richedit.h"
+#include "platform/desktop.h"
+#include "platform/documentfile.h"
+#include "print/paperpreview.h"
+#include "print/pdfsave.h"
+#include "print/printdialog.h"
+#include "print/printpreview.h"
+#include "print/thumbnailpreview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString PreviewCaption = QStringLiteral(" - Aperçu avant impression ");
+const QString CreatingPages = QStringLiteral(" - Création pages...");
+const QString PreparingPrint = QStringLiteral(" - Préparation de l'impression...");
+const QString PrintProgressFormat = QStringLiteral("%1 - Impression page %2 sur %3 (%%4 effectué)...");
+const QString HelpTitle = QStringLiteral("Pastelmoirine et son aperçu avant impression...");
+const QString HelpText = QStringLiteral("  RACCOURCIS\r\n\r\n"
+                                        "- Flèche pointant vers la droite  = augmentation zoom.\r\n"
+                                        "- Flèche pointant vers la gauche = diminution zoom.\r\n\r\n"
+                                        "Après avoir cliqué sur une vignette à gauche :\r\n"
+                                        "- Flèche pointant vers le bas  = page suivante.\r\n"
+                                        "- Flèche pointant vers le haut = page précédente.");
+const QString NoPrinter = QStringLiteral("Aucune imprimante n'est installée.");
+
+// Events go on while pages are made or printed, but no key or click: the
+// board must not change under its layout, nor the window close during it.
+void pumpMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The board is read-only and white while its pages are drawn, and gets its
+// colour and editing back however the drawing ends.
+class BoardDuringLayout
+{
+public:
+    BoardDuringLayout(TRichEdit *board, QLabel *memory) : m_board(board), m_memory(memory)
+    {
+        if (!m_board)
+            return;
+        QPalette palette = m_memory->palette();
+        palette.setColor(QPalette::Window, m_board->color());
+        m_memory->setPalette(palette);
+        m_readOnly = m_board->isReadOnly();
+        m_board->setReadOnly(true);
+        m_board->setColor(Qt::white);
+    }
+    ~BoardDuringLayout()
+    {
+        if (!m_board)
+            return;
+        m_board->setColor(m_memory->palette().color(QPalette::Window));
+        m_board->setReadOnly(m_readOnly);
+    }
+    BoardDuringLayout(const BoardDuringLayout &) = delete;
+    BoardDuringLayout &operator=(const BoardDuringLayout &) = delete;
+
+private:
+    QPointer<TRichEdit> m_board;
+    QLabel *m_memory;
+    bool m_readOnly = false;
+};
+
+} // namespace
+
+TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngImageList *images, QWidget *parent)
+    : QDialog(parent), m_board(board), m_temporaryFile(temporaryFile)
+{
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    RichEdit = new TRichEdit(this);
+    RichEdit->setObjectName(QStringLiteral("RichEdit"));
+    RichEdit->hide();
+    lblMemColor = new QLabel(this);
+    lblMemColor->setObjectName(QStringLiteral("lblMemColor"));
+    lblMemColor->hide();
+
+    QFont tabs(QStringLiteral("Arial"));
+    tabs.setPixelSize(19);
+    tabs.setBold(true);
+    PageNavigator->setFont(tabs);
+    PageNavigator->setExpanding(false);
+    PageNavigator->setUsesScrollButtons(true);
+    ThumbnailPreview->setPrintPreview(PrintPreview);
+    TPaperPreviewOptions thumbnailPaper;
+    thumbnailPaper.Assign(*ThumbnailPreview->PaperView());
+    thumbnailPaper.setShadowWidth(1);
+    ThumbnailPreview->setPaperView(thumbnailPaper);
+    PrintPreview->setScrollMargins(10, 10);
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(11);
+    PrintPreview->setFont(small);
+    TPaperPreviewOptions paper;
+    paper.Assign(*PrintPreview->PaperView());
+    paper.setBorderColor(QColor(0, 0, 128));
+    paper.setShadowWidth(4);
+    PrintPreview->setPaperView(paper);
+    PrintPreview->setPrintableAreaColor(Qt::black);
+    PrintPreview->PrintJobTitle = QStringLiteral("TPrintPreview Sample Print");
+    PrintPreview->UsePrinterOptions = true;
+    if (images)
+        images->applyTo(this);
+
+    connect(PageNavigator, &QTabBar::currentChanged, this, &TPreView::PageNavigatorChange);
+    connect(PrintPreview, &TPrintPreview::OnChange, this, &TPreView::PrintPreviewChange);
+    connect(PrintPreview, &TPrintPreview::OnBeginDoc, this, &TPreView::PrintPreviewBeginDoc);
+    connect(PrintPreview, &TPrintPreview::OnEndDoc, this, &TPreView::PrintPreviewEndDoc);
+    // Pages that could not all be made end as made pages do.
+    connect(PrintPreview, &TPrintPreview::OnAbort, this, [this] {
+        if (PrintPreview->State() == psCreating)
+            PrintPreviewEndDoc();
+    });
+    connect(PrintPreview, &TPrintPreview::OnBeforePrint, this, &TPreView::PrintPreviewBeforePrint);
+    connect(PrintPreview, &TPrintPreview::OnAfterPrint, this, &TPreView::PrintPreviewAfterPrint);
+    connect(PrintPreview, &TPrintPreview::OnPrintProgress, this, &TPreView::PrintPreviewPrintProgress);
+    connect(PrintPreview, &TPrintPreview::OnError, this, &TPreView::printError);
+
+    // Left and Right zoom, whichever part of the window has the keyboard.
+    for (const auto &[key, name] : {std::pair{Qt::Key_Left, "zoomOutKey"}, std::pair{Qt::Key_Right, "zoomInKey"}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setObjectName(QLatin1String(name));
+        connect(shortcut, &QShortcut::activated, this, [this, key] { FormKeyDown(key); });
+    }
+
+    // Centred on the screen, whatever window opened it.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    FormCreate();
+}
+
+TPreView::~TPreView()
+{
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+QString TPreView::baseCaption() const
+{
+    return QCoreApplication::applicationName() + PreviewCaption;
+}
+
+void TPreView::FormCreate()
+{
+    PrintPreview->setZoomState(zsZoomToFit);
+    // The pages come from the board itself; this copy is the board as saved.
+    if (!m_temporaryFile.isEmpty()) {
+        QFile file(m_temporaryFile);
+        const bool rtf = file.open(QIODevice::ReadOnly) && file.read(5) == "{\\rtf";
+        file.close();
+        DocumentFile::load(m_temporaryFile, rtf ? DocumentFile::Kind::Rtf : DocumentFile::Kind::PlainText,
+                           RichEdit->document());
+    }
+    RenderRichEdit();
+}
+
+void TPreView::RenderRichEdit()
+{
+    if (!m_board)
+        return;
+    BoardDuringLayout guard(m_board, lblMemColor);
+    PrintPreview->setUnits(mmHiMetric);
+    if (!PrintPreview->BeginDoc())
+        return;
+    struct EndDocument
+    {
+        TPrintPreview *preview;
+        ~EndDocument() { preview->EndDoc(); }
+    } end{PrintPreview};
+    const QRect rect(QPoint(PageMargin, PageMargin),
+                     QSize(PrintPreview->PaperWidth() - 2 * PageMargin, PrintPreview->PaperHeight() - 2 * PageMargin));
+    int offset = 0;
+    while (offset >= 0 && m_board) {
+        if (PrintPreview->PaintRichText(rect, m_board->document(), m_board->fontColor(), 1, &offset) == 0)
+            break;
+        pumpMessages();
+        if (offset >= 0 && !PrintPreview->NewPage())
+            break;
+    }
+}
+
+void TPreView::PageNavigatorChange(int NewTab)
+{
+    if (NewTab >= 0)
+        PrintPreview->setCurrentPage(NewTab + 1);
+}
+
+void TPreView::PrintPreviewChange()
+{
+    {
+        const QSignalBlocker block(PageNavigator);
+        while (PageNavigator->count() < PrintPreview->TotalPages())
+            PageNavigator->addTab(QString::number(PageNavigator->count() + 1));
+        while (PageNavigator->count() > PrintPreview->TotalPages())
+            PageNavigator->removeTab(PageNavigator->count() - 1);
+        PageNavigator->setCurrentIndex(PrintPreview->CurrentPage() - 1);
+    }
+    if (PrintPreview->State() == psReady)
+        enablePrintConfig();
+    else
+        pumpMessages();
+}
+
+void TPreView::enablePrintConfig()
+{
+    btnPrintConfig->setEnabled(PrintPreview->PrinterInstalled() && PrintPreview->TotalPages() > 0);
+}
+
+void TPreView::PrintPreviewBeginDoc()
+{
+    setWindowTitle(baseCaption() + CreatingPages);
+    btnPrintConfig->setEnabled(false);
+}
+
+void TPreView::PrintPreviewEndDoc()
+{
+    setWindowTitle(baseCaption());
+    enablePrintConfig();
+}
+
+void TPreView::PrintPreviewBeforePrint()
+{
+    if (!m_waitCursor)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
+    setWindowTitle(baseCaption() + PreparingPrint);
+    btnPrintConfig->setEnabled(false);
+}
+
+void TPreView::PrintPreviewAfterPrint()
+{
+    setWindowTitle(baseCaption());
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+    m_waitCursor = false;
+    enablePrintConfig();
+}
+
+void TPreView::PrintPreviewPrintProgress(int PageNo, int Progress, bool &AbortIt)
+{
+    Q_UNUSED(AbortIt)
+    setWindowTitle(PrintProgressFormat.arg(QCoreApplication::applicationName())
+                       .arg(PageNo)
+                       .arg(PrintPreview->TotalPages())
+                       .arg(Progress));
+    repaint();
+}
+
+void TPreView::btnZoomNotClick()
+{
+    PrintPreview->setZoomState(zsZoomToHeight);
+}
+
+void TPreView::btnZoomPlusClick()
+{
+    PrintPreview->setZoom(PrintPreview->Zoom() + PrintPreview->ZoomStep());
+}
+
+void TPreView::btnZoomOutClick()
+{
+    PrintPreview->setZoom(PrintPreview->Zoom() - PrintPreview->ZoomStep());
+}
+
+void TPreView::btnPDFClick()
+{
+    if (m_board)
+        PdfSave::exportBoard(this, m_board, m_temporaryFile, PdfFolder);
+}
+
+void TPreView::btnPrintConfigClick()
+{
+    if (PrintPreview->State() == psReady && PrintDialog::run(this, QStringLiteral("PrinterSetupDialog")))
+        PrintPreview->Print();
+}
+
+void TPreView::btnPrintDirectClick()
+{
+    if (!PrintPreview->PrinterInstalled()) {
+        printError(NoPrinter);
+        return;
+    }
+    PrintPreview->Print();
+}
+
+void TPreView::btnAidePreviewClick()
+{
+    Desktop::messageBox(this, HelpText, HelpTitle, Desktop::Buttons::Ok, Desktop::Icon::Information);
+}
+
+void TPreView::printError(const QString &message)
+{
+    Desktop::messageBox(this, message, HelpTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
+}
+
+void TPreView::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Left)
+        btnZoomOutClick();
+    else if (key == Qt::Key_Right)
+        btnZoomPlusClick();
+}

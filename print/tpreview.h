@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui_tpreview.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class TPngImageList;
+class TRichEdit;
+
+// The print preview of the board, modal: on creation it lays the board's own
+// text out in pages (7 mm margins, in hundredths of a millimetre) and shows
+// them with their thumbnails and one tab per page; it zooms, prints, and
+// writes the board to a PDF file.
+class TPreView : public QDialog, public Ui::TPreView
+{
+    Q_OBJECT
+public:
+    // board: the main window's board, laid out and given back as it was;
+    // temporaryFile: the board as just saved, for the PDF; images: the
+    // toolbar's pictures (the buttons keep short captions without them).
+    TPreView(TRichEdit *board, const QString &temporaryFile, const TPngImageList *images, QWidget *parent = nullptr);
+    ~TPreView() override;
+
+    // Hidden: the board as saved in the temporary file, and the board's
+    // colour kept while its pages are drawn on white.
+    TRichEdit *RichEdit = nullptr;
+    QLabel *lblMemColor = nullptr;
+    // The folder the PDF dialog opens in.
+    QString PdfFolder;
+
+    // The margin of every page side, in hundredths of a millimetre.
+    static constexpr int PageMargin = 700;
+
+public slots:
+    void FormCreate();
+    void RenderRichEdit();
+    void PageNavigatorChange(int NewTab);
+    void PrintPreviewChange();
+    void PrintPreviewBeginDoc();
+    void PrintPreviewEndDoc();
+    void PrintPreviewBeforePrint();
+    void PrintPreviewAfterPrint();
+    void PrintPreviewPrintProgress(int PageNo, int Progress, bool &AbortIt);
+    void btnZoomNotClick();
+    void btnZoomPlusClick();
+    void btnZoomOutClick();
+    void btnPDFClick();
+    void btnPrintConfigClick();
+    void btnPrintDirectClick();
+    void btnAidePreviewClick();
+
+protected:
+    // Left and Right zoom, whichever part of the window has the keyboard.
+    void FormKeyDown(int key);
+
+private:
+    void enablePrintConfig();
+    void printError(const QString &message);
+    QString baseCaption() const;
+
+    QPointer<TRichEdit> m_board;
+    QString m_temporaryFile;
+    bool m_waitCursor = false;
+};

@@ -1,0 +1,75 @@
+#include "shell/tform1.h"
+
+#include "controls/richedit.h"
+#include "platform/desktop.h"
+#include "platform/printer.h"
+#include "print/boardprinting.h"
+#include "print/printdialog.h"
+#include "print/tpreview.h"
+#include "print/wkpagesetup.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString PrintTitle = QStringLiteral("Pastelmoirine et l'impression...");
+const QString NoPrinter = QStringLiteral("Aucune imprimante n'est installée.");
+const QString PrintFailed = QStringLiteral("L'impression n'a pas pu se faire.");
+const QString MarginsOutsidePrinter = QStringLiteral("Ces marges sortent de ce que l'imprimante « %1 » peut imprimer : "
+                                                     "les marges de l'impression restent celles d'avant.");
+
+} // namespace
+
+void TForm1::setUpPrinting()
+{
+    PageSetupDialog1 = new TWkPageSetupDialog(this);
+    PageSetupDialog1->setObjectName(QStringLiteral("PageSetupDialog1"));
+    PageSetupDialog1->Margin().setValues(QMargins(1200, 2500, 1500, 2500));
+}
+
+void TForm1::PreviewClick()
+{
+    const QString temporary = writeTemporaryFile();
+    if (temporary.isEmpty())
+        return;
+    TPreView PreView(SuperTableau, temporary, PngImageList1, this);
+    PreView.PdfFolder = OpenDialog1.FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1.FileName).absolutePath();
+    PreView.exec();
+}
+
+void TForm1::mmMisePageClick()
+{
+    if (!PageSetupDialog1->Execute(this))
+        return;
+    const PrinterDevice *printer = Printers::current();
+    // Without a printer there is nothing to print inside the margins yet.
+    if (!printer)
+        return;
+    const std::optional<QRect> rect =
+        BoardPrinting::pageRectFromMargins(PageSetupDialog1->Margin().margins(), printer->physicalOffset(),
+                                           printer->logPixelsX(), printer->logPixelsY(), printer->printableSize());
+    if (!rect) {
+        Desktop::messageBox(this, MarginsOutsidePrinter.arg(printer->name()), PrintTitle, Desktop::Buttons::Ok,
+                            Desktop::Icon::Warning);
+        return;
+    }
+    PageRect = *rect;
+}
+
+void TForm1::Printage()
+{
+    if (SuperTableau->document()->isEmpty())
+        return;
+    if (!Printers::installed()) {
+        Desktop::messageBox(this, NoPrinter, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
+        return;
+    }
+    if (!PrintDialog::run(this, QStringLiteral("PrintDialog1")))
+        return;
+    PrinterDevice *printer = Printers::current();
+    if (!BoardPrinting::print(printer, SuperTableau->document(), SuperTableau->fontColor(), PageRect, QString())) {
+        const QString why = printer ? printer->errorString() : QString();
+        Desktop::messageBox(this, why.isEmpty() ? PrintFailed : why, PrintTitle, Desktop::Buttons::Ok,
+                            Desktop::Icon::Error);
+    }
+}

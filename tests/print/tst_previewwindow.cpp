@@ -1,0 +1,391 @@
+#include "filedialogs.h"
+#include "pdftools.h"
+#include "testenv.h"
+
+#include "controls/pngimagelist.h"
+#include "controls/richedit.h"
+#include "platform/printer.h"
+#include "print/printpreview.h"
+#include "print/thumbnailpreview.h"
+#include "print/tpreview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString Base = QStringLiteral("Pastelmoirine - Aperçu avant impression ");
+
+// Lines enough for pages pages of the board's font on A4 with 7 mm margins.
+QString linesFor(int pages)
+{
+    QStringList lines;
+    for (int i = 1; i <= pages * 50; ++i)
+        lines << QStringLiteral("Ligne %1 du message.").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList tabTexts(const QTabBar *bar)
+{
+    QStringList out;
+    for (int i = 0; i < bar->count(); ++i)
+        out << bar->tabText(i);
+    return out;
+}
+
+} // namespace
+
+// The preview window on a board of its own: its pages, tabs, captions, keys,
+// printing to the fake printer and its PDF.
+class TestPreviewWindow : public QObject
+{
+    Q_OBJECT
+
+    QString m_output;
+    QString m_temporary;
+    std::unique_ptr<QWidget> m_host;
+    TRichEdit *m_board = nullptr;
+
+    // The board holds text, saved to the temporary file as the main window does.
+    void setBoard(const QString &text)
+    {
+        m_board->setPlainText(text);
+        QVERIFY(TestEnv::writeFile(m_temporary, text.toUtf8()));
+    }
+
+    std::unique_ptr<TPreView> open(const TPngImageList *images = nullptr)
+    {
+        auto preview = std::make_unique<TPreView>(m_board, m_temporary, images, m_host.get());
+        preview->PdfFolder = TestEnv::root();
+        return preview;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("CUPS_SERVER", "127.0.0.1:9");
+        m_output = TestEnv::root() + QStringLiteral("/printed.pdf");
+        m_temporary = TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.tmp");
+    }
+
+    void init()
+    {
+        QFile::remove(m_output);
+        qputenv(Printers::FakePrinterVariable, QFile::encodeName(m_output));
+        PrinterDevice *printer = Printers::current();
+        QVERIFY(printer);
+        PrinterDeviceMode mode;
+        mode.Fields = PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmFormName;
+        mode.PaperSize = 9;
+        mode.FormName = QStringLiteral("A4");
+        printer->setDeviceMode(mode);
+        m_host = std::make_unique<QWidget>();
+        m_board = new TRichEdit(m_host.get());
+        m_board->setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        m_board->setColor(QColor(255, 240, 220));
+        TestEnv::desktop().boxes.clear();
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        m_board = nullptr;
+    }
+
+    void oneCharacter_data()
+    {
+        QTest::addColumn<bool>("printer");
+        QTest::newRow("with a printer") << true;
+        QTest::newRow("without a printer") << false;
+    }
+
+    void oneCharacter()
+    {
+        QFETCH(bool, printer);
+        if (!printer)
+            qunsetenv(Printers::FakePrinterVariable);
+        setBoard(QStringLiteral("x"));
+        auto preview = open();
+        QCOMPARE(preview->objectName(), QStringLiteral("PreView"));
+        QCOMPARE(preview->PrintPreview->TotalPages(), 1);
+        QCOMPARE(tabTexts(preview->PageNavigator), QStringList{QStringLiteral("1")});
+        QCOMPARE(preview->PageNavigator->currentIndex(), 0);
+        QCOMPARE(preview->windowTitle(), Base);
+        QCOMPARE(preview->btnPrintConfig->isEnabled(), printer);
+        QCOMPARE(preview->PrintPreview->ZoomState(), zsZoomToFit);
+        QCOMPARE(preview->PrintPreview->Units(), mmHiMetric);
+        // The hidden copy holds the board as saved.
+        QCOMPARE(preview->RichEdit->toPlainText(), QStringLiteral("x"));
+        QVERIFY(preview->RichEdit->isHidden());
+    }
+
+    void pagesAndTabs()
+    {
+        setBoard(linesFor(3));
+        auto preview = open();
+        const int pages = preview->PrintPreview->TotalPages();
+        QCOMPARE(pages, 3);
+        QCOMPARE(tabTexts(preview->PageNavigator),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        QCOMPARE(preview->ThumbnailPreview->model()->rowCount(), 3);
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+        // A tab shows its page; a page shown selects its tab.
+        QTest::mouseClick(preview->PageNavigator, Qt::LeftButton, {}, preview->PageNavigator->tabRect(2).center());
+        QCOMPARE(preview->PrintPreview->CurrentPage(), 3);
+        preview->PrintPreview->setCurrentPage(2);
+        QCOMPARE(preview->PageNavigator->currentIndex(), 1);
+        // Down in the thumbnails goes to the next page.
+        preview->ThumbnailPreview->setFocus();
+        QTest::mouseClick(
+            preview->ThumbnailPreview->viewport(), Qt::LeftButton, {},
+            preview->ThumbnailPreview->visualRect(preview->ThumbnailPreview->model()->index(0, 0)).center());
+        QCOMPARE(preview->PrintPreview->CurrentPage(), 1);
+        QTest::keyClick(preview->ThumbnailPreview, Qt::Key_Down);
+        QCOMPARE(preview->PrintPreview->CurrentPage(), 2);
+        QCOMPARE(preview->PageNavigator->currentIndex(), 1);
+    }
+
+    void captionsAndBoardDuringLayout()
+    {
+        setBoard(linesFor(2));
+        auto preview = open();
+        QCOMPARE(preview->windowTitle(), Base);
+        QStringList captions;
+        QList<QColor> colours;
+        QList<bool> readOnly;
+        connect(preview->PrintPreview, &TPrintPreview::OnNewPage, this, [&] {
+            captions << preview->windowTitle();
+            colours << m_board->color();
+            readOnly << m_board->isReadOnly();
+            // Keys that reach the board meanwhile change nothing.
+            QTest::keyClicks(m_board, QStringLiteral("zz"));
+        });
+        preview->RenderRichEdit();
+        QCOMPARE(captions.size(), 2);
+        for (const QString &caption : captions)
+            QCOMPARE(caption, Base + QStringLiteral(" - Création pages..."));
+        QCOMPARE(colours, QList<QColor>({Qt::white, Qt::white}));
+        QCOMPARE(readOnly, QList<bool>({true, true}));
+        QCOMPARE(preview->windowTitle(), Base);
+        QCOMPARE(m_board->color(), QColor(255, 240, 220));
+        QVERIFY(!m_board->isReadOnly());
+        QCOMPARE(m_board->toPlainText(), linesFor(2));
+        QCOMPARE(preview->PrintPreview->TotalPages(), 2);
+    }
+
+    void failedLayoutGivesTheBoardBack()
+    {
+        // More pages than the store keeps in memory, and nowhere to put the others.
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(TestEnv::root() + QStringLiteral("/nowhere")));
+        setBoard(linesFor(14));
+        m_board->setReadOnly(false);
+        auto preview = open();
+        qputenv("TMPDIR", tmp);
+        QCOMPARE(m_board->color(), QColor(255, 240, 220));
+        QVERIFY(!m_board->isReadOnly());
+        QCOMPARE(preview->PrintPreview->State(), psReady);
+        QCOMPARE(preview->PrintPreview->TotalPages(), 0);
+        QCOMPARE(preview->PageNavigator->count(), 0);
+        QCOMPARE(preview->windowTitle(), Base);
+        QVERIFY(!preview->btnPrintConfig->isEnabled());
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
+        QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("Impossible de créer")),
+                 qPrintable(TestEnv::desktop().boxes.first().text));
+    }
+
+    void readOnlyBoardStaysReadOnly()
+    {
+        setBoard(QStringLiteral("lecture seule"));
+        m_board->setReadOnly(true);
+        auto preview = open();
+        QVERIFY(m_board->isReadOnly());
+    }
+
+    void keysAndZoomButtons()
+    {
+        setBoard(linesFor(2));
+        auto preview = open();
+        preview->show();
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview.get()));
+        TPrintPreview *pp = preview->PrintPreview;
+        const int step = pp->ZoomStep();
+        const int start = pp->Zoom();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview.get(), Qt::Key_Right);
+        QCOMPARE(pp->Zoom(), start + step);
+        preview->ThumbnailPreview->setFocus();
+        QTest::keyClick(preview->ThumbnailPreview, Qt::Key_Left);
+        QTest::keyClick(preview->ThumbnailPreview, Qt::Key_Left);
+        QCOMPARE(pp->Zoom(), start - step);
+        QTest::mouseClick(preview->btnZoomPlus, Qt::LeftButton);
+        QCOMPARE(pp->Zoom(), start);
+        QTest::mouseClick(preview->btnZoomOut, Qt::LeftButton);
+        QCOMPARE(pp->Zoom(), start - step);
+        QTest::mouseClick(preview->btnZoomNot, Qt::LeftButton);
+        QCOMPARE(pp->ZoomState(), zsZoomToHeight);
+        // Esc closes the window.
+        pp->setFocus();
+        QTest::keyClick(pp, Qt::Key_Escape);
+        QVERIFY(!preview->isVisible());
+        QCOMPARE(preview->result(), int(QDialog::Rejected));
+    }
+
+    void toolbarImagesAndHints()
+    {
+        TPngImageList images;
+        QVERIFY(images.loadManifest(QStringLiteral(":/images/pngimagelist1.txt")));
+        setBoard(QStringLiteral("x"));
+        auto preview = open(&images);
+        const QList<std::pair<QToolButton *, QString>> buttons = {
+            {preview->btnZoomNot, QStringLiteral("Zoom par défaut")},
+            {preview->btnZoomPlus, QStringLiteral("Augmenter le zoom")},
+            {preview->btnZoomOut, QStringLiteral("Diminuer le zoom")},
+            {preview->btnPDF, QStringLiteral("Créer un fichier PDF")},
+            {preview->btnPrintConfig, QStringLiteral("Configuration de l'impression")},
+            {preview->btnPrintDirect, QStringLiteral("Impression directe")},
+            {preview->btnAidePreview, QStringLiteral("Aide de l'aperçu avant impression")}};
+        for (const auto &[button, hint] : buttons) {
+            QCOMPARE(button->toolTip(), hint);
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+            QCOMPARE(button->width(), 64);
+        }
+        QCOMPARE(preview->size(), QSize(618, 555));
+        QCOMPARE(preview->ThumbnailPreview->width(), 115);
+    }
+
+    void help()
+    {
+        setBoard(QStringLiteral("x"));
+        auto preview = open();
+        QTest::mouseClick(preview->btnAidePreview, Qt::LeftButton);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        const DesktopRecorder::Box box = TestEnv::desktop().boxes.first();
+        QCOMPARE(box.title, QStringLiteral("Pastelmoirine et son aperçu avant impression..."));
+        QCOMPARE(box.icon, Desktop::Icon::Information);
+        QVERIFY(box.text.startsWith(QStringLiteral("  RACCOURCIS\r\n\r\n- Flèche pointant vers la droite  = "
+                                                   "augmentation zoom.\r\n")));
+        QVERIFY(box.text.endsWith(QStringLiteral("- Flèche pointant vers le haut = page précédente.")));
+    }
+
+    void pdfFromTheWindow()
+    {
+        setBoard(QStringLiteral("Bonjour à tous\nDeuxième ligne"));
+        auto preview = open();
+        const QString pdf = TestEnv::root() + QStringLiteral("/apercu.pdf");
+        answerFileDialog(pdf);
+        QTest::mouseClick(preview->btnPDF, Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(PdfTools::pages(pdf), 1);
+        QCOMPARE(PdfTools::text(pdf).simplified(), QStringLiteral("Bonjour à tous Deuxième ligne"));
+        QCOMPARE(PdfTools::outlines(pdf).size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+
+        // Cancelled: nothing written, nothing said.
+        QFile::remove(pdf);
+        answerFileDialog(QString());
+        QTest::mouseClick(preview->btnPDF, Qt::LeftButton);
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+    }
+
+    void printDirect()
+    {
+        setBoard(linesFor(3));
+        auto preview = open();
+        QStringList captions;
+        QList<int> progress;
+        connect(preview->PrintPreview, &TPrintPreview::OnBeforePrint, this, [&] {
+            captions << preview->windowTitle();
+            QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                     Qt::WaitCursor);
+            QVERIFY(!preview->btnPrintConfig->isEnabled());
+        });
+        connect(preview->PrintPreview, &TPrintPreview::OnPrintProgress, this, [&](int, int percent, bool &) {
+            captions << preview->windowTitle();
+            progress << percent;
+        });
+        QTest::mouseClick(preview->btnPrintDirect, Qt::LeftButton);
+        QCOMPARE(captions.first(), Base + QStringLiteral(" - Préparation de l'impression..."));
+        QCOMPARE(captions.at(1), QStringLiteral("Pastelmoirine - Impression page 1 sur 3 (%0 effectué)..."));
+        QCOMPARE(captions.last(), QStringLiteral("Pastelmoirine - Impression page 3 sur 3 (%100 effectué)..."));
+        QCOMPARE(progress.last(), 100);
+        QCOMPARE(preview->windowTitle(), Base);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(preview->btnPrintConfig->isEnabled());
+        QCOMPARE(PdfTools::pages(m_output), 3);
+        QCOMPARE(PdfTools::info(m_output, QStringLiteral("Title")), QStringLiteral("TPrintPreview Sample Print"));
+        QVERIFY(PdfTools::text(m_output).contains(QStringLiteral("Ligne 150 du message.")));
+        // The pages are laid out inside 7 mm margins of the sheet (in points here).
+        const PdfTools::Word first = PdfTools::wordBoxes(m_output).first();
+        QCOMPARE(first.text, QStringLiteral("Ligne"));
+        QVERIFY2(qAbs(first.box.left() - 7 * 72 / 25.4) < 1.5, qPrintable(QString::number(first.box.left())));
+        QVERIFY2(first.box.top() > 7 * 72 / 25.4 - 1 && first.box.top() < 7 * 72 / 25.4 + 6,
+                 qPrintable(QString::number(first.box.top())));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+    }
+
+    void progressCaption()
+    {
+        setBoard(linesFor(3));
+        auto preview = open();
+        bool abortIt = false;
+        preview->PrintPreviewPrintProgress(2, 50, abortIt);
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Pastelmoirine - Impression page 2 sur 3 (%50 effectué)..."));
+        QVERIFY(!abortIt);
+    }
+
+    void printThroughTheDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("printed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void printThroughTheDialog()
+    {
+        QFETCH(bool, accept);
+        setBoard(linesFor(2));
+        auto preview = open();
+        QString name;
+        QString title;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()));
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            name = dialog->objectName();
+            title = dialog->windowTitle();
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        QTest::mouseClick(preview->btnPrintConfig, Qt::LeftButton);
+        QCOMPARE(name, QStringLiteral("PrinterSetupDialog"));
+        // Qt's own dialog speaks French.
+        QCOMPARE(title, QStringLiteral("Imprimer"));
+        QCOMPARE(QFile::exists(m_output), accept);
+        if (accept)
+            QCOMPARE(PdfTools::pages(m_output), 2);
+    }
+
+    void printWithoutPrinter()
+    {
+        qunsetenv(Printers::FakePrinterVariable);
+        setBoard(QStringLiteral("x"));
+        auto preview = open();
+        QTest::mouseClick(preview->btnPrintDirect, Qt::LeftButton);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text, QStringLiteral("Aucune imprimante n'est installée."));
+    }
+};
+
+PM_TEST_MAIN(TestPreviewWindow)
+#include "tst_previewwindow.moc"

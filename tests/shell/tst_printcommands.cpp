@@ -1,0 +1,275 @@
+#include "../print/pdftools.h"
+#include "testenv.h"
+
+#include "controls/richedit.h"
+#include "platform/printer.h"
+#include "print/printpreview.h"
+#include "print/tpreview.h"
+#include "print/wkpagesetup.h"
+#include "shell/tform1.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Acts on the next modal window of type T once it shows, then closes it if
+// the action left it open.
+template <typename T> void whenShown(const std::function<void(T *)> &act)
+{
+    auto *poll = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, tries] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window) {
+            if (++*tries > 400) {
+                qWarning("no such window was shown");
+                poll->deleteLater();
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        act(window);
+        if (window->isVisible())
+            window->reject();
+    });
+    poll->start(10);
+}
+
+QString lines(int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << QStringLiteral("Ligne %1 du message.").arg(i);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// The main window's print commands: the preview window, the page setup and
+// the board's printing, on the fake printer.
+class TestPrintCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+    QString m_output;
+
+    void start()
+    {
+        m_form = std::make_unique<TForm1>(nullptr);
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void fill(const QString &text)
+    {
+        m_form->SuperTableau->setPlainText(text);
+        m_form->SuperTableau->setFocus();
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("."));
+        QVERIFY(m_form->btnPreview->isEnabled());
+    }
+
+    // Runs the page setup from its menu item; user acts on its window.
+    void pageSetup(const std::function<void(QDialog *)> &user)
+    {
+        whenShown<QDialog>([user](QDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Mise en page"));
+            user(dialog);
+        });
+        QVERIFY(m_form->mmMisePage->isEnabled());
+        m_form->mmMisePage->trigger();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("CUPS_SERVER", "127.0.0.1:9");
+        QVERIFY(TestEnv::startDocumentTests());
+        m_output = TestEnv::root() + QStringLiteral("/printed.pdf");
+    }
+
+    void init()
+    {
+        TestEnv::freshDocuments();
+        QFile::remove(m_output);
+        qputenv(Printers::FakePrinterVariable, QFile::encodeName(m_output));
+        PrinterDevice *printer = Printers::current();
+        QVERIFY(printer);
+        PrinterDeviceMode mode;
+        mode.Fields = PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmFormName;
+        mode.PaperSize = 9;
+        mode.FormName = QStringLiteral("A4");
+        printer->setDeviceMode(mode);
+    }
+
+    void cleanup()
+    {
+        if (m_form) {
+            m_form->SuperTableau->setModified(false);
+            m_form->MagicBouton->setVisible(false);
+            m_form->close();
+        }
+        m_form.reset();
+    }
+
+    void previewOfTheBoard_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("button") << QStringLiteral("btnPreview");
+        QTest::newRow("menu") << QStringLiteral("mmPreview");
+    }
+
+    void previewOfTheBoard()
+    {
+        QFETCH(QString, command);
+        start();
+        fill(lines(150));
+        const QColor colour = m_form->SuperTableau->color();
+        int pages = 0;
+        int tabs = 0;
+        QString caption;
+        QColor during;
+        whenShown<TPreView>([&](TPreView *preview) {
+            pages = preview->PrintPreview->TotalPages();
+            tabs = preview->PageNavigator->count();
+            caption = preview->windowTitle();
+            during = m_form->SuperTableau->color();
+            QTest::keyClick(preview->PrintPreview, Qt::Key_Escape);
+        });
+        if (command == QLatin1String("btnPreview"))
+            QTest::mouseClick(m_form->btnPreview, Qt::LeftButton);
+        else
+            m_form->mmPreview->trigger();
+        QCOMPARE(pages, 3);
+        QCOMPARE(tabs, 3);
+        QCOMPARE(caption, QStringLiteral("Pastelmoirine - Aperçu avant impression "));
+        // The board is back as it was, and the window is gone.
+        QCOMPARE(during, colour);
+        QCOMPARE(m_form->SuperTableau->color(), colour);
+        QVERIFY(!m_form->SuperTableau->isReadOnly());
+        QVERIFY(m_form->findChildren<TPreView *>().isEmpty());
+        // The board went through Pastelmoirine.tmp in the user's own folder.
+        const QString temporary = TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.tmp");
+        QVERIFY(TestEnv::readFile(temporary).startsWith("Ligne 1 du message.\nLigne 2"));
+        QCOMPARE(QFile::permissions(TestEnv::userFolder()) & (QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
+    void ctrlPPrintsTheBoard()
+    {
+        start();
+        fill(QStringLiteral("Bonjour à tous"));
+        QString name;
+        whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+            name = dialog->objectName();
+            dialog->accept();
+        });
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(name, QStringLiteral("PrintDialog1"));
+        QCOMPARE(PdfTools::text(m_output).simplified(), QStringLiteral("Bonjour à tous."));
+        // A job without a title, over the whole printable area.
+        QCOMPARE(PdfTools::info(m_output, QStringLiteral("Title")), QString());
+        const PdfTools::Word first = PdfTools::wordBoxes(m_output).first();
+        QVERIFY2(qAbs(first.box.left() - 100 * 72 / 600.0) < 1.5, qPrintable(QString::number(first.box.left())));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+    }
+
+    void cancelledPrintPrintsNothing()
+    {
+        start();
+        fill(QStringLiteral("Bonjour"));
+        whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
+        QTest::mouseClick(m_form->btnPrint, Qt::LeftButton);
+        QVERIFY(!QFile::exists(m_output));
+    }
+
+    void pageSetupMarginsPrint()
+    {
+        start();
+        fill(lines(5));
+        pageSetup([](QDialog *dialog) {
+            QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        // 20 mm at 600 dpi: 472 pixels, 100 of which the printer cannot print.
+        QCOMPARE(m_form->PageRect, QRect(QPoint(372, 441), QPoint(4761 - 591 + 100 - 1, 6716 - 591 + 150 - 1)));
+        QCOMPARE(m_form->PageSetupDialog1->Margin().margins(), QMargins(2000, 2500, 2500, 2500));
+        whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(QFile::exists(m_output));
+        const QList<PdfTools::Word> words = PdfTools::wordBoxes(m_output);
+        QVERIFY(!words.isEmpty());
+        const PdfTools::Word first = words.first();
+        QVERIFY2(qAbs(first.box.left() - 20 * 72 / 25.4) < 1.5, qPrintable(QString::number(first.box.left())));
+        QVERIFY2(qAbs(first.box.top() - 25 * 72 / 25.4) < 4, qPrintable(QString::number(first.box.top())));
+    }
+
+    void marginNarrowerThanThePrinter()
+    {
+        start();
+        fill(QStringLiteral("Bonjour"));
+        const QRect before = m_form->PageRect;
+        pageSetup([](QDialog *dialog) {
+            auto *left = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("edLeft"));
+            // The printer's own minimum, 4.23 mm, counts as 4 whole millimetres: 94 pixels, under its 100.
+            left->setValue(left->minimum());
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QCOMPARE(m_form->PageRect, before);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Warning);
+        QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("Ces marges sortent")),
+                 qPrintable(TestEnv::desktop().boxes.first().text));
+    }
+
+    void pageSetupTurnsThePreview()
+    {
+        start();
+        fill(lines(40));
+        pageSetup([](QDialog *dialog) {
+            QTest::keyClick(dialog, Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QSize paper;
+        int pages = 0;
+        whenShown<TPreView>([&](TPreView *preview) {
+            paper = QSize(preview->PrintPreview->PaperWidth(), preview->PrintPreview->PaperHeight());
+            pages = preview->PrintPreview->TotalPages();
+        });
+        m_form->mmPreview->trigger();
+        QCOMPARE(paper, QSize(29700, 21000));
+        QCOMPARE(pages, 2);
+    }
+
+    void noPrinter()
+    {
+        qunsetenv(Printers::FakePrinterVariable);
+        start();
+        fill(QStringLiteral("Bonjour"));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text, QStringLiteral("Aucune imprimante n'est installée."));
+        // The page setup still works, and leaves the page rectangle alone.
+        pageSetup([](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        QCOMPARE(m_form->PageRect, QRect());
+        QCOMPARE(m_form->PageSetupDialog1->PaperSize(), QSize(21000, 29700));
+    }
+};
+
+PM_TEST_MAIN(TestPrintCommands)
+#include "tst_printcommands.moc"
