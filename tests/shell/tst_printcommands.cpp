@@ -84,6 +84,9 @@ class TestPrintCommands : public QObject
     {
         whenShown<QDialog>([user](QDialog *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Mise en page"));
+            // Its keys reach it once it is the active window.
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
             user(dialog);
         });
         QVERIFY(m_form->mmMisePage->isEnabled());
