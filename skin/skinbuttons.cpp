@@ -407,14 +407,18 @@ bool SkinButtonPainter::drawCheckIndicator(const QStyleOption &option, QPainter 
 }
 
 bool SkinButtonPainter::drawCheck(const QStyleOptionButton &option, QPainter &p, const QWidget *widget,
-                                  const SkinControlState &s, bool radio) const
+                                  bool radio) const
 {
     const QSize box = indicatorSize(radio);
     if (box.isEmpty())
         return false;
     const QRect r = option.rect;
     p.save();
-    fillBackground(p, r, widget, s);
+    // The box shows what is under it: the face colour of a skinned
+    // panel, or the colour a panel of the program keeps as its own.
+    p.fillRect(r, m_data.colours().ButtonFace);
+    if (widget)
+        DrawParentBackground(const_cast<QWidget *>(widget), p);
     const bool rtl = option.direction == Qt::RightToLeft;
     int x = r.left();
     if (rtl)

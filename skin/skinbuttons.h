@@ -56,8 +56,7 @@ public:
     bool drawToolBarButton(const QStyleOptionToolButton &option, QPainter &p, const QWidget *widget,
                            const SkinControlState &s) const;
     bool drawToolBarBackground(const QStyleOption &option, QPainter &p) const;
-    bool drawCheck(const QStyleOptionButton &option, QPainter &p, const QWidget *widget, const SkinControlState &s,
-                   bool radio) const;
+    bool drawCheck(const QStyleOptionButton &option, QPainter &p, const QWidget *widget, bool radio) const;
     // The box alone, where another control asks for one (a checkable group box).
     bool drawCheckIndicator(const QStyleOption &option, QPainter &p, bool radio) const;
     QSize indicatorSize(bool radio) const;

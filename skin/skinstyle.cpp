@@ -393,11 +393,9 @@ bool SkinStyle::drawButtonControl(ControlElement element, const QStyleOption *op
     case CE_PushButton:
         return on && button && s->kind == SkinKind::Button && painter_.drawPushButton(*button, *painter, widget, *s);
     case CE_CheckBox:
-        return on && button && s->kind == SkinKind::CheckBox &&
-               painter_.drawCheck(*button, *painter, widget, *s, false);
+        return on && button && s->kind == SkinKind::CheckBox && painter_.drawCheck(*button, *painter, widget, false);
     case CE_RadioButton:
-        return on && button && s->kind == SkinKind::RadioButton &&
-               painter_.drawCheck(*button, *painter, widget, *s, true);
+        return on && button && s->kind == SkinKind::RadioButton && painter_.drawCheck(*button, *painter, widget, true);
     case CE_SizeGrip:
         return skinsParent(widget, SkinKind::StatusBar) && painter_.drawSizeGrip(*option, *painter);
     case CE_ShapedFrame:

@@ -51,8 +51,11 @@ QByteArray bmp(const QImage &image)
 QImage strip(int frames, int w, int h, bool vertical, const std::function<void(QPainter &, QRect, int)> &draw,
              const QColor &ground = Key)
 {
-    QImage img(vertical ? w : w * frames, vertical ? h * frames : h, QImage::Format_RGB32);
-    img.fill(ground);
+    // Drawn on a clear image first: smoothed edges over the key colour would
+    // leave pink pixels that no skin painter takes as transparent. A pixel
+    // at least half covered is shown whole, any other is the key colour.
+    QImage img(vertical ? w : w * frames, vertical ? h * frames : h, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
     QPainter p(&img);
     for (int f = 1; f <= frames; ++f) {
         const QRect cell = vertical ? QRect(0, (f - 1) * h, w, h) : QRect((f - 1) * w, 0, w, h);
@@ -61,7 +64,22 @@ QImage strip(int frames, int w, int h, bool vertical, const std::function<void(Q
         draw(p, cell, f);
         p.restore();
     }
-    return img;
+    p.end();
+    QImage out(img.size(), QImage::Format_RGB32);
+    out.fill(ground);
+    if (ground == Key) {
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                if (qAlpha(c) >= 128)
+                    out.setPixel(x, y, qRgb(qRed(c), qGreen(c), qBlue(c)));
+            }
+        }
+    } else {
+        QPainter over(&out);
+        over.drawImage(0, 0, img);
+    }
+    return out;
 }
 
 void vgradient(QPainter &p, const QRect &r, const QColor &top, const QColor &bottom)
@@ -360,6 +378,16 @@ QByteArray makeSkin(const Theme &t)
     s.add("extraimages.bmp", strip(5, 17, 21, false, [&](QPainter &p, QRect r, int f) {
               if (f == 2)
                   p.fillRect(QRect(r.left() + 2, r.top() + 2, r.width() - 4, 2), t.light);
+              if (f == 5) {
+                  // The size grip: dots in steps towards the corner.
+                  for (int row = 0; row < 3; ++row) {
+                      for (int col = 2 - row; col < 3; ++col) {
+                          const QPoint at(r.right() - 12 + col * 4, r.bottom() - 12 + row * 4);
+                          p.fillRect(QRect(at + QPoint(1, 1), QSize(2, 2)), Qt::white);
+                          p.fillRect(QRect(at, QSize(2, 2)), t.dark);
+                      }
+                  }
+              }
           }));
     s.add(
         "headerbar.bmp", strip(5, 30, 20, false, [&](QPainter &p, QRect r, int f) {

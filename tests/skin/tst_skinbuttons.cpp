@@ -312,6 +312,21 @@ private slots:
             QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
     }
 
+    void checkBoxShowsThePanelUnderIt()
+    {
+        QVERIFY(load(4));
+        // A window that keeps a colour of its own.
+        QWidget window;
+        QPalette white = window.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window.setPalette(white);
+        window.setAutoFillBackground(true);
+        auto *box = new QCheckBox(QStringLiteral("Option"));
+        QVERIFY(host(window, box));
+        QCOMPARE(at(*box, QPoint(CheckBoxSize + 1, box->height() / 2)), qRgb(255, 255, 255) & 0xFFFFFF);
+        QCOMPARE(at(*box, QPoint(6, box->height() / 2)), codedColour(Coded::Check, 1));
+    }
+
     void disabledPartialBoxOfTwelveFrames()
     {
         QVERIFY(load(12));
