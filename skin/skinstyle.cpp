@@ -1,6 +1,7 @@
 #include "skinstyle.h"
 
 #include "skinbuttons.h"
+#include "skincontrolpainters.h"
 #include "skindata.h"
 #include "skindraw.h"
 #include "skinelements.h"
@@ -13,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -156,6 +158,7 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
         {qobject_cast<const QPushButton *>(control) != nullptr,     xcButton,      SkinKind::Button},
         {qobject_cast<const QComboBox *>(control) != nullptr,       xcCombo,       SkinKind::Combo},
         {qobject_cast<const QLineEdit *>(control) != nullptr,       xcEdit,        SkinKind::Edit},
+        {qobject_cast<const QHeaderView *>(control) != nullptr,     xcScrollbar,   SkinKind::Header},
         {qobject_cast<const QAbstractScrollArea *>(control) != nullptr, xcScrollbar, SkinKind::ScrollBar},
         {className == QLatin1String("QFrame"),                      xcPanel,       SkinKind::Panel},
     };
@@ -235,6 +238,7 @@ void SkinStyle::polish(QWidget *widget)
     widget->setAttribute(Qt::WA_Hover, true);
     widget->installEventFilter(this);
     connect(widget, &QObject::destroyed, this, [this, widget] { m_states.remove(widget); });
+    SkinControlPainters::attached(widget);
 }
 
 void SkinStyle::unpolish(QWidget *widget)
@@ -252,6 +256,7 @@ void SkinStyle::unpolish(QWidget *widget)
         widget->removeEventFilter(this);
         disconnect(widget, &QObject::destroyed, this, nullptr);
         m_states.erase(it);
+        SkinControlPainters::attached(widget);
     }
     QProxyStyle::unpolish(widget);
 }
@@ -272,6 +277,10 @@ bool SkinStyle::eventFilter(QObject *watched, QEvent *event)
         it->pressed = false;
         break;
     case QEvent::MouseButtonPress:
+        if (SkinControlPainters::closeBoxClick(*this, static_cast<QWidget *>(watched), event))
+            return true;
+        it->pressed = true;
+        break;
     case QEvent::MouseButtonDblClick:
         it->pressed = true;
         break;
@@ -377,6 +386,8 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
             return;
         }
     }
+    if (SkinControlPainters::drawPrimitive(*this, element, option, painter, widget))
+        return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
@@ -433,6 +444,8 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
             }
         }
     }
+    if (SkinControlPainters::drawComplexControl(*this, control, option, painter, widget))
+        return;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
@@ -490,6 +503,8 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
     default:
         break;
     }
+    if (SkinControlPainters::drawControl(*this, element, option, painter, widget))
+        return;
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
@@ -626,5 +641,23 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
     if (metric == PM_MenuPanelWidth && m_data && m_data->content().MenuBackground &&
         (has(m_data, xcPopupMenu) && (!widget || skinsMenus(widget, SkinKind::PopupMenu))))
         return MenuFrame;
+    if (int value = 0; SkinControlPainters::pixelMetric(*this, metric, option, widget, value))
+        return value;
     return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QRect SkinStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                                const QWidget *widget) const
+{
+    if (QRect rect; SkinControlPainters::subControlRect(*this, control, option, part, widget, rect))
+        return rect;
+    return QProxyStyle::subControlRect(control, option, part, widget);
+}
+
+QStyle::SubControl SkinStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                                    const QPoint &at, const QWidget *widget) const
+{
+    if (SubControl part = SC_None; SkinControlPainters::hitTest(*this, control, option, at, widget, part))
+        return part;
+    return QProxyStyle::hitTestComplexControl(control, option, at, widget);
 }

@@ -25,6 +25,7 @@ enum class SkinKind {
     Combo,
     DateTime,
     ScrollBar,
+    Header,
     Toolbar,
     SpeedButton,
     MenuBar,
@@ -98,6 +99,10 @@ public:
                            const QWidget *widget) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget = nullptr) const override;
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option, const QPoint &at,
+                                     const QWidget *widget = nullptr) const override;
 
     // The skin's colours of a disabled menu text, and of an item's frame when hot.
     QColor disabledMenuText() const;

@@ -128,7 +128,16 @@ void face(QPainter &p, const QRect &r, int state, const Theme &t, int radius = 3
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void arrow(QPainter &p, const QRect &r, int direction, const QColor &c)
+// The look of `face` for frame `f` of an element that follows the control
+// convention: 1 normal, 2 pressed, 3 disabled, 4 hot.
+int controlState(int f)
+{
+    static const int looks[] = {1, 3, 4, 2};
+    return looks[(f - 1) % 4];
+}
+
+// `smooth` off for an arrow on the key colour: blended edges would show it.
+void arrow(QPainter &p, const QRect &r, int direction, const QColor &c, bool smooth = true)
 {
     // direction: 0 left, 1 right, 2 up, 3 down
     const QPointF m = QRectF(r).center();
@@ -152,7 +161,7 @@ void arrow(QPainter &p, const QRect &r, int direction, const QColor &c)
             << QPointF(m.x() + s * 1.3, m.y() - s * 0.7);
         break;
     }
-    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawPolygon(tri);
@@ -335,16 +344,18 @@ QByteArray makeSkin(const Theme &t)
               vgradient(p, r, t.base.lighter(170), t.base.lighter(130));
           }));
     s.add("tabs.bmp", strip(5, 30, 22, false, [&](QPainter &p, QRect r, int f) {
+              // Not antialiased: edge pixels blended with the key colour would show.
               QPainterPath path;
-              const QRectF b = QRectF(r).adjusted(0.5, 0.5, -0.5, 4);
-              path.addRoundedRect(b, 4, 4);
-              p.setRenderHint(QPainter::Antialiasing, true);
+              const QRectF b = QRectF(r).adjusted(0, 0, -1, 4);
+              path.addRoundedRect(b, 3, 3);
+              p.setRenderHint(QPainter::Antialiasing, false);
               const QColor c = f == 2 ? Qt::white : f == 3 ? mix(t.light, t.base, 0.2) : f == 4 ? t.face : t.light;
               p.fillPath(path, c);
               p.setPen(t.dark);
               p.drawPath(path);
           }));
-    s.add("tabborder.bmp", strip(5, 30, 22, false, [&](QPainter &p, QRect r, int) {
+    // One picture, stretched over the page.
+    s.add("tabborder.bmp", strip(1, 30, 22, false, [&](QPainter &p, QRect r, int) {
               p.setPen(t.dark);
               p.drawRect(r.adjusted(0, 0, -1, -1));
           }));
@@ -366,13 +377,13 @@ QByteArray makeSkin(const Theme &t)
               face(p, r, f == 2 ? 2 : f == 3 ? 3 : f == 4 ? 4 : 5, t);
           }));
     s.add("combobutton.bmp", strip(4, 17, 21, false, [&](QPainter &p, QRect r, int f) {
-              const int state = f == 1 ? 1 : f == 2 ? 2 : f == 3 ? 3 : 4;
-              face(p, r, state, t, 2);
-              arrow(p, r, 3, state == 4 ? t.dark.lighter(150) : t.text);
+              p.fillRect(r, Qt::white);
+              face(p, r, controlState(f), t, 2);
+              arrow(p, r, 3, f == 3 ? t.dark.lighter(150) : t.text);
           }));
     s.add("sunkedge.bmp", strip(4, 20, 21, false, [&](QPainter &p, QRect r, int f) {
-              p.fillRect(r, f == 4 ? t.face : QColor(Qt::white));
-              p.setPen(f == 2 ? t.base : t.dark);
+              p.fillRect(r, f == 3 ? t.face : QColor(Qt::white));
+              p.setPen(f == 2 || f == 4 ? t.base : f == 3 ? t.dark.lighter(150) : t.dark);
               p.drawRect(r.adjusted(0, 0, -1, -1));
           }));
     s.add("extraimages.bmp", strip(5, 17, 21, false, [&](QPainter &p, QRect r, int f) {
@@ -412,20 +423,25 @@ QByteArray makeSkin(const Theme &t)
           }));
 
     // The scroll bar's 23 frames: four arrows (left, right, up, down) in
-    // four states each, three thumb pieces, then the grips.
+    // four states each, then the grips of a horizontal and of a vertical
+    // thumb (normal, dragged, hot) on the key colour.
     s.add("scrollbar.bmp", strip(23, 17, 17, false, [&](QPainter &p, QRect r, int f) {
               if (f <= 16) {
+                  // Rounded on the bar's own colour: blended edges would show the key colour.
                   const int direction = (f - 1) / 4;
-                  const int state = (f - 1) % 4 + 1;
-                  face(p, r, state, t, 2);
-                  arrow(p, r, direction, state == 4 ? t.dark.lighter(150) : t.text);
-              } else if (f <= 19) {
-                  face(p, r, f - 16, t, 2);
-              } else {
-                  p.setPen(t.dark);
+                  p.fillRect(r, t.face);
+                  face(p, r, controlState(f), t, 2);
+                  arrow(p, r, direction, (f - 1) % 4 == 2 ? t.dark.lighter(150) : t.text);
+              } else if (f <= 22) {
+                  const bool vertical = f >= 20;
+                  p.setPen(f == 18 || f == 21 ? t.base.darker(150) : t.dark);
                   const QPoint c = r.center();
-                  for (int k = -2; k <= 2; k += 2)
-                      p.drawLine(c.x() - 3, c.y() + k, c.x() + 3, c.y() + k);
+                  for (int k = -2; k <= 2; k += 2) {
+                      if (vertical)
+                          p.drawLine(c.x() - 3, c.y() + k, c.x() + 3, c.y() + k);
+                      else
+                          p.drawLine(c.x() + k, c.y() - 3, c.x() + k, c.y() + 3);
+                  }
               }
           }));
     s.add("horzscroll.bmp", strip(4, 20, 17, false, [&](QPainter &p, QRect r, int f) {
@@ -434,11 +450,14 @@ QByteArray makeSkin(const Theme &t)
     s.add("vertscroll.bmp", strip(4, 17, 20, false, [&](QPainter &p, QRect r, int f) {
               hgradient(p, r, t.face.darker(f == 3 ? 115 : 105), mix(t.face, Qt::white, 0.6));
           }));
+    // Thumbs: normal, dragged, hot.
     s.add("horzthumb.bmp", strip(3, 30, 17, false, [&](QPainter &p, QRect r, int f) {
-              face(p, r.adjusted(0, 1, 0, -1), f == 1 ? 1 : f == 2 ? 2 : 3, t, 3);
+              p.fillRect(r, mix(t.face, Qt::white, 0.3));
+              face(p, r.adjusted(0, 1, 0, -1), f == 1 ? 1 : f == 2 ? 3 : 2, t, 3);
           }));
     s.add("vertthumb.bmp", strip(3, 17, 30, false, [&](QPainter &p, QRect r, int f) {
-              face(p, r.adjusted(1, 0, -1, 0), f == 1 ? 1 : f == 2 ? 2 : 3, t, 3);
+              p.fillRect(r, mix(t.face, Qt::white, 0.3));
+              face(p, r.adjusted(1, 0, -1, 0), f == 1 ? 1 : f == 2 ? 3 : 2, t, 3);
           }));
 
     // Track-bar thumbs: normal, hot, pressed, disabled, focused.
@@ -489,15 +508,18 @@ QByteArray makeSkin(const Theme &t)
                   p.setRenderHint(QPainter::Antialiasing, false);
               }));
     }
+    // Up-down halves: up (or left) then down (or right), four states each.
     s.add("updownhorz.bmp",
-          strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, (f - 1) % 4 + 1, t, 2); }));
+          strip(
+              8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, controlState(f), t, 2); }, Qt::white));
     s.add("updownvert.bmp",
-          strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, (f - 1) % 4 + 1, t, 2); }));
+          strip(
+              8, 16, 16, false, [&](QPainter &p, QRect r, int f) { face(p, r, controlState(f), t, 2); }, Qt::white));
     s.add("updownhorzglyph.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) {
-              arrow(p, r, f <= 4 ? 0 : 1, (f - 1) % 4 == 3 ? t.dark.lighter(150) : t.text);
+              arrow(p, r, f <= 4 ? 0 : 1, (f - 1) % 4 == 2 ? t.dark.lighter(150) : t.text, false);
           }));
     s.add("updownvertglyph.bmp", strip(8, 16, 16, false, [&](QPainter &p, QRect r, int f) {
-              arrow(p, r, f <= 4 ? 2 : 3, (f - 1) % 4 == 3 ? t.dark.lighter(150) : t.text);
+              arrow(p, r, f <= 4 ? 2 : 3, (f - 1) % 4 == 2 ? t.dark.lighter(150) : t.text, false);
           }));
     s.add("track.bmp", strip(1, 20, 8, false, [&](QPainter &p, QRect r, int) {
               vgradient(p, r, t.face.darker(120), Qt::white);

@@ -103,6 +103,84 @@ inline void addCodedControls(QList<SkinArchive::Member> &members, QByteArray &in
            "[ExtraImages]\r\nImage=extra.bmp\r\n";
 }
 
+// The elements of tabs, track bars, up-downs, progress bars, combo boxes, headers and scroll
+// bars: each frame of each is one colour.
+enum CodedElement {
+    CodedTabs = 1,
+    CodedTabBorder,
+    CodedTrack,
+    CodedTrackVert,
+    CodedThumbHorz,
+    CodedThumbVert,
+    CodedUpDownVert,
+    CodedUpDownGlyph,
+    CodedProgress,
+    CodedComboButton,
+    CodedSunkEdge,
+    CodedHeaderbar,
+    CodedScrollbar,
+    CodedHorzScroll,
+    CodedVertScroll,
+    CodedHorzThumb,
+    CodedVertThumb
+};
+inline constexpr int CodedScrollExtent = 16;
+inline constexpr int CodedThumbW = 10, CodedThumbH = 18;
+inline constexpr int CodedUpDownWidth = 14;
+
+inline QRgb controlColour(int element, int frame)
+{
+    return qRgb(element, 99, frame) & 0xFFFFFF;
+}
+
+inline void addCodedFieldControls(QList<SkinArchive::Member> &members, QByteArray &ini)
+{
+    struct Element
+    {
+        const char *section;
+        int element, frames, w, h;
+        const char *extra;
+    };
+    // clang-format off
+    const Element elements[] = {
+        {"Tabs",               CodedTabs,        5,  20, 16, "Border=tabborder.bmp\r\n"},
+        {"Track",              CodedTrack,       1,  20, 6,  ""},
+        {"TRACKVERT",          CodedTrackVert,   1,  6,  20, ""},
+        {"Trackbar.ThumbHorz", CodedThumbHorz,   5,  CodedThumbW, CodedThumbH, ""},
+        {"Trackbar.ThumbVert", CodedThumbVert,   5,  CodedThumbH, CodedThumbW, ""},
+        {"UpDown.Vert",        CodedUpDownVert,  8,  CodedUpDownWidth, 14, "GlyphImage=updownglyph.bmp\r\n"},
+        {"ComboButton",        CodedComboButton, 4,  17, 21, ""},
+        {"SunkEdge",           CodedSunkEdge,    4,  20, 21, ""},
+        {"Headerbar",          CodedHeaderbar,   5,  20, 16, ""},
+        {"Scrollbar",          CodedScrollbar,   23, CodedScrollExtent, CodedScrollExtent, ""},
+        {"HorzScroll",         CodedHorzScroll,  4,  20, 16, ""},
+        {"VertScroll",         CodedVertScroll,  4,  16, 20, ""},
+        {"HorzScrollThumb",    CodedHorzThumb,   3,  20, 16, "FrameCount=3\r\n"},
+        {"VertScrollThumb",    CodedVertThumb,   3,  16, 20, "FrameCount=3\r\n"},
+    };
+    // clang-format on
+    for (const Element &e : elements) {
+        const QString file = QString::fromLatin1(e.section).toLower() + QStringLiteral(".bmp");
+        const int element = e.element;
+        members << SkinArchive::Member{
+            file, bmp(frames(e.frames, e.w, e.h, false, [element](int f) { return controlColour(element, f); }))};
+        ini += QStringLiteral("[%1]\r\nImage=%2\r\nLeftWidth=0\r\nTopHeight=0\r\nRightWidth=0\r\n"
+                              "BottomHeight=0\r\nTrans=0\r\nTile=0\r\n")
+                   .arg(QLatin1String(e.section), file)
+                   .toLatin1();
+        ini += e.extra;
+    }
+    members << SkinArchive::Member{QStringLiteral("tabborder.bmp"),
+                                   bmp(frames(1, 20, 20, false, [](int) { return controlColour(CodedTabBorder, 1); }))};
+    members << SkinArchive::Member{QStringLiteral("updownglyph.bmp"), bmp(frames(8, 4, 4, false, [](int f) {
+                                       return controlColour(CodedUpDownGlyph, f);
+                                   }))};
+    members << SkinArchive::Member{QStringLiteral("progress.bmp"), bmp(frames(2, 20, 10, false, [](int f) {
+                                       return controlColour(CodedProgress, f);
+                                   }))};
+    ini += "[Progress]\r\nBitmap=progress.bmp\r\nStyle=0\r\nTrans=0\r\nTile=0\r\n";
+}
+
 inline QByteArray codedSkin(int checkFrames = 4)
 {
     QList<SkinArchive::Member> members;
@@ -157,6 +235,7 @@ inline QByteArray codedSkin(int checkFrames = 4)
            "[MenuBackground]\r\nImage=menuback.bmp\r\nTrans=0\r\nTile=0\r\n";
     ini += "[BUTTON.SYSMENU]\r\nAction=3\r\nAlign=0\r\nXcoord=2\r\nYcoord=2\r\nVisibility=0\r\n";
     addCodedControls(members, ini, checkFrames);
+    addCodedFieldControls(members, ini);
     members.prepend({QStringLiteral("skin.ini"), ini});
     return SkinArchive::pack(20000, members);
 }
