@@ -8,13 +8,18 @@
 #include "markup/thyperliensfaciles.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
+#include "shell/tortho.h"
 #include "skin/skindata.h"
 #include "skin/skinmanager.h"
 #include "skin/skinstyle.h"
 
+#include <QAbstractScrollArea>
 #include <QEnterEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -36,10 +41,34 @@ bool hasCoded(const QImage &image, Coded element, int frames)
     return false;
 }
 
+bool hasField(const QImage &image, int element, int frames)
+{
+    for (int f = 1; f <= frames; ++f) {
+        if (hasColour(image, controlColour(element, f)))
+            return true;
+    }
+    return false;
+}
+
+// A pixel of any element of the tabs, track bars, up-downs, progress bars, combo boxes, headers and scroll bars.
+bool hasAnyField(const QImage &image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            if (qGreen(c) == 99 && qRed(c) >= CodedTabs && qRed(c) <= CodedVertThumb && qBlue(c) >= 1 && qBlue(c) <= 23)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool hasAnyCoded(const QImage &image)
 {
     return hasCoded(image, Coded::Button, 5) || hasCoded(image, Coded::Check, 4) || hasCoded(image, Coded::Radio, 4) ||
-           hasCoded(image, Coded::StatusEdge, 3) || hasCoded(image, Coded::Extra, 5);
+           hasCoded(image, Coded::StatusEdge, 3) || hasCoded(image, Coded::Extra, 5) || hasAnyField(image);
 }
 
 // Opens one window of the program from the main window.
@@ -120,6 +149,43 @@ class TestSkinWindows : public QObject
             PM_VERIFY2(hot, name);
             break;
         }
+        case SkinKind::Tab:
+            // The tabs, or the page frame of a page control.
+            PM_VERIFY2(hasField(shot(*w), CodedTabs, 5) || hasField(shot(*w), CodedTabBorder, 1), name);
+            break;
+        case SkinKind::Edit:
+            // The edit part of a combo or spin box has no frame of its own.
+            if (auto *edit = qobject_cast<QLineEdit *>(w); edit && edit->hasFrame())
+                PM_VERIFY2(hasColour(shot(*w), ButtonShadowColour), name);
+            break;
+        case SkinKind::Combo:
+            PM_VERIFY2(hasField(shot(*w), CodedSunkEdge, 4), name);
+            break;
+        case SkinKind::UpDown:
+            PM_VERIFY2(hasField(shot(*w), CodedUpDownVert, 8), name);
+            break;
+        case SkinKind::DateTime:
+            PM_VERIFY2(hasColour(shot(*w), ButtonShadowColour), name);
+            break;
+        case SkinKind::Progress:
+            PM_VERIFY2(hasField(shot(*w), CodedProgress, 2), name);
+            break;
+        case SkinKind::TrackBar:
+            PM_VERIFY2(hasField(shot(*w), CodedThumbHorz, 5) || hasField(shot(*w), CodedThumbVert, 5), name);
+            break;
+        case SkinKind::Header:
+            PM_VERIFY2(hasField(shot(*w), CodedHeaderbar, 5), name);
+            break;
+        case SkinKind::ScrollBar:
+            if (qobject_cast<QScrollBar *>(w)) {
+                PM_VERIFY2(hasField(shot(*w), CodedScrollbar, 23), name);
+            } else if (auto *area = qobject_cast<QAbstractScrollArea *>(w);
+                       area && area->frameShape() != QFrame::NoFrame) {
+                const QImage img = shot(*w);
+                PM_VERIFY2((img.pixel(0, 0) & 0xFFFFFF) == ButtonShadowColour, name);
+                PM_VERIFY2((img.pixel(1, 1) & 0xFFFFFF) == ButtonFaceColour, name);
+            }
+            break;
         default:
             break;
         }
@@ -200,6 +266,47 @@ private slots:
         QVERIFY(checkWindow(window, false));
         QVERIFY(setActive(true));
         QVERIFY(checkWindow(window, true));
+    }
+
+    // The modal dialogs, checked while they run. A running dialog keeps its
+    // frame and colours until it closes; its controls lose their skin at once.
+    void dialogs_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::newRow("orthographe") << Opener([](TForm1 &f) -> QWidget * {
+            if (!Ortho)
+                new TOrtho(&f); // made by the program's start-up
+            f.OrthographeClick();
+            return nullptr;
+        });
+        QTest::newRow("police du tableau") << Opener([](TForm1 &f) -> QWidget * {
+            f.ToolBtnFont();
+            return nullptr;
+        });
+        QTest::newRow("licence") << Opener([](TForm1 &f) -> QWidget * {
+            f.LicenceClick();
+            return nullptr;
+        });
+    }
+    void dialogs()
+    {
+        QFETCH(Opener, open);
+        QVERIFY(setActive(true));
+        bool checked = false;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            poll.stop();
+            checked = checkWindow(dialog, true) && setActive(false) && !hasAnyCoded(shot(*dialog)) && setActive(true) &&
+                      checkWindow(dialog, true);
+            dialog->close();
+        });
+        poll.start();
+        open(*m_form);
+        QVERIFY(checked);
     }
 };
 
