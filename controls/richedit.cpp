@@ -1,7 +1,10 @@
 #include "controls/richedit.h"
 
+#include "controls/linelayout.h"
+
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -44,9 +47,14 @@ public:
         m_format.setFontUnderline(true);
     }
 
+    // While on, blocks are left without highlighting.
+    bool quiet = false;
+
 protected:
     void highlightBlock(const QString &text) override
     {
+        if (quiet)
+            return;
         for (const auto &[start, length] : TRichEdit::findLinks(text))
             setFormat(start, length, m_format);
     }
@@ -63,9 +71,42 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     m_links = new LinkHighlighter(document());
     // A new document (setDocument) must be watched too.
     connect(this, &QTextEdit::textChanged, this, [this] {
-        if (m_links->document() != document())
+        if (m_links->document() != document()) {
             m_links->setDocument(document());
+            updateLayout();
+        }
     });
+}
+
+void TRichEdit::setLineLayoutForPlainText(bool on)
+{
+    m_lineLayout = on;
+    updateLayout();
+}
+
+void TRichEdit::updateLayout()
+{
+    QTextDocument *doc = document();
+    const bool lines = m_lineLayout && m_plainText;
+    if (lines == (qobject_cast<LineLayout *>(doc->documentLayout()) != nullptr))
+        return;
+    const int caretWidth = cursorWidth();
+    {
+        // A new layout drops every block's highlighting and has the whole
+        // text highlighted again while it is still being set up: the
+        // highlighting waits until the layout is in place.
+        const QScopedValueRollback quiet(m_links->quiet, true);
+        // Without a layout of its own, the document makes its rich-text one again.
+        doc->setDocumentLayout(lines ? new LineLayout(doc) : nullptr);
+    }
+    if (!doc->isEmpty()) {
+        m_links->rehighlight();
+        // Highlighting the whole text while the rich-text layout is under
+        // way leaves it laying out from the start at every key: it starts
+        // over once the links are in place, as on a new page size.
+        doc->setPageSize(doc->pageSize());
+    }
+    setCursorWidth(caretWidth);
 }
 
 void TRichEdit::setEditKeysToProgram(bool on)
@@ -78,6 +119,7 @@ void TRichEdit::setPlainTextMode(bool on)
 {
     m_plainText = on;
     setAcceptRichText(!on);
+    updateLayout();
 }
 
 QColor TRichEdit::color() const
@@ -268,6 +310,7 @@ void TRichEditEx::leaveEvent(QEvent *e)
 
 TRichXP::TRichXP(QWidget *parent) : TRichEditEx(parent)
 {
+    setLineLayoutForPlainText(true);
     setEditKeysToProgram(true);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
@@ -282,6 +325,7 @@ void TRichXP::changeEvent(QEvent *e)
 
 TRichEditURL::TRichEditURL(QWidget *parent) : TRichEdit(parent)
 {
+    setLineLayoutForPlainText(true);
 }
 
 void TRichEditURL::mousePressEvent(QMouseEvent *e)

@@ -57,11 +57,19 @@ public:
     static QList<QPair<int, int>> findLinks(const QString &line);
 
 protected:
+    // For views of texts of any length: in plain-text mode the text is laid
+    // out line by line (LineLayout), so typing costs the same wherever the
+    // caret is; formatted text keeps the full rich-text layout.
+    void setLineLayoutForPlainText(bool on);
+
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
+    void updateLayout();
+
+    bool m_lineLayout = false;
     bool m_plainText = true;
     bool m_editKeysToProgram = false;
     ScrollBars m_scrollBars = ScrollBars::Both;
