@@ -1,6 +1,10 @@
 #include "platform/textcodec.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace TextCodec {
 
@@ -87,20 +91,6 @@ QString fromUtf16(const QByteArray &bytes, bool bigEndian)
     return out;
 }
 
-QByteArray toUtf16(const QString &text, bool bigEndian)
-{
-    QByteArray out(text.size() * 2 + 2, Qt::Uninitialized);
-    char *d = out.data();
-    const auto put = [&](qsizetype at, char16_t u) {
-        d[at] = char(bigEndian ? u >> 8 : u & 0xFF);
-        d[at + 1] = char(bigEndian ? u & 0xFF : u >> 8);
-    };
-    put(0, 0xFEFF);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        put(2 + 2 * i, text.at(i).unicode());
-    return out;
-}
-
 QString normaliseBreaks(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -182,28 +172,110 @@ Decoded decode(const QByteArray &bytes)
     return result;
 }
 
+namespace {
+
+// Hands the text to run() stretch by stretch and calls lineBreak() for each
+// of its line breaks ("\r\n", "\n" or "\r"): the text is read once, without a
+// normalised copy.
+template <class Run, class Break> void splitAtBreaks(QStringView text, Run run, Break lineBreak)
+{
+    const QChar *p = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u != u'\n' && u != u'\r')
+            continue;
+        run(text.sliced(start, i - start));
+        lineBreak();
+        if (u == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    run(text.sliced(start));
+}
+
+// The most line breaks the text may hold, each written as lineBreak.
+qsizetype breakRoom(QStringView text, const QByteArray &lineBreak)
+{
+    return (text.count(u'\n') + text.count(u'\r')) * lineBreak.size();
+}
+
+QByteArray encodeUtf8(QStringView text, const QByteArray &lineBreak, bool bom)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray out(3 + encoder.requiredSpace(text.size()) + breakRoom(text, lineBreak), Qt::Uninitialized);
+    char *d = out.data();
+    if (bom)
+        d = std::copy_n("\xEF\xBB\xBF", 3, d);
+    splitAtBreaks(
+        text, [&](QStringView run) { d = encoder.appendToBuffer(d, run); },
+        [&] { d = std::copy(lineBreak.cbegin(), lineBreak.cend(), d); });
+    out.truncate(d - out.constData());
+    return out;
+}
+
+QByteArray encodeUtf16(QStringView text, const QByteArray &lineBreak, bool bigEndian)
+{
+    QByteArray out(2 + 2 * text.size() + 2 * breakRoom(text, lineBreak), Qt::Uninitialized);
+    char *d = out.data();
+    const auto put = [&](char16_t u) {
+        *d++ = char(bigEndian ? u >> 8 : u & 0xFF);
+        *d++ = char(bigEndian ? u & 0xFF : u >> 8);
+    };
+    put(0xFEFF);
+    splitAtBreaks(
+        text,
+        [&](QStringView run) {
+            for (const QChar c : run)
+                put(c.unicode());
+        },
+        [&] {
+            for (const char b : lineBreak)
+                put(char16_t(uchar(b)));
+        });
+    out.truncate(d - out.constData());
+    return out;
+}
+
+// Empty when a character has no Windows-1252 byte.
+std::optional<QByteArray> encodeWindows1252(QStringView text, const QByteArray &lineBreak)
+{
+    QByteArray out(text.size() + breakRoom(text, lineBreak), Qt::Uninitialized);
+    char *d = out.data();
+    bool all = true;
+    splitAtBreaks(
+        text,
+        [&](QStringView run) {
+            for (const QChar c : run) {
+                const int b = windows1252Byte(c);
+                all = all && b >= 0;
+                *d++ = char(b);
+            }
+        },
+        [&] { d = std::copy(lineBreak.cbegin(), lineBreak.cend(), d); });
+    if (!all)
+        return std::nullopt;
+    out.truncate(d - out.constData());
+    return out;
+}
+
+} // namespace
+
 QByteArray encode(const QString &text, Format &format)
 {
-    QString t = normaliseBreaks(text);
-    if (format.lineBreak != "\n")
-        t.replace(QLatin1Char('\n'), QString::fromLatin1(format.lineBreak));
     if (format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE) {
         format.bom = true;
-        return toUtf16(t, format.encoding == Encoding::Utf16BE);
+        return encodeUtf16(text, format.lineBreak, format.encoding == Encoding::Utf16BE);
     }
     if (format.encoding == Encoding::Windows1252) {
-        bool ok = true;
-        QByteArray bytes = toWindows1252(t, &ok);
-        if (ok)
-            return bytes;
+        if (std::optional<QByteArray> bytes = encodeWindows1252(text, format.lineBreak))
+            return *std::move(bytes);
         // Never lose a character to '?': the file becomes UTF-8.
         format.encoding = Encoding::Utf8;
         format.bom = false;
     }
-    QByteArray bytes = t.toUtf8();
-    if (format.bom)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
+    return encodeUtf8(text, format.lineBreak, format.bom);
 }
 
 } // namespace TextCodec
