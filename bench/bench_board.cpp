@@ -3,16 +3,16 @@
 // bare QTextEdit for RTF). Prints medians in milliseconds.
 //
 //   start            a fresh process shows its window, with no document, a
-//                    1 MB text or a text at the open limit named at start;
-//                    then a key typed at the end has landed (painted), and
-//                    the resident memory at that point
+//                    1 MB text or a 10 MB text named at start; then a key
+//                    typed at the end has landed (painted), and the resident
+//                    memory at that point; a bare QTextEdit's figure beside
 //   keys             one key press until it is painted, caret at the start or
-//                    at the end of an opened 1 MB text and one at the open
-//                    limit, both assistants on; a letter, and a space (an
-//                    undo snapshot); a bare QTextEdit's figure beside
+//                    at the end of an opened 1 MB text and a 10 MB one, both
+//                    assistants on; a letter, and a space (an undo
+//                    snapshot); a bare QTextEdit's figure beside
 //   rtf              the same on a 1 MB RTF document beside a bare QTextEdit
-//   save, quit       Ctrl+S on a modified board at the open limit, and
-//                    closing it with "Non", beside writing the file alone
+//   save, quit       Ctrl+S on a modified 10 MB board, and closing it with
+//                    "Non", beside writing the file alone
 #include "benchdesktop.h"
 #include "benchtexts.h"
 
@@ -42,6 +42,8 @@
 namespace {
 
 constexpr int StartRuns = 5;
+// The large document users compare the board on, or the largest it opens.
+constexpr qint64 LargeSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::kMaxFileSize);
 constexpr int Keys = 15;
 const QSize WindowSize(1000, 700);
 
@@ -215,29 +217,33 @@ int main(int argc, char **argv)
         parts = {QStringLiteral("start"), QStringLiteral("keys"), QStringLiteral("rtf"), QStringLiteral("save")};
     QTemporaryDir dir;
     const QString oneMb = dir.filePath(QStringLiteral("un.txt"));
-    const QString limit = dir.filePath(QStringLiteral("limite.txt"));
+    const QString large = dir.filePath(QStringLiteral("grand.txt"));
     const QString rtf = dir.filePath(QStringLiteral("un.rtf"));
-    if (!writeFile(oneMb, forumText(1024 * 1024)) || !writeFile(limit, forumText(DocumentFile::kMaxFileSize)) ||
+    if (!writeFile(oneMb, forumText(1024 * 1024)) || !writeFile(large, forumText(LargeSize)) ||
         !writeFile(rtf, formattedRtf(1024 * 1024)))
         return 1;
-    const QString limitName = DocumentFile::sizeText(DocumentFile::kMaxFileSize);
+    const QString largeName = DocumentFile::sizeText(LargeSize);
     std::printf("bench_board: the board beside a bare QPlainTextEdit (QTextEdit for RTF); open limit %s\n",
-                qPrintable(limitName));
+                qPrintable(DocumentFile::sizeText(DocumentFile::kMaxFileSize)));
 
     // --- Start-up in fresh processes.
     if (parts.contains(QStringLiteral("start"))) {
-        header("plain edit");
+        header("plain edit", "rich edit");
         const StartFigures noDocBoard = startMedian(QStringLiteral("board"), QString());
         const StartFigures noDocPlain = startMedian(QStringLiteral("plain"), QString());
-        row("start, no document: window shown", noDocBoard.shown, noDocPlain.shown);
+        const StartFigures noDocRich = startMedian(QStringLiteral("rich"), QString());
+        row("start, no document: window shown", noDocBoard.shown, noDocPlain.shown, "ms", noDocRich.shown);
         for (const auto &[name, path] :
-             {std::pair{DocumentFile::sizeText(1024 * 1024), oneMb}, std::pair{limitName, limit}}) {
+             {std::pair{DocumentFile::sizeText(1024 * 1024), oneMb}, std::pair{largeName, large}}) {
             const StartFigures b = startMedian(QStringLiteral("board"), path);
             const StartFigures p = startMedian(QStringLiteral("plain"), path);
-            row(qPrintable(QStringLiteral("start with a %1 text: window shown").arg(name)), b.shown, p.shown);
+            const StartFigures r = startMedian(QStringLiteral("rich"), path);
+            row(qPrintable(QStringLiteral("start with a %1 text: window shown").arg(name)), b.shown, p.shown, "ms",
+                r.shown);
             row(qPrintable(QStringLiteral("start with a %1 text: a key at the end landed").arg(name)), b.landed,
-                p.landed);
-            row(qPrintable(QStringLiteral("start with a %1 text: resident memory").arg(name)), b.mib, p.mib, "MiB");
+                p.landed, "ms", r.landed);
+            row(qPrintable(QStringLiteral("start with a %1 text: resident memory").arg(name)), b.mib, p.mib, "MiB",
+                r.mib);
         }
     }
 
@@ -264,7 +270,7 @@ int main(int argc, char **argv)
         header("plain edit", "rich edit");
         // The board opens the file as the program does; the bare edits take its decoded text.
         for (const auto &[name, path] :
-             {std::pair{DocumentFile::sizeText(1024 * 1024), oneMb}, std::pair{limitName, limit}}) {
+             {std::pair{DocumentFile::sizeText(1024 * 1024), oneMb}, std::pair{largeName, large}}) {
             QByteArray bytes;
             DocumentFile::readBytes(path, &bytes);
             const QString text = TextCodec::decode(bytes).text;
@@ -311,7 +317,7 @@ int main(int argc, char **argv)
         QList<double> save, quit, write;
         for (int i = 0; i < StartRuns; ++i) {
             QFile::remove(saved);
-            QFile::copy(limit, saved);
+            QFile::copy(large, saved);
             auto window = std::make_unique<TForm1>(nullptr, saved);
             window->show();
             if (!QTest::qWaitForWindowExposed(window.get()))
@@ -339,8 +345,8 @@ int main(int argc, char **argv)
             DocumentFile::writeBytes(saved, bytes);
             write << ms(t);
         }
-        row(qPrintable(QStringLiteral("Ctrl+S on a modified %1 board").arg(limitName)), median(save), median(write));
-        row(qPrintable(QStringLiteral("quit a modified %1 board with \"Non\"").arg(limitName)), median(quit),
+        row(qPrintable(QStringLiteral("Ctrl+S on a modified %1 board").arg(largeName)), median(save), median(write));
+        row(qPrintable(QStringLiteral("quit a modified %1 board with \"Non\"").arg(largeName)), median(quit),
             median(write));
     }
 

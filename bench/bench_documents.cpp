@@ -1,5 +1,5 @@
-// Opening large documents: a text file as large as the board takes (its open
-// limit) and a 1 MB RTF file, read from
+// Opening large documents: a 10 MB text file (or the open limit, if lower)
+// and a 1 MB RTF file, read from
 // disk into a document and into a shown text edit (which lays it out), and the
 // RTF written back. Prints milliseconds, the best of a few runs.
 #include "benchtexts.h"
@@ -15,12 +15,14 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
 constexpr int kRuns = 3;
+constexpr qint64 kTextSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::kMaxFileSize);
 
 double bestOf(const std::function<void()> &run)
 {
@@ -50,25 +52,25 @@ int main(int argc, char **argv)
     const QString rtfPath = dir.filePath(QStringLiteral("grand.rtf"));
     {
         QFile t(textPath);
-        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(DocumentFile::kMaxFileSize)) < 0)
+        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(kTextSize)) < 0)
             return 1;
         QFile r(rtfPath);
         if (!r.open(QIODevice::WriteOnly) || r.write(formattedRtf(1024 * 1024)) < 0)
             return 1;
     }
-    std::printf("bench_documents: best of %d runs; the text file is %s, the open limit\n", kRuns,
-                qPrintable(DocumentFile::sizeText(DocumentFile::kMaxFileSize)));
+    std::printf("bench_documents: best of %d runs; the text file is %s\n", kRuns,
+                qPrintable(DocumentFile::sizeText(kTextSize)));
 
-    report("text at the limit: read and decode", bestOf([&] {
+    report("large text: read and decode", bestOf([&] {
                QByteArray bytes;
                DocumentFile::readBytes(textPath, &bytes);
                TextCodec::decode(bytes);
            }));
-    report("text at the limit: load into a document", bestOf([&] {
+    report("large text: load into a document", bestOf([&] {
                QTextDocument doc;
                DocumentFile::load(textPath, DocumentFile::Kind::PlainText, &doc);
            }));
-    report("text at the limit: load into a shown text edit (laid out)", bestOf([&] {
+    report("large text: load into a shown text edit (laid out)", bestOf([&] {
                QTextEdit edit;
                edit.resize(900, 600);
                edit.show();

@@ -17,9 +17,10 @@ enum class Kind { PlainText, Rtf };
 // The name decides, never the content: ".rtf" in any case is RTF, anything else plain text.
 Kind kindOf(const QString &path);
 
-// The largest document the board takes while typing stays usable (see the
-// assistants benchmark); larger files are refused before they are read.
-constexpr qint64 kMaxFileSize = qint64(4) * 1024 * 1024;
+// The largest document the board takes. Typing stays fluid well beyond it
+// (see the board benchmark); the limit keeps a huge file from exhausting memory,
+// the board holding several times a document's size.
+constexpr qint64 kMaxFileSize = qint64(64) * 1024 * 1024;
 // "16 Mo", "52,4 Mo": a size as the error boxes give it.
 QString sizeText(qint64 bytes);
 

@@ -257,8 +257,8 @@ private slots:
         QFile::remove(file);
         QVERIFY(!r.ok);
         QVERIFY2(r.message.contains(QStringLiteral("trop volumineux")), qPrintable(r.message));
-        QVERIFY2(r.message.contains(QStringLiteral("Taille du fichier : 4,0 Mo")), qPrintable(r.message));
-        QVERIFY2(r.message.contains(QStringLiteral("Taille maximale : 4 Mo")), qPrintable(r.message));
+        QVERIFY2(r.message.contains(QStringLiteral("Taille du fichier : 64,0 Mo")), qPrintable(r.message));
+        QVERIFY2(r.message.contains(QStringLiteral("Taille maximale : 64 Mo")), qPrintable(r.message));
         QVERIFY(bytes.isEmpty());
     }
 
