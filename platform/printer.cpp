@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -135,6 +136,21 @@ public:
                                              : QPageLayout::Portrait);
     }
 
+    void applyJobSettings(const QPrinter &chosen) override
+    {
+        m_printer.setCopyCount(chosen.copyCount());
+        m_printer.setCollateCopies(chosen.collateCopies());
+        m_printer.setDuplex(chosen.duplex());
+        m_printer.setColorMode(chosen.colorMode());
+        m_printer.setPageOrder(chosen.pageOrder());
+        // The print service's own options, as its dialog page set them.
+        const auto options = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+        if (QPrintEngine *from = const_cast<QPrinter &>(chosen).printEngine())
+            if (const QVariant value = from->property(options); value.isValid())
+                if (QPrintEngine *to = m_printer.printEngine())
+                    to->setProperty(options, value);
+    }
+
     int logPixelsX() const override { return m_printer.resolution(); }
     int logPixelsY() const override { return m_printer.resolution(); }
     QSize physicalSize() const override { return m_printer.paperRect(QPrinter::DevicePixel).size().toSize(); }
@@ -204,6 +220,8 @@ public:
 
     PrinterDeviceMode deviceMode() const override { return m_mode; }
 
+    void applyJobSettings(const QPrinter &chosen) override { m_copies = std::max(1, chosen.copyCount()); }
+
     void setDeviceMode(const PrinterDeviceMode &mode) override
     {
         m_mode = mode;
@@ -255,9 +273,9 @@ protected:
                 QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                             landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
             QPainter painter(&writer);
-            for (int i = 0; i < pageCount; ++i) {
+            for (int i = 0; i < pageCount * m_copies; ++i) {
                 QPicture picture;
-                if (!page(i, picture) || (i > 0 && !writer.newPage())) {
+                if (!page(i % pageCount, picture) || (i > 0 && !writer.newPage())) {
                     painter.end();
                     file.cancelWriting();
                     return false;
@@ -304,6 +322,7 @@ private:
 
     QString m_path;
     PrinterDeviceMode m_mode;
+    int m_copies = 1;
 };
 
 std::unique_ptr<PrinterDevice> &currentHolder()
@@ -334,6 +353,10 @@ void drawPictureAsRecorded(QPainter *painter, const QPicture &picture)
 // --- The job -----------------------------------------------------------------
 
 PrinterDevice::PrinterDevice() = default;
+
+void PrinterDevice::applyJobSettings(const QPrinter &)
+{
+}
 
 PrinterDevice::~PrinterDevice()
 {

@@ -10,6 +10,7 @@
 
 class QPainter;
 class QPicture;
+class QPrinter;
 class QTemporaryFile;
 
 // Draws picture at the painter's current coordinates, one unit of the picture
@@ -74,6 +75,10 @@ public:
 
     // The job's title in the printer's queue.
     QString Title;
+    // Takes over what the print dialog chose for the next jobs beside the
+    // printer and its paper: copies, collation, both sides, colour, and the
+    // print service's own options (page order, pages per sheet...).
+    virtual void applyJobSettings(const QPrinter &chosen);
     bool BeginDoc();
     bool NewPage();
     bool EndDoc();

@@ -58,7 +58,7 @@ std::optional<QRect> pageRectFromMargins(const QMargins &hundredthsOfMm, const Q
 }
 
 bool print(PrinterDevice *printer, const QTextDocument *document, const QColor &textColor, const QRect &pageRect,
-           const QString &title)
+           const QString &title, const QPageRanges &pages)
 {
     if (!printer || !document || printer->Printing())
         return false;
@@ -70,18 +70,25 @@ bool print(PrinterDevice *printer, const QTextDocument *document, const QColor &
                       QSize(int(std::lround(pixels.width() * twipsX)), int(std::lround(pixels.height() * twipsY))));
     RichTextPaginator paginator(document);
     paginator.setDefaultTextColor(textColor);
-    printer->Title = title;
-    if (!printer->BeginDoc())
+    if (paginator.textLength() <= 0)
         return false;
+    printer->Title = title;
     int start = 0;
-    bool first = true;
+    int pageNo = 0;
+    bool begun = false;
     while (start >= 0 && start < paginator.textLength()) {
-        if (!first && !printer->NewPage())
+        ++pageNo;
+        if (!pages.isEmpty() && !pages.contains(pageNo)) {
+            // Laid out, not drawn: the pages asked for start where they would.
+            start = paginator.formatRange(nullptr, twips, start);
+            continue;
+        }
+        if (!(begun ? printer->NewPage() : printer->BeginDoc()))
             return false;
-        first = false;
+        begun = true;
         start = paginator.formatRange(printer->Canvas(), twips, start);
     }
-    return printer->EndDoc();
+    return begun && printer->EndDoc();
 }
 
 } // namespace BoardPrinting

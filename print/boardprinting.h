@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPageRanges>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -27,9 +28,10 @@ std::optional<QRect> pageRectFromMargins(const QMargins &hundredthsOfMm, const Q
 
 // Prints the text on printer inside pageRect (printer pixels from the
 // printable area's corner; the whole printable area when it is empty), as
-// one job titled title. False when nothing was printed; the printer's
+// one job titled title; only the pages of pages unless it is empty. False
+// when nothing was printed (no page of pages exists, say); the printer's
 // errorString() then says why, when it knows.
 bool print(PrinterDevice *printer, const QTextDocument *document, const QColor &textColor, const QRect &pageRect,
-           const QString &title);
+           const QString &title, const QPageRanges &pages = QPageRanges());
 
 } // namespace BoardPrinting

@@ -8,7 +8,7 @@
 
 namespace PrintDialog {
 
-bool run(QWidget *parent, const QString &objectName)
+bool run(QWidget *parent, const QString &objectName, QPageRanges *pages)
 {
     PrinterDevice *current = Printers::current();
     if (!current)
@@ -25,8 +25,8 @@ bool run(QWidget *parent, const QString &objectName)
                                                                                         : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(objectName);
-    // The whole text goes to a printer; a file is the PDF command's work.
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    // The text goes to a printer; a file is the PDF command's work.
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (!fake && !printer.printerName().isEmpty() && !Printers::select(printer.printerName()))
@@ -45,6 +45,9 @@ bool run(QWidget *parent, const QString &objectName)
         next.FormName = layout.pageSize().name();
     }
     chosen->setDeviceMode(next);
+    chosen->applyJobSettings(printer);
+    if (pages)
+        *pages = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageRanges>
 #include <QString>
 
 class QWidget;
@@ -7,8 +8,10 @@ class QWidget;
 namespace PrintDialog {
 
 // Qt's print dialog for the current printer, named objectName. On OK the
-// printer chosen becomes the current one, with the paper and orientation
-// chosen; false when the user cancelled or there is no printer.
-bool run(QWidget *parent, const QString &objectName);
+// printer chosen becomes the current one, with the paper, orientation,
+// copies and other job settings chosen, and *pages (when given) receives the
+// pages asked for, empty for all of them; false when the user cancelled or
+// there is no printer.
+bool run(QWidget *parent, const QString &objectName, QPageRanges *pages = nullptr);
 
 } // namespace PrintDialog

@@ -32,6 +32,7 @@ const QString HelpText = QStringLiteral("  RACCOURCIS\r\n\r\n"
                                         "- Flèche pointant vers le bas  = page suivante.\r\n"
                                         "- Flèche pointant vers le haut = page précédente.");
 const QString NoPrinter = QStringLiteral("Aucune imprimante n'est installée.");
+const QString NoSuchPages = QStringLiteral("Aucune des pages demandées n'existe : rien n'a été imprimé.");
 
 // Events go on while pages are made or printed, but no key or click: the
 // board must not change under its layout, nor the window close during it.
@@ -284,8 +285,21 @@ void TPreView::btnPDFClick()
 
 void TPreView::btnPrintConfigClick()
 {
-    if (PrintPreview->State() == psReady && PrintDialog::run(this, QStringLiteral("PrinterSetupDialog")))
+    QPageRanges ranges;
+    if (PrintPreview->State() != psReady || !PrintDialog::run(this, QStringLiteral("PrinterSetupDialog"), &ranges))
+        return;
+    if (ranges.isEmpty()) {
         PrintPreview->Print();
+        return;
+    }
+    TIntegerList pages;
+    for (int page = 1; page <= PrintPreview->TotalPages(); ++page)
+        if (ranges.contains(page))
+            pages.Add(page);
+    if (pages.isEmpty())
+        printError(NoSuchPages);
+    else
+        PrintPreview->PrintPagesEx(pages);
 }
 
 void TPreView::btnPrintDirectClick()

@@ -15,6 +15,7 @@ namespace {
 const QString PrintTitle = QStringLiteral("Pastelmoirine et l'impression...");
 const QString NoPrinter = QStringLiteral("Aucune imprimante n'est installée.");
 const QString PrintFailed = QStringLiteral("L'impression n'a pas pu se faire.");
+const QString NoSuchPages = QStringLiteral("Aucune des pages demandées n'existe : rien n'a été imprimé.");
 const QString MarginsOutsidePrinter = QStringLiteral("Ces marges sortent de ce que l'imprimante « %1 » peut imprimer : "
                                                      "les marges de l'impression restent celles d'avant.");
 
@@ -64,12 +65,15 @@ void TForm1::Printage()
         Desktop::messageBox(this, NoPrinter, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
         return;
     }
-    if (!PrintDialog::run(this, QStringLiteral("PrintDialog1")))
+    QPageRanges pages;
+    if (!PrintDialog::run(this, QStringLiteral("PrintDialog1"), &pages))
         return;
     PrinterDevice *printer = Printers::current();
-    if (!BoardPrinting::print(printer, SuperTableau->document(), SuperTableau->fontColor(), PageRect, QString())) {
-        const QString why = printer ? printer->errorString() : QString();
-        Desktop::messageBox(this, why.isEmpty() ? PrintFailed : why, PrintTitle, Desktop::Buttons::Ok,
-                            Desktop::Icon::Error);
+    if (!BoardPrinting::print(printer, SuperTableau->document(), SuperTableau->fontColor(), PageRect, QString(),
+                              pages)) {
+        QString why = printer ? printer->errorString() : QString();
+        if (why.isEmpty())
+            why = pages.isEmpty() ? PrintFailed : NoSuchPages;
+        Desktop::messageBox(this, why, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
     }
 }

@@ -224,6 +224,35 @@ private slots:
             QVERIFY(w.box.bottom() < (297 - 20) * 72 / 25.4 + 1);
     }
 
+    void printsOnlyThePagesAskedFor()
+    {
+        QTextDocument document;
+        document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("Ligne%1").arg(i);
+        document.setPlainText(lines.join(QLatin1Char('\n')));
+        PrinterDevice *printer = Printers::current();
+        QPageRanges second;
+        second.addPage(2);
+        QVERIFY(BoardPrinting::print(printer, &document, Qt::black, QRect(), QString(), second));
+        QCOMPARE(PdfTools::pages(m_output), 1);
+        const QStringList words = PdfTools::words(m_output);
+        QVERIFY(!words.contains(QStringLiteral("Ligne1")));
+        QVERIFY(!words.contains(QStringLiteral("Ligne120")));
+        QVERIFY(words.first().startsWith(QStringLiteral("Ligne")));
+        // The second page starts after the first one ends.
+        QVERIFY(BoardPrinting::print(printer, &document, Qt::black, QRect(), QString()));
+        QCOMPARE(PdfTools::text(m_output, 2).simplified(), QStringList(words).join(QLatin1Char(' ')));
+
+        QFile::remove(m_output);
+        QPageRanges none;
+        none.addRange(9, 12);
+        QVERIFY(!BoardPrinting::print(printer, &document, Qt::black, QRect(), QString(), none));
+        QVERIFY(!QFile::exists(m_output));
+        QVERIFY(!printer->Printing());
+    }
+
     void dialogWithKeys()
     {
         TWkPageSetupDialog setup;

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -85,6 +88,7 @@ private slots:
         mode.PaperSize = 9;
         mode.FormName = QStringLiteral("A4");
         printer->setDeviceMode(mode);
+        printer->applyJobSettings(QPrinter());
         m_host = std::make_unique<QWidget>();
         m_board = new TRichEdit(m_host.get());
         m_board->setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
@@ -346,13 +350,26 @@ private slots:
     void printThroughTheDialog_data()
     {
         QTest::addColumn<bool>("accept");
-        QTest::newRow("printed") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("printed"); // the first line of each sheet
+        const QString first = QStringLiteral("Ligne 1 du message.");
+        QTest::newRow("printed") << true << 1 << 0 << 0 << QStringList({first, QStringLiteral("Ligne")});
+        QTest::newRow("cancelled") << false << 1 << 0 << 0 << QStringList();
+        QTest::newRow("two copies") << true << 2 << 0 << 0
+                                    << QStringList({first, QStringLiteral("Ligne"), first, QStringLiteral("Ligne")});
+        QTest::newRow("page 2 only") << true << 1 << 2 << 2 << QStringList({QStringLiteral("Ligne")});
+        QTest::newRow("no such page") << true << 1 << 5 << 6 << QStringList();
     }
 
     void printThroughTheDialog()
     {
         QFETCH(bool, accept);
+        QFETCH(int, copies);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, printed);
         setBoard(linesFor(2));
         auto preview = open();
         QString name;
@@ -362,6 +379,16 @@ private slots:
             auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             name = dialog->objectName();
             title = dialog->windowTitle();
+            auto *copyCount = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+            QVERIFY(copyCount);
+            copyCount->setValue(copies);
+            if (from > 0) {
+                auto *range = dialog->findChild<QRadioButton *>(QStringLiteral("printRange"));
+                QVERIFY(range && range->isEnabled());
+                range->setChecked(true);
+                dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(to);
+                dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(from);
+            }
             if (accept)
                 dialog->accept();
             else
@@ -371,9 +398,21 @@ private slots:
         QCOMPARE(name, QStringLiteral("PrinterSetupDialog"));
         // Qt's own dialog speaks French.
         QCOMPARE(title, QStringLiteral("Imprimer"));
-        QCOMPARE(QFile::exists(m_output), accept);
-        if (accept)
-            QCOMPARE(PdfTools::pages(m_output), 2);
+        QCOMPARE(QFile::exists(m_output), !printed.isEmpty());
+        if (!printed.isEmpty()) {
+            QCOMPARE(PdfTools::pages(m_output), printed.size());
+            for (int page = 1; page <= printed.size(); ++page) {
+                const QString text = PdfTools::text(m_output, page);
+                QVERIFY2(text.startsWith(printed.at(page - 1)), qPrintable(text.left(40)));
+                if (printed.at(page - 1) == QLatin1String("Ligne"))
+                    QVERIFY(!text.startsWith(QStringLiteral("Ligne 1 du message.")));
+            }
+        }
+        if (accept && printed.isEmpty()) {
+            QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+            QCOMPARE(TestEnv::desktop().boxes.first().text,
+                     QStringLiteral("Aucune des pages demandées n'existe : rien n'a été imprimé."));
+        }
     }
 
     void printWithoutPrinter()
