@@ -1,5 +1,6 @@
 #include "checks.h"
 #include "codedskin.h"
+#include "skinswitch.h"
 #include "testenv.h"
 
 #include "skin/skindata.h"
@@ -92,23 +93,7 @@ class TestSkinControls : public QObject
 
     std::unique_ptr<TSkinData> m_data;
 
-    [[nodiscard]] bool switchSkin(bool on)
-    {
-        QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
-        TSkinManage::instance()->setCurrentSkinData(m_data.get());
-        TSkinManage::instance()->SetAction(on ? 1 : 2, 0);
-        PM_VERIFY(changed.wait(2000));
-        return true;
-    }
-
-    [[nodiscard]] bool showActive(QWidget &w)
-    {
-        w.show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(&w));
-        return true;
-    }
+    [[nodiscard]] bool switchSkin(bool on) { return ::switchSkin(m_data.get(), on); }
 
     // One control in a window, shown, with the focus on another one.
     template <class T> [[nodiscard]] bool host(QWidget &window, T *control, const QSize &size)

@@ -1,4 +1,5 @@
 #include "codedskin.h"
+#include "skinswitch.h"
 #include "testenv.h"
 
 #include "skin/skindata.h"
@@ -57,23 +58,7 @@ class TestSkinStyle : public QObject
     std::unique_ptr<TSkinData> m_data;
     QString m_originalStyle;
 
-    [[nodiscard]] bool switchSkin(bool on)
-    {
-        QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
-        TSkinManage::instance()->setCurrentSkinData(m_data.get());
-        TSkinManage::instance()->SetAction(on ? 1 : 2, 0);
-        PM_VERIFY(changed.wait(2000));
-        return true;
-    }
-
-    [[nodiscard]] bool showActive(QWidget &w)
-    {
-        w.show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(&w));
-        return true;
-    }
+    [[nodiscard]] bool switchSkin(bool on) { return ::switchSkin(m_data.get(), on); }
 
 private slots:
     void initTestCase()
