@@ -1,8 +1,11 @@
 #include "testenv.h"
 
+#include "controls/linelayout.h"
 #include "controls/richedit.h"
+#include "pixels.h"
 
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 
@@ -21,6 +24,22 @@ class TestRichEdit : public QObject
         c.setPosition(position + 1);
         const QRect right = edit.cursorRect(c);
         return QPoint((left.x() + right.x()) / 2, left.center().y());
+    }
+
+    static bool linesLaidOut(const TRichEdit &edit)
+    {
+        return qobject_cast<LineLayout *>(edit.document()->documentLayout()) != nullptr;
+    }
+
+    // Forum lines long enough to wrap in a narrow window.
+    static QString longLines(int count)
+    {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << QStringLiteral("%1 [b]Bonjour[/b] à tous, voici la suite avec http://exemple.org/%1 et encore "
+                                    "quelques mots pour finir la ligne")
+                         .arg(i);
+        return lines.join(QLatin1Char('\n'));
     }
 
     template <class Edit> [[nodiscard]] static bool prepare(Edit &edit, const QString &text)
@@ -212,6 +231,116 @@ private slots:
         c.setPosition(9);
         edit.setTextCursor(c);
         QCOMPARE(edit.caretPos(), QPoint(1, 2));
+    }
+
+    // Text documents are laid out line by line in the board and the link
+    // list, formatted ones as rich text; links are found under either.
+    void plainTextLaidOutLineByLine()
+    {
+        TRichXP board;
+        QVERIFY(prepare(board, QStringLiteral("un\nvoir http://exemple.org/page\ntrois")));
+        QVERIFY(linesLaidOut(board));
+        QCOMPARE(board.linkAt(pointOf(board, 12)), QStringLiteral("http://exemple.org/page"));
+        board.setPlainTextMode(false);
+        QVERIFY(!linesLaidOut(board));
+        QCOMPARE(board.linkAt(pointOf(board, 12)), QStringLiteral("http://exemple.org/page"));
+        board.setPlainTextMode(true);
+        QVERIFY(linesLaidOut(board));
+        QCOMPARE(board.linkAt(pointOf(board, 12)), QStringLiteral("http://exemple.org/page"));
+        QCOMPARE(board.linkAt(pointOf(board, 1)), QString());
+
+        TRichEditURL list;
+        QVERIFY(linesLaidOut(list));
+        // Other rich edits (centred captions) keep the rich-text layout.
+        TRichEditEx caption;
+        QVERIFY(!linesLaidOut(caption));
+    }
+
+    void clickPutsCaretUnderPointer_data()
+    {
+        QTest::addColumn<bool>("wrap");
+        QTest::newRow("wrapped") << true;
+        QTest::newRow("not wrapped") << false;
+    }
+    void clickPutsCaretUnderPointer()
+    {
+        QFETCH(bool, wrap);
+        TRichXP board;
+        board.setWordWrap(wrap);
+        QVERIFY(prepare(board, longLines(6)));
+        const int last = board.document()->characterCount() - 1;
+        // Line starts, the middle of wrapped lines, a line's end, the text's end.
+        const int lineLength = int(board.document()->firstBlock().length());
+        for (const int position : {0, 7, 60, 95, lineLength - 1, lineLength, 2 * lineLength + 33, last}) {
+            QTextCursor c(board.document());
+            c.setPosition(position);
+            board.setTextCursor(c);
+            board.ensureCursorVisible();
+            const QRect caret = board.cursorRect(c);
+            QVERIFY2(board.viewport()->rect().contains(caret.center()), qPrintable(QString::number(position)));
+            QTest::mouseClick(board.viewport(), Qt::LeftButton, {}, caret.center() + QPoint(1, 0));
+            QCOMPARE(board.textCursor().position(), position);
+        }
+        // Lines of one font are evenly spaced.
+        QTextCursor second(board.document()->findBlockByNumber(1));
+        QTextCursor third(board.document()->findBlockByNumber(2));
+        QTextCursor first(board.document());
+        QCOMPARE(board.cursorRect(third).top() - board.cursorRect(second).top(),
+                 board.cursorRect(second).top() - board.cursorRect(first).top());
+    }
+
+    // A key moves what follows only when the lines change.
+    void typingMovesLinesBelowOnlyOnANewLine()
+    {
+        TRichXP board;
+        board.setWordWrap(false);
+        QVERIFY(prepare(board, longLines(40)));
+        board.setFocus();
+        const QTextBlock tenth = board.document()->findBlockByNumber(10);
+        const auto tenthTop = [&] { return board.cursorRect(QTextCursor(tenth)).top(); };
+        const int before = tenthTop();
+        const int lineHeight = tenthTop() - board.cursorRect(QTextCursor(tenth.previous())).top();
+        QVERIFY(lineHeight > 0);
+        board.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&board, QStringLiteral("abc "));
+        QCOMPARE(tenthTop(), before);
+        QTest::keyClick(&board, Qt::Key_Return);
+        QCOMPARE(tenthTop(), before + lineHeight);
+        QTest::keyClick(&board, Qt::Key_Backspace);
+        QCOMPARE(tenthTop(), before);
+        // The whole text is within reach of the scroll bar.
+        board.moveCursor(QTextCursor::End);
+        QVERIFY(board.viewport()->rect().contains(board.cursorRect().center()));
+        QVERIFY(board.verticalScrollBar()->value() > 0);
+        QVERIFY(board.verticalScrollBar()->maximum() - board.verticalScrollBar()->value() < lineHeight);
+    }
+
+    // Formats given to the text (an assistant's colour, the links' blue) are drawn.
+    void characterColoursDrawn()
+    {
+        TRichXP board;
+        board.setFont(crispFont(14));
+        QVERIFY(prepare(board, QStringLiteral("un mot en rouge ici")));
+        const QRgb red = qRgb(255, 0, 0);
+        QVERIFY(boxOf(shot(*board.viewport()), red).isEmpty());
+        QTextCursor c(board.document());
+        c.setPosition(3);
+        c.setPosition(6, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(QColor(red));
+        c.mergeCharFormat(format);
+        const QRect box = boxOf(shot(*board.viewport()), red);
+        QVERIFY(!box.isEmpty());
+        // Over the word, and over nothing else.
+        c.setPosition(3);
+        const int wordStart = board.cursorRect(c).left();
+        c.setPosition(6);
+        const int wordEnd = board.cursorRect(c).left();
+        QVERIFY2(
+            box.left() >= wordStart - 1 && box.right() <= wordEnd + 1,
+            qPrintable(
+                QStringLiteral("%1..%2 outside %3..%4").arg(box.left()).arg(box.right()).arg(wordStart).arg(wordEnd)));
+        QCOMPARE(board.toPlainText(), QStringLiteral("un mot en rouge ici"));
     }
 
     void scrollBarsAndWrap()
