@@ -168,9 +168,16 @@ QByteArray encode(Kind kind, const QTextDocument *document, TextCodec::Format *f
 
 Result save(const QString &path, Kind kind, const QTextDocument *document, TextCodec::Format *format)
 {
+    if (kind == Kind::PlainText)
+        return saveText(path, plainText(document), format);
+    return writeBytes(path, Rtf::write(document));
+}
+
+Result saveText(const QString &path, const QString &text, TextCodec::Format *format)
+{
     // The format changes only once the file holds it.
     TextCodec::Format next = format ? *format : TextCodec::Format();
-    const Result result = writeBytes(path, encode(kind, document, &next));
+    const Result result = writeBytes(path, TextCodec::encode(text, next));
     if (result.ok && format)
         *format = next;
     return result;

@@ -42,6 +42,8 @@ Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::
 // format: the one the file was read in; changed when the text no longer fits it.
 Result save(const QString &path, Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
 
+// Saves a plain text (breaks as "\n"), as save() saves a plain-text document holding it.
+Result saveText(const QString &path, const QString &text, TextCodec::Format *format = nullptr);
 // The bytes save() writes.
 QByteArray encode(Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
 // Every character kept (QTextDocument::toPlainText turns no-break spaces into spaces); breaks as "\n".

@@ -148,12 +148,21 @@ bool TForm1::saveBoard(const QString &path)
             return false;
     }
     TextCodec::Format format = textFormat;
-    const DocumentFile::Result result =
-        DocumentFile::save(path, DocumentFile::kindOf(path), SuperTableau->document(), &format);
+    const DocumentFile::Kind kind = DocumentFile::kindOf(path);
+    const bool rich = !SuperTableau->plainTextMode();
+    // A text document's text is read from the board once, for the file and for the saved copy.
+    const bool textOnly = kind == DocumentFile::Kind::PlainText && !rich;
+    const QString text = textOnly ? DocumentFile::plainText(SuperTableau->document()) : QString();
+    const DocumentFile::Result result = textOnly ? DocumentFile::saveText(path, text, &format)
+                                                 : DocumentFile::save(path, kind, SuperTableau->document(), &format);
     if (!result.ok) {
         showError(this, Texts::SaveErrorTitle, result.message);
         return false;
     }
+    if (textOnly)
+        TransitSuperTableau->keepText(text);
+    else
+        TransitSuperTableau->keep(SuperTableau->document(), rich);
     textFormat = format;
     rememberDiskState(path);
     if (path == m_unkeptRtfPath) {
@@ -205,7 +214,6 @@ void TForm1::markBoardSaved()
 {
     LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
     markBoardClean();
-    TransitSuperTableau->keep(SuperTableau->document(), !SuperTableau->plainTextMode());
     updateLblPoids();
     // What panel 0 said of an earlier command is no news any more.
     setStatusText(0, QString());
