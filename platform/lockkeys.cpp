@@ -42,4 +42,10 @@ bool numLockOn()
     return indicatorState() & NumLockBit;
 }
 
+State state()
+{
+    const unsigned bits = indicatorState();
+    return {(bits & CapsLockBit) != 0, (bits & NumLockBit) != 0};
+}
+
 } // namespace LockKeys

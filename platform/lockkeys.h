@@ -8,4 +8,12 @@ namespace LockKeys {
 bool capsLockOn();
 bool numLockOn();
 
+struct State
+{
+    bool capsLock = false;
+    bool numLock = false;
+};
+// Both at once, in one question to the X server (asked at every key).
+State state();
+
 } // namespace LockKeys

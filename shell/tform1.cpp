@@ -417,8 +417,9 @@ void TForm1::updateCutCopyCommands()
 
 void TForm1::updateLockIndicators()
 {
-    const bool caps = LockKeys::capsLockOn();
-    const bool num = LockKeys::numLockOn();
+    const LockKeys::State locks = LockKeys::state();
+    const bool caps = locks.capsLock;
+    const bool num = locks.numLock;
     pict_capslock->setVisible(!caps);
     lbl_CapsLock->setVisible(!caps);
     pict_numlock->setVisible(!num);
