@@ -1,3 +1,4 @@
+#include "fakeprinter.h"
 #include "pdftools.h"
 #include "testenv.h"
 
@@ -68,17 +69,7 @@ class TestPageSetup : public QObject
 
     QString m_output;
 
-    void useFakePrinter()
-    {
-        qputenv(Printers::FakePrinterVariable, QFile::encodeName(m_output));
-        PrinterDevice *printer = Printers::current();
-        QVERIFY(printer);
-        PrinterDeviceMode mode;
-        mode.Fields = PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmFormName;
-        mode.PaperSize = 9;
-        mode.FormName = QStringLiteral("A4");
-        printer->setDeviceMode(mode);
-    }
+    void useFakePrinter() { QVERIFY(FakePrinter::use(m_output)); }
 
 private slots:
     void initTestCase()

@@ -1,3 +1,4 @@
+#include "fakeprinter.h"
 #include "filedialogs.h"
 #include "pdftools.h"
 #include "testenv.h"
@@ -80,15 +81,7 @@ private slots:
     void init()
     {
         QFile::remove(m_output);
-        qputenv(Printers::FakePrinterVariable, QFile::encodeName(m_output));
-        PrinterDevice *printer = Printers::current();
-        QVERIFY(printer);
-        PrinterDeviceMode mode;
-        mode.Fields = PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmFormName;
-        mode.PaperSize = 9;
-        mode.FormName = QStringLiteral("A4");
-        printer->setDeviceMode(mode);
-        printer->applyJobSettings(QPrinter());
+        QVERIFY(FakePrinter::use(m_output));
         m_host = std::make_unique<QWidget>();
         m_board = new TRichEdit(m_host.get());
         m_board->setFont(QFont(QStringLiteral("DejaVu Sans"), 12));

@@ -1,3 +1,4 @@
+#include "fakeprinter.h"
 #include "pdftools.h"
 #include "testenv.h"
 
@@ -53,15 +54,8 @@ private slots:
     {
         m_output = TestEnv::root() + QStringLiteral("/printed.pdf");
         QFile::remove(m_output);
-        qputenv(Printers::FakePrinterVariable, QFile::encodeName(m_output));
         // Each test starts from the fake printer's own paper.
-        PrinterDevice *printer = Printers::current();
-        QVERIFY(printer);
-        PrinterDeviceMode mode;
-        mode.Fields = PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmFormName;
-        mode.PaperSize = 9;
-        mode.FormName = QStringLiteral("A4");
-        printer->setDeviceMode(mode);
+        QVERIFY(FakePrinter::use(m_output));
     }
 
     void fakePrinter()

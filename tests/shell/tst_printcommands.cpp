@@ -1,3 +1,4 @@
+#include "../print/fakeprinter.h"
 #include "../print/pdftools.h"
 #include "testenv.h"
 
@@ -107,14 +108,7 @@ private slots:
     {
         TestEnv::freshDocuments();
         QFile::remove(m_output);
-        qputenv(Printers::FakePrinterVariable, QFile::encodeName(m_output));
-        PrinterDevice *printer = Printers::current();
-        QVERIFY(printer);
-        PrinterDeviceMode mode;
-        mode.Fields = PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmFormName;
-        mode.PaperSize = 9;
-        mode.FormName = QStringLiteral("A4");
-        printer->setDeviceMode(mode);
+        QVERIFY(FakePrinter::use(m_output));
     }
 
     void cleanup()
