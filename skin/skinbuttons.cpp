@@ -260,6 +260,9 @@ bool SkinButtonPainter::drawSpeedButton(const QStyleOptionToolButton &option, QP
 
     p.save();
     fillBackground(p, r, widget, s);
+    // A flat button lies on its panel: the panel's edges it overlaps stay in sight.
+    if (flat && !transparent(s) && widget)
+        DrawParentBackground(const_cast<QWidget *>(widget), p);
     if (frame)
         DrawSkinFrame(p, r, b.Bitmap, false, b.Tile == 1, b.Trans != 0, b.Frame, frame, b.margins);
     const bool isEnabled = enabled(option.state);

@@ -526,6 +526,24 @@ private slots:
             QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
     }
 
+    void flatButtonShowsItsPanel()
+    {
+        QVERIFY(load(4));
+        QWidget window;
+        QPalette red = window.palette();
+        red.setColor(QPalette::Window, QColor(0xC0, 0x10, 0x10));
+        window.setPalette(red);
+        window.setAutoFillBackground(true);
+        auto *button = new QToolButton;
+        button->setText(QStringLiteral("Gras"));
+        button->setAutoRaise(true);
+        QVERIFY(host(window, button));
+        QCOMPARE(at(*button, QPoint(1, button->height() / 2)), qRgb(0xC0, 0x10, 0x10) & 0xFFFFFF);
+        // Raised, the face colour fills what the frame leaves.
+        button->setAutoRaise(false);
+        QCOMPARE(at(*button, QPoint(0, 0)), ButtonFaceColour);
+    }
+
     void focusedSpeedButtonShowsItsFocus()
     {
         QVERIFY(load(4));
