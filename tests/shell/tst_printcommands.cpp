@@ -88,6 +88,8 @@ class TestPrintCommands : public QObject
             // Its keys reach it once it is the active window.
             dialog->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
+            // The window system can say so before the application has heard it.
+            QTRY_VERIFY(dialog->isActiveWindow());
             user(dialog);
         });
         QVERIFY(m_form->mmMisePage->isEnabled());
