@@ -98,9 +98,9 @@ QString textBetween(const QTextDocument *document, qsizetype from, qsizetype to)
 namespace {
 
 // Stretches read at a time: small first, for the near hits of F3, then
-// larger, so a long text costs few reads.
+// larger, yet small enough to stay in the processor's cache while searched.
 constexpr qsizetype kFirstStretch = 4 * 1024;
-constexpr qsizetype kLargestStretch = 256 * 1024;
+constexpr qsizetype kLargestStretch = 32 * 1024;
 
 // Calls found(at) for each occurrence from `from` on, from the left, none
 // overlapping, until it returns false.
