@@ -310,6 +310,18 @@ bool drawComplexControl(const SkinStyle &style, QStyle::ComplexControl control, 
             SkinFields::drawThumb(*d, l.thumb, vertical, *painter);
         return true;
     }
+    case QStyle::CC_ToolButton: {
+        // A tab bar's scroll arrow: one half of an up-down control.
+        const TSkinData *d = skinPaintedAs(style, widget, SkinKind::UpDown);
+        const auto *arrow = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+        if (!d || !arrow)
+            return false;
+        const bool vertical = arrow->arrowType == Qt::UpArrow || arrow->arrowType == Qt::DownArrow;
+        const int direction = arrow->arrowType == Qt::RightArrow || arrow->arrowType == Qt::DownArrow ? 1 : 0;
+        const int state = !(arrow->state & QStyle::State_Enabled) ? 3 : (arrow->state & QStyle::State_Sunken) ? 2 : 1;
+        SkinFields::drawUpDownHalf(*d, arrow->rect, vertical, direction, state, *painter);
+        return true;
+    }
     case QStyle::CC_SpinBox: {
         const TSkinData *d = spinSkin(style, widget);
         const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option);

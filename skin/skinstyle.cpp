@@ -132,6 +132,9 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
     // A tool bar draws its own buttons.
     if (qobject_cast<const QToolButton *>(control) && qobject_cast<const QToolBar *>(control->parentWidget()))
         return has(data, xcToolbar) ? SkinKind::Toolbar : SkinKind::None;
+    // A tab bar's scroll arrows are an up-down control, painted with its tabs.
+    if (qobject_cast<const QToolButton *>(control) && qobject_cast<const QTabBar *>(control->parentWidget()))
+        return has(data, xcTab) && data->content().Tabs ? SkinKind::UpDown : SkinKind::None;
 
     struct Row
     {

@@ -58,7 +58,8 @@ bool hasAnyField(const QImage &image)
         const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             const QRgb c = line[x];
-            if (qGreen(c) == 99 && qRed(c) >= CodedTabs && qRed(c) <= CodedVertThumb && qBlue(c) >= 1 && qBlue(c) <= 23)
+            if (qGreen(c) == 99 && qRed(c) >= CodedTabs && qRed(c) <= CodedUpDownHorz && qBlue(c) >= 1 &&
+                qBlue(c) <= 23)
                 return true;
         }
     }
@@ -162,7 +163,7 @@ class TestSkinWindows : public QObject
             PM_VERIFY2(hasField(shot(*w), CodedSunkEdge, 4), name);
             break;
         case SkinKind::UpDown:
-            PM_VERIFY2(hasField(shot(*w), CodedUpDownVert, 8), name);
+            PM_VERIFY2(hasField(shot(*w), CodedUpDownVert, 8) || hasField(shot(*w), CodedUpDownHorz, 8), name);
             break;
         case SkinKind::DateTime:
             PM_VERIFY2(hasColour(shot(*w), ButtonShadowColour), name);

@@ -122,7 +122,8 @@ enum CodedElement {
     CodedHorzScroll,
     CodedVertScroll,
     CodedHorzThumb,
-    CodedVertThumb
+    CodedVertThumb,
+    CodedUpDownHorz
 };
 inline constexpr int CodedScrollExtent = 16;
 inline constexpr int CodedThumbW = 10, CodedThumbH = 18;
@@ -149,6 +150,7 @@ inline void addCodedFieldControls(QList<SkinArchive::Member> &members, QByteArra
         {"Trackbar.ThumbHorz", CodedThumbHorz,   5,  CodedThumbW, CodedThumbH, ""},
         {"Trackbar.ThumbVert", CodedThumbVert,   5,  CodedThumbH, CodedThumbW, ""},
         {"UpDown.Vert",        CodedUpDownVert,  8,  CodedUpDownWidth, 14, "GlyphImage=updownglyph.bmp\r\n"},
+        {"UpDown.Horz",        CodedUpDownHorz,  8,  14, 14, ""},
         {"ComboButton",        CodedComboButton, 4,  17, 21, ""},
         {"SunkEdge",           CodedSunkEdge,    4,  20, 21, ""},
         {"Headerbar",          CodedHeaderbar,   5,  20, 16, ""},

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -309,6 +310,35 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 2);
         QCOMPARE(pixel(*tabs, at(2)), controlColour(CodedTabs, 2));
         QCOMPARE(pixel(*tabs, at(0)), controlColour(CodedTabs, 1));
+    }
+
+    void tabScrollArrows()
+    {
+        QWidget w;
+        auto *tabs = new QTabWidget;
+        tabs->setUsesScrollButtons(true);
+        for (int i = 0; i < 8; ++i)
+            tabs->addTab(new QWidget, QStringLiteral("Onglet numéro %1").arg(i));
+        QVERIFY(host(w, tabs, QSize(200, 120)));
+        QToolButton *left = nullptr;
+        QToolButton *right = nullptr;
+        for (QToolButton *b : tabs->tabBar()->findChildren<QToolButton *>()) {
+            if (b->arrowType() == Qt::LeftArrow)
+                left = b;
+            else if (b->arrowType() == Qt::RightArrow)
+                right = b;
+        }
+        QVERIFY(left && right);
+        QTRY_VERIFY(right->isVisible());
+        QCOMPARE(SkinStyle::current()->state(right)->kind, SkinKind::UpDown);
+        // The left half, disabled while the first tab shows; the right half, then pressed.
+        const QPoint middle(right->width() / 2, right->height() / 2);
+        QCOMPARE(pixel(*left, middle), controlColour(CodedUpDownHorz, 3));
+        QCOMPARE(pixel(*right, middle), controlColour(CodedUpDownHorz, 5));
+        QTest::mousePress(right, Qt::LeftButton, {}, middle);
+        QCOMPARE(pixel(*right, middle), controlColour(CodedUpDownHorz, 6));
+        QTest::mouseRelease(right, Qt::LeftButton, {}, middle);
+        QTRY_COMPARE(pixel(*left, middle), controlColour(CodedUpDownHorz, 1));
     }
 
     void tabCloseBoxes()
