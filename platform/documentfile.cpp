@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace DocumentFile {
 
 namespace {
@@ -132,7 +134,8 @@ Result writeBytes(const QString &path, const QByteArray &bytes)
     return {};
 }
 
-Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format, int *unkept)
+Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format, int *unkept,
+            QString *text)
 {
     QByteArray bytes;
     Result result = readBytes(path, &bytes);
@@ -155,6 +158,15 @@ Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::
     document->setUndoRedoEnabled(undo);
     if (format)
         *format = decoded.format;
+    if (text) {
+        // The document holds the decoded text as it is unless the text holds
+        // characters it takes for breaks of its own; only then is it read back.
+        const bool asDecoded = std::none_of(decoded.text.cbegin(), decoded.text.cend(), [](QChar c) {
+            return c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
+                   c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+        });
+        *text = asDecoded ? decoded.text : plainText(document);
+    }
     return {};
 }
 

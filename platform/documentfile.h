@@ -37,8 +37,9 @@ Result writeBytes(const QString &path, const QByteArray &bytes);
 // Replaces the document's content with the file's; on failure the document is untouched.
 // format receives the encoding and line breaks of a plain-text file; unkept
 // receives what an RTF file holds that the document does not keep (Rtf::UnkeptElement bits).
+// text receives, for a plain-text file, what plainText() now gives of the document, without reading it back.
 Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format = nullptr,
-            int *unkept = nullptr);
+            int *unkept = nullptr, QString *text = nullptr);
 // format: the one the file was read in; changed when the text no longer fits it.
 Result save(const QString &path, Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
 

@@ -112,11 +112,12 @@ bool TForm1::loadBoard(const QString &path)
     const DocumentFile::Kind kind = DocumentFile::kindOf(path);
     TextCodec::Format format;
     int unkept = 0;
+    QString text;
     DocumentFile::Result result;
     {
         // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
         const QSignalBlocker quiet(SuperTableau);
-        result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept);
+        result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept, &text);
         if (result.ok)
             SuperTableau->moveCursor(QTextCursor::Start);
     }
@@ -132,7 +133,10 @@ bool TForm1::loadBoard(const QString &path)
     SuperTableauChange();
     PosCurseur(SuperTableau, 1);
     updateCutCopyCommands();
-    TransitSuperTableau->keep(SuperTableau->document(), !SuperTableau->plainTextMode());
+    if (kind == DocumentFile::Kind::PlainText)
+        TransitSuperTableau->keepText(text);
+    else
+        TransitSuperTableau->keep(SuperTableau->document(), true);
     return true;
 }
 

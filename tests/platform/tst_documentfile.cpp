@@ -314,6 +314,29 @@ private slots:
         }
     }
 
+    // The text handed back by a load is the document's, even where the file
+    // holds characters the document takes for breaks.
+    void loadHandsBackTheDocumentsText_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("plain") << QStringLiteral("un\ndeux €\n");
+        QTest::newRow("paragraph separator") << QStringLiteral("un\u2029deux");
+        QTest::newRow("line separator") << QStringLiteral("un\u2028deux");
+        QTest::newRow("frame marks") << QStringLiteral("a\uFDD0b\uFDD1c");
+    }
+    void loadHandsBackTheDocumentsText()
+    {
+        QFETCH(QString, content);
+        const QString file = path(QStringLiteral("texte.txt"));
+        QVERIFY(TestEnv::writeFile(file, content.toUtf8()));
+        QTextDocument doc;
+        QString text;
+        const auto loaded = DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, nullptr, nullptr, &text);
+        QVERIFY2(loaded.ok, qPrintable(loaded.message));
+        QCOMPARE(text, DocumentFile::plainText(&doc));
+        QVERIFY(!text.isEmpty());
+    }
+
     void plainTextKeepsEveryCharacter()
     {
         QTextDocument doc;
