@@ -2,13 +2,17 @@
 
 #include "platform/printer.h"
 
+#include <QDialogButtonBox>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace PrintDialog {
 
-bool run(QWidget *parent, const QString &objectName, QPageRanges *pages)
+namespace {
+
+bool runDialog(QWidget *parent, const QString &objectName, QPageRanges *pages, bool setUpOnly)
 {
     PrinterDevice *current = Printers::current();
     if (!current)
@@ -26,7 +30,14 @@ bool run(QWidget *parent, const QString &objectName, QPageRanges *pages)
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(objectName);
     // The text goes to a printer; a file is the PDF command's work.
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
+    dialog.setOptions(setUpOnly ? QAbstractPrintDialog::PrintDialogOptions() : QAbstractPrintDialog::PrintPageRange);
+    if (setUpOnly) {
+        dialog.setWindowTitle(QStringLiteral("Configuration de l'impression"));
+        // Confirming a set-up prints nothing: its button must not say it does.
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+    }
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (!fake && !printer.printerName().isEmpty() && !Printers::select(printer.printerName()))
@@ -49,6 +60,18 @@ bool run(QWidget *parent, const QString &objectName, QPageRanges *pages)
     if (pages)
         *pages = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     return true;
+}
+
+} // namespace
+
+bool run(QWidget *parent, const QString &objectName, QPageRanges *pages)
+{
+    return runDialog(parent, objectName, pages, false);
+}
+
+bool setUp(QWidget *parent, const QString &objectName)
+{
+    return runDialog(parent, objectName, nullptr, true);
 }
 
 } // namespace PrintDialog

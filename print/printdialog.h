@@ -14,4 +14,8 @@ namespace PrintDialog {
 // there is no printer.
 bool run(QWidget *parent, const QString &objectName, QPageRanges *pages = nullptr);
 
+// The same dialog as a printer set-up: titled "Configuration de l'impression",
+// confirmed by OK, without a page range; nothing is printed.
+bool setUp(QWidget *parent, const QString &objectName);
+
 } // namespace PrintDialog

@@ -57,6 +57,16 @@ void TForm1::mmMisePageClick()
     PageRect = *rect;
 }
 
+// The printer and its paper chosen ahead of printing or laying out pages.
+void TForm1::mmConfigPageClick()
+{
+    if (!Printers::installed()) {
+        Desktop::messageBox(this, NoPrinter, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
+        return;
+    }
+    PrintDialog::setUp(this, QStringLiteral("PrinterSetupDialog1"));
+}
+
 void TForm1::Printage()
 {
     if (SuperTableau->document()->isEmpty())

@@ -345,6 +345,7 @@ public slots:
     // the board printed inside PageRect after the print dialog.
     void PreviewClick();
     void mmMisePageClick();
+    void mmConfigPageClick();
     void Printage();
 
     // Opens the image-link chest unless it is open already; its commands stay

@@ -9,6 +9,7 @@
 #include "print/wkpagesetup.h"
 #include "shell/tform1.h"
 
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QPrintDialog>
@@ -182,6 +183,30 @@ private slots:
         QCOMPARE(PdfTools::info(m_output, QStringLiteral("Title")), QString());
         const PdfTools::Word first = PdfTools::wordBoxes(m_output).first();
         QVERIFY2(qAbs(first.box.left() - 100 * 72 / 600.0) < 1.5, qPrintable(QString::number(first.box.left())));
+        QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+    }
+
+    void printerSetUpPrintsNothing()
+    {
+        start();
+        fill(QStringLiteral("Bonjour"));
+        QString name, title, ok;
+        bool pageRange = true;
+        whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+            name = dialog->objectName();
+            title = dialog->windowTitle();
+            if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+                ok = buttons->button(QDialogButtonBox::Ok)->text();
+            pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+            dialog->accept();
+        });
+        QVERIFY(m_form->mmConfigPage->isEnabled());
+        m_form->mmConfigPage->trigger();
+        QCOMPARE(name, QStringLiteral("PrinterSetupDialog1"));
+        QCOMPARE(title, QStringLiteral("Configuration de l'impression"));
+        QCOMPARE(ok, QStringLiteral("OK"));
+        QVERIFY(!pageRange);
+        QVERIFY(!QFile::exists(m_output));
         QCOMPARE(TestEnv::desktop().boxes.size(), 0);
     }
 
