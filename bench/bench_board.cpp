@@ -298,11 +298,19 @@ int main(int argc, char **argv)
         header("rich edit");
         QTextEdit rtfEdit;
         rtfEdit.resize(WindowSize);
-        DocumentFile::load(rtf, DocumentFile::Kind::Rtf, rtfEdit.document());
         rtfEdit.show();
         if (!QTest::qWaitForWindowExposed(&rtfEdit))
             return 1;
+        QElapsedTimer t;
+        t.start();
+        DocumentFile::load(rtf, DocumentFile::Kind::Rtf, rtfEdit.document());
+        QCoreApplication::processEvents();
+        const double bareOpen = ms(t);
+        // The board held a text before: it changes its layout for the RTF document.
+        t.restart();
         form.OuvrirFichier(rtf);
+        QCoreApplication::processEvents();
+        row("open a 1 MB RTF in a board holding a text", ms(t), bareOpen);
         for (const bool atEnd : {true, false}) {
             const double b = keyMedian(board, atEnd, Qt::Key_A);
             const double r = keyMedian(&rtfEdit, atEnd, Qt::Key_A);

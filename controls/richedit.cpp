@@ -100,11 +100,13 @@ void TRichEdit::updateLayout()
         doc->setDocumentLayout(lines ? new LineLayout(doc) : nullptr);
     }
     if (!doc->isEmpty()) {
+        // The rich-text layout would lay the text out again at every block
+        // the highlighting changes, unless the page has no size: it lays it
+        // out once, when the page gets its size back.
+        const QSizeF page = doc->pageSize();
+        doc->setPageSize(QSizeF(0, 0));
         m_links->rehighlight();
-        // Highlighting the whole text while the rich-text layout is under
-        // way leaves it laying out from the start at every key: it starts
-        // over once the links are in place, as on a new page size.
-        doc->setPageSize(doc->pageSize());
+        doc->setPageSize(page);
     }
     setCursorWidth(caretWidth);
 }
