@@ -1,5 +1,6 @@
 #include "filedialogs.h"
 #include "testenv.h"
+#include "unsavedform.h"
 
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
@@ -74,15 +75,7 @@ private slots:
         setPreviewWaitsEnabled(true);
     }
 
-    void cleanup()
-    {
-        if (m_form) {
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
-            m_form->close();
-        }
-        m_form.reset();
-    }
+    void cleanup() { closeWithoutQuestions(m_form); }
 
     // Quitting while a preview runs ends the run: every window goes, the
     // browser never opens, and the event loop returns.

@@ -1,6 +1,7 @@
 #include "../print/pdftools.h"
 #include "filedialogs.h"
 #include "testenv.h"
+#include "unsavedform.h"
 
 #include "controls/richedit.h"
 #include "platform/documentfile.h"
@@ -79,15 +80,7 @@ private slots:
 
     void init() { TestEnv::freshDocuments(); }
 
-    void cleanup()
-    {
-        if (m_form) {
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
-            m_form->close();
-        }
-        m_form.reset();
-    }
+    void cleanup() { closeWithoutQuestions(m_form); }
 
     void exportsTheBoard()
     {

@@ -1,6 +1,7 @@
 #include "../print/fakeprinter.h"
 #include "../print/pdftools.h"
 #include "testenv.h"
+#include "unsavedform.h"
 
 #include "controls/richedit.h"
 #include "platform/printer.h"
@@ -114,15 +115,7 @@ private slots:
         QVERIFY(FakePrinter::use(m_output));
     }
 
-    void cleanup()
-    {
-        if (m_form) {
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
-            m_form->close();
-        }
-        m_form.reset();
-    }
+    void cleanup() { closeWithoutQuestions(m_form); }
 
     void previewOfTheBoard_data()
     {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+// Closes a main window whose board a test left modified, without the
+// question about saving it: a modified board and the shown "Clic Magique"
+// button each make closing ask.
+template <typename Form> void closeWithoutQuestions(std::unique_ptr<Form> &form)
+{
+    if (form) {
+        form->SuperTableau->setModified(false);
+        form->MagicBouton->setVisible(false);
+        form->close();
+    }
+    form.reset();
+}
