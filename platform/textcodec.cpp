@@ -203,7 +203,9 @@ qsizetype breakRoom(QStringView text, const QByteArray &lineBreak)
 
 QByteArray encodeUtf8(QStringView text, const QByteArray &lineBreak, bool bom)
 {
-    QStringEncoder encoder(QStringEncoder::Utf8);
+    // Stateless: the text goes in runs between line breaks, and a lone
+    // surrogate at a run's end must be written there, not held for the next.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     QByteArray out(3 + encoder.requiredSpace(text.size()) + breakRoom(text, lineBreak), Qt::Uninitialized);
     char *d = out.data();
     if (bom)

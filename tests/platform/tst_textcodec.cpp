@@ -115,6 +115,21 @@ private slots:
         QCOMPARE(be.format.encoding, Encoding::Utf16BE);
     }
 
+    // A lone surrogate (from a paste or an RTF escape) is written where it
+    // stands, as a replacement character: not dropped at the end of the
+    // text, nor carried past a line break.
+    void loneSurrogateStaysInPlace()
+    {
+        Format f;
+        f.encoding = Encoding::Utf8;
+        f.lineBreak = "\n";
+        QCOMPARE(encode(QStringLiteral("a") + QChar(0xD800), f), QByteArray("a\xef\xbf\xbd"));
+        QCOMPARE(encode(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("\nb"), f),
+                 QByteArray("a\xef\xbf\xbd\nb"));
+        f.lineBreak = "\r\n";
+        QCOMPARE(encode(QChar(0xDC00) + QStringLiteral("\n"), f), QByteArray("\xef\xbf\xbd\r\n"));
+    }
+
     void characterOutside1252SwitchesToUtf8()
     {
         Format f;
