@@ -357,16 +357,16 @@ private slots:
         for (bool table : {false, true}) {
             QTextDocument document;
             QTextCursor c(&document);
-            const QStringList pieces = {QStringLiteral("Un chat, des chats"),
-                                        QStringLiteral("CHAT"),
-                                        QStringLiteral("chat"),
-                                        QStringLiteral("Été été"),
-                                        QStringLiteral("aaaaa"),
-                                        QStringLiteral("_chat")};
+            const QStringList words = {QStringLiteral("Un chat, des chats"),
+                                       QStringLiteral("CHAT"),
+                                       QStringLiteral("chat"),
+                                       QStringLiteral("Été été"),
+                                       QStringLiteral("aaaaa"),
+                                       QStringLiteral("_chat")};
             for (int k = 0; document.characterCount() < 40000; ++k) {
-                // Some paragraphs start with a piece, for the occurrences across a break.
+                // Some paragraphs start with one of the words, for the occurrences across a break.
                 c.insertText((k % 17 == 0 ? QString() : QString(k % 17, QLatin1Char('x')) + QLatin1Char(' ')) +
-                             pieces.at(k % pieces.size()));
+                             words.at(k % words.size()));
                 if (k % 7 == 0)
                     c.insertBlock();
                 else
