@@ -262,6 +262,7 @@ bool TPrintPreview::BeginDoc()
 {
     if (m_state != psReady)
         return false;
+    forgetPaginator();
     m_canvas.reset();
     m_aborted = false;
     m_errorString.clear();
@@ -299,6 +300,7 @@ bool TPrintPreview::NewPage()
 
 bool TPrintPreview::EndDoc()
 {
+    forgetPaginator();
     if (!recording())
         return false;
     try {
@@ -354,7 +356,14 @@ int TPrintPreview::PaintRichText(const QRect &Rect, const QTextDocument *documen
     QPoint corners[2] = {Rect.topLeft(), QPoint(Rect.left() + Rect.width(), Rect.top() + Rect.height())};
     ConvertPoints(corners, 2, m_units, mmTWIPS);
     const QRect twips(corners[0], corners[1] - QPoint(1, 1));
-    RichTextPaginator paginator(document);
+    if (!m_paginator || m_paginated != document) {
+        forgetPaginator();
+        m_paginator = std::make_unique<RichTextPaginator>(document);
+        m_paginated = document;
+        m_paginatedChange = connect(document, &QTextDocument::contentsChanged, this, [this] { forgetPaginator(); });
+        m_paginatedGone = connect(document, &QObject::destroyed, this, [this] { forgetPaginator(); });
+    }
+    RichTextPaginator &paginator = *m_paginator;
     paginator.setDefaultTextColor(textColor);
     const int length = paginator.textLength();
     int start = pOffset ? *pOffset : 0;
@@ -373,6 +382,14 @@ int TPrintPreview::PaintRichText(const QRect &Rect, const QTextDocument *documen
     if (pOffset)
         *pOffset = (next == -1 || next >= length) ? -1 : next;
     return count;
+}
+
+void TPrintPreview::forgetPaginator()
+{
+    disconnect(m_paginatedChange);
+    disconnect(m_paginatedGone);
+    m_paginator.reset();
+    m_paginated = nullptr;
 }
 
 // --- Pages -------------------------------------------------------------------

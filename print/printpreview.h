@@ -14,6 +14,7 @@
 #include <memory>
 
 class PrinterDevice;
+class RichTextPaginator;
 class TPaperPreview;
 class TThumbnailPreview;
 class TPaperPreviewOptions;
@@ -277,6 +278,15 @@ private:
     QSize m_deviceExtent;
     std::unique_ptr<QPicture> m_metafile;
     std::unique_ptr<QPainter> m_canvas;
+    // The paginated copy of the text being recorded, kept from one call of
+    // PaintRichText to the next on the same document while it stays as it
+    // is: laying a text out page after page then costs what the pages do,
+    // not the whole text again for each page.
+    std::unique_ptr<RichTextPaginator> m_paginator;
+    const QTextDocument *m_paginated = nullptr;
+    QMetaObject::Connection m_paginatedChange;
+    QMetaObject::Connection m_paginatedGone;
+    void forgetPaginator();
     TPreviewState m_state = psReady;
     bool m_aborted = false;
     bool m_directPrinting = false;

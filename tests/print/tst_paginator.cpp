@@ -63,14 +63,8 @@ struct Recording
     QList<QList<QRectF>> images;
 };
 
-Recording record(TPrintPreview &preview, const QTextDocument *document, int maxPages = 0, int offset = 0)
+void readPages(const TPrintPreview &preview, Recording &r)
 {
-    Recording r;
-    r.offset = offset;
-    if (!preview.BeginDoc())
-        return r;
-    r.pages = preview.PaintRichText(kBody, document, Qt::black, maxPages, &r.offset);
-    preview.EndDoc();
     for (int i = 0; i < preview.TotalPages(); ++i) {
         TextCatcher catcher;
         QPainter p(&catcher);
@@ -79,6 +73,17 @@ Recording record(TPrintPreview &preview, const QTextDocument *document, int maxP
         r.words << catcher.words();
         r.images << catcher.images;
     }
+}
+
+Recording record(TPrintPreview &preview, const QTextDocument *document, int maxPages = 0, int offset = 0)
+{
+    Recording r;
+    r.offset = offset;
+    if (!preview.BeginDoc())
+        return r;
+    r.pages = preview.PaintRichText(kBody, document, Qt::black, maxPages, &r.offset);
+    preview.EndDoc();
+    readPages(preview, r);
     return r;
 }
 
@@ -122,6 +127,48 @@ private slots:
         // No page is empty but the bands are full: each but the last holds text.
         for (int i = 0; i + 1 < r.words.size(); ++i)
             QVERIFY(!r.words.at(i).isEmpty());
+    }
+
+    // The preview window asks for one page at a time: that gives the pages
+    // of a single call, and a text changed between two calls is paginated as
+    // it now stands.
+    void pageAfterPageFollowsTheText()
+    {
+        Board board;
+        for (int i = 1; i <= 300; ++i)
+            board.line(QStringLiteral("L%1 ligne").arg(i, 3, 10, QLatin1Char('0')));
+        TPrintPreview whole;
+        const Recording all = record(whole, board.document.get());
+        QVERIFY(all.pages >= 3);
+
+        for (const bool edited : {false, true}) {
+            TPrintPreview preview;
+            QVERIFY(preview.BeginDoc());
+            int offset = 0;
+            int calls = 0;
+            while (offset >= 0) {
+                QCOMPARE(preview.PaintRichText(kBody, board.document.get(), Qt::black, 1, &offset), 1);
+                if (++calls == 1 && edited) {
+                    QTextCursor c(board.document->findBlockByNumber(299));
+                    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                    c.insertText(QStringLiteral("Changée après la première page"));
+                }
+                if (offset >= 0)
+                    QVERIFY(preview.NewPage());
+            }
+            preview.EndDoc();
+            Recording r;
+            readPages(preview, r);
+            QCOMPARE(calls, all.pages);
+            QStringList expected = joined(all.words);
+            if (edited) {
+                expected.removeLast(); // "L300 ligne"
+                expected.removeLast();
+                expected << QStringLiteral("Changée") << QStringLiteral("après") << QStringLiteral("la")
+                         << QStringLiteral("première") << QStringLiteral("page");
+            }
+            QCOMPARE(joined(r.words), expected);
+        }
     }
 
     void twoPagesAtATime()
