@@ -1,5 +1,6 @@
 #include "shell/tform1.h"
 
+#include "controls/boardtext.h"
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
 #include "platform/colorvalue.h"
@@ -77,6 +78,9 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     // The settings section of the main window is named after it.
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
+    // The board's text copy follows it from the start: a document opened
+    // later is read into it once, as it loads.
+    BoardText::of(SuperTableau->document());
     setWindowTitle(VersionFile::caption());
     Form1 = this;
     m_toolHost = std::make_unique<MainToolHost>(*this);

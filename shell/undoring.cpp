@@ -1,5 +1,6 @@
 #include "shell/undoring.h"
 
+#include "controls/boardtext.h"
 #include "platform/desktop.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -59,8 +60,9 @@ struct MultipleUndo::Slot
     int selStart = 0;
     int selLength = 0;
 
-    // Plain text: the newest slot holds its whole text; each older one only
-    // what lies between the start and the end it shares with the next newer slot.
+    // Plain text: the newest state is the ring's frozen text; each older slot
+    // holds only what lies between the start and the end it shares with the
+    // next newer one.
     QString text;
     qsizetype prefix = 0;
     qsizetype suffix = 0;
@@ -134,6 +136,7 @@ void MultipleUndo::free()
     m_slots.clear();
     m_capacity = m_write = m_count = m_depth = m_redone = 0;
     stopTracking();
+    m_newest.reset();
 }
 
 void MultipleUndo::stopTracking()
@@ -163,8 +166,10 @@ void MultipleUndo::save(QTextEdit *edit)
             slot.reset();
         m_write = m_count = 0;
     }
-    if (!rich && m_shadow)
+    if (!rich)
         stopTracking();
+    else
+        m_newest.reset();
 
     auto slot = std::make_unique<Slot>();
     slot->rich = rich;
@@ -195,24 +200,30 @@ void MultipleUndo::save(QTextEdit *edit)
             }
         }
     } else {
-        // Typing costs what it changed: the newest text follows the board's
-        // changes; the whole text is read only for a first snapshot.
-        if (m_count == 0 || m_tracked != doc || !followChange(doc, *m_slots[newest], *slot, keepsOlder)) {
-            slot->text = doc->toRawText();
-            slot->text.squeeze(); // the copy comes with room to grow, and the newest snapshot is kept whole
-            if (keepsOlder) {
-                Slot &old = *m_slots[newest];
-                const auto [prefix, suffix] = commonEnds(old.text, slot->text);
-                old.text = old.text.mid(prefix, old.text.size() - prefix - suffix);
+        // Typing costs what it changed: the board's text copy follows each
+        // change, and the newest snapshot is kept as the stretch where the
+        // board has left it, so that taking the next one reads only that.
+        BoardText *live = BoardText::of(doc);
+        const bool follows = m_newest && m_newest->live() == live;
+        if (keepsOlder) {
+            Slot &old = *m_slots[newest];
+            if (follows) {
+                old.text = m_newest->held();
+                old.prefix = m_newest->differs() ? m_newest->from() : live->size();
+                old.suffix = m_newest->differs() ? live->size() - m_newest->to() : 0;
+            } else {
+                // The newest snapshot is of a document gone or another one.
+                QString was = m_newest ? m_newest->text() : QString();
+                const auto [prefix, suffix] = commonEnds(was, live->view());
+                old.text = was.mid(prefix, was.size() - prefix - suffix);
                 old.prefix = prefix;
                 old.suffix = suffix;
             }
         }
-        if (m_tracked != doc) {
-            stopTracking();
-            m_tracked = doc;
-            connect(doc, &QTextDocument::contentsChange, this, &MultipleUndo::noteChange);
-        }
+        if (follows)
+            m_newest->freeze();
+        else
+            m_newest = std::make_unique<FrozenText>(live);
         m_changed = {};
     }
     m_slots[m_write] = std::move(slot);
@@ -220,48 +231,6 @@ void MultipleUndo::save(QTextEdit *edit)
     m_count = std::min(m_count + 1, m_capacity);
     m_depth = 0;
     m_redone = 0;
-}
-
-// The newest text brought up to the board through the stretch that changed
-// since it was taken, and handed to slot; older keeps, when kept, only what
-// that stretch held. False, with older untouched, when the stretch does not
-// account for the board's length: the caller then reads the whole text.
-bool MultipleUndo::followChange(QTextDocument *doc, Slot &older, Slot &slot, bool keepsOlder)
-{
-    if (older.rich)
-        return false;
-    const qsizetype present = doc->characterCount() - 1;
-    const qsizetype was = older.text.size();
-    qsizetype from = was;
-    qsizetype to = present;
-    qsizetype olderTo = was;
-    if (!m_changed.any && present != was)
-        return false;
-    if (m_changed.any) {
-        from = std::clamp<qsizetype>(m_changed.from, 0, present);
-        to = std::clamp<qsizetype>(m_changed.to, from, present);
-        olderTo = to - (present - was);
-    }
-    if (olderTo < from || olderTo > was || was - olderTo != present - to)
-        return false;
-    QString middle;
-    if (to > from) {
-        QTextCursor c(doc);
-        c.setPosition(int(from));
-        c.setPosition(int(to), QTextCursor::KeepAnchor);
-        middle = c.selectedText();
-        if (middle.size() != to - from)
-            return false;
-    }
-    QString text = std::move(older.text);
-    if (keepsOlder) {
-        older.text = text.mid(from, olderTo - from);
-        older.prefix = from;
-        older.suffix = was - olderTo;
-    }
-    text.replace(from, olderTo - from, middle);
-    slot.text = std::move(text);
-    return true;
 }
 
 // Brings the shadow up to the board, and says in older how to go back: only
@@ -293,7 +262,7 @@ void MultipleUndo::syncShadow(QTextDocument *doc, Slot &older)
 QString MultipleUndo::textOf(int slot) const
 {
     int at = previous(m_write);
-    QString text = m_slots[at]->text;
+    QString text = m_newest ? m_newest->text() : QString();
     while (at != slot) {
         at = previous(at);
         const Slot &s = *m_slots[at];
@@ -344,11 +313,12 @@ void MultipleUndo::restorePlain(QTextDocument *doc, int slot)
     // Only the stretch that differs is rewritten: an undo on a large board
     // stays quick, and the text around keeps its marks.
     const QString target = textOf(slot);
-    const QString present = doc->toRawText();
+    const QStringView present = BoardText::of(doc)->view();
     const auto [prefix, suffix] = commonEnds(present, target);
+    const qsizetype presentEnd = present.size() - suffix; // the view lasts until the board changes
     QTextCursor cursor(doc);
     cursor.setPosition(prefix);
-    cursor.setPosition(present.size() - suffix, QTextCursor::KeepAnchor);
+    cursor.setPosition(presentEnd, QTextCursor::KeepAnchor);
     const QString middle = target.mid(prefix, target.size() - prefix - suffix);
     if (middle.isEmpty())
         cursor.removeSelectedText();

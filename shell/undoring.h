@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class FrozenText;
 class QTextDocument;
 class QTextEdit;
 
@@ -14,10 +15,11 @@ class QTextEdit;
 // snapshots (text, scroll position, selection), taken before each command that
 // changes the board and at each word or line boundary while typing.
 //
-// Plain-text snapshots: only the newest is kept whole, every older one as the
-// stretch where it differs from its successor, so seventy snapshots of a
-// large board take little more room than one. The ring follows the board's
-// changes, so that a snapshot while typing reads only what was typed. In
+// Plain-text snapshots: the newest is kept as the stretch where the board's
+// text has left it since (FrozenText, over the board's BoardText), every
+// older one as the stretch where it differs from its successor, so seventy
+// snapshots of a large board take the room of what was typed, and a snapshot
+// while typing reads only what was typed. In
 // rich mode the ring keeps one formatted copy of the board as it was at the
 // newest snapshot, follows the board's changes, and stores for each older
 // snapshot the paragraphs, formatting included, where it differs from the next.
@@ -81,7 +83,6 @@ private:
     void restorePlain(QTextDocument *doc, int slot);
     bool restoreRich(QTextDocument *doc, int slot);
     void syncShadow(QTextDocument *doc, Slot &older);
-    bool followChange(QTextDocument *doc, Slot &older, Slot &slot, bool keepsOlder);
     void stopTracking();
     void noteChange(int from, int removed, int added);
 
@@ -92,8 +93,10 @@ private:
     int m_redone = 0; // steps taken forward again within the current undo
     std::vector<std::unique_ptr<Slot>> m_slots;
 
-    // The board's document and where it has changed since the newest
-    // snapshot; in rich mode also its state at that snapshot.
+    // Plain text: the newest snapshot, over the board's text copy.
+    std::unique_ptr<FrozenText> m_newest;
+    // Rich text: the board's document, where it has changed since the newest
+    // snapshot, and its state at that snapshot.
     QPointer<QTextDocument> m_tracked;
     std::unique_ptr<QTextDocument> m_shadow;
     Span m_changed;

@@ -449,6 +449,26 @@ private slots:
         QCOMPARE(html(*m_edit), rich);
     }
 
+    // The snapshots of a text control that is gone still come back, into
+    // the one that took its place.
+    void snapshotsOutliveTheirControl()
+    {
+        snapshotText(QStringLiteral("premier état"));
+        snapshotText(QStringLiteral("second état"));
+        setText(*m_edit, QStringLiteral("troisième état, jamais gardé"));
+        delete m_edit;
+        m_edit = new QTextEdit;
+        m_edit->setAcceptRichText(false);
+        setText(*m_edit, QStringLiteral("autre contrôle"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("second état"));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(raw(*m_edit), QStringLiteral("premier état"));
+        QVERIFY(m_ring->step(m_edit, false));
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(raw(*m_edit), QStringLiteral("autre contrôle"));
+    }
+
     // After free() the ring holds nothing until it is built again.
     void freeEmptiesTheRing()
     {

@@ -1,0 +1,273 @@
+#include "controls/boardtext.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Room left free after a whole read: typing then grows the copy in place.
+qsizetype gapFor(qsizetype size)
+{
+    return std::max<qsizetype>(4096, size / 16);
+}
+
+// Characters [from, to) of doc, read a paragraph at a time: a cursor's
+// selection would be moved to the edges of a table or frame it crosses.
+void readDocument(const QTextDocument *doc, qsizetype from, qsizetype to, char16_t *out)
+{
+    if (to - from <= 64) {
+        // A few characters, as typing gives: no copy of their paragraph.
+        for (qsizetype i = from; i < to; ++i)
+            *out++ = doc->characterAt(int(i)).unicode();
+        return;
+    }
+    for (QTextBlock b = doc->findBlock(int(from)); b.isValid() && from < to; b = b.next()) {
+        const qsizetype start = b.position();
+        const QString text = b.text();
+        const qsizetype textEnd = std::min(start + text.size(), to);
+        if (from < textEnd) {
+            std::memcpy(out, text.utf16() + (from - start), (textEnd - from) * sizeof(char16_t));
+            out += textEnd - from;
+            from = textEnd;
+        }
+        // The separator that ends the paragraph: a paragraph mark, or a frame's.
+        const qsizetype separator = start + b.length() - 1;
+        if (from == separator && from < to) {
+            *out++ = doc->characterAt(int(separator)).unicode();
+            ++from;
+        }
+    }
+}
+
+qsizetype documentSize(const QTextDocument *doc)
+{
+    return std::max(doc->characterCount() - 1, 0);
+}
+
+} // namespace
+
+BoardText *BoardText::of(QTextDocument *doc)
+{
+    if (!doc)
+        return nullptr;
+    if (auto *text = doc->findChild<BoardText *>(QString(), Qt::FindDirectChildrenOnly))
+        return text;
+    return new BoardText(doc);
+}
+
+BoardText::BoardText(QTextDocument *doc) : QObject(doc), m_doc(doc)
+{
+    // A document reports its changes only once it has a layout.
+    doc->documentLayout();
+    readAll();
+    connect(doc, &QTextDocument::contentsChange, this, &BoardText::followChange);
+}
+
+BoardText::~BoardText()
+{
+    // What the frozen texts lean on goes: each keeps its whole text.
+    for (FrozenText *frozen : m_frozen) {
+        frozen->takeWhole(0);
+        frozen->m_live = nullptr;
+    }
+}
+
+void BoardText::readAll()
+{
+    const qsizetype size = documentSize(m_doc);
+    const qsizetype capacity = size + gapFor(size);
+    m_data.reset(new char16_t[capacity]);
+    m_capacity = capacity;
+    readDocument(m_doc, 0, size, m_data.get());
+    m_gapStart = size;
+    m_gapEnd = capacity;
+}
+
+void BoardText::rebuild()
+{
+    const qsizetype size = documentSize(m_doc);
+    for (FrozenText *frozen : m_frozen)
+        frozen->takeWhole(size);
+    ++m_rebuilds;
+    readAll();
+}
+
+void BoardText::followChange(int from, int removed, int added)
+{
+    const qsizetype was = size();
+    const qsizetype present = documentSize(m_doc);
+    // The document counts its final paragraph mark, which the text leaves
+    // out, and reports it on either side of a change as it pleases: each side
+    // is cut back to the text's end. When the document is left empty (it may
+    // report that before the removal it comes from), all of it went.
+    qsizetype at = from;
+    qsizetype rem = removed;
+    qsizetype add = added;
+    if (present == 0) {
+        at = add = 0;
+        rem = was;
+    } else if (at >= 0 && at <= std::min(was, present)) {
+        rem = std::min(rem, was - at);
+        add = std::min(add, present - at);
+    }
+    if (at < 0 || rem < 0 || add < 0 || at > was || at + add > present || was - rem + add != present) {
+        rebuild();
+        return;
+    }
+    if (rem == 0 && add == 0)
+        return;
+
+    std::unique_ptr<char16_t[]> fresh(new char16_t[add]);
+    readDocument(m_doc, at, at + add, fresh.get());
+    QStringView now(fresh.get(), add);
+    // Formatting changes and merged edits report more than they changed: only
+    // what differs counts, so that the frozen texts stay as narrow as the edit.
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(rem, add);
+    while (prefix < shorter && this->at(at + prefix) == now[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && this->at(at + rem - suffix - 1) == now[add - suffix - 1])
+        ++suffix;
+    at += prefix;
+    rem -= prefix + suffix;
+    add -= prefix + suffix;
+    if (rem == 0 && add == 0)
+        return;
+    for (FrozenText *frozen : m_frozen)
+        frozen->beforeChange(at, rem, add);
+    replace(at, rem, now.sliced(prefix, add));
+}
+
+void BoardText::moveGap(qsizetype at)
+{
+    const qsizetype gap = m_gapEnd - m_gapStart;
+    if (at < m_gapStart)
+        std::memmove(m_data.get() + at + gap, m_data.get() + at, (m_gapStart - at) * sizeof(char16_t));
+    else if (at > m_gapStart)
+        std::memmove(m_data.get() + m_gapStart, m_data.get() + m_gapEnd, (at - m_gapStart) * sizeof(char16_t));
+    m_gapStart = at;
+    m_gapEnd = at + gap;
+}
+
+void BoardText::replace(qsizetype at, qsizetype removed, QStringView text)
+{
+    moveGap(at);
+    m_gapEnd += removed;
+    const qsizetype added = text.size();
+    if (m_gapEnd - m_gapStart < added) {
+        const qsizetype length = size() + added;
+        const qsizetype capacity = length + gapFor(length);
+        std::unique_ptr<char16_t[]> data(new char16_t[capacity]);
+        const qsizetype tail = m_capacity - m_gapEnd;
+        std::memcpy(data.get(), m_data.get(), m_gapStart * sizeof(char16_t));
+        std::memcpy(data.get() + capacity - tail, m_data.get() + m_gapEnd, tail * sizeof(char16_t));
+        m_data = std::move(data);
+        m_capacity = capacity;
+        m_gapEnd = capacity - tail;
+    }
+    std::memcpy(m_data.get() + m_gapStart, text.utf16(), added * sizeof(char16_t));
+    m_gapStart += added;
+}
+
+QStringView BoardText::view()
+{
+    moveGap(size());
+    return QStringView(m_data.get(), size());
+}
+
+void BoardText::copyOut(qsizetype from, qsizetype length, QChar *out) const
+{
+    char16_t *to = reinterpret_cast<char16_t *>(out);
+    const qsizetype before = std::clamp<qsizetype>(m_gapStart - from, 0, length);
+    std::memcpy(to, m_data.get() + from, before * sizeof(char16_t));
+    std::memcpy(to + before, m_data.get() + m_gapEnd + (from + before - m_gapStart),
+                (length - before) * sizeof(char16_t));
+}
+
+QString BoardText::mid(qsizetype from, qsizetype length) const
+{
+    from = std::clamp<qsizetype>(from, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - from);
+    QString out(length, Qt::Uninitialized);
+    copyOut(from, length, out.data());
+    return out;
+}
+
+FrozenText::FrozenText(BoardText *live) : m_live(live)
+{
+    if (m_live)
+        m_live->m_frozen.push_back(this);
+}
+
+FrozenText::~FrozenText()
+{
+    if (m_live)
+        std::erase(m_live->m_frozen, this);
+}
+
+void FrozenText::freeze()
+{
+    if (!m_live)
+        return;
+    m_differs = false;
+    m_from = m_to = 0;
+    m_held.clear();
+}
+
+qsizetype FrozenText::size() const
+{
+    if (!m_live)
+        return m_held.size();
+    if (!m_differs)
+        return m_live->size();
+    return m_from + m_held.size() + (m_live->size() - m_to);
+}
+
+QString FrozenText::text() const
+{
+    if (!m_live)
+        return m_held;
+    if (!m_differs)
+        return m_live->mid(0, m_live->size());
+    QString out(size(), Qt::Uninitialized);
+    QChar *p = out.data();
+    m_live->copyOut(0, m_from, p);
+    p += m_from;
+    std::memcpy(p, m_held.constData(), m_held.size() * sizeof(QChar));
+    p += m_held.size();
+    m_live->copyOut(m_to, m_live->size() - m_to, p);
+    return out;
+}
+
+void FrozenText::beforeChange(qsizetype at, qsizetype removed, qsizetype added)
+{
+    if (!m_differs) {
+        m_differs = true;
+        m_from = at;
+        m_to = at + added;
+        m_held = m_live->mid(at, removed);
+        return;
+    }
+    // The stretch grows to cover the change; what it takes in outside its
+    // old edges is still as it was frozen, and is read before it changes.
+    if (at < m_from)
+        m_held.prepend(m_live->mid(at, m_from - at));
+    if (at + removed > m_to)
+        m_held.append(m_live->mid(m_to, at + removed - m_to));
+    const qsizetype to = std::max(m_to, at + removed);
+    m_from = std::min(m_from, at);
+    m_to = to + added - removed;
+}
+
+void FrozenText::takeWhole(qsizetype liveSizeAfter)
+{
+    m_held = text();
+    m_differs = true;
+    m_from = 0;
+    m_to = liveSizeAfter;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+class QTextDocument;
+class FrozenText;
+
+// A copy of a document's text kept beside it and brought up to date at each
+// change, for what the change touched: reading the whole text of a large
+// document back from QTextDocument costs tens of milliseconds, reading this
+// copy costs what a memory copy does. The text is as toRawText() gives it:
+// U+2029 between paragraphs, U+FFFC for objects, frame marks as they stand.
+//
+// The copy is a gap buffer, so typing in one place moves nothing; view()
+// closes the gap, which costs one move of the text after it.
+class BoardText : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The document's copy, made at the first call (the only time the whole
+    // text is read from the document) and kept as its child from then on.
+    static BoardText *of(QTextDocument *doc);
+    ~BoardText() override;
+
+    QTextDocument *document() const { return m_doc; }
+    qsizetype size() const { return m_capacity - (m_gapEnd - m_gapStart); }
+    // The whole text in one piece, valid until the document next changes.
+    QStringView view();
+    QString mid(qsizetype from, qsizetype length) const;
+    QChar at(qsizetype i) const { return QChar(m_data[i < m_gapStart ? i : i + (m_gapEnd - m_gapStart)]); }
+
+    // Whole reads of the document, after a change the copy could not follow.
+    int rebuilds() const { return m_rebuilds; }
+
+private:
+    friend class FrozenText;
+    explicit BoardText(QTextDocument *doc);
+
+    void followChange(int from, int removed, int added);
+    void replace(qsizetype at, qsizetype removed, QStringView text);
+    void moveGap(qsizetype at);
+    void rebuild();
+    void readAll();
+    void copyOut(qsizetype from, qsizetype length, QChar *to) const;
+
+    QTextDocument *m_doc;
+    std::unique_ptr<char16_t[]> m_data;
+    qsizetype m_capacity = 0;
+    qsizetype m_gapStart = 0;
+    qsizetype m_gapEnd = 0;
+    std::vector<FrozenText *> m_frozen;
+    int m_rebuilds = 0;
+};
+
+// A document's text as it stood at one moment, kept as the one stretch where
+// it differs from the document now: a snapshot of a large text that has only
+// been typed in takes the room of what was typed over. The frozen text is
+// live[0, from) + held + live[to, size). Once the document is gone, held is
+// the whole frozen text.
+class FrozenText
+{
+public:
+    // Freezes the text as it stands.
+    explicit FrozenText(BoardText *live);
+    ~FrozenText();
+    FrozenText(const FrozenText &) = delete;
+    FrozenText &operator=(const FrozenText &) = delete;
+
+    // Freezes again, at the text as it stands now.
+    void freeze();
+
+    BoardText *live() const { return m_live; }
+    // False while the frozen text is the live one.
+    bool differs() const { return m_differs; }
+    qsizetype from() const { return m_from; }
+    qsizetype to() const { return m_to; }
+    const QString &held() const { return m_held; }
+    qsizetype size() const;
+    // The whole frozen text.
+    QString text() const;
+
+private:
+    friend class BoardText;
+    // Before live replaces removed characters at at with added ones.
+    void beforeChange(qsizetype at, qsizetype removed, qsizetype added);
+    // Before live changes in a way that is not known: the frozen text is
+    // taken whole.
+    void takeWhole(qsizetype liveSizeAfter);
+
+    BoardText *m_live;
+    bool m_differs = false;
+    qsizetype m_from = 0;
+    qsizetype m_to = 0;
+    QString m_held;
+};
