@@ -78,13 +78,17 @@ BoardText::~BoardText()
 
 void BoardText::readAll()
 {
-    const qsizetype size = documentSize(m_doc);
-    const qsizetype capacity = size + gapFor(size);
-    m_data.reset(new char16_t[capacity]);
-    m_capacity = capacity;
-    readDocument(m_doc, 0, size, m_data.get());
+    adopt(m_doc->toRawText());
+}
+
+void BoardText::adopt(QString &&text)
+{
+    // A large string grows in place: the gap costs no copy of the text.
+    m_store = std::move(text);
+    const qsizetype size = m_store.size();
+    m_store.resize(size + gapFor(size));
     m_gapStart = size;
-    m_gapEnd = capacity;
+    m_gapEnd = m_store.size();
 }
 
 void BoardText::rebuild()
@@ -121,9 +125,23 @@ void BoardText::followChange(int from, int removed, int added)
     if (rem == 0 && add == 0)
         return;
 
-    std::unique_ptr<char16_t[]> fresh(new char16_t[add]);
-    readDocument(m_doc, at, at + add, fresh.get());
-    QStringView now(fresh.get(), add);
+    // Most of the document, as loading gives it, is read in one piece, which
+    // then becomes the copy; a few paragraphs are read where they are.
+    QString whole;
+    std::unique_ptr<char16_t[]> part;
+    QStringView now;
+    if (add > 4096 && add >= present / 2) {
+        whole = m_doc->toRawText();
+        if (whole.size() != present) {
+            rebuild();
+            return;
+        }
+        now = QStringView(whole).sliced(at, add);
+    } else {
+        part.reset(new char16_t[add]);
+        readDocument(m_doc, at, at + add, part.get());
+        now = QStringView(part.get(), add);
+    }
     // Formatting changes and merged edits report more than they changed: only
     // what differs counts, so that the frozen texts stay as narrow as the edit.
     qsizetype prefix = 0;
@@ -140,16 +158,20 @@ void BoardText::followChange(int from, int removed, int added)
         return;
     for (FrozenText *frozen : m_frozen)
         frozen->beforeChange(at, rem, add);
-    replace(at, rem, now.sliced(prefix, add));
+    if (whole.isNull())
+        replace(at, rem, now.sliced(prefix, add));
+    else
+        adopt(std::move(whole));
 }
 
 void BoardText::moveGap(qsizetype at)
 {
     const qsizetype gap = m_gapEnd - m_gapStart;
+    char16_t *data = buffer();
     if (at < m_gapStart)
-        std::memmove(m_data.get() + at + gap, m_data.get() + at, (m_gapStart - at) * sizeof(char16_t));
+        std::memmove(data + at + gap, data + at, (m_gapStart - at) * sizeof(char16_t));
     else if (at > m_gapStart)
-        std::memmove(m_data.get() + m_gapStart, m_data.get() + m_gapEnd, (at - m_gapStart) * sizeof(char16_t));
+        std::memmove(data + m_gapStart, data + m_gapEnd, (at - m_gapStart) * sizeof(char16_t));
     m_gapStart = at;
     m_gapEnd = at + gap;
 }
@@ -162,31 +184,31 @@ void BoardText::replace(qsizetype at, qsizetype removed, QStringView text)
     if (m_gapEnd - m_gapStart < added) {
         const qsizetype length = size() + added;
         const qsizetype capacity = length + gapFor(length);
-        std::unique_ptr<char16_t[]> data(new char16_t[capacity]);
-        const qsizetype tail = m_capacity - m_gapEnd;
-        std::memcpy(data.get(), m_data.get(), m_gapStart * sizeof(char16_t));
-        std::memcpy(data.get() + capacity - tail, m_data.get() + m_gapEnd, tail * sizeof(char16_t));
-        m_data = std::move(data);
-        m_capacity = capacity;
+        const qsizetype tail = m_store.size() - m_gapEnd;
+        // Growing keeps the string's start in place: only the text after the
+        // gap moves, to the new end.
+        m_store.resize(capacity);
+        char16_t *data = buffer();
+        std::memmove(data + capacity - tail, data + m_gapEnd, tail * sizeof(char16_t));
         m_gapEnd = capacity - tail;
     }
-    std::memcpy(m_data.get() + m_gapStart, text.utf16(), added * sizeof(char16_t));
+    std::memcpy(buffer() + m_gapStart, text.utf16(), added * sizeof(char16_t));
     m_gapStart += added;
 }
 
 QStringView BoardText::view()
 {
     moveGap(size());
-    return QStringView(m_data.get(), size());
+    return QStringView(m_store).first(size());
 }
 
 void BoardText::copyOut(qsizetype from, qsizetype length, QChar *out) const
 {
     char16_t *to = reinterpret_cast<char16_t *>(out);
     const qsizetype before = std::clamp<qsizetype>(m_gapStart - from, 0, length);
-    std::memcpy(to, m_data.get() + from, before * sizeof(char16_t));
-    std::memcpy(to + before, m_data.get() + m_gapEnd + (from + before - m_gapStart),
-                (length - before) * sizeof(char16_t));
+    const auto *data = reinterpret_cast<const char16_t *>(m_store.utf16());
+    std::memcpy(to, data + from, before * sizeof(char16_t));
+    std::memcpy(to + before, data + m_gapEnd + (from + before - m_gapStart), (length - before) * sizeof(char16_t));
 }
 
 QString BoardText::mid(qsizetype from, qsizetype length) const

@@ -29,11 +29,11 @@ public:
     ~BoardText() override;
 
     QTextDocument *document() const { return m_doc; }
-    qsizetype size() const { return m_capacity - (m_gapEnd - m_gapStart); }
+    qsizetype size() const { return m_store.size() - (m_gapEnd - m_gapStart); }
     // The whole text in one piece, valid until the document next changes.
     QStringView view();
     QString mid(qsizetype from, qsizetype length) const;
-    QChar at(qsizetype i) const { return QChar(m_data[i < m_gapStart ? i : i + (m_gapEnd - m_gapStart)]); }
+    QChar at(qsizetype i) const { return m_store.at(i < m_gapStart ? i : i + (m_gapEnd - m_gapStart)); }
 
     // Whole reads of the document, after a change the copy could not follow.
     int rebuilds() const { return m_rebuilds; }
@@ -47,11 +47,13 @@ private:
     void moveGap(qsizetype at);
     void rebuild();
     void readAll();
+    void adopt(QString &&text);
+    char16_t *buffer() { return reinterpret_cast<char16_t *>(m_store.data()); }
     void copyOut(qsizetype from, qsizetype length, QChar *to) const;
 
     QTextDocument *m_doc;
-    std::unique_ptr<char16_t[]> m_data;
-    qsizetype m_capacity = 0;
+    // The text, with the gap [m_gapStart, m_gapEnd) in it.
+    QString m_store;
     qsizetype m_gapStart = 0;
     qsizetype m_gapEnd = 0;
     std::vector<FrozenText *> m_frozen;
