@@ -198,6 +198,10 @@ void BoardText::replace(qsizetype at, qsizetype removed, QStringView text)
 
 QStringView BoardText::view()
 {
+    // A change made while the document was reporting another one is not
+    // reported: the length shows it before anything reads the text.
+    if (size() != documentSize(m_doc))
+        rebuild();
     moveGap(size());
     return QStringView(m_store).first(size());
 }

@@ -237,25 +237,29 @@ private slots:
         QCOMPARE(frozen.text(), QStringLiteral("avant\u2029l'effacement"));
     }
 
-    // A change the document did not report in full is caught by the length
-    // and the copy read again; frozen texts keep what they held.
+    // A change the document did not report is caught by the length, before
+    // anything reads the text or follows the next change; frozen texts keep
+    // what they held.
     void unreportedChangeIsReadAgain()
     {
         QTextDocument doc;
         doc.setPlainText(QStringLiteral("un deux trois"));
         BoardText *copy = BoardText::of(&doc);
         FrozenText frozen(copy);
-        {
+        const auto silently = [&doc](const QString &text) {
             const QSignalBlocker silent(&doc);
-            QTextCursor(&doc).insertText(QStringLiteral("zéro "));
-        }
+            QTextCursor(&doc).insertText(text);
+        };
+        silently(QStringLiteral("zéro "));
+        QCOMPARE(copy->view(), doc.toRawText());
+        QCOMPARE(copy->rebuilds(), 1);
+
+        silently(QStringLiteral("moins un "));
         QTextCursor end(&doc);
         end.movePosition(QTextCursor::End);
         end.insertText(QStringLiteral(" quatre"));
         QVERIFY(sameAsDocument(copy, doc, "an unreported insertion"));
-        QCOMPARE(copy->rebuilds(), 1);
-        // The frozen text was taken before the silent change: the start of it
-        // is still the old one.
+        QCOMPARE(copy->rebuilds(), 2);
         QCOMPARE(frozen.text(), QStringLiteral("un deux trois"));
     }
 };
