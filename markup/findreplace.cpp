@@ -1,8 +1,8 @@
 #include "markup/findreplace.h"
 
-#include <QTextBlock>
+#include "controls/boardtext.h"
+
 #include <QTextDocument>
-#include <QTextFrame>
 
 namespace TextSearch {
 
@@ -70,117 +70,21 @@ qsizetype textLength(const QTextDocument *document)
     return document->characterCount() - 1;
 }
 
-QString textBetween(const QTextDocument *document, qsizetype from, qsizetype to)
+// The document's text copy is searched whole: reading the text back from the
+// document would cost more than the search itself.
+qsizetype forward(QTextDocument *document, const QString &what, qsizetype from, const Options &options)
 {
-    from = std::max<qsizetype>(from, 0);
-    to = std::min(to, textLength(document));
-    QString out;
-    if (from >= to)
-        return out;
-    out.reserve(to - from);
-    // Blocks follow each other without a gap, each ending with its
-    // paragraph break; in a text without tables that break is U+2029.
-    const bool plain = document->rootFrame()->childFrames().isEmpty();
-    QTextBlock block = document->findBlock(int(from));
-    for (qsizetype start = block.position(); block.isValid() && start < to; block = block.next()) {
-        const QString text = block.text();
-        const qsizetype textEnd = start + text.size();
-        const qsizetype end = start + block.length();
-        if (from < textEnd)
-            out += QStringView(text).mid(std::max(from, start) - start, std::min(to, textEnd) - std::max(from, start));
-        for (qsizetype at = std::max(from, textEnd); at < std::min(to, end); ++at)
-            out += plain ? QChar(QChar::ParagraphSeparator) : document->characterAt(int(at));
-        start = end;
-    }
-    return out;
+    return forward(BoardText::of(document)->view(), what, from, options);
 }
 
-namespace {
-
-// Stretches read at a time: small first, for the near hits of F3, then
-// larger, yet small enough to stay in the processor's cache while searched.
-constexpr qsizetype kFirstStretch = 4 * 1024;
-constexpr qsizetype kLargestStretch = 32 * 1024;
-
-// Calls found(at) for each occurrence from `from` on, from the left, none
-// overlapping, until it returns false.
-template <typename Found>
-void scanForward(const QTextDocument *document, const QString &what, qsizetype from, const Options &options,
-                 Found found)
+qsizetype backward(QTextDocument *document, const QString &what, qsizetype before, const Options &options)
 {
-    const qsizetype size = textLength(document);
-    const qsizetype length = what.size();
-    if (length == 0 || from < 0)
-        return;
-    qsizetype stretch = kFirstStretch;
-    for (qsizetype start = from; start + length <= size;) {
-        stretch = std::max(stretch, length);
-        // One character on each side, for whole words.
-        const qsizetype readFrom = std::max<qsizetype>(0, start - 1);
-        const QString text = textBetween(document, readFrom, start + stretch + length + 1);
-        const qsizetype last = start + stretch; // the last start taken from this stretch
-        qsizetype next = start;
-        for (qsizetype at = forward(text, what, next - readFrom, options); at >= 0 && at + readFrom <= last;
-             at = forward(text, what, next - readFrom, options)) {
-            if (!found(at + readFrom))
-                return;
-            next = at + readFrom + length;
-        }
-        start = std::max(last + 1, next);
-        stretch = std::min(stretch * 2, kLargestStretch);
-    }
+    return backward(BoardText::of(document)->view(), what, before, options);
 }
 
-} // namespace
-
-qsizetype forward(const QTextDocument *document, const QString &what, qsizetype from, const Options &options)
+QList<qsizetype> all(QTextDocument *document, const QString &what, const Options &options)
 {
-    qsizetype hit = -1;
-    scanForward(document, what, from, options, [&hit](qsizetype at) {
-        hit = at;
-        return false;
-    });
-    return hit;
-}
-
-qsizetype backward(const QTextDocument *document, const QString &what, qsizetype before, const Options &options)
-{
-    const qsizetype length = what.size();
-    if (length == 0)
-        return -1;
-    before = std::min(before, textLength(document));
-    qsizetype stretch = kFirstStretch;
-    // Occurrences starting from `first` on and ending by `before`, nearest first.
-    while (before - length >= 0) {
-        stretch = std::max(stretch, 2 * length);
-        const qsizetype first = std::max<qsizetype>(0, before - stretch);
-        const qsizetype readFrom = std::max<qsizetype>(0, first - 1);
-        const QString text = textBetween(document, readFrom, before + 1);
-        // The last one, found going forward: a search backwards ignoring case
-        // costs twice as much.
-        qsizetype nearest = -1;
-        for (qsizetype at = forward(text, what, first - readFrom, options); at >= 0 && at + readFrom + length <= before;
-             at = forward(text, what, at + 1, options))
-            nearest = at + readFrom;
-        if (nearest >= 0)
-            return nearest;
-        if (first == 0)
-            return -1;
-        // Next, the occurrences that start before `first`.
-        before = first - 1 + length;
-        stretch = std::min(stretch * 2, kLargestStretch);
-    }
-    return -1;
-}
-
-QList<qsizetype> all(const QTextDocument *document, const QString &what, const Options &options)
-{
-    QList<qsizetype> found;
-    scanForward(document, what, 0, options, [&found](qsizetype at) {
-        found.append(at);
-        return true;
-    });
-    return found;
+    return all(BoardText::of(document)->view(), what, options);
 }
 
 } // namespace TextSearch

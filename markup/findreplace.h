@@ -26,13 +26,12 @@ QList<qsizetype> all(QStringView text, const QString &what, const Options &optio
 bool isWordCharacter(QChar c);
 
 // The same searches in a document, whose characters are counted as its
-// cursor positions (a paragraph break is U+2029). The document is read a
-// stretch at a time around the place searched, never copied whole.
-qsizetype forward(const QTextDocument *document, const QString &what, qsizetype from, const Options &options);
-qsizetype backward(const QTextDocument *document, const QString &what, qsizetype before, const Options &options);
-QList<qsizetype> all(const QTextDocument *document, const QString &what, const Options &options);
-// The characters of positions from..to (clamped to the text).
-QString textBetween(const QTextDocument *document, qsizetype from, qsizetype to);
+// cursor positions (a paragraph break is U+2029). They search the document's
+// text copy (BoardText), which is made at the first search unless it was
+// already, and follows the document from then on.
+qsizetype forward(QTextDocument *document, const QString &what, qsizetype from, const Options &options);
+qsizetype backward(QTextDocument *document, const QString &what, qsizetype before, const Options &options);
+QList<qsizetype> all(QTextDocument *document, const QString &what, const Options &options);
 // How many characters the text has (the last paragraph break is not one).
 qsizetype textLength(const QTextDocument *document);
 

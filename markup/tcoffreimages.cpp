@@ -1,5 +1,6 @@
 #include "markup/tcoffreimages.h"
 
+#include "controls/boardtext.h"
 #include "controls/richedit.h"
 #include "markup/tagspellings.h"
 #include "markup/toolhost.h"
@@ -139,6 +140,9 @@ TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent)
     RichEditExTransit->setAlignment(Qt::AlignCenter);
     RichEditURL->installEventFilter(this);
     RichEditExTransit->installEventFilter(this);
+    // The list's text copy, searched by the find dialog, follows it from the
+    // start: the file is read into it as it loads, not at the first search.
+    BoardText::of(RichEditURL->document());
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("ppmCoffreImages"));
@@ -410,7 +414,7 @@ void TCoffreImages::FindDialog1Find()
     if (!m_find || m_find->findText().isEmpty())
         return;
     const QString what = m_find->findText();
-    const QTextDocument *text = RichEditURL->document();
+    QTextDocument *text = RichEditURL->document();
     const QTextCursor current = RichEditURL->textCursor();
     const bool down = m_find->down();
     const qsizetype start = down ? current.selectionEnd() : current.selectionStart();

@@ -2,12 +2,12 @@
 // questions asked at the ends of the text.
 #include "shell/tform1.h"
 
+#include "controls/boardtext.h"
 #include "controls/richedit.h"
 #include "markup/findreplace.h"
 #include "platform/desktop.h"
 #include "shell/undoring.h"
 
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -92,7 +92,7 @@ void TForm1::textSearch(const TextSearch::Options &options)
     // The find dialog holds the text and the direction, whoever asks.
     const FindReplaceDialog *find = searchDialog(false);
     const QString what = find->findText();
-    const QTextDocument *text = SuperTableau->document();
+    QTextDocument *text = SuperTableau->document();
     const qsizetype selStart = SuperTableau->selStart();
     const bool down = find->down();
     const qsizetype start = down ? selStart + SuperTableau->selLength() : selStart;
@@ -127,7 +127,7 @@ void TForm1::ReplaceDialog1Replace()
         return;
     const QString what = ReplaceDialog1->findText();
     const TextSearch::Options options = ReplaceDialog1->options();
-    const QTextDocument *text = SuperTableau->document();
+    QTextDocument *text = SuperTableau->document();
     const QTextCursor current = SuperTableau->textCursor();
     // The selected occurrence is the one replaced; otherwise the first one from
     // the character before the selection on.
@@ -158,13 +158,12 @@ void TForm1::nextOccurrence(qsizetype from)
     TextSearch::Options options = ReplaceDialog1->options();
     const bool wholeWord = options.wholeWord;
     options.wholeWord = false;
-    const QTextDocument *text = SuperTableau->document();
+    const QStringView text = BoardText::of(SuperTableau->document())->view();
     const qsizetype hit = TextSearch::forward(text, what, from, options);
     if (hit >= 0 && wholeWord) {
-        const bool before = hit > 0 && TextSearch::isWordCharacter(text->characterAt(int(hit - 1)));
+        const bool before = hit > 0 && TextSearch::isWordCharacter(text.at(hit - 1));
         const qsizetype end = hit + what.size();
-        const bool after =
-            end < TextSearch::textLength(text) && TextSearch::isWordCharacter(text->characterAt(int(end)));
+        const bool after = end < text.size() && TextSearch::isWordCharacter(text.at(end));
         if (before || after) {
             // Inside a longer word: the caret goes past it, and the next replace goes on from there.
             select(SuperTableau, end, 0);

@@ -333,9 +333,11 @@ private slots:
         QCOMPARE(TextSearch::forward(u"x", QString(), 0, none), -1);
     }
 
-    // A document is searched a stretch at a time; each search must find what
-    // the same search finds in the document's whole text, also across the
-    // edges of the stretches, of paragraphs, of a table and of a picture.
+    // A document is searched through its text copy, made at the first search
+    // and following the document's changes from then on; each search must
+    // find what the same search finds in the document's whole text, also
+    // across the edges of paragraphs, of a table and of a picture, and after
+    // the document changed.
     void documentSearchesMatchTheWholeText_data()
     {
         QTest::addColumn<QString>("what");
@@ -354,6 +356,21 @@ private slots:
         QFETCH(bool, wholeWord);
         QFETCH(bool, matchCase);
         const TextSearch::Options options{matchCase, wholeWord};
+        const auto searchesMatch = [&](QTextDocument &document) {
+            const QString text = document.toRawText();
+            QCOMPARE(TextSearch::textLength(&document), text.size());
+            const QList<qsizetype> everywhere = TextSearch::all(text, what, options);
+            QVERIFY(!everywhere.isEmpty());
+            QCOMPARE(TextSearch::all(&document, what, options), everywhere);
+            for (qsizetype at = 0; at <= text.size(); at += 997) {
+                QCOMPARE(TextSearch::forward(&document, what, at, options),
+                         TextSearch::forward(text, what, at, options));
+                QCOMPARE(TextSearch::backward(&document, what, at, options),
+                         TextSearch::backward(text, what, at, options));
+            }
+            QCOMPARE(TextSearch::backward(&document, what, text.size(), options),
+                     TextSearch::backward(text, what, text.size(), options));
+        };
         for (bool table : {false, true}) {
             QTextDocument document;
             QTextCursor c(&document);
@@ -381,21 +398,32 @@ private slots:
                     c.movePosition(QTextCursor::End);
                 }
             }
-            const QString text = document.toRawText();
-            QCOMPARE(TextSearch::textLength(&document), text.size());
-            QCOMPARE(TextSearch::textBetween(&document, 0, text.size()), text);
-            QCOMPARE(TextSearch::textBetween(&document, 4095, 9000), text.mid(4095, 9000 - 4095));
-            const QList<qsizetype> everywhere = TextSearch::all(text, what, options);
-            QVERIFY(!everywhere.isEmpty());
-            QCOMPARE(TextSearch::all(&document, what, options), everywhere);
-            for (qsizetype at = 0; at <= text.size(); at += 997) {
-                QCOMPARE(TextSearch::forward(&document, what, at, options),
-                         TextSearch::forward(text, what, at, options));
-                QCOMPARE(TextSearch::backward(&document, what, at, options),
-                         TextSearch::backward(text, what, at, options));
-            }
-            QCOMPARE(TextSearch::backward(&document, what, text.size(), options),
-                     TextSearch::backward(text, what, text.size(), options));
+            searchesMatch(document);
+            if (QTest::currentTestFailed())
+                return;
+
+            // Changes after the first search: occurrences made and unmade,
+            // a stretch with paragraphs and a picture gone, one replaced in
+            // one edit block, a new table.
+            c.setPosition(20000);
+            c.insertText(QStringLiteral("Été chat\u2029chat aa"));
+            c.setPosition(5);
+            c.setPosition(1500, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+            c.beginEditBlock();
+            for (const qsizetype at : TextSearch::all(&document, QStringLiteral("chat"), {}))
+                if (at % 3 == 0) {
+                    c.setPosition(int(at));
+                    c.setPosition(int(at) + 1, QTextCursor::KeepAnchor);
+                    c.insertText(QStringLiteral("C"));
+                }
+            c.endEditBlock();
+            c.movePosition(QTextCursor::End);
+            c.insertTable(1, 2);
+            c.insertText(QStringLiteral("aaaa chat Été"));
+            searchesMatch(document);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };
