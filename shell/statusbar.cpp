@@ -1,6 +1,7 @@
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
+#include "controls/statuspanel.h"
 #include "platform/numbers.h"
 #include "shell/texts.h"
 
@@ -12,7 +13,9 @@ void TForm1::buildStatusBar()
     static const char *const names[3] = {"StatusBar1Panel0", "StatusBar1Panel1", "StatusBar1Panel2"};
     static const int widths[3] = {0, 130, 70};
     for (int i = 0; i < 3; ++i) {
-        auto *panel = new QLabel(StatusBar1);
+        // The caret's line and column change at each key: their panels keep
+        // their size while the text fits. The first one stretches.
+        QLabel *panel = i == 0 ? new QLabel(StatusBar1) : new StatusPanel(widths[i], StatusBar1);
         panel->setObjectName(QLatin1String(names[i]));
         // Never read as rich text: a panel may show a text that came from a file.
         panel->setTextFormat(Qt::PlainText);
@@ -36,7 +39,9 @@ QString TForm1::statusText(int panel) const
 
 void TForm1::setStatusText(int panel, const QString &text)
 {
-    if (QLabel *p = statusPanel(panel))
+    if (auto *p = qobject_cast<StatusPanel *>(statusPanel(panel)))
+        p->showText(text);
+    else if (QLabel *p = statusPanel(panel))
         p->setText(text);
 }
 

@@ -195,6 +195,46 @@ private slots:
         QCOMPARE(m_form->statusText(2), QStringLiteral("col. %1").arg(column + 2));
     }
 
+    // The caret's line and column change at each key; the window around the
+    // board is not laid out again for that.
+    void typingLeavesTheWindowLayoutAlone()
+    {
+        struct LayoutRequests : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        };
+        QVERIFY(startAndShow());
+        m_form->SuperTableau->setFocus();
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("ab"));
+        {
+            // The first key sends the greeting panel away, the tip of the day
+            // comes: everything settles.
+            LayoutRequests anywhere;
+            qApp->installEventFilter(&anywhere);
+            QTest::qWait(50);
+            for (int round = 0; round < 50 && anywhere.count > 0; ++round) {
+                anywhere.count = 0;
+                QTest::qWait(5);
+            }
+            QCOMPARE(anywhere.count, 0);
+        }
+        LayoutRequests requests;
+        m_form->installEventFilter(&requests);
+        m_form->StatusBar1->installEventFilter(&requests);
+        for (const QChar c : QStringLiteral("cdef")) {
+            QTest::keyClick(m_form->SuperTableau, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(requests.count, 0);
+        QCOMPARE(m_form->statusText(2), QStringLiteral("col. 7"));
+        QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/1"));
+    }
+
     void pasteFollowsTheClipboard()
     {
         QVERIFY(startAndShow());
