@@ -40,7 +40,7 @@ void TForm1::createSkinData()
     SkinData1->setSkin3rd(lines);
     SkinData1->setSkinControls(SkinData1->SkinControls() & ~skinControl(xcFastReport));
     SkinData1->setSkinFormtype(sfMainform);
-    SkinData1->setSkinStream(SkinAssets::builtInSkin());
+    SkinData1->setBuiltInSkinStream(SkinAssets::builtInSkin());
     SkinData1->Loaded();
 }
 

@@ -18,9 +18,13 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <utility>
+
 namespace {
 
 const char *const DamagedSkin = "Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.";
+// What a damaged skin stream is called in the message.
+const QString BuiltInSource = QStringLiteral("(intégré)");
 const char *const UnreadableSkin = "Le fichier de skin « %1 » ne peut pas être lu.\nLe skin actuel reste en usage.";
 
 // No skin file comes near this; a bigger one is refused before it is read.
@@ -639,18 +643,27 @@ bool TSkinData::takeStream(const QByteArray &skn, const QString &source)
 {
     std::unique_ptr<TSkinContent> parsed;
     m_parsing = true;
-    switch (LoadSkin(skn, parsed)) {
-    case Parse::Ok:
+    const Parse result = LoadSkin(skn, parsed);
+    if (result == Parse::Ok) {
         m_content = std::move(parsed);
         m_stream = skn;
+        m_builtIn.clear();
         m_parsing = false;
         return true;
-    case Parse::OlderVersion:
-        // The reader has said so; the flag stays set until a good skin comes.
-        return false;
-    case Parse::Damaged:
-        break;
     }
+    // The built-in skin still waiting is the skin in use.
+    if (!m_builtIn.isEmpty()) {
+        std::unique_ptr<TSkinContent> builtIn;
+        if (LoadSkin(m_builtIn, builtIn) == Parse::Ok) {
+            m_content = std::move(builtIn);
+            m_stream = m_builtIn;
+        }
+        m_builtIn.clear();
+    }
+    // An older skin: the reader has said so; the flag stays set until a good
+    // skin comes.
+    if (result == Parse::OlderVersion)
+        return false;
     // Damage never costs the skin in use.
     m_parsing = m_stream.isEmpty();
     Desktop::messageBox(nullptr, QString::fromUtf8(DamagedSkin).arg(source), QString(), Desktop::Buttons::Ok,
@@ -660,7 +673,21 @@ bool TSkinData::takeStream(const QByteArray &skn, const QString &source)
 
 bool TSkinData::setSkinStream(const QByteArray &skn)
 {
-    return takeStream(skn, QStringLiteral("(intégré)"));
+    return takeStream(skn, BuiltInSource);
+}
+
+void TSkinData::setBuiltInSkinStream(const QByteArray &skn)
+{
+    m_builtIn = skn;
+}
+
+void TSkinData::takeBuiltIn() const
+{
+    if (m_builtIn.isEmpty())
+        return;
+    // Reading the skin parses it: the object itself is never const.
+    auto *self = const_cast<TSkinData *>(this);
+    self->takeStream(std::exchange(self->m_builtIn, QByteArray()), BuiltInSource);
 }
 
 bool TSkinData::readSkinStreamProperty(const QByteArray &property)
@@ -677,6 +704,7 @@ bool TSkinData::readSkinStreamProperty(const QByteArray &property)
 QByteArray TSkinData::writeSkinStreamProperty() const
 {
     QByteArray out;
+    takeBuiltIn();
     const quint32 n = quint32(m_stream.size());
     for (int i = 0; i < 4; ++i)
         out.append(char((n >> (8 * i)) & 0xFF));
@@ -710,7 +738,7 @@ void TSkinData::setActive(bool active)
         return;
     TSkinManage *manager = TSkinManage::instance();
     if (active) {
-        if (m_parsing)
+        if (isParsing())
             return;
         manager->setCurrentSkinData(this);
         manager->SetAction(1, DeferredInterval);
@@ -731,7 +759,7 @@ void TSkinData::Loaded()
     m_captionFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     if (m_formType == sfMainform) {
         if (m_active) {
-            if (m_parsing) {
+            if (isParsing()) {
                 m_active = false;
             } else {
                 manager->setCurrentSkinData(this);

@@ -137,7 +137,15 @@ public:
     // The skin stream of the form description: the bytes of a .skn file,
     // parsed at once. False (skin in use kept) when it does not parse.
     bool setSkinStream(const QByteArray &skn);
-    QByteArray SkinStream() const { return m_stream; }
+    // The program's own skin, compiled in and known to parse: kept as bytes
+    // and parsed when the skin is first read, so that a start which loads a
+    // skin file, or shows no skin, never spends the time on it.
+    void setBuiltInSkinStream(const QByteArray &skn);
+    QByteArray SkinStream() const
+    {
+        takeBuiltIn();
+        return m_stream;
+    }
     // A property stream: little-endian u32 length, then that many bytes.
     bool readSkinStreamProperty(const QByteArray &property);
     QByteArray writeSkinStreamProperty() const;
@@ -148,9 +156,13 @@ public:
     bool DoFormSkin(const QString &className) const;
 
     // True until a skin has been parsed.
-    bool isParsing() const { return m_parsing; }
-    const TSkinContent &content() const { return *m_content; }
-    const TSkinColours &colours() const { return m_content->Colours; }
+    bool isParsing() const { return m_parsing && m_builtIn.isEmpty(); }
+    const TSkinContent &content() const
+    {
+        takeBuiltIn();
+        return *m_content;
+    }
+    const TSkinColours &colours() const { return content().Colours; }
     QList<QImage> menuGlyphs() const { return m_menuGlyphs; }
     QFont captionFont() const { return m_captionFont; }
     QImage smallIcon() const { return m_smallIcon; }
@@ -167,10 +179,13 @@ private:
     enum class Parse { Ok, OlderVersion, Damaged };
     Parse LoadSkin(const QByteArray &skn, std::unique_ptr<TSkinContent> &out) const;
     bool takeStream(const QByteArray &skn, const QString &source);
+    // Parses the built-in skin still waiting, when there is one.
+    void takeBuiltIn() const;
     void makeMenuGlyphs();
 
     std::unique_ptr<TSkinContent> m_content;
     QByteArray m_stream;
+    QByteArray m_builtIn;
     bool m_parsing = true;
     bool m_loading = true; // the form description is being read, until Loaded()
     bool m_loaded = false;

@@ -195,6 +195,41 @@ private slots:
         QVERIFY(!d.isParsing());
     }
 
+    void builtInSkinWaitsUntilRead_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // none when null
+        QTest::addColumn<QString>("name");    // the skin in use afterwards
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("parsing");
+        const QByteArray good = TestEnv::readFile(::defaultSkinFile());
+        QTest::newRow("no file") << QByteArray() << "Pastelmoirine" << 0 << false;
+        QTest::newRow("good file") << good << "Pastel ciel" << 0 << false;
+        QTest::newRow("damaged file") << good.left(good.size() / 2) << "Pastelmoirine" << 1 << false;
+        QTest::newRow("older file") << skin("[TitlebarSkin]\r\nSkinName=Vieux\r\n", {}, 12000) << "Pastelmoirine" << 1
+                                    << true;
+    }
+    void builtInSkinWaitsUntilRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(int, boxes);
+        QFETCH(bool, parsing);
+        TSkinData d;
+        d.setBuiltInSkinStream(SkinAssets::builtInSkin());
+        // A skin is there to switch on, though not parsed yet.
+        QVERIFY(!d.isParsing());
+        if (!file.isNull()) {
+            const QString path = TestEnv::root() + QStringLiteral("/later.skn");
+            QVERIFY(TestEnv::writeFile(path, file));
+            d.setSkinFile(path);
+        }
+        QCOMPARE(d.content().SkinName, name);
+        QVERIFY(everyElementPresent(d));
+        QCOMPARE(d.SkinStream(), name == QLatin1String("Pastelmoirine") ? SkinAssets::builtInSkin() : file);
+        QCOMPARE(d.isParsing(), parsing);
+        QCOMPARE(TestEnv::desktop().boxes.size(), boxes);
+    }
+
     void activeQueuesTheManager()
     {
         TSkinManage *manager = TSkinManage::instance();
