@@ -43,27 +43,34 @@ void ReplacementGrid::setGridRowCount(int rows)
 {
     rows = qMax(1, rows);
     beginResetModel();
+    m_rowCount = rows;
     for (QStringList &column : m_cells) {
         if (column.size() > rows)
             column.resize(rows);
-        while (column.size() < rows)
-            column.append(QString());
     }
     endResetModel();
+}
+
+QString &ReplacementGrid::cellAt(int column, int row)
+{
+    QStringList &cells = m_cells[column];
+    if (cells.size() <= row)
+        cells.resize(row + 1);
+    return cells[row];
 }
 
 QString ReplacementGrid::cell(int column, int row) const
 {
     if (column < 0 || column > 1 || row < 0 || row >= gridRowCount())
         return QString();
-    return m_cells[column].at(row);
+    return m_cells[column].value(row);
 }
 
 void ReplacementGrid::setCell(int column, int row, const QString &text)
 {
     if (column < 0 || column > 1 || row < 0 || row >= gridRowCount())
         return;
-    m_cells[column][row] = text;
+    cellAt(column, row) = text;
     // A replacement typed by the user pairs the row again.
     if (column == 1 && row < m_unpaired.size())
         m_unpaired[row] = false;
@@ -75,15 +82,15 @@ void ReplacementGrid::setCell(int column, int row, const QString &text)
 
 void ReplacementGrid::setTitles()
 {
-    m_cells[0][0] = kTitleToCorrect;
-    m_cells[1][0] = kTitleReplacement;
+    cellAt(0, 0) = kTitleToCorrect;
+    cellAt(1, 0) = kTitleReplacement;
     emit headerDataChanged(Qt::Horizontal, 0, 1);
 }
 
 int ReplacementGrid::entryCount() const
 {
     int n = 0;
-    while (n + 1 < gridRowCount() && !m_cells[0].at(n + 1).isEmpty())
+    while (n + 1 < gridRowCount() && !cell(0, n + 1).isEmpty())
         ++n;
     return n;
 }
@@ -118,7 +125,7 @@ void ReplacementGrid::load(const QString &path)
             const QString key = QString::number(column) + QLatin1Char('#') + QString::number(row) + QLatin1Char('=');
             if (line.startsWith(key)) {
                 if (row < rows) {
-                    m_cells[column][row] = line.mid(key.size());
+                    cellAt(column, row) = line.mid(key.size());
                     ++kept;
                     if (column == 1)
                         replacementRead[row] = true;
@@ -176,29 +183,26 @@ bool ReplacementGrid::write(const QString &path)
     QStringList kept[2];
     QList<bool> unpaired;
     for (int row = 0; row < rows; ++row) {
-        if (row > 0 && m_cells[0].at(row).isEmpty() && m_cells[1].at(row).isEmpty())
+        if (row > 0 && cell(0, row).isEmpty() && cell(1, row).isEmpty())
             continue;
-        kept[0] << m_cells[0].at(row);
-        kept[1] << m_cells[1].at(row);
+        kept[0] << cell(0, row);
+        kept[1] << cell(1, row);
         unpaired << !isApplicable(row);
     }
     if (!m_unpaired.isEmpty()) {
         unpaired.resize(rows, false);
         m_unpaired = unpaired;
     }
-    for (int column = 0; column <= 1; ++column) {
-        while (kept[column].size() < rows)
-            kept[column] << QString();
+    for (int column = 0; column <= 1; ++column)
         m_cells[column] = kept[column];
-    }
     endResetModel();
 
     QString text;
     for (int column = 0; column <= 1; ++column)
         for (int row = 1; row < rows; ++row)
-            if (!m_cells[column].at(row).isEmpty())
+            if (!cell(column, row).isEmpty())
                 text += QString::number(column) + QLatin1Char('#') + QString::number(row) + QLatin1Char('=') +
-                        m_cells[column].at(row) + QLatin1Char('\n');
+                        cell(column, row) + QLatin1Char('\n');
     TextCodec::Format format;
     format.encoding = TextCodec::Encoding::Windows1252;
     format.lineBreak = "\r\n";

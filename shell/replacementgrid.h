@@ -17,7 +17,7 @@ public:
     explicit ReplacementGrid(QObject *parent = nullptr);
 
     // Row count including the title row.
-    int gridRowCount() const { return int(m_cells[0].size()); }
+    int gridRowCount() const { return m_rowCount; }
     void setGridRowCount(int rows);
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString &text);
@@ -58,6 +58,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The grid is mostly empty rows: each column holds its cells up to the
+    // last one written, and every row past that is empty.
+    QString &cellAt(int column, int row);
+    int m_rowCount = 0;
     QStringList m_cells[2];
     // Rows whose text to correct may not be applied (see isApplicable).
     QList<bool> m_unpaired;

@@ -51,10 +51,12 @@ constexpr int kRed = 0x0000FF;
 
 void setUpGrid(QTableView *grid, ReplacementGrid *model)
 {
-    grid->setModel(model);
+    // The headers take their sizes before the model gives them thousands of
+    // rows, so that no row is resized one by one.
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setDefaultSectionSize(128);
+    grid->setModel(model);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setWordWrap(false);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
