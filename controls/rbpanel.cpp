@@ -129,10 +129,18 @@ int TRbPanel::textHeight() const
     return QFontMetrics(font()).height();
 }
 
+QImage TRbPanel::face() const
+{
+    if (m_faceWaiting)
+        const_cast<TRbPanel *>(this)->BuildFaceBitmap();
+    return m_face;
+}
+
 void TRbPanel::BuildFaceBitmap()
 {
     if (!isLoaded())
         return;
+    m_faceWaiting = false;
     if (m_face.size() != size())
         m_face = newFace(size());
     if (m_face.isNull())
@@ -183,7 +191,7 @@ void TRbPanel::Resized()
 {
     // Rendering a hidden panel repeats its last resize; only a new size
     // needs a new face.
-    if (m_face.size() != size())
+    if (m_faceWaiting || m_face.size() != size())
         BuildFaceBitmap();
 }
 
@@ -213,7 +221,7 @@ void TRbPanel::AdjustClientRect()
 
 void TRbPanel::paintEvent(QPaintEvent *event)
 {
-    if (m_face.size() != size())
+    if (m_faceWaiting || m_face.size() != size())
         BuildFaceBitmap();
     QPainter p(this);
     p.fillRect(event->rect(), m_outerColor);

@@ -62,13 +62,15 @@ public:
     void setGradientType(RbDrawCore::TGradientType type);
 
     // The cached face, as painting copies it.
-    QImage face() const { return m_face; }
+    QImage face() const;
 
     void BuildFaceBitmap() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void Loaded() override { BuildFaceBitmap(); }
+    // Laid out, the panel usually takes another size before it is first
+    // shown: its first face waits until it is painted or asked for.
+    void Loaded() override { m_faceWaiting = true; }
     void Resized() override;
     void ColorChanged() override;
     void ParentColorChanged() override;
@@ -83,6 +85,7 @@ private:
     QColor m_borderColor;
     QColor m_outerColor;
     QImage m_face;
+    bool m_faceWaiting = false;
     TRbCaptionPos m_captionPosition = cpTopLeft;
     QColor m_textShadowColor;
     bool m_antialiased = true;
