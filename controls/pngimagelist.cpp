@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QWidget>
 
@@ -498,10 +498,11 @@ bool TPngImageList::loadManifest(const QString &path, QString *error)
     // reading without end.
     while (!file.atEnd() && lineNumber < 10000) {
         ++lineNumber;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        // Fields are parted by runs of white space.
+        const QString line = QString::fromUtf8(file.readLine()).simplified();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        const QStringList fields = line.split(QLatin1Char(' '));
         bool ok = false;
         const int index = fields.value(0).toInt(&ok);
         if (!ok || fields.size() < 2 || index != m_items.count()) {
@@ -532,12 +533,44 @@ QStringList TPngImageList::commands(int index) const
     return m_commands.value(index);
 }
 
+namespace {
+
+// The objects under parent in the order findChild() meets them: a parent's
+// children, then each child's own in turn.
+void inLookupOrder(const QObject *parent, QObjectList &out)
+{
+    const QObjectList &children = parent->children();
+    out += children;
+    for (const QObject *child : children)
+        inLookupOrder(child, out);
+}
+
+// For each name, the object of that type findChild() would give.
+template <class T> QHash<QString, T *> firstByName(const QObjectList &objects)
+{
+    QHash<QString, T *> found;
+    for (QObject *object : objects) {
+        auto *t = qobject_cast<T *>(object);
+        if (t && !found.contains(object->objectName()))
+            found.insert(object->objectName(), t);
+    }
+    return found;
+}
+
+} // namespace
+
 void TPngImageList::applyTo(QWidget *window) const
 {
     if (!window)
         return;
     const QString windowName = window->objectName();
     const QSize size(m_width, m_height);
+    // One walk of the window for all the names, rather than one for each.
+    QObjectList objects;
+    inLookupOrder(window, objects);
+    const QHash<QString, QAction *> actions = firstByName<QAction>(objects);
+    const QHash<QString, QMenu *> menus = firstByName<QMenu>(objects);
+    const QHash<QString, QAbstractButton *> buttons = firstByName<QAbstractButton>(objects);
     for (int index = 0; index < m_commands.size(); ++index) {
         for (QString name : m_commands.at(index)) {
             const qsizetype dot = name.indexOf(QLatin1Char('.'));
@@ -547,11 +580,11 @@ void TPngImageList::applyTo(QWidget *window) const
                 name = name.mid(dot + 1);
             }
             const QIcon picture = icon(index);
-            if (auto *action = window->findChild<QAction *>(name))
+            if (QAction *action = actions.value(name))
                 action->setIcon(picture);
-            if (auto *menu = window->findChild<QMenu *>(name))
+            if (QMenu *menu = menus.value(name))
                 menu->setIcon(picture);
-            if (auto *button = window->findChild<QAbstractButton *>(name)) {
+            if (QAbstractButton *button = buttons.value(name)) {
                 button->setIcon(picture);
                 button->setIconSize(size);
                 if (auto *tool = qobject_cast<QToolButton *>(button))
