@@ -34,6 +34,23 @@ bool copyWhole(const QString &from, const QString &to)
     return out.commit();
 }
 
+// True when the two files hold the same bytes: a copy that is already up to
+// date is not written again, which would cost a flush to the disk at every start.
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunk = 64 * 1024;
+    while (!fa.atEnd()) {
+        const QByteArray bytes = fa.read(chunk);
+        if (bytes.isEmpty() || bytes != fb.read(chunk))
+            return false;
+    }
+    return fb.atEnd();
+}
+
 void copyDataFile(QWidget *parent, const QString &name, When when)
 {
     const QString source = Folders::commonDataFolder() + QLatin1Char('/') + name;
@@ -47,7 +64,7 @@ void copyDataFile(QWidget *parent, const QString &name, When when)
                                 Desktop::Buttons::Ok, Desktop::Icon::Error);
         return;
     }
-    if (when == When::Missing && targetExists)
+    if (targetExists && (when == When::Missing || sameContents(source, target)))
         return;
     copyWhole(source, target);
 }

@@ -6,6 +6,7 @@
 #include "shell/tform1.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -78,6 +79,32 @@ private slots:
         m_form.reset();
         QVERIFY(startAndShow());
         QCOMPARE(TestEnv::readFile(userFile("Coffre_Images.txt")), QByteArray("mes images"));
+    }
+
+    void builtInListWrittenOnlyWhenItDiffers_data()
+    {
+        QTest::addColumn<QByteArray>("userCopy");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("same bytes") << QByteArray("commun Ogtr.cfg") << false;
+        QTest::newRow("same size, other bytes") << QByteArray("commun Ogtr.CFG") << true;
+    }
+    void builtInListWrittenOnlyWhenItDiffers()
+    {
+        QFETCH(QByteArray, userCopy);
+        QFETCH(bool, written);
+        QDir().mkpath(TestEnv::userFolder());
+        QVERIFY(TestEnv::writeFile(userFile("Ogtr.cfg"), userCopy));
+        const QDateTime past = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile f(userFile("Ogtr.cfg"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(startAndShow());
+        QCOMPARE(TestEnv::readFile(userFile("Ogtr.cfg")), QByteArray("commun Ogtr.cfg"));
+        // An up-to-date copy is left as it is, its date included.
+        const qint64 modified = QFileInfo(userFile("Ogtr.cfg")).lastModified().toSecsSinceEpoch();
+        QCOMPARE(modified != past.toSecsSinceEpoch(), written);
     }
 
     void missingSourceBoxes_data()
