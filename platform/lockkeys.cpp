@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QLibrary>
 
+#include <optional>
+
 namespace LockKeys {
 
 namespace {
@@ -11,6 +13,10 @@ namespace {
 constexpr unsigned CapsLockBit = 1u << 0;
 constexpr unsigned NumLockBit = 1u << 1;
 constexpr unsigned UseCoreKbd = 0x0100;
+// Modifiers of the X key state that no lock sets: they change with nearly
+// every capital typed and say nothing about the locks.
+constexpr unsigned ShiftMask = 1u << 0;
+constexpr unsigned ControlMask = 1u << 2;
 
 // libX11 is looked up at run time so the program needs no X11 at build time
 // and runs unchanged on other platforms.
@@ -46,6 +52,18 @@ State state()
 {
     const unsigned bits = indicatorState();
     return {(bits & CapsLockBit) != 0, (bits & NumLockBit) != 0};
+}
+
+State stateAtKey(unsigned nativeModifiers)
+{
+    static std::optional<unsigned> asked;
+    static State known;
+    const unsigned modifiers = nativeModifiers & ~(ShiftMask | ControlMask);
+    if (asked != modifiers) {
+        known = state();
+        asked = modifiers;
+    }
+    return known;
 }
 
 } // namespace LockKeys

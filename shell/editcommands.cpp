@@ -291,7 +291,7 @@ bool TForm1::FormKeyDown(QKeyEvent *e)
     default:
         break;
     }
-    updateLockIndicators();
+    updateLockIndicators(e);
     switch (e->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:

@@ -419,9 +419,9 @@ void TForm1::updateCutCopyCommands()
     ppmCopy->setEnabled(selection);
 }
 
-void TForm1::updateLockIndicators()
+void TForm1::updateLockIndicators(const QKeyEvent *key)
 {
-    const LockKeys::State locks = LockKeys::state();
+    const LockKeys::State locks = key ? LockKeys::stateAtKey(key->nativeModifiers()) : LockKeys::state();
     const bool caps = locks.capsLock;
     const bool num = locks.numLock;
     pict_capslock->setVisible(!caps);

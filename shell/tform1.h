@@ -176,7 +176,8 @@ public:
     // --- Clipboard, selection and lock indicators (tform1.cpp) ---
     void updatePasteCommands();
     void updateCutCopyCommands();
-    void updateLockIndicators();
+    // At a key of the board, from what its event tells (see LockKeys::stateAtKey).
+    void updateLockIndicators(const QKeyEvent *key = nullptr);
     // Names the current printer in the hint of the quick-print button.
     void MyShowHint();
 
