@@ -13,6 +13,9 @@ namespace {
 // The width of a line that never wraps: wider than any screen, well inside
 // what the text engine's fixed-point numbers hold.
 constexpr qreal kUnbounded = 1e7;
+// The longest block whose glyphs are kept while it is typed in: beyond, the
+// memory they take is no longer small beside the text's.
+constexpr int kKeptGlyphsLength = 64 * 1024;
 
 } // namespace
 
@@ -65,6 +68,9 @@ void LineLayout::ensureLaidOut(const QTextBlock &block) const
     if (layout->lineCount() > 0 && std::abs(layout->lineAt(0).x() + layout->lineAt(0).width() - width) < 0.5)
         return;
     layout->setTextOption(document()->defaultTextOption());
+    const bool typed = m_typedBlock >= 0 && block.contains(m_typedBlock);
+    layout->setCacheEnabled(typed);
+    m_typedBlockShaped = m_typedBlockShaped || typed;
     // The paragraph's first line keeps its indent, as the board gives the one being written.
     qreal indent = block.blockFormat().textIndent();
     layout->beginLayout();
@@ -220,9 +226,16 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     const bool noEdit = from == 0 && charsRemoved == 0 && charsAdded == length && length == m_lastLength;
     m_lastLength = length;
 
+    // The typed block's place follows the edit.
+    if (m_typedBlock >= from + charsRemoved)
+        m_typedBlock += charsAdded - charsRemoved;
+    else if (m_typedBlock > from)
+        m_typedBlock = from;
+
     // A new font or text option changes every line; they are laid out again when drawn.
     const Setting setting = currentSetting();
     if (!(setting == m_setting)) {
+        keepGlyphsOf(-1);
         m_setting = setting;
         m_lineHeight = 0;
         m_widest = 0;
@@ -251,6 +264,7 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         if (b == last)
             break;
     }
+    keepGlyphsOf(first == last && first.length() <= kKeptGlyphsLength ? first.position() : -1);
     const qreal top = doc->documentMargin() + first.firstLineNumber() * lineHeight();
     if (documentSize() != m_reportedSize || first != last) {
         reportSize();
@@ -258,4 +272,19 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     } else {
         emit update(QRectF(0, top, kUnbounded, first.lineCount() * lineHeight()));
     }
+}
+
+void LineLayout::keepGlyphsOf(int position)
+{
+    const QTextBlock typed = m_typedBlock >= 0 ? document()->findBlock(m_typedBlock) : QTextBlock();
+    if (m_typedBlockShaped && typed.isValid() && !(position >= 0 && typed.contains(position))) {
+        // Laying the block out again with the cache off frees them; it is
+        // laid out for good when next drawn or measured.
+        QTextLayout *layout = typed.layout();
+        layout->setCacheEnabled(false);
+        layout->beginLayout();
+        layout->endLayout();
+        m_typedBlockShaped = false;
+    }
+    m_typedBlock = position;
 }

@@ -48,6 +48,9 @@ private:
     bool wraps() const;
     // Lays the block out unless its lines are already there at the width in force.
     void ensureLaidOut(const QTextBlock &block) const;
+    // The block at the position (none for -1) keeps its glyphs from now on;
+    // the one that kept them until now frees them.
+    void keepGlyphsOf(int position);
     // The document's size may have changed while drawing: tell the view once the painting is over.
     void reportSizeLater() const;
     void reportSize();
@@ -59,4 +62,9 @@ private:
     QSizeF m_reportedSize;
     mutable qreal m_widest = 0;
     mutable bool m_sizeReportPending = false;
+    // A position in the block a key last changed, or -1. Its layout keeps
+    // its shaped glyphs, so they are shaped once per key rather than for
+    // the layout, the caret's place and the drawing each.
+    int m_typedBlock = -1;
+    mutable bool m_typedBlockShaped = false;
 };

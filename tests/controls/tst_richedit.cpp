@@ -315,6 +315,47 @@ private slots:
         QVERIFY(board.verticalScrollBar()->maximum() - board.verticalScrollBar()->value() < lineHeight);
     }
 
+    // The block being typed in keeps its glyphs between keys; what is drawn
+    // is still the text as it stands, as a board given it at once draws it,
+    // and only that block keeps them.
+    void typedTextDrawnAsItStands()
+    {
+        TRichXP typed;
+        typed.setFont(crispFont(12));
+        QVERIFY(prepare(typed, longLines(6)));
+        typed.setFocus();
+        const auto typeAt = [&typed](int block, int column, const QString &keys) {
+            QTextCursor c(typed.document()->findBlockByNumber(block));
+            c.setPosition(c.position() + column);
+            typed.setTextCursor(c);
+            QTest::keyClicks(&typed, keys);
+        };
+        typeAt(0, 3, QStringLiteral("abc"));
+        QVERIFY(typed.document()->findBlockByNumber(0).layout()->cacheEnabled());
+        typeAt(2, 10, QStringLiteral("mot"));
+        QTest::keyClick(&typed, Qt::Key_Backspace);
+        QVERIFY(!typed.document()->findBlockByNumber(0).layout()->cacheEnabled());
+        QVERIFY(typed.document()->findBlockByNumber(2).layout()->cacheEnabled());
+        typeAt(0, 0, QStringLiteral("x"));
+        QTest::keyClick(&typed, Qt::Key_Return);
+        QTest::keyClicks(&typed, QStringLiteral("http://exemple.org/neuf "));
+        typeAt(1, 5, QStringLiteral("z"));
+        QTest::keyClick(&typed, Qt::Key_Delete);
+        QVERIFY(!typed.document()->findBlockByNumber(3).layout()->cacheEnabled());
+
+        TRichXP fresh;
+        fresh.setFont(crispFont(12));
+        QVERIFY(prepare(fresh, typed.toPlainText()));
+        // No caret in either.
+        typed.clearFocus();
+        typed.moveCursor(QTextCursor::Start);
+        fresh.moveCursor(QTextCursor::Start);
+        // The fresh board learns its height as it draws its lines.
+        shot(*fresh.viewport());
+        QTRY_COMPARE(fresh.verticalScrollBar()->maximum(), typed.verticalScrollBar()->maximum());
+        QCOMPARE(shot(*typed.viewport()), shot(*fresh.viewport()));
+    }
+
     // Formats given to the text (an assistant's colour, the links' blue) are drawn.
     void characterColoursDrawn()
     {
