@@ -5,7 +5,10 @@
 //   start            a fresh process shows its window, with no document, a
 //                    1 MB text or a 10 MB text named at start; then a key
 //                    typed at the end has landed (painted), and the resident
-//                    memory at that point; a bare QTextEdit's figure beside
+//                    memory at that point; a bare QTextEdit's figure beside.
+//                    The board's window is the main window alone; a row
+//                    beside starts all the program's windows as main() does,
+//                    the skin engine watching them
 //   keys             one key press until it is painted, caret at the start or
 //                    at the end of an opened 1 MB text and a 10 MB one, both
 //                    assistants on; a letter, and a space (an undo
@@ -21,8 +24,12 @@
 #include "platform/application.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
+#include "shell/startup.h"
 #include "shell/tform1.h"
+#include "shell/tlignjaune.h"
 #include "shell/tortho.h"
+#include "shell/tvisulj.h"
+#include "skin/skinmanager.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,6 +116,7 @@ int startChild(const QString &kind, const QString &path, const QElapsedTimer &si
     QWidget *keys = nullptr;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TOrtho> ortho;
+    ProgramWindows program;
     std::unique_ptr<QPlainTextEdit> plain;
     std::unique_ptr<QTextEdit> rich;
     if (kind == QLatin1String("board")) {
@@ -118,6 +126,12 @@ int startChild(const QString &kind, const QString &path, const QElapsedTimer &si
         form->resize(WindowSize);
         window = form.get();
         keys = form->SuperTableau;
+    } else if (kind == QLatin1String("program")) {
+        TSkinManage::InstallHook();
+        program = makeProgramWindows(path);
+        program.form->resize(WindowSize);
+        window = program.form.get();
+        keys = program.form->SuperTableau;
     } else if (kind == QLatin1String("plain")) {
         plain = bareEdit<QPlainTextEdit>(path);
         window = keys = plain.get();
@@ -233,6 +247,10 @@ int main(int argc, char **argv)
         const StartFigures noDocPlain = startMedian(QStringLiteral("plain"), QString());
         const StartFigures noDocRich = startMedian(QStringLiteral("rich"), QString());
         row("start, no document: window shown", noDocBoard.shown, noDocPlain.shown, "ms", noDocRich.shown);
+        const StartFigures noDocProgram = startMedian(QStringLiteral("program"), QString());
+        row("start, no document, all the program's windows: shown", noDocProgram.shown, noDocPlain.shown, "ms",
+            noDocRich.shown);
+        row("start, no document: resident memory", noDocBoard.mib, noDocPlain.mib, "MiB", noDocRich.mib);
         for (const auto &[name, path] :
              {std::pair{DocumentFile::sizeText(1024 * 1024), oneMb}, std::pair{largeName, large}}) {
             const StartFigures b = startMedian(QStringLiteral("board"), path);

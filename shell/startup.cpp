@@ -7,20 +7,23 @@
 #include "shell/tortho.h"
 #include "shell/tvisulj.h"
 
-#include <memory>
+ProgramWindows makeProgramWindows(const QString &document)
+{
+    initFormResources();
+    ProgramWindows windows;
+    windows.form = std::make_unique<TForm1>(nullptr, document);
+    windows.viewer = std::make_unique<TVisuLJ>(windows.form.get());
+    windows.strip = std::make_unique<TLignJaune>(windows.form.get(), windows.viewer.get());
+    windows.ortho = std::make_unique<TOrtho>(windows.form.get());
+    return windows;
+}
 
 int runPastelmoirine(Application &app, const QString &document)
 {
-    initFormResources();
+    const ProgramWindows windows = makeProgramWindows(document);
     // The main window lives for the whole run; closing it ends the event loop,
     // whatever other window or wait is still open.
-    auto form = std::make_unique<TForm1>(nullptr, document);
-    QObject::connect(form.get(), &TForm1::runEnded, &app, [] { QCoreApplication::quit(); });
-    // The note viewer, the note strip and the spelling-assistant window live
-    // as long as the main window.
-    auto viewer = std::make_unique<TVisuLJ>(form.get());
-    auto strip = std::make_unique<TLignJaune>(form.get(), viewer.get());
-    auto ortho = std::make_unique<TOrtho>(form.get());
-    form->show();
+    QObject::connect(windows.form.get(), &TForm1::runEnded, &app, [] { QCoreApplication::quit(); });
+    windows.form->show();
     return app.exec();
 }
