@@ -36,12 +36,15 @@ bool equalsFoldingAscii(QStringView a, QStringView b)
 // an entry holds no line break, so it can only match inside the paragraph.
 QString textBeforeCaret(const QTextEdit *board, int count)
 {
-    QTextCursor c = board->textCursor();
-    const int caret = c.selectionStart();
-    const int from = qMax(c.document()->findBlock(caret).position(), caret - count);
-    c.setPosition(from);
-    c.setPosition(caret, QTextCursor::KeepAnchor);
-    return c.selectedText();
+    const QTextDocument *doc = board->document();
+    const int caret = board->textCursor().selectionStart();
+    const int from = qMax(doc->findBlock(caret).position(), caret - count);
+    // Read character by character: a cursor moved there would measure the
+    // caret's line again, at each key.
+    QString text(caret - from, Qt::Uninitialized);
+    for (int i = from; i < caret; ++i)
+        text[i - from] = doc->characterAt(i);
+    return text;
 }
 
 } // namespace
