@@ -1,6 +1,6 @@
 // Find and replace on a 10 MB board of the real main window: a search down
-// and a search up whose only hit is at the far end of the text, each reading
-// the board's text as it goes, and a replace all of 100,000 occurrences, with
+// and a search up whose only hit is at the far end of the text, for a word and
+// for a short accented one, and a replace all of 100,000 occurrences, with
 // the undo ring's step count before and after.
 #include "bench/benchdesktop.h"
 #include "controls/richedit.h"
@@ -67,30 +67,37 @@ int main(int argc, char **argv)
     TForm1 form;
     TRichEdit *b = form.SuperTableau;
 
-    // The only hit at the end for the search down, at the start for the search up.
-    QString text = board(10 * 1000 * 1000, 0);
-    text = QStringLiteral("aiguille ") + text + QStringLiteral("aiguille");
-    b->setPlainText(text);
+    // The only hit at the end for the search down, at the start for the search
+    // up: a word, then a short one with an accent, in capitals at the ends.
+    const QString plainBoard = board(10 * 1000 * 1000, 0);
     form.mmRechercherClick();
     auto *find = form.findChild<FindReplaceDialog *>(QStringLiteral("FindDialog1"));
-    find->editFind->setText(QStringLiteral("aiguille"));
-    std::printf("Find and replace on a board of %.1f MB\n", double(text.size()) / 1e6);
-    for (int round = 0; round < 2; ++round) {
-        select(b, 1, 0);
-        find->rbDown->setChecked(true);
-        QElapsedTimer t;
-        t.start();
-        form.FindDialog1Find();
-        const double down = ms(t);
-        const bool downOk = b->selStart() == text.size() - 8;
-        select(b, text.size() - 8, 0);
-        find->rbUp->setChecked(true);
-        t.restart();
-        form.FindDialog1Find();
-        const double up = ms(t);
-        const bool upOk = b->selStart() == 0;
-        std::printf("%-34s down %8.1f ms%s   up %8.1f ms%s\n", round == 0 ? "first search" : "search again", down,
-                    downOk ? "" : " (WRONG HIT)", up, upOk ? "" : " (WRONG HIT)");
+    std::printf("Find and replace on a board of %.1f MB\n", double(plainBoard.size()) / 1e6);
+    for (const QString &needle : {QStringLiteral("aiguille"), QStringLiteral("\u00E9t\u00E9")}) {
+        const QString atEnds = needle.toUpper();
+        const QString text = atEnds + QLatin1Char(' ') + plainBoard + atEnds;
+        b->setPlainText(text);
+        find->editFind->setText(needle);
+        const qsizetype last = text.size() - atEnds.size();
+        for (int round = 0; round < 2; ++round) {
+            select(b, 1, 0);
+            find->rbDown->setChecked(true);
+            QElapsedTimer t;
+            t.start();
+            form.FindDialog1Find();
+            const double down = ms(t);
+            const bool downOk = b->selStart() == last;
+            select(b, int(last), 0);
+            find->rbUp->setChecked(true);
+            t.restart();
+            form.FindDialog1Find();
+            const double up = ms(t);
+            const bool upOk = b->selStart() == 0;
+            const QString label =
+                (round == 0 ? QStringLiteral("first search for ") : QStringLiteral("search again for ")) + needle;
+            std::printf("%-34s down %8.1f ms%s   up %8.1f ms%s\n", label.toUtf8().constData(), down,
+                        downOk ? "" : " (WRONG HIT)", up, upOk ? "" : " (WRONG HIT)");
+        }
     }
 
     const QString many = board(10 * 1000 * 1000, 100000);

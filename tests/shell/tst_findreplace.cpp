@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -331,6 +332,66 @@ private slots:
         QCOMPARE(TextSearch::backward(u"aaaa", QStringLiteral("aa"), 1, none), -1);
         QCOMPARE(TextSearch::all(u"aaaaa", QStringLiteral("aa"), none), (QList<qsizetype>{0, 2}));
         QCOMPARE(TextSearch::forward(u"x", QString(), 0, none), -1);
+    }
+
+    // Ignoring case or not, up or down, a search finds what QStringView's own
+    // searches find, among the characters whose case folding is unusual:
+    // several capitals for one small letter and the other way round, a
+    // letter outside the Basic Multilingual Plane, lone surrogates.
+    void searchesFindWhatQStringViewFinds()
+    {
+        // clang-format off
+        const char32_t letters[] = {
+            'a', 'A', 'k', 'K', 0x212A /* Kelvin */, 's', 'S', 0x017F /* long s */,
+            0x03C3, 0x03A3, 0x03C2 /* sigmas */, 0x00B5, 0x03BC, 0x039C /* mu */,
+            'e', 0x00E9, 0x00C9, 'E', 0x00DF, 0x1E9E /* sharp s */, 'i', 'I', 0x0130, 0x0131 /* dotted, dotless */,
+            0x0301, ' ', '_', 0x2029, 0xFFFC, 0x10400, 0x10428 /* Deseret long i */, 0xD801, 0xDC28 /* alone */,
+            0x0100, 0x0141 /* low byte as A's */};
+        // clang-format on
+        QRandomGenerator rnd(21);
+        const auto randomText = [&](qsizetype length) {
+            QString out;
+            while (out.size() < length) {
+                const char32_t c = letters[rnd.bounded(int(std::size(letters)))];
+                // A lone surrogate is not a code point QString would take from UCS-4.
+                if (QChar::requiresSurrogates(c))
+                    out += QString::fromUcs4(&c, 1);
+                else
+                    out += QChar(char16_t(c));
+            }
+            return out;
+        };
+        for (int round = 0; round < 300; ++round) {
+            const QString text = randomText(rnd.bounded(1, 3000));
+            // Mostly a piece of the text with its letters changed at random, to be found.
+            QString what;
+            if (round % 4 == 3) {
+                what = randomText(rnd.bounded(1, 6));
+            } else {
+                const qsizetype at = rnd.bounded(int(text.size()));
+                what = text.mid(at, round % 10 == 0 ? rnd.bounded(1, 400) : rnd.bounded(1, 8));
+                for (QChar &c : what) {
+                    if (!c.isSurrogate() && rnd.bounded(2))
+                        c = rnd.bounded(2) ? c.toUpper() : c.toLower();
+                }
+            }
+            for (const bool matchCase : {false, true}) {
+                const TextSearch::Options options{matchCase, false};
+                const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+                const QStringView view(text);
+                QList<qsizetype> expected;
+                for (qsizetype at = view.indexOf(what, 0, cs); at >= 0; at = view.indexOf(what, at + what.size(), cs))
+                    expected.append(at);
+                QCOMPARE(TextSearch::all(text, what, options), expected);
+                for (int probe = 0; probe < 20; ++probe) {
+                    const qsizetype from = rnd.bounded(int(text.size()) + 1);
+                    QCOMPARE(TextSearch::forward(text, what, from, options), view.indexOf(what, from, cs));
+                    const qsizetype last = from - what.size();
+                    QCOMPARE(TextSearch::backward(text, what, from, options),
+                             last < 0 ? -1 : view.lastIndexOf(what, last, cs));
+                }
+            }
+        }
     }
 
     // A document is searched through its text copy, made at the first search
