@@ -9,8 +9,6 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
-#include <algorithm>
-
 namespace DocumentFile {
 
 namespace {
@@ -101,6 +99,11 @@ Result readBytes(const QString &path, QByteArray *bytes)
 
 Result writeBytes(const QString &path, const QByteArray &bytes)
 {
+    return writeFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+Result writeFile(const QString &path, const std::function<bool(QIODevice &file)> &write)
+{
     const QFileInfo info(path);
     const auto failed = [&] {
         const QFileInfo folder(info.absolutePath());
@@ -125,7 +128,7 @@ Result writeBytes(const QString &path, const QByteArray &bytes)
     // commit() does not notice a write that fails while it flushes its buffer
     // (a disk filling up on the last block): it would put a cut file in place
     // of the old one. Flushing first lets us see it.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!write(file) || !file.flush()) {
         file.cancelWriting();
         return failed();
     }
@@ -134,8 +137,7 @@ Result writeBytes(const QString &path, const QByteArray &bytes)
     return {};
 }
 
-Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format, int *unkept,
-            QString *text)
+Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format, int *unkept)
 {
     QByteArray bytes;
     Result result = readBytes(path, &bytes);
@@ -158,24 +160,7 @@ Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::
     document->setUndoRedoEnabled(undo);
     if (format)
         *format = decoded.format;
-    if (text) {
-        // The document holds the decoded text as it is unless the text holds
-        // characters it takes for breaks of its own; only then is it read back.
-        const bool asDecoded = std::none_of(decoded.text.cbegin(), decoded.text.cend(), [](QChar c) {
-            return c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator ||
-                   c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
-        });
-        *text = asDecoded ? decoded.text : plainText(document);
-    }
     return {};
-}
-
-QByteArray encode(Kind kind, const QTextDocument *document, TextCodec::Format *format)
-{
-    if (kind == Kind::Rtf)
-        return Rtf::write(document);
-    TextCodec::Format fresh;
-    return TextCodec::encode(plainText(document), format ? *format : fresh);
 }
 
 Result save(const QString &path, Kind kind, const QTextDocument *document, TextCodec::Format *format)
@@ -185,11 +170,16 @@ Result save(const QString &path, Kind kind, const QTextDocument *document, TextC
     return writeBytes(path, Rtf::write(document));
 }
 
-Result saveText(const QString &path, const QString &text, TextCodec::Format *format)
+Result saveText(const QString &path, QStringView text, TextCodec::Format *format, TextCodec::Breaks breaks)
 {
     // The format changes only once the file holds it.
     TextCodec::Format next = format ? *format : TextCodec::Format();
-    const Result result = writeBytes(path, TextCodec::encode(text, next));
+    // The bytes go to the file as they are made: a large text is never encoded whole in memory.
+    const Result result = writeFile(path, [&](QIODevice &file) {
+        return TextCodec::encode(text, next, breaks, [&file](QByteArrayView piece) {
+            return file.write(piece.data(), piece.size()) == piece.size();
+        });
+    });
     if (result.ok && format)
         *format = next;
     return result;
@@ -197,11 +187,15 @@ Result saveText(const QString &path, const QString &text, TextCodec::Format *for
 
 QString plainText(const QTextDocument *document)
 {
-    QString text = document->toRawText();
-    for (QChar &c : text)
+    return plainText(document->toRawText());
+}
+
+QString plainText(QString rawText)
+{
+    for (QChar &c : rawText)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
             c = QLatin1Char('\n');
-    return text;
+    return rawText;
 }
 
 } // namespace DocumentFile

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
 class QTextDocument;
 
 // Documents on disk. Plain text is written back in the encoding and line-break
@@ -33,21 +36,25 @@ struct Result
 // Only regular files are read and written: a pipe, a device or a socket is refused.
 Result readBytes(const QString &path, QByteArray *bytes);
 Result writeBytes(const QString &path, const QByteArray &bytes);
+// Writes what write() puts in the file, which it says false to when it could not.
+Result writeFile(const QString &path, const std::function<bool(QIODevice &file)> &write);
 
 // Replaces the document's content with the file's; on failure the document is untouched.
 // format receives the encoding and line breaks of a plain-text file; unkept
 // receives what an RTF file holds that the document does not keep (Rtf::UnkeptElement bits).
-// text receives, for a plain-text file, what plainText() now gives of the document, without reading it back.
 Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format = nullptr,
-            int *unkept = nullptr, QString *text = nullptr);
+            int *unkept = nullptr);
 // format: the one the file was read in; changed when the text no longer fits it.
 Result save(const QString &path, Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
 
-// Saves a plain text (breaks as "\n"), as save() saves a plain-text document holding it.
-Result saveText(const QString &path, const QString &text, TextCodec::Format *format = nullptr);
-// The bytes save() writes.
-QByteArray encode(Kind kind, const QTextDocument *document, TextCodec::Format *format = nullptr);
+// Saves a plain text (breaks as "\n"), as save() saves a plain-text document
+// holding it; with TextCodec::Breaks::Raw, a document's raw text (as
+// toRawText() gives it), written as save() writes that document.
+Result saveText(const QString &path, QStringView text, TextCodec::Format *format = nullptr,
+                TextCodec::Breaks breaks = TextCodec::Breaks::Plain);
 // Every character kept (QTextDocument::toPlainText turns no-break spaces into spaces); breaks as "\n".
 QString plainText(const QTextDocument *document);
+// The same of a document's raw text (as toRawText() gives it).
+QString plainText(QString rawText);
 
 } // namespace DocumentFile

@@ -1,10 +1,15 @@
 #include "platform/textcodec.h"
 
-#include <QStringEncoder>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <memory>
+#include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace TextCodec {
 
@@ -174,110 +179,240 @@ Decoded decode(const QByteArray &bytes)
 
 namespace {
 
-// Hands the text to run() stretch by stretch and calls lineBreak() for each
-// of its line breaks ("\r\n", "\n" or "\r"): the text is read once, without a
-// normalised copy.
-template <class Run, class Break> void splitAtBreaks(QStringView text, Run run, Break lineBreak)
+// A character that ends a line: "\n" or "\r", and in a raw text either
+// separator, which counts as "\n".
+template <bool Raw> bool isNewline(char16_t u)
 {
-    const QChar *p = text.data();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i].unicode();
-        if (u != u'\n' && u != u'\r')
-            continue;
-        run(text.sliced(start, i - start));
-        lineBreak();
-        if (u == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    return u == u'\n' || (Raw && (u == 0x2028 || u == 0x2029));
+}
+
+template <bool Raw> bool isBreak(char16_t u)
+{
+    return u == u'\r' || isNewline<Raw>(u);
+}
+
+// The leading characters of p[0, n) that are ASCII and no line break: how
+// many there are, written as bytes at d when Store. A text is mostly such
+// runs, and they go eight characters at a time.
+template <bool Store> qsizetype asciiRun(const char16_t *p, qsizetype n, char *d)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128());
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr));
+        if (_mm_movemask_epi8(_mm_andnot_si128(breaks, ascii)) != 0xFFFF)
+            break;
+        if constexpr (Store)
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(v, v));
     }
-    run(text.sliced(start));
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u >= 0x80 || u == u'\n' || u == u'\r')
+            break;
+        if constexpr (Store)
+            d[i] = char(u);
+    }
+    return i;
 }
 
-// The most line breaks the text may hold, each written as lineBreak.
-qsizetype breakRoom(QStringView text, const QByteArray &lineBreak)
+// Whether every character but the line breaks has a Windows-1252 byte.
+template <bool Raw> bool allFitWindows1252(QStringView text)
 {
-    return (text.count(u'\n') + text.count(u'\r')) * lineBreak.size();
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = asciiRun<false>(p, n, nullptr); i < n; i += 1 + asciiRun<false>(p + i + 1, n - i - 1, nullptr))
+        if (!isBreak<Raw>(p[i]) && windows1252Byte(QChar(p[i])) < 0)
+            return false;
+    return true;
 }
 
-QByteArray encodeUtf8(QStringView text, const QByteArray &lineBreak, bool bom)
+// The bytes of a file as they are made, handed to the writer a piece at a
+// time: a large text is never encoded whole in memory.
+class Pieces
 {
-    // Stateless: the text goes in runs between line breaks, and a lone
-    // surrogate at a run's end must be written there, not held for the next.
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    QByteArray out(3 + encoder.requiredSpace(text.size()) + breakRoom(text, lineBreak), Qt::Uninitialized);
-    char *d = out.data();
+public:
+    // longest: the most bytes one character or line break takes.
+    Pieces(const Writer &write, qsizetype longest)
+        : m_write(write), m_longest(longest), m_size(std::max<qsizetype>(64 * 1024, 2 * longest)),
+          m_buffer(new char[m_size])
+    {
+        d = m_buffer.get();
+    }
+
+    char *d; // where the next byte goes
+
+    // Room for at least one character more; false once the writer failed.
+    bool makeRoom() { return room() >= m_longest || flush(); }
+    qsizetype room() const { return m_buffer.get() + m_size - d; }
+    bool flush()
+    {
+        if (m_ok && d != m_buffer.get())
+            m_ok = m_write(QByteArrayView(m_buffer.get(), d - m_buffer.get()));
+        d = m_buffer.get();
+        return m_ok;
+    }
+
+private:
+    const Writer &m_write;
+    qsizetype m_longest;
+    qsizetype m_size;
+    std::unique_ptr<char[]> m_buffer;
+    bool m_ok = true;
+};
+
+void putBreak(Pieces &out, const QByteArray &lineBreak)
+{
+    out.d = std::copy(lineBreak.cbegin(), lineBreak.cend(), out.d);
+}
+
+// Encodes the text a byte a character where asciiRun() can; each other
+// character goes to other(), which writes it at d and gives where it stopped.
+// Each line break ("\r\n", "\n" or "\r") is written as lineBreak.
+template <bool Raw, class Other>
+bool encodeBytes(QStringView text, const QByteArray &lineBreak, Pieces &out, Other other)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!out.makeRoom())
+            return false;
+        const qsizetype limit = std::min(n - i, out.room());
+        const qsizetype ascii = asciiRun<true>(p + i, limit, out.d);
+        i += ascii;
+        out.d += ascii;
+        if (ascii == limit)
+            continue;
+        if (!out.makeRoom())
+            return false;
+        const char16_t u = p[i++];
+        if (isBreak<Raw>(u)) {
+            putBreak(out, lineBreak);
+            if (u == u'\r' && i < n && isNewline<Raw>(p[i]))
+                ++i;
+            continue;
+        }
+        out.d = other(u, p, i, n, out.d);
+    }
+    return out.flush();
+}
+
+template <bool Raw> bool encodeUtf8(QStringView text, const QByteArray &lineBreak, bool bom, const Writer &write)
+{
+    Pieces out(write, std::max<qsizetype>(4, lineBreak.size()));
     if (bom)
-        d = std::copy_n("\xEF\xBB\xBF", 3, d);
-    splitAtBreaks(
-        text, [&](QStringView run) { d = encoder.appendToBuffer(d, run); },
-        [&] { d = std::copy(lineBreak.cbegin(), lineBreak.cend(), d); });
-    out.truncate(d - out.constData());
-    return out;
+        out.d = std::copy_n("\xEF\xBB\xBF", 3, out.d);
+    // A lone surrogate is no character: it is written where it stands as a
+    // replacement character.
+    return encodeBytes<Raw>(text, lineBreak, out,
+                            [](char16_t u, const char16_t *p, qsizetype &i, qsizetype n, char *d) {
+                                if (u < 0x800) {
+                                    *d++ = char(0xC0 | (u >> 6));
+                                    *d++ = char(0x80 | (u & 0x3F));
+                                } else if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(p[i])) {
+                                    const char32_t c = QChar::surrogateToUcs4(u, p[i++]);
+                                    *d++ = char(0xF0 | (c >> 18));
+                                    *d++ = char(0x80 | ((c >> 12) & 0x3F));
+                                    *d++ = char(0x80 | ((c >> 6) & 0x3F));
+                                    *d++ = char(0x80 | (c & 0x3F));
+                                } else {
+                                    if (QChar::isSurrogate(u))
+                                        u = QChar::ReplacementCharacter;
+                                    *d++ = char(0xE0 | (u >> 12));
+                                    *d++ = char(0x80 | ((u >> 6) & 0x3F));
+                                    *d++ = char(0x80 | (u & 0x3F));
+                                }
+                                return d;
+                            });
 }
 
-QByteArray encodeUtf16(QStringView text, const QByteArray &lineBreak, bool bigEndian)
+// Every character must fit: see allFitWindows1252().
+template <bool Raw> bool encodeWindows1252(QStringView text, const QByteArray &lineBreak, const Writer &write)
 {
-    QByteArray out(2 + 2 * text.size() + 2 * breakRoom(text, lineBreak), Qt::Uninitialized);
-    char *d = out.data();
-    const auto put = [&](char16_t u) {
-        *d++ = char(bigEndian ? u >> 8 : u & 0xFF);
-        *d++ = char(bigEndian ? u & 0xFF : u >> 8);
+    Pieces out(write, std::max<qsizetype>(1, lineBreak.size()));
+    return encodeBytes<Raw>(text, lineBreak, out, [](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
+        *d++ = char(windows1252Byte(QChar(u)));
+        return d;
+    });
+}
+
+template <bool Raw> bool encodeUtf16(QStringView text, const QByteArray &lineBreak, bool bigEndian, const Writer &write)
+{
+    std::u16string breakUnits;
+    for (const char b : lineBreak)
+        breakUnits += char16_t(uchar(b));
+    Pieces out(write, std::max<qsizetype>(2, 2 * lineBreak.size()));
+    const auto put = [&](const char16_t *units, qsizetype count) {
+        if (bigEndian)
+            qToBigEndian<char16_t>(units, count, out.d);
+        else
+            qToLittleEndian<char16_t>(units, count, out.d);
+        out.d += 2 * count;
     };
-    put(0xFEFF);
-    splitAtBreaks(
-        text,
-        [&](QStringView run) {
-            for (const QChar c : run)
-                put(c.unicode());
-        },
-        [&] {
-            for (const char b : lineBreak)
-                put(char16_t(uchar(b)));
-        });
-    out.truncate(d - out.constData());
-    return out;
+    const char16_t mark = 0xFEFF;
+    put(&mark, 1);
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!out.makeRoom())
+            return false;
+        // The units up to the next line break go as they are, or swapped.
+        const qsizetype limit = std::min(n - i, out.room() / 2);
+        qsizetype run = 0;
+        while (run < limit && !isBreak<Raw>(p[i + run]))
+            ++run;
+        put(p + i, run);
+        i += run;
+        if (run == limit)
+            continue;
+        if (!out.makeRoom())
+            return false;
+        const char16_t u = p[i++];
+        put(breakUnits.data(), qsizetype(breakUnits.size()));
+        if (u == u'\r' && i < n && isNewline<Raw>(p[i]))
+            ++i;
+    }
+    return out.flush();
 }
 
-// Empty when a character has no Windows-1252 byte.
-std::optional<QByteArray> encodeWindows1252(QStringView text, const QByteArray &lineBreak)
-{
-    QByteArray out(text.size() + breakRoom(text, lineBreak), Qt::Uninitialized);
-    char *d = out.data();
-    bool all = true;
-    splitAtBreaks(
-        text,
-        [&](QStringView run) {
-            for (const QChar c : run) {
-                const int b = windows1252Byte(c);
-                all = all && b >= 0;
-                *d++ = char(b);
-            }
-        },
-        [&] { d = std::copy(lineBreak.cbegin(), lineBreak.cend(), d); });
-    if (!all)
-        return std::nullopt;
-    out.truncate(d - out.constData());
-    return out;
-}
-
-} // namespace
-
-QByteArray encode(const QString &text, Format &format)
+template <bool Raw> bool encodeAs(QStringView text, Format &format, const Writer &write)
 {
     if (format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE) {
         format.bom = true;
-        return encodeUtf16(text, format.lineBreak, format.encoding == Encoding::Utf16BE);
+        return encodeUtf16<Raw>(text, format.lineBreak, format.encoding == Encoding::Utf16BE, write);
     }
     if (format.encoding == Encoding::Windows1252) {
-        if (std::optional<QByteArray> bytes = encodeWindows1252(text, format.lineBreak))
-            return *std::move(bytes);
+        if (allFitWindows1252<Raw>(text))
+            return encodeWindows1252<Raw>(text, format.lineBreak, write);
         // Never lose a character to '?': the file becomes UTF-8.
         format.encoding = Encoding::Utf8;
         format.bom = false;
     }
-    return encodeUtf8(text, format.lineBreak, format.bom);
+    return encodeUtf8<Raw>(text, format.lineBreak, format.bom, write);
+}
+
+} // namespace
+
+bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write)
+{
+    return breaks == Breaks::Raw ? encodeAs<true>(text, format, write) : encodeAs<false>(text, format, write);
+}
+
+QByteArray encode(QStringView text, Format &format, Breaks breaks)
+{
+    QByteArray bytes;
+    encode(text, format, breaks, [&bytes](QByteArrayView piece) {
+        bytes += piece;
+        return true;
+    });
+    return bytes;
 }
 
 } // namespace TextCodec

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 // Text files as the program meets them: old ones in Windows-1252, newer ones in
 // UTF-8, some in UTF-16 with a byte-order mark. A file is written back in the encoding and line-break style it was read
@@ -28,10 +31,24 @@ struct Decoded
 // UTF-8; anything else as Windows-1252.
 Decoded decode(const QByteArray &bytes);
 
+// Where a text to encode has its line breaks: "\n", "\r\n" or "\r" only
+// (Plain), or also as a document's raw text holds them (Raw): U+2029 between
+// paragraphs and U+2028 for a forced break, each read as "\n". A raw text is
+// written as the same text with those separators turned into "\n" would be,
+// without making that copy.
+enum class Breaks { Plain, Raw };
+
 // Line breaks of the text ("\n", "\r\n" or "\r") become format.lineBreak. A text
 // holding a character Windows-1252 cannot hold is written as UTF-8 instead and
 // format.encoding is changed to say so.
-QByteArray encode(const QString &text, Format &format);
+QByteArray encode(QStringView text, Format &format, Breaks breaks = Breaks::Plain);
+
+// Takes the next piece of an encoded text; false stops the encoding.
+using Writer = std::function<bool(QByteArrayView bytes)>;
+// The same bytes, handed to write() a piece at a time as they are made (some
+// tens of kilobytes each), so that a large text is never encoded whole in
+// memory. False when write() stopped it.
+bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write);
 
 // Windows-1252 on its own: every byte maps to one character (the five bytes the
 // code page leaves undefined map to U+0081, U+008D, U+008F, U+0090, U+009D so

@@ -1,5 +1,6 @@
 #include "shell/tform1.h"
 
+#include "controls/boardtext.h"
 #include "controls/richedit.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
@@ -112,12 +113,11 @@ bool TForm1::loadBoard(const QString &path)
     const DocumentFile::Kind kind = DocumentFile::kindOf(path);
     TextCodec::Format format;
     int unkept = 0;
-    QString text;
     DocumentFile::Result result;
     {
         // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
         const QSignalBlocker quiet(SuperTableau);
-        result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept, &text);
+        result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept);
         if (result.ok)
             SuperTableau->moveCursor(QTextCursor::Start);
     }
@@ -133,8 +133,9 @@ bool TForm1::loadBoard(const QString &path)
     SuperTableauChange();
     PosCurseur(SuperTableau, 1);
     updateCutCopyCommands();
+    // A text is kept as the board holds it, which is what saving it would write.
     if (kind == DocumentFile::Kind::PlainText)
-        TransitSuperTableau->keepText(text);
+        TransitSuperTableau->keepBoard(BoardText::of(SuperTableau->document()));
     else
         TransitSuperTableau->keep(SuperTableau->document(), true);
     return true;
@@ -154,19 +155,20 @@ bool TForm1::saveBoard(const QString &path)
     TextCodec::Format format = textFormat;
     const DocumentFile::Kind kind = DocumentFile::kindOf(path);
     const bool rich = !SuperTableau->plainTextMode();
-    // A text document's text is read from the board once, for the file and for the saved copy.
-    const bool textOnly = kind == DocumentFile::Kind::PlainText && !rich;
-    const QString text = textOnly ? DocumentFile::plainText(SuperTableau->document()) : QString();
-    const DocumentFile::Result result = textOnly ? DocumentFile::saveText(path, text, &format)
-                                                 : DocumentFile::save(path, kind, SuperTableau->document(), &format);
+    // A text document is written from the board's text copy, not read back from the board.
+    BoardText *board = BoardText::of(SuperTableau->document());
+    const DocumentFile::Result result =
+        kind == DocumentFile::Kind::PlainText && !rich
+            ? DocumentFile::saveText(path, board->view(), &format, TextCodec::Breaks::Raw)
+            : DocumentFile::save(path, kind, SuperTableau->document(), &format);
     if (!result.ok) {
         showError(this, Texts::SaveErrorTitle, result.message);
         return false;
     }
-    if (textOnly)
-        TransitSuperTableau->keepText(text);
+    if (rich)
+        TransitSuperTableau->keep(SuperTableau->document(), true);
     else
-        TransitSuperTableau->keep(SuperTableau->document(), rich);
+        TransitSuperTableau->keepBoard(board);
     textFormat = format;
     rememberDiskState(path);
     if (path == m_unkeptRtfPath) {
@@ -181,10 +183,10 @@ QString TForm1::writeTemporaryFile()
     QDir().mkpath(Folders::userDataFolder());
     const QString path = Folders::userDataFolder() + QLatin1Char('/') + kTemporaryFileName;
     TextCodec::Format format = textFormat;
-    const DocumentFile::Kind kind =
-        SuperTableau->plainTextMode() ? DocumentFile::Kind::PlainText : DocumentFile::Kind::Rtf;
     const DocumentFile::Result result =
-        DocumentFile::writeBytes(path, DocumentFile::encode(kind, SuperTableau->document(), &format));
+        SuperTableau->plainTextMode() ? DocumentFile::saveText(path, BoardText::of(SuperTableau->document())->view(),
+                                                               &format, TextCodec::Breaks::Raw)
+                                      : DocumentFile::save(path, DocumentFile::Kind::Rtf, SuperTableau->document());
     if (!result.ok) {
         showError(this, Texts::SaveErrorTitle, result.message);
         return QString();

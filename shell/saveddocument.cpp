@@ -1,5 +1,6 @@
 #include "shell/saveddocument.h"
 
+#include "controls/boardtext.h"
 #include "platform/documentfile.h"
 
 #include <QTextCursor>
@@ -21,6 +22,19 @@ void SavedDocument::keep(const QTextDocument *document, bool rich)
     m_rich->setUndoRedoEnabled(false);
 }
 
+void SavedDocument::keepBoard(BoardText *board)
+{
+    // The same board frozen again drops what it held of the earlier state.
+    const bool again = m_board && m_board->live() == board;
+    std::unique_ptr<FrozenText> frozen = std::move(m_board);
+    clear();
+    if (again)
+        frozen->freeze();
+    else
+        frozen = std::make_unique<FrozenText>(board);
+    m_board = std::move(frozen);
+}
+
 void SavedDocument::keepText(const QString &text)
 {
     clear();
@@ -30,17 +44,22 @@ void SavedDocument::keepText(const QString &text)
 void SavedDocument::clear()
 {
     m_text.clear();
+    m_board.reset();
     m_rich.reset();
     m_built.reset();
 }
 
 bool SavedDocument::isEmpty() const
 {
+    if (m_board)
+        return m_board->size() == 0;
     return m_rich ? m_rich->isEmpty() : m_text.isEmpty();
 }
 
 QString SavedDocument::plainText() const
 {
+    if (m_board)
+        return DocumentFile::plainText(m_board->text());
     return m_rich ? DocumentFile::plainText(m_rich.get()) : m_text;
 }
 
@@ -51,7 +70,7 @@ const QTextDocument *SavedDocument::document() const
     if (!m_built) {
         m_built = std::make_unique<QTextDocument>();
         m_built->setUndoRedoEnabled(false);
-        m_built->setPlainText(m_text);
+        m_built->setPlainText(plainText());
     }
     return m_built.get();
 }
@@ -64,7 +83,7 @@ void SavedDocument::restoreInto(QTextDocument *target) const
         target->clear();
         QTextCursor(target).insertFragment(QTextDocumentFragment(m_rich.get()));
     } else {
-        target->setPlainText(m_text);
+        target->setPlainText(plainText());
     }
     target->setUndoRedoEnabled(undo);
 }

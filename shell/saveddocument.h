@@ -4,12 +4,17 @@
 
 #include <memory>
 
+class BoardText;
+class FrozenText;
 class QTextDocument;
 
 // The document as last opened or saved, for "Rétablir" and for the note strip,
-// which is stored after it. A text document is kept as its text alone, an RTF
-// one as a formatted copy that no view ever lays out: the board's own layout
-// is the only one a large document pays for.
+// which is stored after it. The board's text document is kept as the stretch
+// where the board has left it since (a FrozenText over the board's text
+// copy): a large document saved once and typed in takes the room of what was
+// typed. Any other text is kept whole; an RTF document as a formatted copy
+// that no view ever lays out: the board's own layout is the only one a large
+// document pays for.
 class SavedDocument
 {
 public:
@@ -18,6 +23,8 @@ public:
 
     // Keeps what document holds now: its text, or with rich its formatting too.
     void keep(const QTextDocument *document, bool rich);
+    // Keeps the text board holds now, following it from then on.
+    void keepBoard(BoardText *board);
     void keepText(const QString &text);
     void clear();
 
@@ -32,6 +39,7 @@ public:
 
 private:
     QString m_text;
+    std::unique_ptr<FrozenText> m_board;
     std::unique_ptr<QTextDocument> m_rich;
     mutable std::unique_ptr<QTextDocument> m_built;
 };

@@ -314,27 +314,51 @@ private slots:
         }
     }
 
-    // The text handed back by a load is the document's, even where the file
-    // holds characters the document takes for breaks.
-    void loadHandsBackTheDocumentsText_data()
+    // A document's raw text saved as such gives the bytes saving the document
+    // gives: paragraph and forced breaks become the file's line breaks, every
+    // other character stays, a lone surrogate is written where it stands.
+    void rawTextSavesAsTheDocument_data()
     {
-        QTest::addColumn<QString>("content");
-        QTest::newRow("plain") << QStringLiteral("un\ndeux €\n");
-        QTest::newRow("paragraph separator") << QStringLiteral("un\u2029deux");
-        QTest::newRow("line separator") << QStringLiteral("un\u2028deux");
-        QTest::newRow("frame marks") << QStringLiteral("a\uFDD0b\uFDD1c");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8, LF") << QByteArray("d\xc3\xa9j\xc3\xa0\n");
+        QTest::newRow("utf-8 with BOM, CRLF") << QByteArray("\xef\xbb\xbf"
+                                                            "d\xc3\xa9j\xc3\xa0\r\n");
+        QTest::newRow("windows-1252, CR") << QByteArray("d\xe9j\xe0\r");
+        QTest::newRow("utf-16le, CRLF") << QByteArray("\xff\xfe"
+                                                      "d\0\xe9\0\r\0\n\0",
+                                                      10);
+        QTest::newRow("utf-16be, LF") << QByteArray("\xfe\xff\0d\0\xe9\0\n", 8);
     }
-    void loadHandsBackTheDocumentsText()
+    void rawTextSavesAsTheDocument()
     {
-        QFETCH(QString, content);
-        const QString file = path(QStringLiteral("texte.txt"));
-        QVERIFY(TestEnv::writeFile(file, content.toUtf8()));
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("brut.txt"));
+        QVERIFY(TestEnv::writeFile(file, bytes));
         QTextDocument doc;
-        QString text;
-        const auto loaded = DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, nullptr, nullptr, &text);
-        QVERIFY2(loaded.ok, qPrintable(loaded.message));
-        QCOMPARE(text, DocumentFile::plainText(&doc));
-        QVERIFY(!text.isEmpty());
+        TextCodec::Format format;
+        QVERIFY(DocumentFile::load(file, DocumentFile::Kind::PlainText, &doc, &format).ok);
+        QTextCursor c(&doc);
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral("un\u00A0deux\u202Ftrois"));
+        c.insertBlock();
+        c.insertText(QStringLiteral("ligne") + QChar(QChar::LineSeparator) + QStringLiteral("forcée"));
+        c.insertText(QString(QChar(QChar::ObjectReplacementCharacter)) + QChar(0xD800));
+        c.insertBlock();
+        c.insertBlock();
+        c.insertText(QString(QChar(0xDC00)) + QStringLiteral("fin"));
+        const QString raw = doc.toRawText();
+        QVERIFY(raw.contains(QChar::ParagraphSeparator));
+
+        TextCodec::Format asDocument = format;
+        QVERIFY(DocumentFile::save(file, DocumentFile::Kind::PlainText, &doc, &asDocument).ok);
+        const QByteArray expected = TestEnv::readFile(file);
+        QVERIFY(QFile::remove(file));
+        TextCodec::Format asRaw = format;
+        QVERIFY(DocumentFile::saveText(file, raw, &asRaw, TextCodec::Breaks::Raw).ok);
+        QCOMPARE(TestEnv::readFile(file), expected);
+        QCOMPARE(asRaw.encoding, asDocument.encoding);
+        QCOMPARE(asRaw.bom, asDocument.bom);
+        QCOMPARE(asRaw.lineBreak, asDocument.lineBreak);
     }
 
     void plainTextKeepsEveryCharacter()

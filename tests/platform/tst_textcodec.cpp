@@ -2,6 +2,11 @@
 
 #include "platform/textcodec.h"
 
+#include <QRandomGenerator>
+#include <QStringEncoder>
+
+#include <algorithm>
+
 using namespace TextCodec;
 
 Q_DECLARE_METATYPE(TextCodec::Encoding)
@@ -128,6 +133,173 @@ private slots:
                  QByteArray("a\xef\xbf\xbd\nb"));
         f.lineBreak = "\r\n";
         QCOMPARE(encode(QChar(0xDC00) + QStringLiteral("\n"), f), QByteArray("\xef\xbf\xbd\r\n"));
+    }
+
+    // A raw text (a document's, separators for breaks) is written as the same
+    // text with its separators turned into "\n", in every encoding and style
+    // of break: a "\r" before a separator makes one break, as before "\n".
+    void rawTextWritesAsItsPlainText_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("paragraphs") << QStringLiteral("un\u2029deux\u2029");
+        QTest::newRow("forced breaks") << QStringLiteral("\u2028un\u2028\u2028deux");
+        QTest::newRow("spaces and an object") << QStringLiteral("a\u00A0b\u202Fc\uFFFCd");
+        QTest::newRow("lone surrogates at breaks") << QStringLiteral("a") + QChar(0xD800) +
+                                                          QChar(QChar::ParagraphSeparator) + QChar(0xDC00) +
+                                                          QStringLiteral("b");
+        QTest::newRow("returns before separators") << QStringLiteral("a\r\u2029b\r\u2028c\r\nd\n\re\r");
+        QTest::newRow("outside windows-1252") << QStringLiteral("é\u2029Ω");
+        QTest::newRow("empty") << QString();
+    }
+    void rawTextWritesAsItsPlainText()
+    {
+        QFETCH(QString, raw);
+        QString plain = raw;
+        plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+        for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252, Encoding::Utf16LE, Encoding::Utf16BE}) {
+            for (const QByteArray &lineBreak : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
+                for (const bool bom : {false, true}) {
+                    Format f;
+                    f.encoding = encoding;
+                    f.lineBreak = lineBreak;
+                    f.bom = bom;
+                    Format g = f;
+                    const QByteArray bytes = encode(raw, f, Breaks::Raw);
+                    QCOMPARE(bytes, encode(plain, g));
+                    QCOMPARE(f.encoding, g.encoding);
+                    QCOMPARE(f.bom, g.bom);
+                }
+            }
+        }
+        // A plain text keeps its separators as characters.
+        Format f;
+        QCOMPARE(encode(QStringLiteral("a\u2029b"), f), QByteArray("a\xe2\x80\xa9"
+                                                                   "b"));
+    }
+
+    // The encoders against a plain model of what a file holds: the text cut at
+    // its breaks, each line encoded on its own by Qt (UTF-8, a lone surrogate
+    // replaced where it stands), by the code page or unit by unit, joined by
+    // the line break; on random texts mixing runs of ASCII, breaks of every
+    // kind, accents, characters outside the code page and lone or paired
+    // surrogates.
+    void encodersMatchAModelOfTheFile()
+    {
+        const auto model = [](const QString &plain, Format &format) {
+            QStringList lines;
+            QString line;
+            for (qsizetype i = 0; i < plain.size(); ++i) {
+                const QChar c = plain.at(i);
+                if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) {
+                    line += c;
+                    continue;
+                }
+                lines << line;
+                line.clear();
+                if (c == QLatin1Char('\r') && i + 1 < plain.size() && plain.at(i + 1) == QLatin1Char('\n'))
+                    ++i;
+            }
+            lines << line;
+            QByteArray out;
+            const bool utf16 = format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE;
+            if (utf16) {
+                const bool be = format.encoding == Encoding::Utf16BE;
+                const auto unit = [&](char16_t u) {
+                    out.append(char(be ? u >> 8 : u & 0xFF));
+                    out.append(char(be ? u & 0xFF : u >> 8));
+                };
+                unit(0xFEFF);
+                for (qsizetype l = 0; l < lines.size(); ++l) {
+                    if (l)
+                        for (const char b : format.lineBreak)
+                            unit(char16_t(uchar(b)));
+                    for (const QChar c : lines.at(l))
+                        unit(c.unicode());
+                }
+                format.bom = true;
+                return out;
+            }
+            if (format.encoding == Encoding::Windows1252) {
+                bool fits = true;
+                for (const QString &l : lines)
+                    fits = fits && std::all_of(l.cbegin(), l.cend(), fitsWindows1252);
+                if (fits) {
+                    QList<QByteArray> bytes;
+                    for (const QString &l : lines)
+                        bytes << toWindows1252(l);
+                    return bytes.join(format.lineBreak);
+                }
+                format.encoding = Encoding::Utf8;
+                format.bom = false;
+            }
+            QList<QByteArray> bytes;
+            for (const QString &l : lines)
+                bytes << QByteArray(QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless)(l));
+            return (format.bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + bytes.join(format.lineBreak);
+        };
+        const QList<QString> pieces = {QStringLiteral("a"),      QStringLiteral("Le texte ordinaire, sans rien"),
+                                       QStringLiteral("\n"),     QStringLiteral("\r"),
+                                       QStringLiteral("\r\n"),   QStringLiteral("\u2028"),
+                                       QStringLiteral("\u2029"), QStringLiteral("é"),
+                                       QStringLiteral("\u00A0"), QStringLiteral("€"),
+                                       QStringLiteral("\u0081"), QStringLiteral("\u07FF"),
+                                       QStringLiteral("\u0800"), QStringLiteral("Ω"),
+                                       QStringLiteral("\uFFFC"), QStringLiteral("\uFEFF"),
+                                       QStringLiteral("\uFFFF"), QStringLiteral("\U0001F600"),
+                                       QString(QChar(0xD83D)),   QString(QChar(0xDE00)),
+                                       QString(QChar(0x7F)),     QString(QChar(0))};
+        QRandomGenerator random(39);
+        for (int round = 0; round < 2000; ++round) {
+            // Now and then a text longer than a piece of the file, whose
+            // characters and breaks fall across the pieces' edges.
+            const bool longText = round % 250 == 0;
+            QString raw;
+            const int count = longText ? 40000 : random.bounded(12);
+            for (int k = 0; k < count; ++k)
+                raw += pieces.at(random.bounded(int(pieces.size())));
+            QString plain = raw;
+            plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+                .replace(QChar::LineSeparator, QLatin1Char('\n'));
+            for (const Encoding encoding :
+                 {Encoding::Utf8, Encoding::Windows1252, Encoding::Utf16LE, Encoding::Utf16BE}) {
+                for (const QByteArray &lineBreak : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r")}) {
+                    Format f;
+                    f.encoding = encoding;
+                    f.lineBreak = lineBreak;
+                    f.bom = round % 2;
+                    Format g = f;
+                    Format h = f;
+                    const QByteArray expected = model(plain, f);
+                    QCOMPARE(encode(raw, g, Breaks::Raw), expected);
+                    QCOMPARE(encode(plain, h), expected);
+                    QCOMPARE(g.encoding, f.encoding);
+                    QCOMPARE(h.encoding, f.encoding);
+                    if (longText) {
+                        QList<QByteArray> parts;
+                        Format k = h;
+                        QVERIFY(encode(raw, k, Breaks::Raw, [&](QByteArrayView piece) {
+                            parts << piece.toByteArray();
+                            return true;
+                        }));
+                        QVERIFY(parts.size() > 1);
+                        QCOMPARE(parts.join(), expected);
+                    }
+                }
+            }
+        }
+    }
+
+    // A writer that fails (a full disk) stops the encoding at once.
+    void failingWriterStopsTheEncoding()
+    {
+        const QString text = QString(200000, QLatin1Char('a')) + QStringLiteral("\u2029é");
+        for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252, Encoding::Utf16LE}) {
+            Format f;
+            f.encoding = encoding;
+            int calls = 0;
+            QVERIFY(!encode(text, f, Breaks::Raw, [&](QByteArrayView) { return ++calls > 1; }));
+            QCOMPARE(calls, 1);
+        }
     }
 
     void characterOutside1252SwitchesToUtf8()

@@ -234,6 +234,86 @@ private slots:
         QCOMPARE(TestEnv::readFile(path), QByteArray("caf\xc3\xa9\r\nok \xce\xa9"));
     }
 
+    // Ctrl+S writes what saving the board's text always wrote: paragraphs and
+    // forced breaks as the file's breaks, no-break spaces, an object character
+    // and a lone surrogate (as a replacement character in UTF-8) where they stand.
+    // clang-format off
+    void saveWritesTheBoardsCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("utf-8, LF") << QByteArray("d\xc3\xa9j\xc3\xa0\n");
+        QTest::newRow("windows-1252, CRLF") << QByteArray("d\xe9j\xe0\r\n");
+        QTest::newRow("utf-16le, CR") << QByteArray("\xff\xfe" "d\0\xe9\0\r\0", 8);
+    }
+    // clang-format on
+    void saveWritesTheBoardsCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = TestEnv::document("car.txt");
+        QVERIFY(TestEnv::writeFile(path, bytes));
+        QVERIFY(start(path));
+        typeAtEnd(QStringLiteral("un"));
+        QTextCursor c(m_form->SuperTableau->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(QStringLiteral("\u00A0deux\u202Ftrois"));
+        c.insertBlock();
+        c.insertText(QStringLiteral("ligne") + QChar(QChar::LineSeparator) + QStringLiteral("forcée"));
+        c.insertText(QString(QChar(QChar::ObjectReplacementCharacter)) + QChar(0xD800) + QStringLiteral("fin"));
+        // What saving read from the board before: its text, breaks as "\n".
+        TextCodec::Format format = TextCodec::decode(bytes).format;
+        const QByteArray expected = TextCodec::encode(board(), format);
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TestEnv::readFile(path), expected);
+        QVERIFY(verifyDocumentState(path));
+        QCOMPARE(m_form->TransitSuperTableau->plainText(), board());
+    }
+
+    // "Rétablir" and the note strip see the text as the board showed it once
+    // opened, which is what saving it would have written: a character the
+    // board takes for a break is a break there too.
+    void savedCopyIsTheBoardAsOpened_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("un\ndeux €\n") << QStringLiteral("un\ndeux €\n");
+        QTest::newRow("paragraph separator") << QStringLiteral("un\u2029deux") << QStringLiteral("un\ndeux");
+        QTest::newRow("line separator") << QStringLiteral("un\u2028deux") << QStringLiteral("un\ndeux");
+        QTest::newRow("frame marks") << QStringLiteral("a\uFDD0b\uFDD1c") << QStringLiteral("a\nb\nc");
+    }
+    void savedCopyIsTheBoardAsOpened()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, shown);
+        const QString path = TestEnv::document("ouvert.txt");
+        QVERIFY(TestEnv::writeFile(path, content.toUtf8()));
+        QVERIFY(start(path));
+        QCOMPARE(board(), shown);
+        QCOMPARE(m_form->TransitSuperTableau->plainText(), shown);
+        typeAtEnd(QStringLiteral(" ajout"));
+        QTextCursor c(m_form->SuperTableau->document());
+        c.setPosition(1);
+        c.insertBlock();
+        QCOMPARE(m_form->TransitSuperTableau->plainText(), shown);
+        QVERIFY(!m_form->TransitSuperTableau->isEmpty());
+        m_form->ppmRetablir->trigger();
+        QCOMPARE(board(), shown);
+        QVERIFY(!m_form->SuperTableau->isModified());
+
+        // Once saved, the copy is the text as saved, and stays so while the board changes.
+        typeAtEnd(QStringLiteral("!"));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+        const QString saved = board();
+        QCOMPARE(m_form->TransitSuperTableau->plainText(), saved);
+        m_form->SuperTableau->selectAll();
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Delete);
+        QCOMPARE(board(), QString());
+        QCOMPARE(m_form->TransitSuperTableau->plainText(), saved);
+        QCOMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), saved);
+        QVERIFY(m_form->mmRetablir->isEnabled());
+        m_form->mmRetablir->trigger();
+        QCOMPARE(board(), saved);
+    }
+
     void lblPoidsText()
     {
         QByteArray bytes = QByteArray(1500, 'a') + "\r\n" + QByteArray(1000, 'b') + "\r\nfin";
