@@ -1,5 +1,6 @@
 #include "markup/bbcodepreview.h"
 
+#include "controls/boardtext.h"
 #include "controls/richedit.h"
 #include "markup/dialects.h"
 #include "markup/htmlconverter.h"
@@ -245,11 +246,17 @@ namespace {
 // line breaks are line breaks, no-break spaces stay, embedded objects go.
 QString boardPlainText(const TRichEdit *board)
 {
-    QString text = board->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    text.remove(QChar::ObjectReplacementCharacter);
-    text.remove(QChar(QChar::Null));
+    // Read from the board's text copy, in one pass: the board's own would
+    // cost a read of every paragraph.
+    const QStringView raw = BoardText::of(board->document())->view();
+    QString text(raw.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const QChar c : raw) {
+        if (c == QChar::ObjectReplacementCharacter || c.isNull())
+            continue;
+        *out++ = c == QChar::ParagraphSeparator || c == QChar::LineSeparator ? QChar(u'\n') : c;
+    }
+    text.truncate(out - text.constData());
     return text;
 }
 

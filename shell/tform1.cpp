@@ -530,6 +530,7 @@ void TForm1::MagicBtnClick()
 {
     Desktop::beep(Desktop::Beep::Asterisk);
     // Every character as it stands: toPlainText() would turn no-break spaces into spaces.
-    QGuiApplication::clipboard()->setText(DocumentFile::plainText(SuperTableau->document()));
+    QGuiApplication::clipboard()->setText(
+        DocumentFile::plainText(BoardText::of(SuperTableau->document())->view().toString()));
     SuperTableau->setFocus();
 }
