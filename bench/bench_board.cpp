@@ -346,7 +346,9 @@ int main(int argc, char **argv)
             QFile::copy(large, saved);
             auto window = std::make_unique<TForm1>(nullptr, saved);
             window->show();
-            if (!QTest::qWaitForWindowExposed(window.get()))
+            // Ctrl+S is a shortcut: it reaches only the active window.
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window.get()))
                 return 1;
             QTest::keyClick(window->SuperTableau, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(window->SuperTableau, Qt::Key_A);
