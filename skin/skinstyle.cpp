@@ -111,11 +111,11 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
         return SkinKind::None;
     const QString className = QString::fromLatin1(control->metaObject()->className());
 
-    const QString key = className.toLower() + QLatin1Char('=');
+    // Asked at every paint: the lines are matched in place, not lowered whole.
+    const QString key = className + QLatin1Char('=');
     for (const QString &line : data->Skin3rd()) {
-        const QString lower = line.toLower();
-        if (lower.startsWith(key))
-            return kindOfWord(lower.mid(key.size()).left(MaxKindWord), data);
+        if (line.startsWith(key, Qt::CaseInsensitive))
+            return kindOfWord(line.mid(key.size()).left(MaxKindWord).toLower(), data);
     }
 
     // Our own painted controls keep their look; the board only gets skinned scroll bars.
