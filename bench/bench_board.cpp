@@ -183,6 +183,12 @@ StartFigures startMedian(const QString &kind, const QString &path)
 // One key press until painted: the median over a few keys at the start or the end.
 double keyMedian(QWidget *target, bool atEnd, Qt::Key key)
 {
+    // The windows overlap: the one measured comes on top, as a window a user
+    // types in is. A window covered whole is not painted at all.
+    QWidget *window = target->window();
+    window->raise();
+    window->activateWindow();
+    QTest::qWait(100);
     target->setFocus();
     QTest::keyClick(target, atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -277,9 +283,12 @@ int main(int argc, char **argv)
     TRichXP *board = form.SuperTableau;
     QPlainTextEdit plain;
     QTextEdit rich;
+    // The bare views show the text as the board does: its font, its width,
+    // and so the same lines wrapped the same way.
     for (QAbstractScrollArea *bare :
          {static_cast<QAbstractScrollArea *>(&plain), static_cast<QAbstractScrollArea *>(&rich)}) {
-        bare->resize(WindowSize);
+        bare->setFont(board->font());
+        bare->resize(board->size());
         bare->show();
         if (!QTest::qWaitForWindowExposed(bare))
             return 1;
@@ -315,7 +324,8 @@ int main(int argc, char **argv)
     if (parts.contains(QStringLiteral("rtf"))) {
         header("rich edit");
         QTextEdit rtfEdit;
-        rtfEdit.resize(WindowSize);
+        rtfEdit.setFont(board->font());
+        rtfEdit.resize(board->size());
         rtfEdit.show();
         if (!QTest::qWaitForWindowExposed(&rtfEdit))
             return 1;
