@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <string>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -266,16 +265,13 @@ private:
     bool m_ok = true;
 };
 
-void putBreak(Pieces &out, const QByteArray &lineBreak)
-{
-    out.d = std::copy(lineBreak.cbegin(), lineBreak.cend(), out.d);
-}
-
-// Encodes the text a byte a character where asciiRun() can; each other
-// character goes to other(), which writes it at d and gives where it stopped.
-// Each line break ("\r\n", "\n" or "\r") is written as lineBreak.
-template <bool Raw, class Other>
-bool encodeBytes(QStringView text, const QByteArray &lineBreak, Pieces &out, Other other)
+// Encodes the text run by run: run() writes at d the characters of p[0, n)
+// up to the next line break, Width bytes each, as far as it can and says how
+// many it wrote; each character it leaves goes to other(), which writes it
+// at d and gives where it stopped. Each line break ("\r\n", "\n" or "\r") is
+// written as the bytes breakBytes.
+template <bool Raw, int Width, class Run, class Other>
+bool encodeRuns(QStringView text, const QByteArray &breakBytes, Pieces &out, Run run, Other other)
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
@@ -283,17 +279,17 @@ bool encodeBytes(QStringView text, const QByteArray &lineBreak, Pieces &out, Oth
     while (i < n) {
         if (!out.makeRoom())
             return false;
-        const qsizetype limit = std::min(n - i, out.room());
-        const qsizetype ascii = asciiRun<true>(p + i, limit, out.d);
-        i += ascii;
-        out.d += ascii;
-        if (ascii == limit)
+        const qsizetype limit = std::min(n - i, out.room() / Width);
+        const qsizetype done = run(p + i, limit, out.d);
+        i += done;
+        out.d += Width * done;
+        if (done == limit)
             continue;
         if (!out.makeRoom())
             return false;
         const char16_t u = p[i++];
         if (isBreak<Raw>(u)) {
-            putBreak(out, lineBreak);
+            out.d = std::copy(breakBytes.cbegin(), breakBytes.cend(), out.d);
             if (u == u'\r' && i < n && isNewline<Raw>(p[i]))
                 ++i;
             continue;
@@ -303,83 +299,79 @@ bool encodeBytes(QStringView text, const QByteArray &lineBreak, Pieces &out, Oth
     return out.flush();
 }
 
+// One character at or above U+0080 in UTF-8, the low surrogate after it
+// taken too when it makes a pair with it. A lone surrogate is no character:
+// it is written where it stands as a replacement character.
+char *putUtf8(char16_t u, const char16_t *p, qsizetype &i, qsizetype n, char *d)
+{
+    if (u < 0x800) {
+        *d++ = char(0xC0 | (u >> 6));
+        *d++ = char(0x80 | (u & 0x3F));
+    } else if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(p[i])) {
+        const char32_t c = QChar::surrogateToUcs4(u, p[i++]);
+        *d++ = char(0xF0 | (c >> 18));
+        *d++ = char(0x80 | ((c >> 12) & 0x3F));
+        *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        *d++ = char(0x80 | (c & 0x3F));
+    } else {
+        if (QChar::isSurrogate(u))
+            u = QChar::ReplacementCharacter;
+        *d++ = char(0xE0 | (u >> 12));
+        *d++ = char(0x80 | ((u >> 6) & 0x3F));
+        *d++ = char(0x80 | (u & 0x3F));
+    }
+    return d;
+}
+
 template <bool Raw> bool encodeUtf8(QStringView text, const QByteArray &lineBreak, bool bom, const Writer &write)
 {
     Pieces out(write, std::max<qsizetype>(4, lineBreak.size()));
     if (bom)
         out.d = std::copy_n("\xEF\xBB\xBF", 3, out.d);
-    // A lone surrogate is no character: it is written where it stands as a
-    // replacement character.
-    return encodeBytes<Raw>(text, lineBreak, out,
-                            [](char16_t u, const char16_t *p, qsizetype &i, qsizetype n, char *d) {
-                                if (u < 0x800) {
-                                    *d++ = char(0xC0 | (u >> 6));
-                                    *d++ = char(0x80 | (u & 0x3F));
-                                } else if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(p[i])) {
-                                    const char32_t c = QChar::surrogateToUcs4(u, p[i++]);
-                                    *d++ = char(0xF0 | (c >> 18));
-                                    *d++ = char(0x80 | ((c >> 12) & 0x3F));
-                                    *d++ = char(0x80 | ((c >> 6) & 0x3F));
-                                    *d++ = char(0x80 | (c & 0x3F));
-                                } else {
-                                    if (QChar::isSurrogate(u))
-                                        u = QChar::ReplacementCharacter;
-                                    *d++ = char(0xE0 | (u >> 12));
-                                    *d++ = char(0x80 | ((u >> 6) & 0x3F));
-                                    *d++ = char(0x80 | (u & 0x3F));
-                                }
-                                return d;
-                            });
+    return encodeRuns<Raw, 1>(text, lineBreak, out, asciiRun<true>, putUtf8);
 }
 
 // Every character must fit: see allFitWindows1252().
 template <bool Raw> bool encodeWindows1252(QStringView text, const QByteArray &lineBreak, const Writer &write)
 {
     Pieces out(write, std::max<qsizetype>(1, lineBreak.size()));
-    return encodeBytes<Raw>(text, lineBreak, out, [](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
-        *d++ = char(windows1252Byte(QChar(u)));
-        return d;
-    });
+    return encodeRuns<Raw, 1>(text, lineBreak, out, asciiRun<true>,
+                              [](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
+                                  *d++ = char(windows1252Byte(QChar(u)));
+                                  return d;
+                              });
 }
 
 template <bool Raw> bool encodeUtf16(QStringView text, const QByteArray &lineBreak, bool bigEndian, const Writer &write)
 {
-    std::u16string breakUnits;
-    for (const char b : lineBreak)
-        breakUnits += char16_t(uchar(b));
-    Pieces out(write, std::max<qsizetype>(2, 2 * lineBreak.size()));
-    const auto put = [&](const char16_t *units, qsizetype count) {
+    const auto put = [bigEndian](const char16_t *units, qsizetype count, char *d) {
         if (bigEndian)
-            qToBigEndian<char16_t>(units, count, out.d);
+            qToBigEndian<char16_t>(units, count, d);
         else
-            qToLittleEndian<char16_t>(units, count, out.d);
-        out.d += 2 * count;
+            qToLittleEndian<char16_t>(units, count, d);
     };
-    const char16_t mark = 0xFEFF;
-    put(&mark, 1);
-    const char16_t *p = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (!out.makeRoom())
-            return false;
-        // The units up to the next line break go as they are, or swapped.
-        const qsizetype limit = std::min(n - i, out.room() / 2);
-        qsizetype run = 0;
-        while (run < limit && !isBreak<Raw>(p[i + run]))
-            ++run;
-        put(p + i, run);
-        i += run;
-        if (run == limit)
-            continue;
-        if (!out.makeRoom())
-            return false;
-        const char16_t u = p[i++];
-        put(breakUnits.data(), qsizetype(breakUnits.size()));
-        if (u == u'\r' && i < n && isNewline<Raw>(p[i]))
-            ++i;
+    QByteArray breakBytes(2 * lineBreak.size(), Qt::Uninitialized);
+    for (qsizetype k = 0; k < lineBreak.size(); ++k) {
+        const char16_t unit = uchar(lineBreak.at(k));
+        put(&unit, 1, breakBytes.data() + 2 * k);
     }
-    return out.flush();
+    Pieces out(write, std::max<qsizetype>(2, breakBytes.size()));
+    const char16_t mark = 0xFEFF;
+    put(&mark, 1, out.d);
+    out.d += 2;
+    // The units up to the next line break go as they are, or swapped.
+    const auto run = [&put](const char16_t *p, qsizetype n, char *d) {
+        qsizetype count = 0;
+        while (count < n && !isBreak<Raw>(p[count]))
+            ++count;
+        put(p, count, d);
+        return count;
+    };
+    return encodeRuns<Raw, 2>(text, breakBytes, out, run,
+                              [&put](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
+                                  put(&u, 1, d);
+                                  return d + 2;
+                              });
 }
 
 template <bool Raw> bool encodeAs(QStringView text, Format &format, const Writer &write)
