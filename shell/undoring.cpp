@@ -173,10 +173,7 @@ void MultipleUndo::save(QTextEdit *edit)
 
     auto slot = std::make_unique<Slot>();
     slot->rich = rich;
-    const QTextCursor cursor = edit->textCursor();
-    slot->selStart = cursor.selectionStart();
-    slot->selLength = cursor.selectionEnd() - cursor.selectionStart();
-    slot->scroll = edit->verticalScrollBar()->value();
+    keepPlace(edit, *slot);
     const bool keepsOlder = m_count > 0 && newest != m_write;
 
     if (rich) {
@@ -276,14 +273,42 @@ QString MultipleUndo::textOf(int slot) const
     return text;
 }
 
+bool MultipleUndo::newestIsPresent(QTextEdit *edit) const
+{
+    if (m_count == 0)
+        return false;
+    const Slot &newest = *m_slots[previous(m_write)];
+    QTextDocument *doc = edit->document();
+    if (newest.rich != isRichMode(edit))
+        return false;
+    if (newest.rich)
+        return m_tracked == doc && m_shadow && !m_changed.any;
+    return m_newest && m_newest->live() == BoardText::of(doc) && !m_newest->differs();
+}
+
+void MultipleUndo::keepPlace(QTextEdit *edit, Slot &slot)
+{
+    const QTextCursor cursor = edit->textCursor();
+    slot.selStart = cursor.selectionStart();
+    slot.selLength = cursor.selectionEnd() - cursor.selectionStart();
+    slot.scroll = edit->verticalScrollBar()->value();
+}
+
 bool MultipleUndo::step(QTextEdit *edit, bool undo)
 {
     if (m_capacity == 0 || !edit)
         return true;
     if (undo) {
         if (m_depth == 0) {
-            // The present state, so that redo can come back to it.
-            save(edit);
+            // The present state, so that redo can come back to it. When the
+            // newest snapshot already holds the present text (one taken after
+            // a change, as the first change after a load is), it only takes
+            // the caret's place: a second copy would make the first undo show
+            // nothing.
+            if (newestIsPresent(edit))
+                keepPlace(edit, *m_slots[previous(m_write)]);
+            else
+                save(edit);
             m_depth = 1;
         }
         // Once the ring has wrapped, every slot it holds stays reachable.

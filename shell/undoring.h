@@ -79,6 +79,8 @@ private:
 
     int previous(int slot) const { return (slot + m_capacity - 1) % m_capacity; }
     QString textOf(int slot) const;
+    bool newestIsPresent(QTextEdit *edit) const;
+    static void keepPlace(QTextEdit *edit, Slot &slot);
     bool restore(QTextEdit *edit, int slot);
     void restorePlain(QTextDocument *doc, int slot);
     bool restoreRich(QTextDocument *doc, int slot);

@@ -7,10 +7,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -321,6 +323,30 @@ private slots:
         m_form->btnUndo->setEnabled(true); // as the board's change handler does
         QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
         QCOMPARE(boardText(), original);
+    }
+
+    // Right after opening a document, the board's first change is kept in
+    // the undo ring after the replacement's own snapshot: one click on
+    // Annuler still gives the text as it was opened.
+    void replaceAllRightAfterOpening()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texte.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("le chat et le chat\n");
+        file.close();
+        QVERIFY(m_form->OuvrirFichier(path));
+        const QString opened = boardText();
+        FindReplaceDialog *d = openReplace();
+        QVERIFY(d);
+        fill(d, QStringLiteral("chat"), false, false);
+        QTest::keyClicks(d->editReplace, QStringLiteral("chien"));
+        press(d->btnReplaceAll);
+        QCOMPARE(boardText(), QStringLiteral("le chien et le chien\u2029"));
+        QVERIFY(m_form->btnUndo->isEnabled());
+        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QCOMPARE(boardText(), opened);
     }
 
     // The pure searches on their own, with occurrences that overlap.

@@ -293,6 +293,34 @@ private slots:
         QCOMPARE(raw(*m_edit), before + QStringLiteral(" cinq"));
     }
 
+    // A snapshot taken after a change (the first change after a load, right
+    // after a command's own snapshot) holds the present text: the first undo
+    // still goes back, and redo comes back to the present, caret included.
+    void firstUndoAfterASnapshotOfThePresent_data()
+    {
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("plain") << false;
+        QTest::newRow("rich") << true;
+    }
+    void firstUndoAfterASnapshotOfThePresent()
+    {
+        QFETCH(bool, rich);
+        m_edit->setAcceptRichText(rich);
+        snapshotText(QStringLiteral("le chat dort"));
+        setText(*m_edit, QStringLiteral("le chien dort"));
+        m_ring->save(m_edit);
+        QTextCursor caret(m_edit->document());
+        caret.setPosition(3);
+        caret.setPosition(8, QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(caret);
+
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(m_edit->toPlainText(), QStringLiteral("le chat dort"));
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(m_edit->toPlainText(), QStringLiteral("le chien dort"));
+        QCOMPARE(m_edit->textCursor().selectedText(), QStringLiteral("chien"));
+    }
+
     void selectionAndScrollComeBack()
     {
         m_edit->show();
@@ -429,9 +457,10 @@ private slots:
             states << html(*m_edit);
             m_ring->save(m_edit);
         }
+        // The newest snapshot is the present state: the first undo goes one back.
         for (int back = 1; back <= 69; ++back) {
             QVERIFY(m_ring->step(m_edit, true));
-            QCOMPARE(html(*m_edit), states.at(states.size() - back));
+            QCOMPARE(html(*m_edit), states.at(states.size() - 1 - back));
         }
     }
 
