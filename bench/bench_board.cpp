@@ -305,6 +305,9 @@ int main(int argc, char **argv)
                 return 1;
             plain.setPlainText(text);
             rich.setPlainText(text);
+            // Each view finishes laying out a large text in the background
+            // first: its keys are not what is measured.
+            QTest::qWait(3000);
             for (const bool atEnd : {true, false}) {
                 for (const Qt::Key key : {Qt::Key_A, Qt::Key_Space}) {
                     const double b = keyMedian(board, atEnd, key);
