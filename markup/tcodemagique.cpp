@@ -148,11 +148,14 @@ void TCodeMagique::FormCreate()
 
 void TCodeMagique::FormShow()
 {
-    if (ToolHost *host = ToolHost::current())
-        host->restoreWindowPlace(this);
     PaletteColor.clear();
     for (TagSlot slot : AllTagSlots)
         setIndicatorLit(slot, false);
+}
+
+void TCodeMagique::setVisible(bool visible)
+{
+    ToolHost::setToolVisible(this, visible, [this](bool on) { QWidget::setVisible(on); });
 }
 
 void TCodeMagique::showEvent(QShowEvent *e)

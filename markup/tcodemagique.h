@@ -19,6 +19,8 @@ public:
     explicit TCodeMagique(QWidget *parent = nullptr);
     ~TCodeMagique() override;
 
+    void setVisible(bool visible) override;
+
     // The colour pair of PaletteColor; nothing while no colour was chosen.
     void ColorHTML();
     // The face pair of EditFont, the size pair of EditSize; nothing while

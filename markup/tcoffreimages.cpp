@@ -217,14 +217,17 @@ void TCoffreImages::updateOriginButton()
     btnPathCIOrigine->setVisible(m_path != defaultChestFile());
 }
 
+void TCoffreImages::setVisible(bool visible)
+{
+    ToolHost::setToolVisible(this, visible, [this](bool on) { QWidget::setVisible(on); });
+}
+
 void TCoffreImages::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
     ToolHost *host = ToolHost::current();
-    if (host)
-        host->restoreWindowPlace(this);
     RichEditURL->moveCursor(QTextCursor::Start);
     if (host && host->board()) {
         RichEditURL->setColor(host->board()->color());

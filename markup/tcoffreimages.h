@@ -19,6 +19,8 @@ public:
     explicit TCoffreImages(QWidget *parent = nullptr);
     ~TCoffreImages() override;
 
+    void setVisible(bool visible) override;
+
     // The chest file shipped to the user data folder.
     static QString defaultChestFile();
     QString chestPath() const { return m_path; }

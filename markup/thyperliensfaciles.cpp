@@ -143,13 +143,16 @@ void THyperliensFaciles::release()
         host->setToolCommandsEnabled(ToolHost::Tool::HyperlinkBuilder, true);
 }
 
+void THyperliensFaciles::setVisible(bool visible)
+{
+    ToolHost::setToolVisible(this, visible, [this](bool on) { QWidget::setVisible(on); });
+}
+
 void THyperliensFaciles::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (ToolHost *host = ToolHost::current())
-        host->restoreWindowPlace(this);
     QCoreApplication::processEvents();
     PageControl1Change(PageControl1->currentIndex());
 }

@@ -19,6 +19,8 @@ public:
     explicit THyperliensFaciles(QWidget *parent = nullptr);
     ~THyperliensFaciles() override;
 
+    void setVisible(bool visible) override;
+
     // The short self-closing notice telling that the clipboard holds the markup.
     void DispoPressePapier();
 

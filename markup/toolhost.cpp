@@ -1,5 +1,9 @@
 #include "markup/toolhost.h"
 
+#include "platform/windowplace.h"
+
+#include <QWidget>
+
 namespace {
 ToolHost *g_host = nullptr;
 }
@@ -18,4 +22,14 @@ ToolHost *ToolHost::current()
 void ToolHost::setCurrent(ToolHost *host)
 {
     g_host = host;
+}
+
+void ToolHost::setToolVisible(QWidget *window, bool visible, const std::function<void(bool)> &baseSetVisible)
+{
+    const bool showing = visible && !window->isVisible();
+    if (showing && g_host)
+        g_host->restoreWindowPlace(window);
+    baseSetVisible(visible);
+    if (showing)
+        WindowPlace::keepAfterShowing(window);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class TRichEdit;
 enum class TagSlot;
@@ -44,4 +46,10 @@ public:
     // The registered host, or null outside the main window's life.
     static ToolHost *current();
     static void setCurrent(ToolHost *host);
+
+    // A tool window's setVisible around its base one. Shown, the window takes
+    // its place first, so that it is created where it belongs: moved from
+    // showEvent, it would exist first at the screen's corner and the window
+    // manager could report that place last. It is kept there once framed.
+    static void setToolVisible(QWidget *window, bool visible, const std::function<void(bool)> &baseSetVisible);
 };

@@ -1,3 +1,4 @@
+#include "showplace.h"
 #include "testenv.h"
 
 #include "controls/rbpanel.h"
@@ -575,8 +576,12 @@ private slots:
         const IniFile ini(iniPath());
         QCOMPARE(ini.readInteger(QStringLiteral("CodeMagique"), QStringLiteral("Left"), -1), 123);
         QCOMPARE(ini.readInteger(QStringLiteral("CodeMagique"), QStringLiteral("Top"), -1), 77);
+        ShowPlace<TCodeMagique> place;
         openToolbar();
         QCOMPARE(CodeMagique->pos(), QPoint(123, 77));
+        // Created there, not moved there once shown.
+        QVERIFY(place.geometry);
+        QCOMPARE(place.geometry->topLeft(), QPoint(123, 77));
     }
 
     void draggedByTheMouse_data()

@@ -1,3 +1,4 @@
+#include "showplace.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -17,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -228,6 +230,36 @@ private slots:
         closeChest();
         QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QStringLiteral("none")),
                  QStringLiteral("none"));
+    }
+
+    // The chest is created at its stored place, not moved there once shown:
+    // its menu and its find dialog are placed from where it stands.
+    void shownAtItsPlace()
+    {
+        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 130);
+        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 144);
+        ShowPlace<TCoffreImages> place;
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        QVERIFY(place.geometry);
+        QCOMPARE(place.geometry->topLeft(), QPoint(130, 144));
+        QCOMPARE(chest->geometry().topLeft(), QPoint(130, 144));
+        QCOMPARE(chest->windowHandle()->position(), QPoint(130, 144));
+
+        QWidget *list = chest->RichEditURL->viewport();
+        chest->ppmCoffreImagesPopup(QPoint(20, 10));
+        auto *menu = chest->findChild<QMenu *>(QStringLiteral("ppmCoffreImages"));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QCOMPARE(menu->pos(), list->mapToGlobal(QPoint(20, 10)));
+        QVERIFY(chest->geometry().contains(menu->pos()));
+        menu->hide();
+
+        chest->Recherche->trigger();
+        FindReplaceDialog *find = chest->findDialog();
+        QVERIFY(find && find->isVisible());
+        QCOMPARE(find->y(), chest->RichEditURL->mapToGlobal(QPoint(0, 0)).y());
+        QVERIFY(find->y() >= chest->geometry().top());
+        find->close();
     }
 
     // The chest's own search: down, again with F3, the question at the end.

@@ -1,3 +1,4 @@
+#include "showplace.h"
 #include "testenv.h"
 
 #include "controls/rbpanel.h"
@@ -223,9 +224,13 @@ private slots:
     {
         IniFile(iniPath()).writeInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Left"), 37);
         IniFile(iniPath()).writeInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Top"), 41);
+        ShowPlace<THyperliensFaciles> place;
         THyperliensFaciles *w = open();
         QVERIFY(w);
         QCOMPARE(w->geometry().topLeft(), QPoint(37, 41));
+        // Created there, not moved there once shown.
+        QVERIFY(place.geometry);
+        QCOMPARE(place.geometry->topLeft(), QPoint(37, 41));
         w->setGeometry(QRect(QPoint(64, 72), w->size()));
         w->close();
         const IniFile ini(iniPath());
