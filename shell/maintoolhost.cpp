@@ -58,10 +58,23 @@ void MainToolHost::keepUndoSnapshot()
     SaveUndoSnapshot(m_window.SuperTableau);
 }
 
+namespace {
+
+// A tool window the user can resize (the image chest) keeps its size as well.
+bool keepsSize(const QWidget *window)
+{
+    return window->minimumSize() != window->maximumSize();
+}
+
+} // namespace
+
 void MainToolHost::restoreWindowPlace(QWidget *window)
 {
     if (IniFile(SettingsKeys::filePath()).sectionExists(window->objectName())) {
-        RestoreWindowPos(window);
+        if (keepsSize(window))
+            RestoreWindowBounds(window);
+        else
+            RestoreWindowPos(window);
         return;
     }
     // Opened for the first time: beside the main window where the screen has
@@ -87,7 +100,10 @@ void MainToolHost::restoreWindowPlace(QWidget *window)
 
 void MainToolHost::saveWindowPlace(QWidget *window)
 {
-    SaveWindowPos(window);
+    if (keepsSize(window))
+        SaveWindowBounds(window);
+    else
+        SaveWindowPos(window);
 }
 
 QString MainToolHost::settingsFile() const
