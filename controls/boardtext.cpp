@@ -196,12 +196,17 @@ void BoardText::replace(qsizetype at, qsizetype removed, QStringView text)
     m_gapStart += added;
 }
 
-QStringView BoardText::view()
+void BoardText::catchUp()
 {
     // A change made while the document was reporting another one is not
     // reported: the length shows it before anything reads the text.
     if (size() != documentSize(m_doc))
         rebuild();
+}
+
+QStringView BoardText::view()
+{
+    catchUp();
     moveGap(size());
     return QStringView(m_store).first(size());
 }
@@ -226,8 +231,10 @@ QString BoardText::mid(qsizetype from, qsizetype length) const
 
 FrozenText::FrozenText(BoardText *live) : m_live(live)
 {
-    if (m_live)
+    if (m_live) {
+        m_live->catchUp();
         m_live->m_frozen.push_back(this);
+    }
 }
 
 FrozenText::~FrozenText()
@@ -240,6 +247,7 @@ void FrozenText::freeze()
 {
     if (!m_live)
         return;
+    m_live->catchUp();
     m_differs = false;
     m_from = m_to = 0;
     m_held.clear();

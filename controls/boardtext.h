@@ -30,6 +30,9 @@ public:
 
     QTextDocument *document() const { return m_doc; }
     qsizetype size() const { return m_store.size() - (m_gapEnd - m_gapStart); }
+    // Reads the whole document again if it changed without saying so (as a
+    // change made while it reported another does): the length shows it.
+    void catchUp();
     // The whole text in one piece, valid until the document next changes.
     QStringView view();
     QString mid(qsizetype from, qsizetype length) const;

@@ -201,6 +201,7 @@ void MultipleUndo::save(QTextEdit *edit)
         // change, and the newest snapshot is kept as the stretch where the
         // board has left it, so that taking the next one reads only that.
         BoardText *live = BoardText::of(doc);
+        live->catchUp();
         const bool follows = m_newest && m_newest->live() == live;
         if (keepsOlder) {
             Slot &old = *m_slots[newest];

@@ -261,6 +261,15 @@ private slots:
         QVERIFY(sameAsDocument(copy, doc, "an unreported insertion"));
         QCOMPARE(copy->rebuilds(), 2);
         QCOMPARE(frozen.text(), QStringLiteral("un deux trois"));
+
+        // A text frozen after such a change freezes the document as it is.
+        silently(QStringLiteral("plus "));
+        FrozenText later(copy);
+        QCOMPARE(later.text(), doc.toRawText());
+        silently(QStringLiteral("encore "));
+        later.freeze();
+        QCOMPARE(later.text(), doc.toRawText());
+        QCOMPARE(frozen.text(), QStringLiteral("un deux trois"));
     }
 };
 
