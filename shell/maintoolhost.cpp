@@ -58,23 +58,10 @@ void MainToolHost::keepUndoSnapshot()
     SaveUndoSnapshot(m_window.SuperTableau);
 }
 
-namespace {
-
-// A tool window the user can resize (the image chest) keeps its size as well.
-bool keepsSize(const QWidget *window)
-{
-    return window->minimumSize() != window->maximumSize();
-}
-
-} // namespace
-
 void MainToolHost::restoreWindowPlace(QWidget *window)
 {
     if (IniFile(SettingsKeys::filePath()).sectionExists(window->objectName())) {
-        if (keepsSize(window))
-            RestoreWindowBounds(window);
-        else
-            RestoreWindowPos(window);
+        RestoreWindowPos(window);
         return;
     }
     // Opened for the first time: beside the main window where the screen has
@@ -100,10 +87,7 @@ void MainToolHost::restoreWindowPlace(QWidget *window)
 
 void MainToolHost::saveWindowPlace(QWidget *window)
 {
-    if (keepsSize(window))
-        SaveWindowBounds(window);
-    else
-        SaveWindowPos(window);
+    SaveWindowPos(window);
 }
 
 QString MainToolHost::settingsFile() const

@@ -246,16 +246,6 @@ private slots:
         QCOMPARE(chest->geometry().topLeft(), QPoint(130, 144));
         QCOMPARE(chest->windowHandle()->position(), QPoint(130, 144));
 
-        // Its size comes back too: the user can resize it.
-        chest->resize(720, 480);
-        closeChest();
-        IniFile ini(iniPath());
-        QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Width"), 0), 720);
-        QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Height"), 0), 480);
-        chest = open();
-        QVERIFY(chest);
-        QCOMPARE(chest->geometry(), QRect(130, 144, 720, 480));
-
         QWidget *list = chest->RichEditURL->viewport();
         chest->ppmCoffreImagesPopup(QPoint(20, 10));
         auto *menu = chest->findChild<QMenu *>(QStringLiteral("ppmCoffreImages"));
