@@ -136,6 +136,15 @@ class TestSkinButtons : public QObject
         }
     }
 
+    // A panel of a colour no skin image has, so that what shows through is known.
+    static void paintRed(QWidget &window)
+    {
+        QPalette red = window.palette();
+        red.setColor(QPalette::Window, QColor(0xC0, 0x10, 0x10));
+        window.setPalette(red);
+        window.setAutoFillBackground(true);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -248,10 +257,7 @@ private slots:
     {
         QVERIFY(load(4));
         QWidget window;
-        QPalette red = window.palette();
-        red.setColor(QPalette::Window, QColor(0xC0, 0x10, 0x10));
-        window.setPalette(red);
-        window.setAutoFillBackground(true);
+        paintRed(window);
         auto *button = new QPushButton(QStringLiteral("OK"));
         button->setProperty(SkinTags::Property, SkinTags::ParentBackground);
         QVERIFY(host(window, button));
@@ -530,10 +536,7 @@ private slots:
     {
         QVERIFY(load(4));
         QWidget window;
-        QPalette red = window.palette();
-        red.setColor(QPalette::Window, QColor(0xC0, 0x10, 0x10));
-        window.setPalette(red);
-        window.setAutoFillBackground(true);
+        paintRed(window);
         auto *button = new QToolButton;
         button->setText(QStringLiteral("Gras"));
         button->setAutoRaise(true);
