@@ -9,7 +9,7 @@
 #include "forms/formresources.h"
 #include "platform/application.h"
 #include "shell/tform1.h"
-#include "shell/tortho.h"
+#include "shellkit/tortho.h"
 
 #include <QDir>
 #include <QElapsedTimer>

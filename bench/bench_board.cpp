@@ -27,8 +27,8 @@
 #include "shell/startup.h"
 #include "shell/tform1.h"
 #include "shell/tlignjaune.h"
-#include "shell/tortho.h"
 #include "shell/tvisulj.h"
+#include "shellkit/tortho.h"
 #include "skin/skinmanager.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "markup/tcoffreimages.h"
 #include "platform/folders.h"
 #include "shell/tform1.h"
-#include "shell/undoring.h"
+#include "shellkit/undoring.h"
 
 #include <QApplication>
 #include <QDir>

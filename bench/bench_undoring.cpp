@@ -4,7 +4,7 @@
 // snapshots beside what 70 whole copies of the text would hold. The words are
 // typed all over the board, so the deepest undo rewrites most of it.
 
-#include "shell/undoring.h"
+#include "shellkit/undoring.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

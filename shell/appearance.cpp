@@ -3,9 +3,9 @@
 #include "controls/richedit.h"
 #include "platform/colorvalue.h"
 #include "platform/profile.h"
-#include "shell/boardfontdialog.h"
-#include "shell/settingskeys.h"
-#include "shell/texts.h"
+#include "shellkit/boardfontdialog.h"
+#include "shellkit/settingskeys.h"
+#include "shellkit/texts.h"
 
 #include <QColorDialog>
 #include <QFileInfo>

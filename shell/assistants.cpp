@@ -6,10 +6,10 @@
 #include "controls/richedit.h"
 #include "platform/colorvalue.h"
 #include "platform/desktop.h"
-#include "shell/spellingassistant.h"
-#include "shell/tortho.h"
-#include "shell/typographicassistant.h"
-#include "shell/undoring.h"
+#include "shellkit/spellingassistant.h"
+#include "shellkit/tortho.h"
+#include "shellkit/typographicassistant.h"
+#include "shellkit/undoring.h"
 
 #include <QKeyEvent>
 

@@ -2,7 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/folders.h"
-#include "shell/texts.h"
+#include "shellkit/texts.h"
 
 #include <QFile>
 #include <QFileInfo>

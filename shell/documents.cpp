@@ -7,7 +7,7 @@
 #include "platform/folders.h"
 #include "platform/numbers.h"
 #include "platform/rtfelements.h"
-#include "shell/texts.h"
+#include "shellkit/texts.h"
 
 #include <QDir>
 #include <QFileDialog>

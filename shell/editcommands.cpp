@@ -7,10 +7,10 @@
 #include "markup/bbcodepreview.h"
 #include "platform/desktop.h"
 #include "platform/profile.h"
-#include "shell/settingskeys.h"
-#include "shell/texts.h"
-#include "shell/texttransforms.h"
-#include "shell/undoring.h"
+#include "shellkit/settingskeys.h"
+#include "shellkit/texts.h"
+#include "shellkit/texttransforms.h"
+#include "shellkit/undoring.h"
 
 #include <QDateTime>
 #include <QKeyEvent>

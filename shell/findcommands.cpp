@@ -6,7 +6,7 @@
 #include "controls/richedit.h"
 #include "markup/findreplace.h"
 #include "platform/desktop.h"
-#include "shell/undoring.h"
+#include "shellkit/undoring.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,10 +1,10 @@
 #include "shell/maintoolhost.h"
 
 #include "platform/profile.h"
-#include "shell/settingskeys.h"
 #include "shell/tform1.h"
-#include "shell/undoring.h"
-#include "shell/windowpos.h"
+#include "shellkit/settingskeys.h"
+#include "shellkit/undoring.h"
+#include "shellkit/windowpos.h"
 
 #include <QScreen>
 

@@ -4,10 +4,10 @@
 
 #include "controls/richedit.h"
 #include "platform/desktop.h"
-#include "shell/taboutbox.h"
-#include "shell/tlicenceg.h"
-#include "shell/tremerciements.h"
-#include "shell/webaddresses.h"
+#include "shellkit/taboutbox.h"
+#include "shellkit/tlicenceg.h"
+#include "shellkit/tremerciements.h"
+#include "shellkit/webaddresses.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "controls/wkled.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
-#include "shell/texts.h"
 #include "shell/tlignjaune.h"
+#include "shellkit/texts.h"
 
 #include <QDir>
 #include <QFileInfo>

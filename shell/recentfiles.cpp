@@ -4,8 +4,8 @@
 
 #include "controls/richedit.h"
 #include "platform/desktop.h"
-#include "shell/recentfilelist.h"
-#include "shell/texts.h"
+#include "shellkit/recentfilelist.h"
+#include "shellkit/texts.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

@@ -1,5 +1,6 @@
-#include "settingskeys.h"
-#include "tform1.h"
+#include "shell/tform1.h"
+
+#include "shellkit/settingskeys.h"
 
 #include "platform/folders.h"
 #include "platform/profile.h"

@@ -4,8 +4,8 @@
 #include "platform/application.h"
 #include "shell/tform1.h"
 #include "shell/tlignjaune.h"
-#include "shell/tortho.h"
 #include "shell/tvisulj.h"
+#include "shellkit/tortho.h"
 
 ProgramWindows makeProgramWindows(const QString &document)
 {

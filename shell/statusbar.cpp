@@ -3,7 +3,7 @@
 #include "controls/richedit.h"
 #include "controls/statuspanel.h"
 #include "platform/numbers.h"
-#include "shell/texts.h"
+#include "shellkit/texts.h"
 
 #include <QLabel>
 #include <QStatusBar>

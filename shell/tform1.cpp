@@ -11,12 +11,12 @@
 #include "platform/numbers.h"
 #include "platform/profile.h"
 #include "shell/maintoolhost.h"
-#include "shell/settingskeys.h"
-#include "shell/texts.h"
-#include "shell/tortho.h"
-#include "shell/undoring.h"
-#include "shell/versionfile.h"
-#include "shell/windowpos.h"
+#include "shellkit/settingskeys.h"
+#include "shellkit/texts.h"
+#include "shellkit/tortho.h"
+#include "shellkit/undoring.h"
+#include "shellkit/versionfile.h"
+#include "shellkit/windowpos.h"
 #include "skin/skindata.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "markup/dialects.h"
 #include "markup/taginsertion.h"
 #include "platform/textcodec.h"
-#include "shell/saveddocument.h"
+#include "shellkit/saveddocument.h"
 #include "ui_tform1.h"
 
 #include <QDateTime>

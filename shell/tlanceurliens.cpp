@@ -2,8 +2,8 @@
 
 #include "platform/desktop.h"
 #include "platform/profile.h"
-#include "shell/settingskeys.h"
 #include "shell/tform1.h"
+#include "shellkit/settingskeys.h"
 
 #include <QEvent>
 

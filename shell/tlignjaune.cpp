@@ -5,9 +5,9 @@
 #include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
-#include "shell/texts.h"
 #include "shell/tform1.h"
 #include "shell/tvisulj.h"
+#include "shellkit/texts.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/versionfile.h"
+#include "shellkit/versionfile.h"
 #include "ui_tupdateversion.h"
 
 #include <QDialog>

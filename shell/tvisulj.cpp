@@ -2,8 +2,8 @@
 
 #include "markup/taginsertion.h"
 #include "platform/documentfile.h"
-#include "shell/texts.h"
 #include "shell/tform1.h"
+#include "shellkit/texts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,10 +4,10 @@
 #include "platform/desktop.h"
 #include "platform/http.h"
 #include "platform/profile.h"
-#include "shell/settingskeys.h"
-#include "shell/ttipofday.h"
 #include "shell/tupdateversion.h"
-#include "shell/versionfile.h"
+#include "shellkit/settingskeys.h"
+#include "shellkit/ttipofday.h"
+#include "shellkit/versionfile.h"
 
 #include <QApplication>
 #include <QFileInfo>

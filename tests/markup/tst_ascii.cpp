@@ -4,7 +4,7 @@
 #include "markup/tascii.h"
 #include "platform/textcodec.h"
 #include "shell/tform1.h"
-#include "shell/undoring.h"
+#include "shellkit/undoring.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 #include "controls/richedit.h"
 #include "platform/colorvalue.h"
 #include "platform/profile.h"
-#include "shell/boardfontdialog.h"
 #include "shell/tform1.h"
+#include "shellkit/boardfontdialog.h"
 
 #include <QAction>
 #include <QColorDialog>

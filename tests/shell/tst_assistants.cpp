@@ -2,11 +2,11 @@
 
 #include "controls/richedit.h"
 #include "platform/colorvalue.h"
-#include "shell/replacementgrid.h"
-#include "shell/spellingassistant.h"
 #include "shell/tform1.h"
-#include "shell/tortho.h"
-#include "shell/undoring.h"
+#include "shellkit/replacementgrid.h"
+#include "shellkit/spellingassistant.h"
+#include "shellkit/tortho.h"
+#include "shellkit/undoring.h"
 
 #include <QAction>
 #include <QDir>

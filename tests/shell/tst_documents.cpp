@@ -5,8 +5,8 @@
 #include "controls/richedit.h"
 #include "platform/documentfile.h"
 #include "platform/rtf.h"
-#include "shell/texts.h"
 #include "shell/tform1.h"
+#include "shellkit/texts.h"
 
 #include <QAction>
 #include <QClipboard>

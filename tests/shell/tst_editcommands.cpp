@@ -4,10 +4,10 @@
 #include "markup/bbcodepreview.h"
 #include "platform/profile.h"
 #include "platform/textcodec.h"
-#include "shell/texts.h"
-#include "shell/texttransforms.h"
 #include "shell/tform1.h"
-#include "shell/undoring.h"
+#include "shellkit/texts.h"
+#include "shellkit/texttransforms.h"
+#include "shellkit/undoring.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "controls/richedit.h"
 #include "markup/findreplace.h"
 #include "shell/tform1.h"
-#include "shell/undoring.h"
+#include "shellkit/undoring.h"
 
 #include <QAction>
 #include <QCheckBox>

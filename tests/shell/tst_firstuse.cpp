@@ -10,11 +10,11 @@
 #include "markup/tpalette.h"
 #include "platform/documentfile.h"
 #include "platform/profile.h"
-#include "shell/boardfontdialog.h"
 #include "shell/startup.h"
-#include "shell/texts.h"
 #include "shell/tform1.h"
-#include "shell/tortho.h"
+#include "shellkit/boardfontdialog.h"
+#include "shellkit/texts.h"
+#include "shellkit/tortho.h"
 
 #include <QAction>
 #include <QApplication>

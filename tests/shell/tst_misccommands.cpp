@@ -6,10 +6,10 @@
 #include "controls/wkgifanimator.h"
 #include "controls/wkgifimage.h"
 #include "platform/systemmemory.h"
-#include "shell/taboutbox.h"
 #include "shell/tform1.h"
-#include "shell/tlicenceg.h"
-#include "shell/tremerciements.h"
+#include "shellkit/taboutbox.h"
+#include "shellkit/tlicenceg.h"
+#include "shellkit/tremerciements.h"
 
 #include <QAction>
 #include <QApplication>

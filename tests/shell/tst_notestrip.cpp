@@ -5,10 +5,10 @@
 #include "controls/wkled.h"
 #include "platform/documentfile.h"
 #include "platform/textcodec.h"
-#include "shell/texts.h"
 #include "shell/tform1.h"
 #include "shell/tlignjaune.h"
 #include "shell/tvisulj.h"
+#include "shellkit/texts.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 
 #include "controls/richedit.h"
 #include "platform/documentfile.h"
-#include "shell/recentfilelist.h"
-#include "shell/texts.h"
 #include "shell/tform1.h"
+#include "shellkit/recentfilelist.h"
+#include "shellkit/texts.h"
 
 #include <QAction>
 #include <QDir>

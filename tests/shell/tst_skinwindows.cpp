@@ -8,7 +8,7 @@
 #include "markup/thyperliensfaciles.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
-#include "shell/tortho.h"
+#include "shellkit/tortho.h"
 #include "skin/skindata.h"
 #include "skin/skinmanager.h"
 #include "skin/skinstyle.h"

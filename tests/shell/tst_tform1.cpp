@@ -3,7 +3,7 @@
 #include "controls/richedit.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
-#include "shell/ttipofday.h"
+#include "shellkit/ttipofday.h"
 
 #include <QAction>
 #include <QClipboard>

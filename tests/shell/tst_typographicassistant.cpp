@@ -2,7 +2,7 @@
 
 #include "controls/richedit.h"
 #include "shell/tform1.h"
-#include "shell/tortho.h"
+#include "shellkit/tortho.h"
 
 #include <QDir>
 

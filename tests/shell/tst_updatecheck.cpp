@@ -3,9 +3,9 @@
 #include "controls/richedit.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
-#include "shell/ttipofday.h"
 #include "shell/tupdateversion.h"
-#include "shell/versionfile.h"
+#include "shellkit/ttipofday.h"
+#include "shellkit/versionfile.h"
 
 #include <QAction>
 #include <QApplication>

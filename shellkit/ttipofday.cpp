@@ -1,7 +1,7 @@
-#include "shell/ttipofday.h"
+#include "shellkit/ttipofday.h"
 
 #include "platform/profile.h"
-#include "shell/settingskeys.h"
+#include "shellkit/settingskeys.h"
 
 #include <QRandomGenerator>
 #include <QTextBlockFormat>

@@ -1,11 +1,11 @@
-#include "shell/tortho.h"
+#include "shellkit/tortho.h"
 
 #include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
-#include "shell/replacementgrid.h"
-#include "shell/settingskeys.h"
+#include "shellkit/replacementgrid.h"
+#include "shellkit/settingskeys.h"
 
 #include <QApplication>
 #include <QHeaderView>

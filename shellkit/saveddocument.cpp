@@ -1,4 +1,4 @@
-#include "shell/saveddocument.h"
+#include "shellkit/saveddocument.h"
 
 #include "controls/boardtext.h"
 #include "platform/documentfile.h"

@@ -1,7 +1,7 @@
 #include "testenv.h"
 
 #include "platform/profile.h"
-#include "shell/windowpos.h"
+#include "shellkit/windowpos.h"
 
 #include <QDir>
 #include <QFile>

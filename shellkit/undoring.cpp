@@ -1,4 +1,4 @@
-#include "shell/undoring.h"
+#include "shellkit/undoring.h"
 
 #include "controls/boardtext.h"
 #include "platform/desktop.h"

@@ -1,4 +1,4 @@
-#include "shell/tremerciements.h"
+#include "shellkit/tremerciements.h"
 
 TRemerciements::TRemerciements(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

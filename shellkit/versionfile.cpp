@@ -1,4 +1,4 @@
-#include "shell/versionfile.h"
+#include "shellkit/versionfile.h"
 
 #include "platform/profile.h"
 #include "platform/textcodec.h"

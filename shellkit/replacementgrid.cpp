@@ -1,4 +1,4 @@
-#include "shell/replacementgrid.h"
+#include "shellkit/replacementgrid.h"
 
 #include "platform/colorvalue.h"
 #include "platform/textcodec.h"

@@ -1,8 +1,8 @@
 #include "testenv.h"
 
 #include "platform/colorvalue.h"
-#include "shell/replacementgrid.h"
-#include "shell/spellingassistant.h"
+#include "shellkit/replacementgrid.h"
+#include "shellkit/spellingassistant.h"
 
 #include <QFile>
 #include <QTextEdit>

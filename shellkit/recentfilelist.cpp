@@ -1,4 +1,4 @@
-#include "shell/recentfilelist.h"
+#include "shellkit/recentfilelist.h"
 
 #include "platform/folders.h"
 

@@ -1,6 +1,6 @@
-#include "shell/spellingassistant.h"
+#include "shellkit/spellingassistant.h"
 
-#include "shell/replacementgrid.h"
+#include "shellkit/replacementgrid.h"
 
 #include <QScopedValueRollback>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "shell/undoring.h"
+#include "shellkit/undoring.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

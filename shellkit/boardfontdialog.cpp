@@ -1,6 +1,6 @@
-#include "shell/boardfontdialog.h"
+#include "shellkit/boardfontdialog.h"
 
-#include "shell/texts.h"
+#include "shellkit/texts.h"
 
 #include <QColorDialog>
 

@@ -1,7 +1,7 @@
 #include "testenv.h"
 
 #include "platform/textcodec.h"
-#include "shell/texttransforms.h"
+#include "shellkit/texttransforms.h"
 
 using namespace TextTransforms;
 

@@ -1,4 +1,4 @@
-#include "shell/texttransforms.h"
+#include "shellkit/texttransforms.h"
 
 #include "platform/textcodec.h"
 

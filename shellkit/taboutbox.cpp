@@ -1,8 +1,8 @@
-#include "shell/taboutbox.h"
+#include "shellkit/taboutbox.h"
 
 #include "platform/systemmemory.h"
-#include "shell/versionfile.h"
-#include "shell/webaddresses.h"
+#include "shellkit/versionfile.h"
+#include "shellkit/webaddresses.h"
 
 #include <QLocale>
 

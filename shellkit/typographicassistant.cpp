@@ -1,4 +1,4 @@
-#include "shell/typographicassistant.h"
+#include "shellkit/typographicassistant.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>

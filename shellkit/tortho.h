@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/typographicassistant.h"
+#include "shellkit/typographicassistant.h"
 #include "ui_tortho.h"
 
 #include <QDialog>

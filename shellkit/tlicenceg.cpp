@@ -1,4 +1,4 @@
-#include "shell/tlicenceg.h"
+#include "shellkit/tlicenceg.h"
 
 TLicenceG::TLicenceG(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

@@ -1,7 +1,7 @@
-#include "shell/windowpos.h"
+#include "shellkit/windowpos.h"
 
 #include "platform/profile.h"
-#include "shell/settingskeys.h"
+#include "shellkit/settingskeys.h"
 
 #include <QGuiApplication>
 

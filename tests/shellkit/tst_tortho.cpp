@@ -4,9 +4,9 @@
 #include "controls/wkstatictext.h"
 #include "platform/colorvalue.h"
 #include "platform/profile.h"
-#include "shell/replacementgrid.h"
-#include "shell/settingskeys.h"
-#include "shell/tortho.h"
+#include "shellkit/replacementgrid.h"
+#include "shellkit/settingskeys.h"
+#include "shellkit/tortho.h"
 
 #include <QDir>
 #include <QFile>
