@@ -19,6 +19,12 @@ DialectItems itemsOf(const QList<QAction *> &byIndex)
 
 } // namespace
 
+QList<QAction *> TForm1::forumItems() const
+{
+    return {ForumsphpBB, ForumsDVP,  ForumsIPB,   ForumsAB, ForumsVB, ForumsPHP_N,
+            ForumsX,     ForumsMD_N, ForumsMyBBG, ForumsSM, ForumsVRN};
+}
+
 void TForm1::setUpDialectItems()
 {
     // Radio items: a click on the checked one keeps it checked, but the

@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/profile.h"
 #include "shell/maintoolhost.h"
+#include "shell/updatecheck.h"
 #include "shellkit/settingskeys.h"
 #include "shellkit/texts.h"
 #include "shellkit/tortho.h"
@@ -84,6 +85,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     setWindowTitle(VersionFile::caption());
     Form1 = this;
     m_toolHost = std::make_unique<MainToolHost>(*this);
+    m_updateCheck = new UpdateCheck(*this);
     ToolHost::setCurrent(m_toolHost.get());
     buildStatusBar();
     buildPopupMenu();
@@ -148,12 +150,6 @@ void TForm1::CreateFolderUser()
     if (!QDir().mkpath(folder))
         Desktop::messageBox(this, Texts::FolderCreationFailed, QStringLiteral("Pastelmoirine"), Desktop::Buttons::Ok,
                             Desktop::Icon::Error);
-}
-
-QList<QAction *> TForm1::forumItems() const
-{
-    return {ForumsphpBB, ForumsDVP,  ForumsIPB,   ForumsAB, ForumsVB, ForumsPHP_N,
-            ForumsX,     ForumsMD_N, ForumsMyBBG, ForumsSM, ForumsVRN};
 }
 
 void TForm1::buildPopupMenu()
@@ -272,7 +268,8 @@ void TForm1::readSettings()
     lblNameLien2->setText(ini.readString(K::LinksLauncher, K::HintLink2, K::DefaultHintLink2));
     lblNameLien3->setText(ini.readString(K::LinksLauncher, K::HintLink3, K::DefaultHintLink3));
     cbCheckMaJ->setChecked(ini.readBool(K::Config, K::SeekUpdate, true));
-    tipPending = !ini.valueExists(K::Show, K::TipOfDayShow) || ini.readBool(K::Show, K::TipOfDayShow, false);
+    m_updateCheck->setTipPending(!ini.valueExists(K::Show, K::TipOfDayShow) ||
+                                 ini.readBool(K::Show, K::TipOfDayShow, false));
 }
 
 void TForm1::writeSettings()

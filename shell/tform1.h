@@ -27,12 +27,8 @@ struct Options;
 class TPngImageList;
 class TLignJaune;
 class TRichEdit;
-class TTipOfDay;
 class TWkPageSetupDialog;
-class TUpdateVersion;
-namespace VersionFile {
-struct Content;
-}
+class UpdateCheck;
 class TSkinData;
 class SpellingAssistant;
 class TypographicAssistant;
@@ -58,16 +54,18 @@ public:
     // The program's folder, with a trailing slash.
     QString DonneFolderAppli() const;
     void CreateFolderUser();
+    // Pastelmoirine.ini in the user data folder.
+    static QString settingsFileName();
+
     // --- Skin (skinsettings.cpp) ---
     // The window's skin component, holding the built-in skin until GetSkin
     // loads the one of the settings (OPTIONSKIN/PathSkin, Skin).
     TSkinData *SkinData1 = nullptr;
     void GetSkin();
-    // Pastelmoirine.ini in the user data folder.
-    static QString settingsFileName();
 
+    // --- Program images (programimages.cpp) ---
     // The image list of the toolbar, the menus and the preview's toolbar,
-    // filled from the compiled-in images (programimages.cpp).
+    // filled from the compiled-in images.
     TPngImageList *PngImageList1 = nullptr;
 
     // --- Documents (documents.cpp) ---
@@ -89,15 +87,6 @@ public:
     // The document as last opened or saved: the source of "Rétablir", and
     // what the note strip is stored after.
     const std::unique_ptr<SavedDocument> TransitSuperTableau = std::make_unique<SavedDocument>();
-    // --- Recent files (recentfiles.cpp) ---
-    TRecentFileList *recentFiles() const { return m_recentFiles; }
-    // Opens a document of the recent-files list, after the questions about
-    // the board and the note strip; false when it was missing, refused,
-    // cancelled or unreadable, the board then unchanged.
-    bool openRecentFile(const QString &path);
-    // The board's save question before a recent file replaces it; false when
-    // the board must stay (cancelled, or not saved).
-    bool EnregistrerViaRecents();
     // The note strip's question; false when the user cancelled the calling command.
     bool CheckLigneJaune(StripCaller caller);
     // The text put between a .TXT document and the note strip's text.
@@ -113,19 +102,30 @@ public:
     // The note strip's memo, set by the strip's window while it exists (null
     // when it closes); the strip's text belongs to the open .TXT document.
     void setNoteStrip(QPlainTextEdit *memo) { EditLJ = memo; }
-    // --- The note strip's window (notestrip.cpp) ---
-    // The strip's window hands itself over at its creation; its memo becomes EditLJ.
-    void attachNoteStrip(TLignJaune *strip);
-    TLignJaune *noteStrip() const;
     // The board now is its document as on disk (or a new one): not modified,
     // nothing to save, an empty undo ring that snapshots the next change.
     void markBoardClean();
 
-    // --- Forum dialects ---
+    // --- Recent files (recentfiles.cpp) ---
+    TRecentFileList *recentFiles() const { return m_recentFiles; }
+    // Opens a document of the recent-files list, after the questions about
+    // the board and the note strip; false when it was missing, refused,
+    // cancelled or unreadable, the board then unchanged.
+    bool openRecentFile(const QString &path);
+    // The board's save question before a recent file replaces it; false when
+    // the board must stay (cancelled, or not saved).
+    bool EnregistrerViaRecents();
+
+    // --- The note strip's window (notestrip.cpp) ---
+    // The strip's window hands itself over at its creation; its memo becomes EditLJ.
+    void attachNoteStrip(TLignJaune *strip);
+    TLignJaune *noteStrip() const;
+
+    // --- Forum dialects (forumdialects.cpp) ---
     // The eleven dialect items in the order of their stored number (1..11).
     QList<QAction *> forumItems() const;
     // Keeps exactly one dialect item checked after the settings were read, and
-    // shows its label on TypeForum (forumdialects.cpp).
+    // shows its label on TypeForum.
     void CheckCompatibiliteBBCodeDefaut();
     // The dialect whose spellings the markup follows: the checked item's.
     Dialect checkedDialect() const;
@@ -202,37 +202,29 @@ public:
     // window's slots FAQ() and FindDialog1Find() once those exist.
     bool FormKeyDown(QKeyEvent *e);
 
-    // --- What the commands remember, read-only outside them ---
+    // The next transform puts the caret back at the start ("Tout sélectionner" came first).
+    bool selectAllPending() const { return selectAll; }
+
+    // --- What the settings and the close path remember, read-only outside (tform1.cpp, documents.cpp) ---
     // The dialect item's number as read from the settings.
     int storedDialectNumber() const { return forumIndex; }
     // Answer of the last save question (6 Yes, 7 No, 2 Cancel).
     int lastSaveAnswer() const { return closeAnswer; }
     bool isClosing() const { return closing; }
-    // The tip of the day shows at the next start.
-    bool tipOfDayPending() const { return tipPending; }
-    // The next transform puts the caret back at the start ("Tout sélectionner" came first).
-    bool selectAllPending() const { return selectAll; }
 
-    // The board's context menu.
+    // --- The board's context menu (tform1.cpp) ---
     QMenu *PopupMenu1 = nullptr;
+
+    // --- Printing (printcommands.cpp) ---
     // The page setup, and the board's page rectangle for its printing in
     // printer pixels (empty: the printer's whole printable area).
     TWkPageSetupDialog *PageSetupDialog1 = nullptr;
     QRect PageRect;
 
     // --- Update check and tip of the day (updatecheck.cpp) ---
-    // The update service's base address ([CONFIG] UpdateURL); empty when
-    // there is none, or none that is a web address.
-    QUrl updateServiceUrl() const;
-    // Asks the service for its version file, without blocking: a notice, or
-    // the update dialog, follows when it answers (10 s at most).
-    void TestConnect();
-    bool updateCheckRunning() const { return m_updateCheckRunning; }
-    // The tip window, created at its first showing and kept to the end.
-    void TipOfDayExecute();
-    TTipOfDay *tipOfDay() const;
-    TUpdateVersion *updateDialog() const;
-    void cancelPendingTip();
+    UpdateCheck &updateCheck() const { return *m_updateCheck; }
+
+    // --- Waiting (misccommands.cpp) ---
     // Lets the events run for ms milliseconds, sleeping in between.
     void WaitProcessMessages(int ms);
 
@@ -262,8 +254,9 @@ public slots:
     // Opens the note viewer while the strip holds text.
     void WkLED1Click();
 
+    // --- Recent files (recentfiles.cpp) ---
     // Opening the "Fichier" menu: "Fichiers récents" while the list holds a
-    // path, "Ouvrir avec" while the board holds text (recentfiles.cpp).
+    // path, "Ouvrir avec" while the board holds text.
     void a1Click();
 
     // --- Board appearance (appearance.cpp) ---
@@ -275,12 +268,14 @@ public slots:
     void SkinAlaska();
     void SkinAmazonie();
     void SkinVentorelle();
-    // "Retirer ou restituer le skin": the skin on when it is off, off when on (skinsettings.cpp).
-    void RetirerRestituerSkinClick();
     void WordWrapActiver();
     void WordWrapDesactiver();
     void ToolBtnFont();
     void btnColorSTClick();
+
+    // --- Skin (skinsettings.cpp) ---
+    // "Retirer ou restituer le skin": the skin on when it is off, off when on.
+    void RetirerRestituerSkinClick();
 
     // --- Board events (tform1.cpp) ---
     void SuperTableauSelectionChange();
@@ -288,6 +283,8 @@ public slots:
     void SuperTableauLinkClicked(const QString &link);
     void MagicBtnClick();
     void Quit();
+
+    // --- Update check and tip of the day (updatecheck.cpp) ---
     // Start-up work done when the window first shows: the update check,
     // then the tip once the check and its dialog are over.
     void FormPaint();
@@ -323,35 +320,49 @@ public slots:
     void ForumsVRNClick();
     // --- Writing assistants (assistants.cpp) ---
     void OrthographeClick();
-    // --- Tool windows ---
-    // Opens the "Vizi Dezurov" toolbar unless it is open (codemagiquecommand.cpp).
+
+    // --- The "Vizi Dezurov" toolbar (codemagiquecommand.cpp) ---
+    // Opens it unless it is open.
     void btnCodeMagicClick();
+
+    // --- Link builder and image-link chest (creationhyperliens.cpp) ---
     // Opens "Hyperliens Faciles" unless it is open already; its commands stay
-    // disabled while it is (creationhyperliens.cpp).
+    // disabled while it is.
     void CreationHyperliens();
-    // The special-character table, modal (asciicommand.cpp).
+    // Opens the image-link chest unless it is open already; its commands stay
+    // disabled while it is.
+    void BtnCoffre_ImagesClick();
+
+    // --- Special-character table (asciicommand.cpp) ---
+    // Modal.
     void ASCIIClick();
+
+    // --- Clock (thorloge.cpp) ---
     // Opens the full-screen clock, modal.
     void GetHorloge();
-    // The link launcher's settings, modal, and its three launch buttons
-    // (tlanceurliens.cpp); the extras dialog from the mascot's panel (toeuf.cpp).
+
+    // --- Link launcher (tlanceurliens.cpp) ---
+    // Its settings, modal, and its three launch buttons.
     void mmLanceurLiensClick();
     void btnLanceURL1Click();
     void btnLanceURL2Click();
     void btnLanceURL3Click();
+
+    // --- Extras dialog (toeuf.cpp) ---
+    // From the mascot's panel.
     void PanelPastmo();
-    // The board to a PDF file (pdfcommand.cpp).
+
+    // --- PDF export (pdfcommand.cpp) ---
+    // The board to a PDF file.
     void btnPDFClick();
-    // Printing (printcommands.cpp): the preview window, the page setup, and
-    // the board printed inside PageRect after the print dialog.
+
+    // --- Printing (printcommands.cpp) ---
+    // The preview window, the page setup, and the board printed inside
+    // PageRect after the print dialog.
     void PreviewClick();
     void mmMisePageClick();
     void mmConfigPageClick();
     void Printage();
-
-    // Opens the image-link chest unless it is open already; its commands stay
-    // disabled while it is (creationhyperliens.cpp).
-    void BtnCoffre_ImagesClick();
 
     // --- Find and replace (findcommands.cpp) ---
     // Places and opens the find dialog, or the replace dialog with the
@@ -386,20 +397,24 @@ public slots:
     void Sautde2ligne();
 
 protected:
+    // editcommands.cpp
     void keyPressEvent(QKeyEvent *e) override;
+    // tform1.cpp
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 public:
+    // --- Link launcher (tlanceurliens.cpp) ---
     // Launch button n (1 to 3), its name label, and the hint it shows.
     TWkTransparentButton *launchButton(int n) const;
     QLabel *launchLabel(int n) const;
     static QString launchHint(int n, const QString &name);
 
 private:
+    // skinsettings.cpp
     void createSkinData();
-    // --- Documents (documents.cpp) ---
+    // documents.cpp
     enum class OpenFlow { Plain, AfterSave, Discard };
     void openThroughDialog(OpenFlow flow);
     QString runOpenDialog();
@@ -413,6 +428,10 @@ private:
     // The board takes the document as last opened or saved, unmodified.
     void restoreSavedDocument();
     bool stripModified() const;
+    // What the RTF file last opened holds that the board does not keep
+    // (Rtf::UnkeptElement bits), and that file: saving over it asks first.
+    int m_unkeptRtf = 0;
+    QString m_unkeptRtfPath;
     // notestrip.cpp
     void setUpNoteStrip();
     // Size and time of the document's file when this program last read or
@@ -430,26 +449,30 @@ private:
     // Writes the document as last opened or saved, the banner and the strip's
     // text to path; false, after saying why, when the file stays as it was.
     bool appendStripToDocument(const QString &path);
-    // What the RTF file last opened holds that the board does not keep
-    // (Rtf::UnkeptElement bits), and that file: saving over it asks first.
-    int m_unkeptRtf = 0;
-    QString m_unkeptRtfPath;
 
+    // appearance.cpp
     void applyTheme(int number);
+    // tform1.cpp
     void readSettings();
     void writeSettings();
     void buildPopupMenu();
+    // statusbar.cpp
     void buildStatusBar();
+    // forumdialects.cpp
     void setUpDialectItems();
     void chooseDialect(Dialect dialect);
     void showDialectLabel(Dialect dialect);
+    // bbcodemethods.cpp
     void insertToggleTag(TagSlot slot);
-    // Lets the HTML preview open the markup toolbar and read it (codemagiquecommand.cpp).
+    // codemagiquecommand.cpp: lets the HTML preview open the markup toolbar and read it.
     void setUpCodeMagique();
+    // tlanceurliens.cpp
     void setUpLinkLauncher();
     // Opens link n (1 to 3) of the settings, or says why not.
     void launchLink(int n);
+    // programimages.cpp
     void setUpImages();
+    // printcommands.cpp
     void setUpPrinting();
 
     // editcommands.cpp
@@ -483,7 +506,6 @@ private:
     bool closing = false;
     // The board's first change after a load, save or new document has been snapshotted.
     bool changeSnapshotTaken = false;
-    bool tipPending = false;
     // Each encryption command warns once per run.
     bool cryptWarned = false;
     bool decryptWarned = false;
@@ -499,6 +521,7 @@ private:
     SpellingAssistant *m_spelling = nullptr;
     bool m_shown = false;
     TagInsertion m_tagInsertion;
+    // findcommands.cpp
     FindReplaceDialog *searchDialog(bool replace);
     void textSearch(const TextSearch::Options &options);
     void nextOccurrence(qsizetype from);
@@ -508,22 +531,8 @@ private:
     std::unique_ptr<MainToolHost> m_toolHost;
     TRecentFileList *m_recentFiles = nullptr;
 
-    // updatecheck.cpp
-    void DetectionConnexion(const QUrl &base, std::function<void(bool)> done);
-    void TestUpdate();
-    void endUpdateCheck();
-    void GetFormUpdate(const VersionFile::Content &content, const QUrl &base);
-    void MsgFugNoConnect();
-    void MsgFugVersionOK();
-    void MsgFugFailed();
-    void showTipOfDay(bool activate);
-    bool updateChecked = false;
-    bool updateDialogOpened = false;
-    // The update dialog was opened by a check (the start-up tip then follows it).
-    bool updateDialogByCheck = false;
-    bool m_updateCheckRunning = false;
-    QPointer<TTipOfDay> m_tipOfDay;
-    QPointer<TUpdateVersion> m_updateDialog;
+    // The update check and the start-up tip (updatecheck.cpp), a child of the window.
+    UpdateCheck *m_updateCheck = nullptr;
 };
 
 // The main window, from its creation to the end of the run.

@@ -3,6 +3,7 @@
 #include "controls/richedit.h"
 #include "platform/desktop.h"
 #include "shell/tform1.h"
+#include "shell/updatecheck.h"
 
 #include <QKeyEvent>
 
@@ -73,7 +74,7 @@ void TUpdateVersion::keyPressEvent(QKeyEvent *e)
 
 void TUpdateVersion::btnUpdateClick()
 {
-    m_form->cancelPendingTip();
+    m_form->updateCheck().cancelPendingTip();
     if (m_form->SuperTableau->isModified()) {
         Desktop::messageBox(this, UnsavedText, UnsavedTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
         return;

@@ -1,4 +1,6 @@
 // The update check, its notices and dialog, and the tip of the day at start-up.
+#include "shell/updatecheck.h"
+
 #include "shell/tform1.h"
 
 #include "platform/desktop.h"
@@ -48,9 +50,9 @@ QUrl serviceUrl(QUrl base, const QString &path, const QString &query = QString()
 
 } // namespace
 
-QUrl TForm1::updateServiceUrl() const
+QUrl UpdateCheck::updateServiceUrl()
 {
-    const QString text = IniFile(settingsFileName()).readString(K::Config, K::UpdateURL, QString()).trimmed();
+    const QString text = IniFile(K::filePath()).readString(K::Config, K::UpdateURL, QString()).trimmed();
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (text.isEmpty() || !url.isValid() || url.host().isEmpty() ||
@@ -59,37 +61,41 @@ QUrl TForm1::updateServiceUrl() const
     return url;
 }
 
-void TForm1::FormPaint()
+UpdateCheck::UpdateCheck(TForm1 &form) : QObject(&form), m_form(form)
 {
-    if (!updateChecked && cbCheckMaJ->isChecked()) {
-        updateChecked = true;
+}
+
+void UpdateCheck::startUp()
+{
+    if (!m_checkedAtStart && m_form.cbCheckMaJ->isChecked()) {
+        m_checkedAtStart = true;
         // Without an update service there is nothing to check at start-up.
         if (!updateServiceUrl().isEmpty())
             TestConnect();
     }
     // The start-up tip comes after the check and its dialog, never under
     // them; it leaves the keyboard where the user is typing.
-    if (!m_updateCheckRunning && !updateDialogOpened && tipPending) {
-        tipPending = false;
+    if (!m_running && !m_dialogOpened && m_tipPending) {
+        m_tipPending = false;
         showTipOfDay(false);
     }
 }
 
-void TForm1::VerifMisesAJourClick()
+void UpdateCheck::checkNow()
 {
     if (updateServiceUrl().isEmpty()) {
-        Desktop::messageBox(this, NoServiceText, VersionOKCaption, Desktop::Buttons::Ok, Desktop::Icon::Information);
+        Desktop::messageBox(&m_form, NoServiceText, VersionOKCaption, Desktop::Buttons::Ok, Desktop::Icon::Information);
         return;
     }
     TestConnect();
 }
 
-void TForm1::TestConnect()
+void UpdateCheck::TestConnect()
 {
     const QUrl base = updateServiceUrl();
-    if (base.isEmpty() || m_updateCheckRunning)
+    if (base.isEmpty() || m_running)
         return;
-    m_updateCheckRunning = true;
+    m_running = true;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     DetectionConnexion(base, [this](bool connected) {
         if (!connected) {
@@ -101,7 +107,7 @@ void TForm1::TestConnect()
     });
 }
 
-void TForm1::DetectionConnexion(const QUrl &base, std::function<void(bool)> done)
+void UpdateCheck::DetectionConnexion(const QUrl &base, std::function<void(bool)> done)
 {
     // The service's own index page: whatever it answers, the machine reaches it.
     Http::Options options;
@@ -110,7 +116,7 @@ void TForm1::DetectionConnexion(const QUrl &base, std::function<void(bool)> done
               [done](const Http::Reply &reply) { done(reply.answered); });
 }
 
-void TForm1::TestUpdate()
+void UpdateCheck::TestUpdate()
 {
     const QUrl base = updateServiceUrl();
     Http::Options options;
@@ -130,26 +136,26 @@ void TForm1::TestUpdate()
     });
 }
 
-void TForm1::endUpdateCheck()
+void UpdateCheck::endUpdateCheck()
 {
-    if (m_updateCheckRunning) {
-        m_updateCheckRunning = false;
+    if (m_running) {
+        m_running = false;
         QApplication::restoreOverrideCursor();
     }
     // A start-up tip waiting for the check comes now, unless a dialog opened.
-    QTimer::singleShot(0, this, &TForm1::FormPaint);
+    QTimer::singleShot(0, this, &UpdateCheck::startUp);
 }
 
-void TForm1::GetFormUpdate(const VersionFile::Content &content, const QUrl &base)
+void UpdateCheck::GetFormUpdate(const VersionFile::Content &content, const QUrl &base)
 {
-    updateDialogOpened = true;
-    updateDialogByCheck = true;
-    auto *dialog = new TUpdateVersion(this, content, base, serviceUrl(base, DownloadPath, DownloadQuery));
+    m_dialogOpened = true;
+    m_dialogByCheck = true;
+    auto *dialog = new TUpdateVersion(&m_form, content, base, serviceUrl(base, DownloadPath, DownloadQuery));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::ApplicationModal);
     connect(dialog, &QDialog::finished, this, [this] {
-        if (tipPending && updateDialogByCheck) {
-            tipPending = false;
+        if (m_tipPending && m_dialogByCheck) {
+            m_tipPending = false;
             showTipOfDay(false);
         }
     });
@@ -157,34 +163,34 @@ void TForm1::GetFormUpdate(const VersionFile::Content &content, const QUrl &base
     dialog->show();
 }
 
-void TForm1::MsgFugNoConnect()
+void UpdateCheck::MsgFugNoConnect()
 {
-    Desktop::notice(this, NoConnectCaption, NoConnectText, NoConnectTurns * NoticeTurn);
+    Desktop::notice(&m_form, NoConnectCaption, NoConnectText, NoConnectTurns * NoticeTurn);
 }
 
-void TForm1::MsgFugVersionOK()
+void UpdateCheck::MsgFugVersionOK()
 {
-    QString version = windowTitle();
+    QString version = m_form.windowTitle();
     version.remove(QStringLiteral(" Pastelmoirine v"));
-    Desktop::notice(this, VersionOKCaption,
+    Desktop::notice(&m_form, VersionOKCaption,
                     QStringLiteral("Cette version ") + version + QStringLiteral(" de Pastelmoirine est à jour"),
                     VersionOKTurns * NoticeTurn);
 }
 
-void TForm1::MsgFugFailed()
+void UpdateCheck::MsgFugFailed()
 {
-    Desktop::notice(this, VersionOKCaption, FailedText, NoConnectTurns * NoticeTurn);
+    Desktop::notice(&m_form, VersionOKCaption, FailedText, NoConnectTurns * NoticeTurn);
 }
 
-void TForm1::TipOfDayExecute()
+void UpdateCheck::TipOfDayExecute()
 {
     showTipOfDay(true);
 }
 
-void TForm1::showTipOfDay(bool activate)
+void UpdateCheck::showTipOfDay(bool activate)
 {
     if (!m_tipOfDay)
-        m_tipOfDay = new TTipOfDay(this);
+        m_tipOfDay = new TTipOfDay(&m_form);
     m_tipOfDay->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     QWidget *active = QApplication::activeWindow();
     m_tipOfDay->show();
@@ -195,22 +201,17 @@ void TForm1::showTipOfDay(bool activate)
         active->activateWindow();
 }
 
-TTipOfDay *TForm1::tipOfDay() const
+void TForm1::FormPaint()
 {
-    return m_tipOfDay;
+    m_updateCheck->startUp();
 }
 
-TUpdateVersion *TForm1::updateDialog() const
+void TForm1::VerifMisesAJourClick()
 {
-    return m_updateDialog;
+    m_updateCheck->checkNow();
 }
 
 void TForm1::ppmAstuceDuJourClick()
 {
-    TipOfDayExecute();
-}
-
-void TForm1::cancelPendingTip()
-{
-    tipPending = false;
+    m_updateCheck->TipOfDayExecute();
 }

@@ -4,6 +4,7 @@
 #include "controls/richedit.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
+#include "shell/updatecheck.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -287,7 +288,7 @@ private slots:
         QDir().mkpath(TestEnv::userFolder());
         QVERIFY(TestEnv::writeFile(iniPath(), file));
         m_form = std::make_unique<TForm1>();
-        QCOMPARE(m_form->tipOfDayPending(), pending);
+        QCOMPARE(m_form->updateCheck().tipPending(), pending);
     }
 
     void launcherLabelsRoundTrip()

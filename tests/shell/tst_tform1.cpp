@@ -3,6 +3,7 @@
 #include "controls/richedit.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
+#include "shell/updatecheck.h"
 #include "shellkit/ttipofday.h"
 
 #include <QAction>
@@ -393,8 +394,8 @@ private slots:
         QVERIFY(m_form->MagicBouton->isHidden());
         QVERIFY(!m_form->SuperTableau->isModified());
         // No update service by default: the tip of the day comes at once.
-        QTRY_VERIFY(m_form->tipOfDay() && m_form->tipOfDay()->isVisible());
-        QVERIFY(!m_form->tipOfDayPending());
+        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        QVERIFY(!m_form->updateCheck().tipPending());
         QVERIFY(m_form->cbCheckMaJ->isChecked());
         QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Image Hotel"));
         QCOMPARE(m_form->lblNameLien2->text(), QStringLiteral("Serv Img"));

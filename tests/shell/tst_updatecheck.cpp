@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "shell/tform1.h"
 #include "shell/tupdateversion.h"
+#include "shell/updatecheck.h"
 #include "shellkit/ttipofday.h"
 #include "shellkit/versionfile.h"
 
@@ -208,7 +209,7 @@ private slots:
         serveIndex();
         QVERIFY(start());
         QTest::qWait(300);
-        QVERIFY(!m_form->updateCheckRunning());
+        QVERIFY(!m_form->updateCheck().running());
         QVERIFY(TestEnv::desktop().notices.isEmpty());
         m_form->findChild<QAction *>(QStringLiteral("btnVerifMiseAJour"))->trigger();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -267,7 +268,7 @@ private slots:
         else
             QVERIFY(oneNotice(QStringLiteral("Service de mise à jour de Pastelmoirine"), FailureText, 10020));
         QVERIFY(!updateDialog());
-        QVERIFY(!m_form->updateCheckRunning());
+        QVERIFY(!m_form->updateCheck().running());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -298,12 +299,12 @@ private slots:
             serveIndex();
         QVERIFY(start());
         QTRY_VERIFY(m_server->requests(atConnectionTest ? QStringLiteral("/") : VersionPath) == 1);
-        QVERIFY(m_form->updateCheckRunning());
+        QVERIFY(m_form->updateCheck().running());
         QVERIFY(QApplication::overrideCursor());
         QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
         QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("abc"));
         QVERIFY(TestEnv::desktop().notices.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->updateCheckRunning(), 13000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->updateCheck().running(), 13000);
         if (atConnectionTest)
             QVERIFY(oneNotice(QStringLiteral("Service de mise à jour de pastelmoirine"),
                               QStringLiteral("Cette machine n'est pas connectée à Internet"), 10020));
@@ -392,11 +393,11 @@ private slots:
         QVERIFY(start());
         QTRY_VERIFY(updateDialog());
         QTest::qWait(100);
-        QVERIFY(!m_form->tipOfDay());
+        QVERIFY(!m_form->updateCheck().tipOfDay());
         QTest::keyClick(updateDialog(), Qt::Key_Escape);
         QTRY_VERIFY(!updateDialog());
-        QTRY_VERIFY(m_form->tipOfDay() && m_form->tipOfDay()->isVisible());
-        QVERIFY(!m_form->tipOfDayPending());
+        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        QVERIFY(!m_form->updateCheck().tipPending());
     }
 
     // "Je mets à jour" cancels the pending tip.
@@ -410,7 +411,7 @@ private slots:
         QTest::mouseClick(updateDialog()->btnUpdate, Qt::LeftButton);
         QTRY_VERIFY(!updateDialog());
         QTest::qWait(100);
-        QVERIFY(!m_form->tipOfDay());
+        QVERIFY(!m_form->updateCheck().tipOfDay());
     }
 
     // Without a check, the tip shows at the first paint; with a failed check,
@@ -428,7 +429,7 @@ private slots:
         m_server->close();
         QVERIFY(settings(service ? address : QString(), true));
         QVERIFY(start());
-        QTRY_VERIFY(m_form->tipOfDay() && m_form->tipOfDay()->isVisible());
+        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         QCOMPARE(TestEnv::desktop().notices.size(), service ? 1 : 0);
     }
 
@@ -437,11 +438,11 @@ private slots:
         QVERIFY(settings(QString(), false));
         QVERIFY(start());
         QTest::qWait(200);
-        QVERIFY(!m_form->tipOfDay());
+        QVERIFY(!m_form->updateCheck().tipOfDay());
         // The popup menu's item shows it all the same.
         m_form->findChild<QAction *>(QStringLiteral("ppmAstuceDuJour"))->trigger();
-        QVERIFY(m_form->tipOfDay() && m_form->tipOfDay()->isVisible());
-        QVERIFY(!m_form->tipOfDay()->cbRevoirLancement->isChecked());
+        QVERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        QVERIFY(!m_form->updateCheck().tipOfDay()->cbRevoirLancement->isChecked());
     }
 
     // 55 tips, a number in range that matches the text shown, justified.
@@ -497,7 +498,7 @@ private slots:
         QCOMPARE(ini.readBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), !again), again);
         // And the next start follows it.
         QVERIFY(start());
-        QCOMPARE(m_form->tipOfDayPending() || m_form->tipOfDay() != nullptr, again);
+        QCOMPARE(m_form->updateCheck().tipPending() || m_form->updateCheck().tipOfDay() != nullptr, again);
     }
 };
 
