@@ -10,7 +10,6 @@
 #include "shellkit/texts.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -25,7 +24,6 @@ const QString kUnkeptQuestion =
                    "\"%1\"\r\n\r\nÉléments non conservés : %2.\r\n\r\n"
                    "Désirez-vous l'enregistrer sans ces éléments ?\r\n"
                    "(Non : le fichier reste tel qu'il est, le Tableau garde vos modifications.)");
-const QString kTextOrRtfFilter = QStringLiteral("Fichier texte ou texte enrichi (*.txt *.TXT *.rtf *.RTF)");
 
 // A question before a command that could lose the board's text.
 int askToSave(QWidget *parent, const QString &question)
@@ -40,12 +38,6 @@ void showError(QWidget *parent, const QString &title, const QString &message)
     Desktop::messageBox(parent, message, title, Desktop::Buttons::Ok, Desktop::Icon::Error);
 }
 
-QString startFolder(const QString &current)
-{
-    // The program's own folder is refused anyway: start where the user's documents are.
-    return current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
-}
-
 } // namespace
 
 // --- Format, undo and the hidden copy --------------------------------------
@@ -55,27 +47,22 @@ void TForm1::Plaintext_RTF_TXT(const QString &path)
     const bool rtf = DocumentFile::kindOf(path) == DocumentFile::Kind::Rtf;
     SuperTableau->setPlainTextMode(!rtf);
     // The note strip is stored after a text document only.
-    if (EditLJ)
-        EditLJ->setReadOnly(rtf);
+    if (m_document.EditLJ)
+        m_document.EditLJ->setReadOnly(rtf);
 }
 
 void TForm1::DetectRTF()
 {
-    Plaintext_RTF_TXT(OpenDialog1.FileName);
+    Plaintext_RTF_TXT(m_document.OpenDialog1.FileName);
     if (!SuperTableau->plainTextMode())
-        SaveDialog1.Filter = Texts::RtfFilter;
+        m_document.SaveDialog1.Filter = Texts::RtfFilter;
 }
 
 // The board's handlers are not told: a revert is no typing for the assistants to correct.
 void TForm1::restoreSavedDocument()
 {
     const QSignalBlocker quiet(SuperTableau);
-    TransitSuperTableau->restoreInto(SuperTableau->document());
-}
-
-bool TForm1::stripModified() const
-{
-    return EditLJ && EditLJ->document()->isModified();
+    m_document.TransitSuperTableau->restoreInto(SuperTableau->document());
 }
 
 QString TForm1::GetIndicLJ()
@@ -85,7 +72,7 @@ QString TForm1::GetIndicLJ()
 
 void TForm1::updateLblPoids()
 {
-    const QString path = OpenDialog1.FileName;
+    const QString path = m_document.OpenDialog1.FileName;
     if (path.isEmpty()) {
         LblPoids->clear();
         return;
@@ -125,34 +112,33 @@ bool TForm1::loadBoard(const QString &path)
         showError(this, Texts::OpenErrorTitle, result.message);
         return false;
     }
-    rememberDiskState(path);
+    m_document.rememberDiskState(path);
     Plaintext_RTF_TXT(path);
-    textFormat = kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format();
-    m_unkeptRtf = unkept;
-    m_unkeptRtfPath = unkept ? path : QString();
+    m_document.setTextFormat(kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format());
+    m_document.setUnkeptRtf(path, unkept);
     SuperTableauChange();
     PosCurseur(SuperTableau, 1);
     updateCutCopyCommands();
     // A text is kept as the board holds it, which is what saving it would write.
     if (kind == DocumentFile::Kind::PlainText)
-        TransitSuperTableau->keepBoard(BoardText::of(SuperTableau->document()));
+        m_document.TransitSuperTableau->keepBoard(BoardText::of(SuperTableau->document()));
     else
-        TransitSuperTableau->keep(SuperTableau->document(), true);
+        m_document.TransitSuperTableau->keep(SuperTableau->document(), true);
     return true;
 }
 
 bool TForm1::saveBoard(const QString &path)
 {
     // What the board did not keep of an RTF file is lost once the file is saved over: ask first.
-    if (m_unkeptRtf && path == m_unkeptRtfPath) {
+    if (const int unkept = m_document.unkeptRtfAt(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer = Desktop::messageBox(
-            this, kUnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(m_unkeptRtf)),
-            kUnkeptTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
+            this, kUnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(unkept)), kUnkeptTitle,
+            Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return false;
     }
-    TextCodec::Format format = textFormat;
+    TextCodec::Format format = m_document.textFormat();
     const DocumentFile::Kind kind = DocumentFile::kindOf(path);
     const bool rich = !SuperTableau->plainTextMode();
     // A text document is written from the board's text copy, not read back from the board.
@@ -166,15 +152,12 @@ bool TForm1::saveBoard(const QString &path)
         return false;
     }
     if (rich)
-        TransitSuperTableau->keep(SuperTableau->document(), true);
+        m_document.TransitSuperTableau->keep(SuperTableau->document(), true);
     else
-        TransitSuperTableau->keepBoard(board);
-    textFormat = format;
-    rememberDiskState(path);
-    if (path == m_unkeptRtfPath) {
-        m_unkeptRtf = 0;
-        m_unkeptRtfPath.clear();
-    }
+        m_document.TransitSuperTableau->keepBoard(board);
+    m_document.setTextFormat(format);
+    m_document.rememberDiskState(path);
+    m_document.writtenTo(path);
     return true;
 }
 
@@ -182,7 +165,7 @@ QString TForm1::writeTemporaryFile()
 {
     QDir().mkpath(Folders::userDataFolder());
     const QString path = Folders::userDataFolder() + QLatin1Char('/') + kTemporaryFileName;
-    TextCodec::Format format = textFormat;
+    TextCodec::Format format = m_document.textFormat();
     const DocumentFile::Result result =
         SuperTableau->plainTextMode() ? DocumentFile::saveText(path, BoardText::of(SuperTableau->document())->view(),
                                                                &format, TextCodec::Breaks::Raw)
@@ -199,8 +182,8 @@ void TForm1::documentLoaded(const QString &path)
 {
     markBoardClean();
     LabelChemin->setText(QDir::toNativeSeparators(path));
-    OpenDialog1.FileName = path;
-    SaveDialog1.FileName = path;
+    m_document.OpenDialog1.FileName = path;
+    m_document.SaveDialog1.FileName = path;
     emit documentPathUsed(path);
     SuperTableau->setFocus(Qt::OtherFocusReason);
 }
@@ -218,52 +201,11 @@ void TForm1::markBoardClean()
 // The board now is the document on disk.
 void TForm1::markBoardSaved()
 {
-    LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
+    LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
     markBoardClean();
     updateLblPoids();
     // What panel 0 said of an earlier command is no news any more.
     setStatusText(0, QString());
-}
-
-// --- Dialogs ----------------------------------------------------------------
-
-QString TForm1::runOpenDialog()
-{
-    QFileDialog dialog(this, Texts::OpenDialogTitle,
-                       OpenDialog1.InitialDir.isEmpty() ? startFolder(OpenDialog1.FileName) : OpenDialog1.InitialDir);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({kTextOrRtfFilter, Texts::TextFilter, Texts::RtfFilter, Texts::AllFilesFilter});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    OpenDialog1.InitialDir = dialog.directory().absolutePath();
-    return dialog.selectedFiles().constFirst();
-}
-
-QString TForm1::runSaveDialog()
-{
-    QFileDialog dialog(this, Texts::SaveDialogTitle, startFolder(SaveDialog1.FileName));
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // Replacing an existing file has its own question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({Texts::TextFilter, Texts::RtfFilter, Texts::AllFilesFilter});
-    const auto suffixFor = [](const QString &filter) {
-        return filter == Texts::RtfFilter ? QStringLiteral("rtf") : QStringLiteral("txt");
-    };
-    const QString filter = SaveDialog1.Filter.isEmpty() ? Texts::TextFilter : SaveDialog1.Filter;
-    dialog.selectNameFilter(filter);
-    dialog.setDefaultSuffix(suffixFor(filter));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog,
-            [&dialog, suffixFor](const QString &f) { dialog.setDefaultSuffix(suffixFor(f)); });
-    if (!SaveDialog1.FileName.isEmpty())
-        dialog.selectFile(SaveDialog1.FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    SaveDialog1.Filter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().constFirst();
 }
 
 // --- The note strip's question ---------------------------------------------
@@ -271,7 +213,7 @@ QString TForm1::runSaveDialog()
 bool TForm1::CheckLigneJaune(StripCaller caller)
 {
     // The strip's text is stored after a text document only: appended to RTF it would damage the file.
-    if (!stripModified() || DocumentFile::kindOf(SaveDialog1.FileName) == DocumentFile::Kind::Rtf)
+    if (!m_document.stripModified() || DocumentFile::kindOf(m_document.SaveDialog1.FileName) == DocumentFile::Kind::Rtf)
         return true;
     QString question;
     if (closing) {
@@ -296,7 +238,7 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
     }
     if (closeAnswer == Desktop::IdYes) {
         // The strip goes after the document as stored, not after unsaved edits.
-        const QString path = SaveDialog1.FileName;
+        const QString path = m_document.SaveDialog1.FileName;
         if (!path.isEmpty()) {
             if (!appendStripToDocument(path)) {
                 // The strip keeps its text and the command stops: nothing is lost.
@@ -305,14 +247,15 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
             }
             // The board shows the document with its note, unless it holds
             // edits not saved yet: those are never replaced here.
-            if (!SuperTableau->isModified() && !OpenDialog1.FileName.isEmpty() && loadBoard(OpenDialog1.FileName)) {
+            if (!SuperTableau->isModified() && !m_document.OpenDialog1.FileName.isEmpty() &&
+                loadBoard(m_document.OpenDialog1.FileName)) {
                 updateLblPoids();
                 SuperTableau->setModified(false);
             }
         }
     }
-    EditLJ->clear();
-    EditLJ->document()->setModified(false);
+    m_document.EditLJ->clear();
+    m_document.EditLJ->document()->setModified(false);
     if (!SuperTableau->isModified())
         MagicBouton->setVisible(false);
     btnEnregistrer->setEnabled(SuperTableau->isModified());
@@ -341,21 +284,21 @@ void TForm1::NewPage()
     setStatusText(0, QString());
     SuperTableau->clear();
     SuperTableau->setPlainTextMode(true);
-    if (EditLJ) {
-        EditLJ->clear();
-        EditLJ->setReadOnly(false);
-        EditLJ->document()->setModified(false);
+    if (m_document.EditLJ) {
+        m_document.EditLJ->clear();
+        m_document.EditLJ->setReadOnly(false);
+        m_document.EditLJ->document()->setModified(false);
     }
-    textFormat = TextCodec::Format();
-    OpenDialog1.FileName.clear();
-    SaveDialog1.FileName.clear();
-    SaveDialog1.Filter.clear();
+    m_document.setTextFormat(TextCodec::Format());
+    m_document.OpenDialog1.FileName.clear();
+    m_document.SaveDialog1.FileName.clear();
+    m_document.SaveDialog1.Filter.clear();
     LabelChemin->setText(Texts::NoFile);
     LabelCptLJ->clear();
     MasquerLJ();
     markBoardClean();
     LblPoids->clear();
-    TransitSuperTableau->clear();
+    m_document.TransitSuperTableau->clear();
     btnUndo->setEnabled(false);
     btnRedo->setEnabled(false);
     mmRetablir->setEnabled(false);
@@ -379,14 +322,14 @@ void TForm1::Ouvrir()
 
 void TForm1::openThroughDialog(OpenFlow flow)
 {
-    if (flow == OpenFlow::Plain && LabelChemin->text() != Texts::NoFile && !OpenDialog1.FileName.isEmpty())
-        LabelChemin->setText(QDir::toNativeSeparators(OpenDialog1.FileName));
+    if (flow == OpenFlow::Plain && LabelChemin->text() != Texts::NoFile && !m_document.OpenDialog1.FileName.isEmpty())
+        LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
     // Saving first stores the board, then asks about the strip: a strip
     // stored before would reload the board from the file and lose its edits.
     // A save that did not happen (cancelled, refused, failed) keeps the board's text.
     if (flow == OpenFlow::AfterSave ? !saveDocument(StripCaller::Open) : !CheckLigneJaune(StripCaller::Open))
         return;
-    const QString path = runOpenDialog();
+    const QString path = m_document.runOpenDialog(this);
     if (path.isEmpty())
         return;
     // The document in place stays current: it is not this refusal's business.
@@ -395,9 +338,9 @@ void TForm1::openThroughDialog(OpenFlow flow)
     if (!loadBoard(path))
         return;
     documentLoaded(path);
-    if (EditLJ) {
-        EditLJ->clear();
-        EditLJ->document()->setModified(false);
+    if (m_document.EditLJ) {
+        m_document.EditLJ->clear();
+        m_document.EditLJ->document()->setModified(false);
     }
     LabelCptLJ->clear();
     mmRetablir->setEnabled(flow == OpenFlow::Plain);
@@ -429,7 +372,7 @@ void TForm1::Enregistrer()
 // False when the board is left unsaved (cancelled, refused or failed).
 bool TForm1::saveDocument(StripCaller caller)
 {
-    const QString path = OpenDialog1.FileName;
+    const QString path = m_document.OpenDialog1.FileName;
     if (path.isEmpty()) {
         EnregistrerSous();
         return !SuperTableau->isModified();
@@ -446,8 +389,8 @@ bool TForm1::saveDocument(StripCaller caller)
 void TForm1::EnregistrerSous()
 {
     DetectRTF();
-    OpenDialog1.FileName = SaveDialog1.FileName;
-    const QString path = runSaveDialog();
+    m_document.OpenDialog1.FileName = m_document.SaveDialog1.FileName;
+    const QString path = m_document.runSaveDialog(this);
     if (path.isEmpty())
         return;
     if (refuseProtected(path, true))
@@ -463,11 +406,11 @@ void TForm1::EnregistrerSous()
     // A text document saved as another text keeps its encoding and line breaks;
     // one that was RTF starts afresh.
     if (!SuperTableau->plainTextMode())
-        textFormat = TextCodec::Format();
+        m_document.setTextFormat(TextCodec::Format());
     if (!saveBoard(path))
         return;
-    OpenDialog1.FileName = path;
-    SaveDialog1.FileName = path;
+    m_document.OpenDialog1.FileName = path;
+    m_document.SaveDialog1.FileName = path;
     emit documentPathUsed(path);
     markBoardSaved();
     if (!CheckLigneJaune(StripCaller::SaveAs))
@@ -475,9 +418,9 @@ void TForm1::EnregistrerSous()
     // The format follows the new name, and the strip's text shows if it was appended.
     if (loadBoard(path)) {
         markBoardClean();
-        if (EditLJ) {
-            EditLJ->clear();
-            EditLJ->document()->setModified(false);
+        if (m_document.EditLJ) {
+            m_document.EditLJ->clear();
+            m_document.EditLJ->document()->setModified(false);
         }
         updateLblPoids();
     }

@@ -32,50 +32,50 @@ void TForm1::setUpNoteStrip()
 
 void TForm1::attachNoteStrip(TLignJaune *strip)
 {
-    m_stripWindow = strip;
+    m_document.stripWindow = strip;
     setNoteStrip(strip ? strip->EditLJ : nullptr);
     // The strip is stored after a text document only.
     if (strip)
-        strip->EditLJ->setReadOnly(DocumentFile::kindOf(OpenDialog1.FileName) == DocumentFile::Kind::Rtf);
+        strip->EditLJ->setReadOnly(DocumentFile::kindOf(m_document.OpenDialog1.FileName) == DocumentFile::Kind::Rtf);
 }
 
 TLignJaune *TForm1::noteStrip() const
 {
-    return m_stripWindow;
+    return m_document.stripWindow;
 }
 
 void TForm1::LigneBarre()
 {
-    stripExtension = QFileInfo(OpenDialog1.FileName).suffix().toUpper();
-    if (!stripExtension.isEmpty())
-        stripExtension.prepend(QLatin1Char('.'));
-    if (OpenDialog1.FileName.isEmpty()) {
+    m_document.stripExtension = QFileInfo(m_document.OpenDialog1.FileName).suffix().toUpper();
+    if (!m_document.stripExtension.isEmpty())
+        m_document.stripExtension.prepend(QLatin1Char('.'));
+    if (m_document.OpenDialog1.FileName.isEmpty()) {
         Desktop::messageBox(this, Texts::StripNoFile, Texts::StripTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
         SuperTableau->setFocus();
         return;
     }
-    if (stripExtension != QLatin1String(".TXT")) {
+    if (m_document.stripExtension != QLatin1String(".TXT")) {
         Desktop::beep(Desktop::Beep::Asterisk);
         Desktop::messageBox(this, Texts::StripNotText, Texts::StripTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
         return;
     }
-    if (!m_stripWindow)
+    if (!m_document.stripWindow)
         return;
-    m_stripWindow->show();
-    m_stripWindow->raise();
+    m_document.stripWindow->show();
+    m_document.stripWindow->raise();
     // The keyboard goes to the note, as to any window just opened.
-    m_stripWindow->activateWindow();
-    m_stripWindow->EditLJ->setFocus(Qt::ActiveWindowFocusReason);
+    m_document.stripWindow->activateWindow();
+    m_document.stripWindow->EditLJ->setFocus(Qt::ActiveWindowFocusReason);
     btnNoLJ->setVisible(true);
     btnNoTG->setVisible(true);
     btnLJ->setVisible(false);
     mmLancerLigneJaune->setVisible(false);
     mmMasquerLigneJaune->setVisible(true);
     mmMasquerTG->setVisible(true);
-    m_stripWindow->LJPPMRelancePastelmoirine->setVisible(false);
-    m_stripWindow->LJPPMMasquerPastelmoirine->setVisible(true);
+    m_document.stripWindow->LJPPMRelancePastelmoirine->setVisible(false);
+    m_document.stripWindow->LJPPMMasquerPastelmoirine->setVisible(true);
 }
 
 void TForm1::MasquerLJ()
@@ -86,44 +86,29 @@ void TForm1::MasquerLJ()
     mmMasquerTG->setVisible(false);
     btnLJ->setVisible(true);
     mmLancerLigneJaune->setVisible(true);
-    if (m_stripWindow)
-        m_stripWindow->close();
+    if (m_document.stripWindow)
+        m_document.stripWindow->close();
 }
 
 void TForm1::MasquerTG()
 {
-    if (m_stripWindow)
-        m_stripWindow->MasquerPstm();
+    if (m_document.stripWindow)
+        m_document.stripWindow->MasquerPstm();
     else
         hide();
 }
 
 void TForm1::WkLED1Click()
 {
-    if (m_stripWindow && m_stripWindow->lineCount() > 0)
-        m_stripWindow->LJPPMContenuLJClick();
+    if (m_document.stripWindow && m_document.stripWindow->lineCount() > 0)
+        m_document.stripWindow->LJPPMContenuLJClick();
 }
 
 // --- The strip's text stored after its document -----------------------------
 
-void TForm1::rememberDiskState(const QString &path)
-{
-    const QFileInfo file(path);
-    m_diskState = {path, file.exists() ? file.size() : -1, file.lastModified()};
-}
-
-bool TForm1::changedOnDisk(const QString &path) const
-{
-    // Nothing known of that file: no question.
-    if (m_diskState.path != path)
-        return false;
-    const QFileInfo file(path);
-    return !file.exists() || file.size() != m_diskState.size || file.lastModified() != m_diskState.modified;
-}
-
 bool TForm1::appendStripToDocument(const QString &path)
 {
-    if (changedOnDisk(path)) {
+    if (m_document.changedOnDisk(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer =
             Desktop::messageBox(this, Texts::stripChangedOnDisk(QDir::toNativeSeparators(path)), Texts::SaveErrorTitle,
@@ -134,17 +119,18 @@ bool TForm1::appendStripToDocument(const QString &path)
     // The banner's line breaks become the file's own, as the document's do.
     QString banner = GetIndicLJ();
     banner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemLigne->setPlainText(TransitSuperTableau->plainText() + banner + DocumentFile::plainText(EditLJ->document()));
-    TextCodec::Format format = textFormat;
+    MemLigne->setPlainText(m_document.TransitSuperTableau->plainText() + banner +
+                           DocumentFile::plainText(m_document.EditLJ->document()));
+    TextCodec::Format format = m_document.textFormat();
     const DocumentFile::Result result =
         DocumentFile::save(path, DocumentFile::Kind::PlainText, MemLigne->document(), &format);
     if (!result.ok) {
         Desktop::messageBox(this, result.message, Texts::SaveErrorTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
         return false;
     }
-    textFormat = format;
-    rememberDiskState(path);
+    m_document.setTextFormat(format);
+    m_document.rememberDiskState(path);
     // The document as stored now, for "Rétablir" and a later note.
-    TransitSuperTableau->keepText(DocumentFile::plainText(MemLigne->document()));
+    m_document.TransitSuperTableau->keepText(DocumentFile::plainText(MemLigne->document()));
     return true;
 }

@@ -11,6 +11,5 @@ void TForm1::btnPDFClick()
     const QString temporary = writeTemporaryFile();
     if (temporary.isEmpty())
         return;
-    PdfSave::exportBoard(this, SuperTableau, temporary,
-                         OpenDialog1.FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1.FileName).absolutePath());
+    PdfSave::exportBoard(this, SuperTableau, temporary, m_document.folder());
 }

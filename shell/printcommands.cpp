@@ -34,7 +34,7 @@ void TForm1::PreviewClick()
     if (temporary.isEmpty())
         return;
     TPreView PreView(SuperTableau, temporary, PngImageList1, this);
-    PreView.PdfFolder = OpenDialog1.FileName.isEmpty() ? QString() : QFileInfo(OpenDialog1.FileName).absolutePath();
+    PreView.PdfFolder = m_document.folder();
     PreView.exec();
 }
 

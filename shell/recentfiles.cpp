@@ -22,41 +22,41 @@ constexpr int CaptionWidth = 250;
 
 void TForm1::setUpRecentFiles()
 {
-    m_recentFiles = new TRecentFileList(this);
-    m_recentFiles->setObjectName(QStringLiteral("RecentFileList"));
-    m_recentFiles->setMaxFileCount(KeptItems);
-    connect(m_recentFiles, &TRecentFileList::listChanged, this, &TForm1::rebuildRecentMenu);
+    m_document.recentFiles = new TRecentFileList(this);
+    m_document.recentFiles->setObjectName(QStringLiteral("RecentFileList"));
+    m_document.recentFiles->setMaxFileCount(KeptItems);
+    connect(m_document.recentFiles, &TRecentFileList::listChanged, this, &TForm1::rebuildRecentMenu);
     connect(this, &TForm1::documentPathUsed, this, [this](const QString &path) {
         if (QFileInfo(path).isFile())
-            m_recentFiles->AddFile(path);
+            m_document.recentFiles->AddFile(path);
         else
-            m_recentFiles->RemoveMissing();
+            m_document.recentFiles->RemoveMissing();
     });
     connect(a1, &QMenu::aboutToShow, this, &TForm1::a1Click);
-    m_recentFiles->LoadList();
+    m_document.recentFiles->LoadList();
     rebuildRecentMenu();
 }
 
 void TForm1::rebuildRecentMenu()
 {
     const QFontMetrics metrics(miRecent->font());
-    m_recentFiles->BuildRecentMenu(miRecent, CaptionFormat, ShownItems, CaptionWidth, &metrics,
-                                   [this](int index) { recentItemClick(index); });
-    miRecent->setEnabled(m_recentFiles->Count() > 0);
+    m_document.recentFiles->BuildRecentMenu(miRecent, CaptionFormat, ShownItems, CaptionWidth, &metrics,
+                                            [this](int index) { recentItemClick(index); });
+    miRecent->setEnabled(m_document.recentFiles->Count() > 0);
 }
 
 void TForm1::a1Click()
 {
-    miRecent->setEnabled(m_recentFiles->Count() > 0);
+    miRecent->setEnabled(m_document.recentFiles->Count() > 0);
     mmOuvrirAvec->setEnabled(!SuperTableau->document()->isEmpty());
 }
 
 void TForm1::recentItemClick(int index)
 {
-    if (index < m_recentFiles->Count())
-        openRecentFile(m_recentFiles->Items(index));
+    if (index < m_document.recentFiles->Count())
+        openRecentFile(m_document.recentFiles->Items(index));
     else
-        m_recentFiles->RemoveMissing();
+        m_document.recentFiles->RemoveMissing();
 }
 
 bool TForm1::openRecentFile(const QString &path)
@@ -65,14 +65,14 @@ bool TForm1::openRecentFile(const QString &path)
         Desktop::beep(Desktop::Beep::Asterisk);
         Desktop::messageBox(this, Texts::RecentMissing + path, QStringLiteral("Pastelmoirine"), Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
-        m_recentFiles->RemoveMissing();
+        m_document.recentFiles->RemoveMissing();
         return false;
     }
     // A document of the program's folder could be saved back there, as with the command line.
     if (refuseProtected(path, false))
         return false;
     // The note strip's text of an unmodified text document.
-    if (!SuperTableau->isModified() && stripModified()) {
+    if (!SuperTableau->isModified() && m_document.stripModified()) {
         if (!CheckLigneJaune(StripCaller::Recent))
             return false;
         MasquerLJ();
@@ -82,9 +82,9 @@ bool TForm1::openRecentFile(const QString &path)
     if (!loadBoard(path))
         return false;
     documentLoaded(path);
-    if (EditLJ) {
-        EditLJ->clear();
-        EditLJ->document()->setModified(false);
+    if (m_document.EditLJ) {
+        m_document.EditLJ->clear();
+        m_document.EditLJ->document()->setModified(false);
     }
     LabelCptLJ->clear();
     if (PanelPstm) {

@@ -343,7 +343,7 @@ bool TForm1::FormClose()
     closing = true;
     writeSettings();
 
-    if (EditLJ && !SuperTableau->isModified() && !CheckLigneJaune(StripCaller::Save))
+    if (m_document.EditLJ && !SuperTableau->isModified() && !CheckLigneJaune(StripCaller::Save))
         return false;
     if (!MagicBouton->isHidden()) {
         Desktop::beep(Desktop::Beep::Exclamation);
@@ -354,7 +354,7 @@ bool TForm1::FormClose()
             // The board's edits are dropped: the strip is stored after the
             // document as last opened or saved, never after them. The board
             // itself is not put back, as the window is closing.
-            if (EditLJ && !CheckLigneJaune(StripCaller::Save))
+            if (m_document.EditLJ && !CheckLigneJaune(StripCaller::Save))
                 return false;
             break;
         case Desktop::IdYes:

@@ -3,7 +3,7 @@
 #include "markup/dialects.h"
 #include "markup/taginsertion.h"
 #include "platform/textcodec.h"
-#include "shellkit/saveddocument.h"
+#include "shell/currentdocument.h"
 #include "ui_tform1.h"
 
 #include <QDateTime>
@@ -69,24 +69,17 @@ public:
     TPngImageList *PngImageList1 = nullptr;
 
     // --- Documents (documents.cpp) ---
-    // What the open and save dialogs keep between two runs: FileName is the
-    // current document's path, empty while no document is open.
-    struct FileDialogState
-    {
-        QString FileName;
-        QString Filter;
-        QString InitialDir;
-    };
-    const FileDialogState &openDialogState() const { return OpenDialog1; }
-    const FileDialogState &saveDialogState() const { return SaveDialog1; }
+    // The document the board holds: its path, format, copy as last opened or
+    // saved, the note strip stored after it and the recent documents.
+    const CurrentDocument &document() const { return m_document; }
+    using FileDialogState = CurrentDocument::FileDialogState;
+    const FileDialogState &openDialogState() const { return m_document.OpenDialog1; }
+    const FileDialogState &saveDialogState() const { return m_document.SaveDialog1; }
     // The commands that ask the note-strip question, for its wording.
     enum class StripCaller { Save, SaveAs, Open, New, Recent };
     // Opens a document without a dialog (command line, recent files); false
     // when it was refused or could not be read, the board then unchanged.
     bool OuvrirFichier(const QString &path);
-    // The document as last opened or saved: the source of "Rétablir", and
-    // what the note strip is stored after.
-    const std::unique_ptr<SavedDocument> TransitSuperTableau = std::make_unique<SavedDocument>();
     // The note strip's question; false when the user cancelled the calling command.
     bool CheckLigneJaune(StripCaller caller);
     // The text put between a .TXT document and the note strip's text.
@@ -101,13 +94,13 @@ public:
     void updateLblPoids();
     // The note strip's memo, set by the strip's window while it exists (null
     // when it closes); the strip's text belongs to the open .TXT document.
-    void setNoteStrip(QPlainTextEdit *memo) { EditLJ = memo; }
+    void setNoteStrip(QPlainTextEdit *memo) { m_document.EditLJ = memo; }
     // The board now is its document as on disk (or a new one): not modified,
     // nothing to save, an empty undo ring that snapshots the next change.
     void markBoardClean();
 
     // --- Recent files (recentfiles.cpp) ---
-    TRecentFileList *recentFiles() const { return m_recentFiles; }
+    TRecentFileList *recentFiles() const { return m_document.recentFiles; }
     // Opens a document of the recent-files list, after the questions about
     // the board and the note strip; false when it was missing, refused,
     // cancelled or unreadable, the board then unchanged.
@@ -417,8 +410,6 @@ private:
     // documents.cpp
     enum class OpenFlow { Plain, AfterSave, Discard };
     void openThroughDialog(OpenFlow flow);
-    QString runOpenDialog();
-    QString runSaveDialog();
     bool refuseProtected(const QString &path, bool saving);
     bool loadBoard(const QString &path);
     bool saveBoard(const QString &path);
@@ -427,25 +418,8 @@ private:
     void markBoardSaved();
     // The board takes the document as last opened or saved, unmodified.
     void restoreSavedDocument();
-    bool stripModified() const;
-    // What the RTF file last opened holds that the board does not keep
-    // (Rtf::UnkeptElement bits), and that file: saving over it asks first.
-    int m_unkeptRtf = 0;
-    QString m_unkeptRtfPath;
     // notestrip.cpp
     void setUpNoteStrip();
-    // Size and time of the document's file when this program last read or
-    // wrote it, so that a note appended later does not silently replace what
-    // another program wrote there since.
-    struct DiskState
-    {
-        QString path;
-        qint64 size = -1;
-        QDateTime modified;
-    };
-    DiskState m_diskState;
-    void rememberDiskState(const QString &path);
-    bool changedOnDisk(const QString &path) const;
     // Writes the document as last opened or saved, the banner and the strip's
     // text to path; false, after saying why, when the file stays as it was.
     bool appendStripToDocument(const QString &path);
@@ -488,14 +462,9 @@ private:
     void recentItemClick(int index);
 
     // --- What the commands remember ---
-    FileDialogState OpenDialog1;
-    FileDialogState SaveDialog1;
-    QPointer<QPlainTextEdit> EditLJ;
-    QPointer<TLignJaune> m_stripWindow;
-    // The open document's extension, upper-cased, as the strip last checked it.
-    QString stripExtension;
-    // Encoding and line breaks of the open text document, kept for its saves.
-    TextCodec::Format textFormat;
+    // The open document, its note strip and the recent documents (documents.cpp,
+    // notestrip.cpp, recentfiles.cpp).
+    CurrentDocument m_document;
     // Indices read from the settings at start; written back at close when no
     // item of their group is checked.
     int themeIndex = 0;
@@ -529,7 +498,6 @@ private:
     FindReplaceDialog *ReplaceDialog1 = nullptr;
     // What the markup tool windows see of this window, theirs while it lives.
     std::unique_ptr<MainToolHost> m_toolHost;
-    TRecentFileList *m_recentFiles = nullptr;
 
     // The update check and the start-up tip (updatecheck.cpp), a child of the window.
     UpdateCheck *m_updateCheck = nullptr;

@@ -187,6 +187,16 @@ void UpdateCheck::TipOfDayExecute()
     showTipOfDay(true);
 }
 
+TTipOfDay *UpdateCheck::tipOfDay() const
+{
+    return m_tipOfDay;
+}
+
+TUpdateVersion *UpdateCheck::updateDialog() const
+{
+    return m_updateDialog;
+}
+
 void UpdateCheck::showTipOfDay(bool activate)
 {
     if (!m_tipOfDay)

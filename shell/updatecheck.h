@@ -42,8 +42,8 @@ public:
     void cancelPendingTip() { m_tipPending = false; }
     // The tip window, created at its first showing and kept to the end.
     void TipOfDayExecute();
-    TTipOfDay *tipOfDay() const { return m_tipOfDay; }
-    TUpdateVersion *updateDialog() const { return m_updateDialog; }
+    TTipOfDay *tipOfDay() const;
+    TUpdateVersion *updateDialog() const;
 
 private:
     void DetectionConnexion(const QUrl &base, std::function<void(bool)> done);

@@ -94,7 +94,7 @@ class TestDocuments : public QObject
         PM_VERIFY(!m_form->btnEnregistrer->isEnabled());
         PM_VERIFY(!m_form->mmEnregistrer->isEnabled());
         PM_VERIFY(!m_form->btnUndo->isEnabled());
-        PM_COMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), board());
+        PM_COMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()), board());
         return true;
     }
 
@@ -265,7 +265,7 @@ private slots:
         QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TestEnv::readFile(path), expected);
         QVERIFY(verifyDocumentState(path));
-        QCOMPARE(m_form->TransitSuperTableau->plainText(), board());
+        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), board());
     }
 
     // "Rétablir" and the note strip see the text as the board showed it once
@@ -288,13 +288,13 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, content.toUtf8()));
         QVERIFY(start(path));
         QCOMPARE(board(), shown);
-        QCOMPARE(m_form->TransitSuperTableau->plainText(), shown);
+        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), shown);
         typeAtEnd(QStringLiteral(" ajout"));
         QTextCursor c(m_form->SuperTableau->document());
         c.setPosition(1);
         c.insertBlock();
-        QCOMPARE(m_form->TransitSuperTableau->plainText(), shown);
-        QVERIFY(!m_form->TransitSuperTableau->isEmpty());
+        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), shown);
+        QVERIFY(!m_form->document().TransitSuperTableau->isEmpty());
         m_form->ppmRetablir->trigger();
         QCOMPARE(board(), shown);
         QVERIFY(!m_form->SuperTableau->isModified());
@@ -303,12 +303,12 @@ private slots:
         typeAtEnd(QStringLiteral("!"));
         QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
         const QString saved = board();
-        QCOMPARE(m_form->TransitSuperTableau->plainText(), saved);
+        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), saved);
         m_form->SuperTableau->selectAll();
         QTest::keyClick(m_form->SuperTableau, Qt::Key_Delete);
         QCOMPARE(board(), QString());
-        QCOMPARE(m_form->TransitSuperTableau->plainText(), saved);
-        QCOMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), saved);
+        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), saved);
+        QCOMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()), saved);
         QVERIFY(m_form->mmRetablir->isEnabled());
         m_form->mmRetablir->trigger();
         QCOMPARE(board(), saved);
@@ -621,7 +621,7 @@ private slots:
         QVERIFY(m_form->openDialogState().FileName.isEmpty());
         QVERIFY(m_form->saveDialogState().FileName.isEmpty());
         QVERIFY(m_form->LblPoids->text().isEmpty());
-        QVERIFY(m_form->TransitSuperTableau->document()->isEmpty());
+        QVERIFY(m_form->document().TransitSuperTableau->document()->isEmpty());
         QVERIFY(!m_form->SuperTableau->isModified());
         QVERIFY(m_form->MagicBouton->isHidden());
         QVERIFY(!m_form->mmRetablir->isEnabled());
@@ -783,7 +783,8 @@ private slots:
         QVERIFY(m_form->MagicBouton->isVisible());
         QVERIFY(m_form->btnEnregistrer->isEnabled());
         // Revert still goes back to the file as it is.
-        QCOMPARE(DocumentFile::plainText(m_form->TransitSuperTableau->document()), QStringLiteral("ancien\n"));
+        QCOMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()),
+                 QStringLiteral("ancien\n"));
 
         // The folder gone: same answer.
         TestEnv::desktop().clear();
