@@ -77,8 +77,8 @@ void TForm1::updateLblPoids()
         LblPoids->clear();
         return;
     }
-    lineCountText = groupDigits(SuperTableau->lineCount());
-    LblPoids->setText(groupDigits(QFileInfo(path).size()) + Texts::SizeOfText + lineCountText + Texts::Lines);
+    m_board.lineCountText = groupDigits(SuperTableau->lineCount());
+    LblPoids->setText(groupDigits(QFileInfo(path).size()) + Texts::SizeOfText + m_board.lineCountText + Texts::Lines);
 }
 
 // --- Reading and writing the board -----------------------------------------
@@ -195,7 +195,7 @@ void TForm1::markBoardClean()
     btnEnregistrer->setEnabled(false);
     mmEnregistrer->setEnabled(false);
     RAZ_Undo_Redo();
-    changeSnapshotTaken = false;
+    m_board.changeSnapshotTaken = false;
 }
 
 // The board now is the document on disk.
@@ -216,7 +216,7 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
     if (!m_document.stripModified() || DocumentFile::kindOf(m_document.SaveDialog1.FileName) == DocumentFile::Kind::Rtf)
         return true;
     QString question;
-    if (closing) {
+    if (m_close.closing) {
         question = Texts::StripQuestionClose;
     } else {
         // clang-format off
@@ -230,19 +230,19 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
         // clang-format on
     }
     Desktop::beep(Desktop::Beep::Exclamation);
-    closeAnswer = Desktop::messageBox(this, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
-                                      Desktop::Icon::Warning, Desktop::IdYes);
-    if (closeAnswer != Desktop::IdYes && closeAnswer != Desktop::IdNo) {
-        closing = false;
+    m_close.answer = Desktop::messageBox(this, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
+                                         Desktop::Icon::Warning, Desktop::IdYes);
+    if (m_close.answer != Desktop::IdYes && m_close.answer != Desktop::IdNo) {
+        m_close.closing = false;
         return false;
     }
-    if (closeAnswer == Desktop::IdYes) {
+    if (m_close.answer == Desktop::IdYes) {
         // The strip goes after the document as stored, not after unsaved edits.
         const QString path = m_document.SaveDialog1.FileName;
         if (!path.isEmpty()) {
             if (!appendStripToDocument(path)) {
                 // The strip keeps its text and the command stops: nothing is lost.
-                closing = false;
+                m_close.closing = false;
                 return false;
             }
             // The board shows the document with its note, unless it holds
@@ -439,7 +439,7 @@ void TForm1::Retablir()
     mmRetablir->setEnabled(false);
     ppmRetablir->setEnabled(false);
     RAZ_Undo_Redo();
-    changeSnapshotTaken = false;
+    m_board.changeSnapshotTaken = false;
 }
 
 void TForm1::mmOuvrirAvecClick()

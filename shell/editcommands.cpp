@@ -126,7 +126,7 @@ void TForm1::mmCutClick()
 void TForm1::mmToutSelectionnerClick()
 {
     SuperTableau->selectAll();
-    selectAll = true;
+    m_transforms.selectAll = true;
 }
 
 void TForm1::Edition1Click()
@@ -155,14 +155,14 @@ void TForm1::transformSelection(Transform kind)
 {
     const bool isCase = kind == Transform::Upper || kind == Transform::Lower;
     const bool isCrypt = kind == Transform::Crypt || kind == Transform::Decrypt;
-    if (kind == Transform::Crypt && !cryptWarned) {
+    if (kind == Transform::Crypt && !m_transforms.cryptWarned) {
         Desktop::messageBox(this, Texts::CryptWarning, Texts::CryptWarningTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
-        cryptWarned = true;
-    } else if (kind == Transform::Decrypt && !decryptWarned) {
+        m_transforms.cryptWarned = true;
+    } else if (kind == Transform::Decrypt && !m_transforms.decryptWarned) {
         Desktop::messageBox(this, Texts::DecryptWarning, Texts::DecryptWarningTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
-        decryptWarned = true;
+        m_transforms.decryptWarned = true;
     }
     if (isCase && SuperTableau->document()->isEmpty())
         return;
@@ -188,7 +188,7 @@ void TForm1::transformSelection(Transform kind)
             break;
         }
         // clang-format on
-        if (selectAll) {
+        if (m_transforms.selectAll) {
             QTextCursor start(SuperTableau->document());
             SuperTableau->setTextCursor(start);
             SuperTableau->ensureCursorVisible();
@@ -199,7 +199,7 @@ void TForm1::transformSelection(Transform kind)
         mmRetablir->setEnabled(true);
         ppmRetablir->setEnabled(true);
     }
-    selectAll = false;
+    m_transforms.selectAll = false;
 }
 
 void TForm1::mmMajusculesClick()

@@ -49,5 +49,5 @@ void TForm1::PosCurseur(TRichEdit *board, int panel)
 {
     const QPoint caret = board->caretPos();
     setStatusText(2, Texts::StatusColumn + QString::number(caret.x() + 1));
-    setStatusText(panel, Texts::StatusLine + groupDigits(caret.y() + 1) + QLatin1Char('/') + lineCountText);
+    setStatusText(panel, Texts::StatusLine + groupDigits(caret.y() + 1) + QLatin1Char('/') + m_board.lineCountText);
 }

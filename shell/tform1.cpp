@@ -183,7 +183,7 @@ void TForm1::FormCreate()
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TForm1::updatePasteCommands);
 
     CreateFolderUser();
-    settingsFileExisted = QFileInfo::exists(settingsFileName());
+    m_stored.fileExisted = QFileInfo::exists(settingsFileName());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // The window's first size never exceeds a small screen, and it starts
         // centred: a window maximised at start comes back there when restored.
@@ -193,7 +193,7 @@ void TForm1::FormCreate()
         r.moveCenter(area.center());
         setGeometry(r);
     }
-    if (!settingsFileExisted)
+    if (!m_stored.fileExisted)
         setWindowState(Qt::WindowNoState);
 
     readSettings();
@@ -219,13 +219,11 @@ void TForm1::FormCreate()
         PanelPstm->setOuterColor(SuperTableau->color());
         PanelPstm->setColor(SuperTableau->color());
     }
-    closing = false;
-    cryptWarned = false;
-    decryptWarned = false;
-    selectAll = false;
+    m_close.closing = false;
+    m_transforms = {};
     mmRetablir->setEnabled(false);
     ppmRetablir->setEnabled(false);
-    changeSnapshotTaken = false;
+    m_board.changeSnapshotTaken = false;
     btnPreview->setEnabled(false);
 
     updateLockIndicators();
@@ -236,17 +234,17 @@ void TForm1::readSettings()
 {
     const IniFile ini(settingsFileName());
 
-    if (settingsFileExisted && ini.readBool(K::Options, K::WindowMaximized, true))
+    if (m_stored.fileExisted && ini.readBool(K::Options, K::WindowMaximized, true))
         setWindowState(Qt::WindowMaximized);
 
     SuperTableau->setColor(fromColorValue(ini.readInteger(K::OptionSkin, K::ST, K::DefaultBoardColor)));
 
-    themeIndex = ini.readInteger(K::OptionSkin, K::Checked, 0);
-    checkNumber(themeItems(), themeIndex);
-    forumIndex = ini.readInteger(K::Options, K::BBCode, 0);
-    checkNumber(forumItems(), forumIndex);
-    wordWrapIndex = ini.readInteger(K::Options, K::WordWrap, 0);
-    checkNumber({MMWWActive, MMWWDesactive}, wordWrapIndex);
+    m_stored.theme = ini.readInteger(K::OptionSkin, K::Checked, 0);
+    checkNumber(themeItems(), m_stored.theme);
+    m_stored.forum = ini.readInteger(K::Options, K::BBCode, 0);
+    checkNumber(forumItems(), m_stored.forum);
+    m_stored.wordWrap = ini.readInteger(K::Options, K::WordWrap, 0);
+    checkNumber({MMWWActive, MMWWDesactive}, m_stored.wordWrap);
 
     // The font command stores the whole style as a bit set; values outside it
     // keep the board's style.
@@ -286,9 +284,9 @@ void TForm1::writeSettings()
     ini.writeString(K::Police, K::Font, f.family());
     ini.writeInteger(K::Police, K::Size, f.pointSize());
     ini.writeInteger(K::Police, K::Color, toColorValue(SuperTableau->fontColor()));
-    ini.writeInteger(K::OptionSkin, K::Checked, firstChecked(themeItems(), themeIndex));
-    ini.writeInteger(K::Options, K::BBCode, firstChecked(forumItems(), forumIndex));
-    ini.writeInteger(K::Options, K::WordWrap, firstChecked({MMWWActive, MMWWDesactive}, wordWrapIndex));
+    ini.writeInteger(K::OptionSkin, K::Checked, firstChecked(themeItems(), m_stored.theme));
+    ini.writeInteger(K::Options, K::BBCode, firstChecked(forumItems(), m_stored.forum));
+    ini.writeInteger(K::Options, K::WordWrap, firstChecked({MMWWActive, MMWWDesactive}, m_stored.wordWrap));
     ini.writeBool(K::OptionSkin, K::Skin, SkinData1->Active());
     ini.writeBool(K::Config, K::SeekUpdate, cbCheckMaJ->isChecked());
     ini.writeString(K::LinksLauncher, K::HintLink1, lblNameLien1->text());
@@ -315,7 +313,7 @@ void TForm1::FormShow()
     if (Ortho)
         Ortho->FormCreate();
     PosCurseur(SuperTableau, 1);
-    if (!settingsFileExisted) {
+    if (!m_stored.fileExisted) {
         QFont f = SuperTableau->font();
         f.setPointSize(12);
         SuperTableau->setFont(f);
@@ -340,16 +338,16 @@ void TForm1::showEvent(QShowEvent *e)
 
 bool TForm1::FormClose()
 {
-    closing = true;
+    m_close.closing = true;
     writeSettings();
 
     if (m_document.EditLJ && !SuperTableau->isModified() && !CheckLigneJaune(StripCaller::Save))
         return false;
     if (!MagicBouton->isHidden()) {
         Desktop::beep(Desktop::Beep::Exclamation);
-        closeAnswer = Desktop::messageBox(this, Texts::QuitQuestion, Texts::QuitQuestionTitle,
-                                          Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
-        switch (closeAnswer) {
+        m_close.answer = Desktop::messageBox(this, Texts::QuitQuestion, Texts::QuitQuestionTitle,
+                                             Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
+        switch (m_close.answer) {
         case Desktop::IdNo:
             // The board's edits are dropped: the strip is stored after the
             // document as last opened or saved, never after them. The board
@@ -360,16 +358,16 @@ bool TForm1::FormClose()
         case Desktop::IdYes:
             // A save that did not happen (cancelled, refused, failed) must not lose the text.
             if (!saveDocument(StripCaller::Save) || SuperTableau->isModified()) {
-                closing = false;
+                m_close.closing = false;
                 return false;
             }
             break;
         default:
-            closing = false;
+            m_close.closing = false;
             return false;
         }
     }
-    if (changeSnapshotTaken)
+    if (m_board.changeSnapshotTaken)
         UndoFree();
     return true;
 }
@@ -479,7 +477,7 @@ void TForm1::SuperTableauChange()
         caret.mergeBlockFormat(format);
     }
     const int lines = SuperTableau->lineCount();
-    lineCountText = groupDigits(lines);
+    m_board.lineCountText = groupDigits(lines);
     // A paste or a transform moves no caret by itself: the count shows at once.
     PosCurseur(SuperTableau, 1);
     btnEnregistrer->setEnabled(true);
@@ -503,9 +501,9 @@ void TForm1::SuperTableauChange()
     if (SuperTableau->document()->isEmpty())
         return;
     // The first change after a load, a save or a new document is kept in the undo ring.
-    if (!changeSnapshotTaken) {
+    if (!m_board.changeSnapshotTaken) {
         SaveUndoSnapshot(SuperTableau);
-        changeSnapshotTaken = true;
+        m_board.changeSnapshotTaken = true;
         btnUndo->setEnabled(true);
     }
     if (LabelChemin->text() != Texts::NoFile) {

@@ -196,14 +196,14 @@ public:
     bool FormKeyDown(QKeyEvent *e);
 
     // The next transform puts the caret back at the start ("Tout sélectionner" came first).
-    bool selectAllPending() const { return selectAll; }
+    bool selectAllPending() const { return m_transforms.selectAll; }
 
     // --- What the settings and the close path remember, read-only outside (tform1.cpp, documents.cpp) ---
     // The dialect item's number as read from the settings.
-    int storedDialectNumber() const { return forumIndex; }
+    int storedDialectNumber() const { return m_stored.forum; }
     // Answer of the last save question (6 Yes, 7 No, 2 Cancel).
-    int lastSaveAnswer() const { return closeAnswer; }
-    bool isClosing() const { return closing; }
+    int lastSaveAnswer() const { return m_close.answer; }
+    bool isClosing() const { return m_close.closing; }
 
     // --- The board's context menu (tform1.cpp) ---
     QMenu *PopupMenu1 = nullptr;
@@ -465,24 +465,42 @@ private:
     // The open document, its note strip and the recent documents (documents.cpp,
     // notestrip.cpp, recentfiles.cpp).
     CurrentDocument m_document;
-    // Indices read from the settings at start; written back at close when no
-    // item of their group is checked.
-    int themeIndex = 0;
-    int forumIndex = 0;
-    int wordWrapIndex = 0;
-    int closeAnswer = 0;
-    // Set while the window is closing, so the note-strip question speaks of quitting.
-    bool closing = false;
-    // The board's first change after a load, save or new document has been snapshotted.
-    bool changeSnapshotTaken = false;
-    // Each encryption command warns once per run.
-    bool cryptWarned = false;
-    bool decryptWarned = false;
-    bool selectAll = false;
-    // Whether the settings file existed when the program started.
-    bool settingsFileExisted = false;
-    // The board's line count as shown in the status bar, digit-grouped.
-    QString lineCountText = QStringLiteral("0");
+    // What the settings file held at start (tform1.cpp).
+    struct StoredChoices
+    {
+        // Whether the file existed when the program started.
+        bool fileExisted = false;
+        // Item numbers of the theme, dialect and word-wrap groups; written
+        // back at close when no item of their group is checked.
+        int theme = 0;
+        int forum = 0;
+        int wordWrap = 0;
+    } m_stored;
+    // The close path and the save questions (tform1.cpp, documents.cpp).
+    struct CloseState
+    {
+        // Set while the window is closing, so the note-strip question speaks of quitting.
+        bool closing = false;
+        // Answer of the last save question.
+        int answer = 0;
+    } m_close;
+    // What the board's change handler keeps (tform1.cpp, documents.cpp, statusbar.cpp).
+    struct BoardState
+    {
+        // The board's first change after a load, save or new document has been snapshotted.
+        bool changeSnapshotTaken = false;
+        // The board's line count as shown in the status bar, digit-grouped.
+        QString lineCountText = QStringLiteral("0");
+    } m_board;
+    // What the transforms remember between two commands (editcommands.cpp).
+    struct TransformState
+    {
+        // Each encryption command warns once per run.
+        bool cryptWarned = false;
+        bool decryptWarned = false;
+        // "Tout sélectionner" came just before.
+        bool selectAll = false;
+    } m_transforms;
 
     QString m_commandLineDocument;
     QLabel *m_panels[3] = {};
