@@ -60,13 +60,13 @@ public:
     // --- Skin (skinsettings.cpp) ---
     // The window's skin component, holding the built-in skin until GetSkin
     // loads the one of the settings (OPTIONSKIN/PathSkin, Skin).
-    TSkinData *SkinData1 = nullptr;
+    TSkinData *skinData() const { return SkinData1; }
     void GetSkin();
 
     // --- Program images (programimages.cpp) ---
     // The image list of the toolbar, the menus and the preview's toolbar,
     // filled from the compiled-in images.
-    TPngImageList *PngImageList1 = nullptr;
+    TPngImageList *imageList() const { return PngImageList1; }
 
     // --- Documents (documents.cpp) ---
     // The document the board holds: its path, format, copy as last opened or
@@ -206,13 +206,13 @@ public:
     bool isClosing() const { return m_close.closing; }
 
     // --- The board's context menu (tform1.cpp) ---
-    QMenu *PopupMenu1 = nullptr;
+    QMenu *popupMenu() const { return PopupMenu1; }
 
     // --- Printing (printcommands.cpp) ---
     // The page setup, and the board's page rectangle for its printing in
     // printer pixels (empty: the printer's whole printable area).
-    TWkPageSetupDialog *PageSetupDialog1 = nullptr;
-    QRect PageRect;
+    TWkPageSetupDialog *pageSetupDialog() const { return PageSetupDialog1; }
+    QRect pageRect() const { return PageRect; }
 
     // --- Update check and tip of the day (updatecheck.cpp) ---
     UpdateCheck &updateCheck() const { return *m_updateCheck; }
@@ -519,6 +519,13 @@ private:
 
     // The update check and the start-up tip (updatecheck.cpp), a child of the window.
     UpdateCheck *m_updateCheck = nullptr;
+    // The window's components, each named as in the form (skinsettings.cpp,
+    // programimages.cpp, tform1.cpp, printcommands.cpp).
+    TSkinData *SkinData1 = nullptr;
+    TPngImageList *PngImageList1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    TWkPageSetupDialog *PageSetupDialog1 = nullptr;
+    QRect PageRect;
 };
 
 // The main window, from its creation to the end of the run.

@@ -88,10 +88,10 @@ class TestEditCommands : public QObject
         QAction *a = m_form->findChild<QAction *>(command);
         PM_VERIFY2(a, qPrintable(command));
         if (command.startsWith(QLatin1String("ppm"))) {
-            m_form->PopupMenu1->popup(m_board->mapToGlobal(QPoint(10, 10)));
+            m_form->popupMenu()->popup(m_board->mapToGlobal(QPoint(10, 10)));
             PM_VERIFY(a->isEnabled());
             a->trigger();
-            m_form->PopupMenu1->hide();
+            m_form->popupMenu()->hide();
         } else {
             PM_VERIFY2(!a->shortcut().isEmpty(), qPrintable(command));
             PM_VERIFY2(a->isEnabled(), qPrintable(command));
@@ -362,21 +362,21 @@ private slots:
         emit edition->aboutToShow();
         QVERIFY(!action("mmToutSelectionner")->isEnabled());
         QVERIFY(!action("mmRemplacer")->isEnabled());
-        m_form->PopupMenu1->popup(m_board->mapToGlobal(QPoint(5, 5)));
+        m_form->popupMenu()->popup(m_board->mapToGlobal(QPoint(5, 5)));
         QVERIFY(!action("ppmToutSelectionner")->isEnabled());
         QVERIFY(!action("ppmRechercher")->isEnabled());
         QVERIFY(!action("ppmRemplacer")->isEnabled());
-        m_form->PopupMenu1->hide();
+        m_form->popupMenu()->hide();
 
         type(QStringLiteral("du texte"));
         emit edition->aboutToShow();
         QVERIFY(action("mmToutSelectionner")->isEnabled());
         QVERIFY(action("mmRemplacer")->isEnabled());
-        m_form->PopupMenu1->popup(m_board->mapToGlobal(QPoint(5, 5)));
+        m_form->popupMenu()->popup(m_board->mapToGlobal(QPoint(5, 5)));
         QVERIFY(action("ppmToutSelectionner")->isEnabled());
         QVERIFY(action("ppmRechercher")->isEnabled());
         QVERIFY(action("ppmRemplacer")->isEnabled());
-        m_form->PopupMenu1->hide();
+        m_form->popupMenu()->hide();
 
         m_board->moveCursor(QTextCursor::End);
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);

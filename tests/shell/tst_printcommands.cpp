@@ -223,8 +223,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         // 20 mm at 600 dpi: 472 pixels, 100 of which the printer cannot print.
-        QCOMPARE(m_form->PageRect, QRect(QPoint(372, 441), QPoint(4761 - 591 + 100 - 1, 6716 - 591 + 150 - 1)));
-        QCOMPARE(m_form->PageSetupDialog1->Margin().margins(), QMargins(2000, 2500, 2500, 2500));
+        QCOMPARE(m_form->pageRect(), QRect(QPoint(372, 441), QPoint(4761 - 591 + 100 - 1, 6716 - 591 + 150 - 1)));
+        QCOMPARE(m_form->pageSetupDialog()->Margin().margins(), QMargins(2000, 2500, 2500, 2500));
         whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
         QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
         QVERIFY(QFile::exists(m_output));
@@ -239,14 +239,14 @@ private slots:
     {
         start();
         fill(QStringLiteral("Bonjour"));
-        const QRect before = m_form->PageRect;
+        const QRect before = m_form->pageRect();
         pageSetup([](QDialog *dialog) {
             auto *left = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("edLeft"));
             // The printer's own minimum, 4.23 mm, counts as 4 whole millimetres: 94 pixels, under its 100.
             left->setValue(left->minimum());
             QTest::keyClick(dialog, Qt::Key_Return);
         });
-        QCOMPARE(m_form->PageRect, before);
+        QCOMPARE(m_form->pageRect(), before);
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Warning);
         QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("Ces marges sortent")),
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().text, QStringLiteral("Aucune imprimante n'est installée."));
         // The page setup still works, and leaves the page rectangle alone.
         pageSetup([](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-        QCOMPARE(m_form->PageRect, QRect());
-        QCOMPARE(m_form->PageSetupDialog1->PaperSize(), QSize(21000, 29700));
+        QCOMPARE(m_form->pageRect(), QRect());
+        QCOMPARE(m_form->pageSetupDialog()->PaperSize(), QSize(21000, 29700));
     }
 };
 

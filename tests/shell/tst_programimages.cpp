@@ -34,7 +34,7 @@ private slots:
     {
         TPngImageList *list = m_form->findChild<TPngImageList *>(QStringLiteral("PngImageList1"));
         QVERIFY(list);
-        QCOMPARE(list, m_form->PngImageList1);
+        QCOMPARE(list, m_form->imageList());
         QCOMPARE(list->Count(), 68);
     }
 
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(button);
         QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QCOMPARE(iconImage(button->icon()),
-                 m_form->PngImageList1->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
+                 m_form->imageList()->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
         // The icon's disabled mode is the list's disabled look: half transparent.
         const QImage normal = iconImage(button->icon());
         const QImage disabled = iconImage(button->icon(), QIcon::Disabled);
@@ -95,7 +95,7 @@ private slots:
         QToolButton *button = m_form->btnOuvrir;
         QVERIFY(button->isEnabled());
         const QImage shown = shot(*button);
-        const QImage picture = m_form->PngImageList1->image(1).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage picture = m_form->imageList()->image(1).toImage().convertToFormat(QImage::Format_ARGB32);
         // The open picture's yellow shows on the button.
         const QRgb yellow = picture.pixel(3, 7);
         QCOMPARE(qAlpha(yellow), 255);
@@ -122,7 +122,7 @@ private slots:
         auto *action = m_form->findChild<QAction *>(name);
         QVERIFY(action);
         QCOMPARE(iconImage(action->icon()),
-                 m_form->PngImageList1->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
+                 m_form->imageList()->image(index).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     // Checkable items keep their check mark: no image is put on them.

@@ -24,7 +24,7 @@ class TestSkinCommand : public QObject
 
     [[nodiscard]] bool toggle()
     {
-        QSignalSpy changed(m_form->SkinData1, &TSkinData::OnSkinChanged);
+        QSignalSpy changed(m_form->skinData(), &TSkinData::OnSkinChanged);
         auto *command = m_form->findChild<QAction *>(QStringLiteral("Retirerourestituerleskin1"));
         PM_VERIFY(command);
         PM_VERIFY(command->isEnabled());
@@ -46,7 +46,7 @@ private slots:
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         // The settings' default: the skin is on from the first show.
-        QVERIFY(m_form->SkinData1->Active());
+        QVERIFY(m_form->skinData()->Active());
         TSkinManage *manager = TSkinManage::instance();
         QTRY_VERIFY(manager->FindForm(m_form.get()));
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -55,14 +55,14 @@ private slots:
         QCOMPARE(m_form->contentsMargins(), frame);
 
         QVERIFY(toggle());
-        QVERIFY(!m_form->SkinData1->Active());
+        QVERIFY(!m_form->skinData()->Active());
         QVERIFY(!manager->FindForm(m_form.get()));
         QVERIFY(!m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(m_form->contentsMargins(), QMargins());
         QVERIFY(!m_form->findChild<TSkinFrame *>());
 
         QVERIFY(toggle());
-        QVERIFY(m_form->SkinData1->Active());
+        QVERIFY(m_form->skinData()->Active());
         QVERIFY(manager->FindForm(m_form.get()));
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
 

@@ -50,7 +50,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         TSkinData *skin = m_form->findChild<TSkinData *>(QStringLiteral("SkinData1"));
         QVERIFY(skin);
-        QCOMPARE(skin, m_form->SkinData1);
+        QCOMPARE(skin, m_form->skinData());
         // No skin file anywhere: the built-in skin stays, switched on by default.
         QCOMPARE(skin->content().SkinName, QStringLiteral("Pastelmoirine"));
         QVERIFY(skin->Active());
@@ -63,8 +63,8 @@ private slots:
     {
         QVERIFY(TestEnv::writeFile(installedSkin(), defaultSkinBytes()));
         m_form = std::make_unique<TForm1>();
-        QCOMPARE(m_form->SkinData1->content().SkinName, QStringLiteral("Pastel ciel"));
-        QVERIFY(m_form->SkinData1->Active());
+        QCOMPARE(m_form->skinData()->content().SkinName, QStringLiteral("Pastel ciel"));
+        QVERIFY(m_form->skinData()->Active());
     }
 
     void pathAndSwitchFromSettings_data()
@@ -85,11 +85,11 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, defaultSkinBytes()));
         QVERIFY(writeSettings("[OPTIONSKIN]\r\nPathSkin=" + path.toUtf8() + "\r\nSkin=" + skinValue + "\r\n"));
         m_form = std::make_unique<TForm1>();
-        QCOMPARE(m_form->SkinData1->Active(), active);
-        QCOMPARE(m_form->SkinData1->content().SkinName, skinName);
+        QCOMPARE(m_form->skinData()->Active(), active);
+        QCOMPARE(m_form->skinData()->content().SkinName, skinName);
 
         // The close writes the component's state back.
-        m_form->SkinData1->setActive(!active);
+        m_form->skinData()->setActive(!active);
         QVERIFY(m_form->FormClose());
         QCOMPARE(IniFile(iniPath()).readBool(QStringLiteral("OPTIONSKIN"), QStringLiteral("Skin"), active), !active);
     }
@@ -100,8 +100,8 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, defaultSkinBytes().left(500)));
         QVERIFY(writeSettings("[OPTIONSKIN]\r\nPathSkin=" + path.toUtf8() + "\r\n"));
         m_form = std::make_unique<TForm1>();
-        QCOMPARE(m_form->SkinData1->content().SkinName, QStringLiteral("Pastelmoirine"));
-        QVERIFY(m_form->SkinData1->Active());
+        QCOMPARE(m_form->skinData()->content().SkinName, QStringLiteral("Pastelmoirine"));
+        QVERIFY(m_form->skinData()->Active());
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("Le fichier de skin")));
     }

@@ -92,7 +92,7 @@ class TestSkinWindows : public QObject
 
     [[nodiscard]] bool setActive(bool on)
     {
-        TSkinData *data = m_form->SkinData1;
+        TSkinData *data = m_form->skinData();
         if (data->Active() == on)
             return true;
         QSignalSpy changed(data, &TSkinData::OnSkinChanged);
@@ -205,7 +205,7 @@ class TestSkinWindows : public QObject
             if (w->window() != window || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0 ||
                 !w->styleSheet().isEmpty())
                 continue;
-            const SkinKind kind = SkinMapControl(w, m_form->SkinData1);
+            const SkinKind kind = SkinMapControl(w, m_form->skinData());
             if (on) {
                 PM_VERIFY(skinned(w, kind));
             } else {
@@ -231,7 +231,7 @@ private slots:
         QCursor::setPos(QPoint(1200, 1000));
         // The coded skin in place of the built-in one, taken at the next switch.
         QVERIFY(setActive(false));
-        QVERIFY(m_form->SkinData1->setSkinStream(codedSkin()));
+        QVERIFY(m_form->skinData()->setSkinStream(codedSkin()));
     }
 
     void cleanup() { m_form.reset(); }

@@ -369,13 +369,13 @@ private slots:
     void contextMenuOfTheBoard()
     {
         QVERIFY(startAndShow());
-        QVERIFY(!m_form->PopupMenu1->isVisible());
+        QVERIFY(!m_form->popupMenu()->isVisible());
         const QPoint p(20, 20);
         QContextMenuEvent e(QContextMenuEvent::Mouse, p, m_form->SuperTableau->viewport()->mapToGlobal(p));
         QCoreApplication::sendEvent(m_form->SuperTableau->viewport(), &e);
-        QTRY_VERIFY(m_form->PopupMenu1->isVisible());
-        QVERIFY(m_form->PopupMenu1->actions().contains(m_form->ppmToutSelectionner));
-        m_form->PopupMenu1->close();
+        QTRY_VERIFY(m_form->popupMenu()->isVisible());
+        QVERIFY(m_form->popupMenu()->actions().contains(m_form->ppmToutSelectionner));
+        m_form->popupMenu()->close();
     }
 
     void firstStartDefaults()
