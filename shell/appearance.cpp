@@ -148,17 +148,8 @@ void TForm1::ToolBtnFont()
     const bool haveSettings = QFileInfo::exists(ini.fileName());
     const QFont own = font();
     const QColor ownColor = palette().color(QPalette::WindowText);
-    const auto storedFont = [&] {
-        QFont f = SuperTableau->font();
-        const QString name = ini.readString(K::Police, K::Font, own.family());
-        f.setFamily(name.isEmpty() ? own.family() : name);
-        const int size = ini.readInteger(K::Police, K::Size, own.pointSize());
-        f.setPointSize(size >= 1 && size <= 400 ? size : own.pointSize());
-        return f;
-    };
-    const auto storedColor = [&] {
-        return fromColorValue(ini.readInteger(K::Police, K::Color, toColorValue(ownColor)));
-    };
+    const auto storedFont = [&] { return StoredBoardFont::font(ini, SuperTableau->font(), own); };
+    const auto storedColor = [&] { return StoredBoardFont::color(ini, ownColor); };
 
     BoardFontDialog dialog(this);
     dialog.setSelectedFont(SuperTableau->font());
@@ -169,14 +160,9 @@ void TForm1::ToolBtnFont()
     }
 
     if (dialog.exec() == QDialog::Accepted) {
-        const QFont f = dialog.selectedFont();
-        SuperTableau->setFont(f);
+        SuperTableau->setFont(dialog.selectedFont());
         SuperTableau->setFontColor(dialog.color());
-        const int style = (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0);
-        ini.writeString(K::Police, K::Font, f.family());
-        ini.writeInteger(K::Police, K::Style, style);
-        ini.writeInteger(K::Police, K::Size, f.pointSize());
-        ini.writeInteger(K::Police, K::Color, toColorValue(dialog.color()));
+        StoredBoardFont::write(ini, dialog.selectedFont(), dialog.color());
     } else if (haveSettings) {
         SuperTableau->setFont(storedFont());
         SuperTableau->setFontColor(storedColor());

@@ -1,5 +1,8 @@
 #include "shellkit/boardfontdialog.h"
 
+#include "platform/colorvalue.h"
+#include "platform/profile.h"
+#include "shellkit/settingskeys.h"
 #include "shellkit/texts.h"
 
 #include <QColorDialog>
@@ -63,3 +66,33 @@ void BoardFontDialog::updateSample()
     p.setColor(QPalette::Window, Qt::white);
     lblSample->setPalette(p);
 }
+
+namespace StoredBoardFont {
+
+namespace K = SettingsKeys;
+
+QFont font(const IniFile &ini, QFont base, const QFont &own)
+{
+    const QString name = ini.readString(K::Police, K::Font, own.family());
+    base.setFamily(name.isEmpty() ? own.family() : name);
+    const int size = ini.readInteger(K::Police, K::Size, own.pointSize());
+    base.setPointSize(size >= 1 && size <= 400 ? size : own.pointSize());
+    return base;
+}
+
+QColor color(const IniFile &ini, const QColor &fallback)
+{
+    return fromColorValue(ini.readInteger(K::Police, K::Color, toColorValue(fallback)));
+}
+
+void write(IniFile &ini, const QFont &font, const QColor &color)
+{
+    const int style =
+        (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
+    ini.writeString(K::Police, K::Font, font.family());
+    ini.writeInteger(K::Police, K::Style, style);
+    ini.writeInteger(K::Police, K::Size, font.pointSize());
+    ini.writeInteger(K::Police, K::Color, toColorValue(color));
+}
+
+} // namespace StoredBoardFont

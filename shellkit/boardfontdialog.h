@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QDialog>
 
+class IniFile;
+
 // The board's font dialog: family, size, bold, italic, underline,
 // strike-out and colour, with a sample.
 class BoardFontDialog : public QDialog, public Ui::BoardFontDialog
@@ -26,3 +28,15 @@ private:
 
     QColor m_color = Qt::black;
 };
+
+// The board's font as the settings file keeps it ([POLICE]).
+namespace StoredBoardFont {
+
+// base with the stored family and size; own's where either is missing or
+// unusable (an empty family, a size outside 1 to 400).
+QFont font(const IniFile &ini, QFont base, const QFont &own);
+QColor color(const IniFile &ini, const QColor &fallback);
+// Family, style bits (1 bold, 2 italic, 4 underline, 8 strike-out), size and colour.
+void write(IniFile &ini, const QFont &font, const QColor &color);
+
+} // namespace StoredBoardFont
