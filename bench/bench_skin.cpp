@@ -1,7 +1,12 @@
 // Loading the default skin file from disk to a parsed skin component (goal:
 // under 30 ms), and the share of it spent in each stage: unpacking the LZH
-// stream, and reading the archive and its INI text.
+// stream, and reading the archive and its INI text. Then the damaged skin of
+// the tests that names one huge bitmap from every key: refused, it must cost
+// under 1 s and under 100 MB.
 
+#include "benchdesktop.h"
+#include "benchmeasures.h"
+#include "platform/desktop.h"
 #include "skin/lzh.h"
 #include "skin/skindata.h"
 #include "skin/skinreader.h"
@@ -50,11 +55,38 @@ template <class F> Times medianMs(F &&work)
     return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
+// The highest resident memory of the process so far, in MB.
+double peakMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const SilentDesktop silent(Desktop::IdOk);
+    // The damaged skin first, so that the peak it leaves is its own.
+    const QString bomb = QStringLiteral(PM_SOURCE_DIR "/tests/skin/data/skinbomb.skn");
+    const double before = peakMb();
+    const double residentBefore = BenchMeasures::residentMb();
+    QElapsedTimer bombTimer;
+    bombTimer.start();
+    bool taken = false;
+    {
+        TSkinData d;
+        taken = d.setSkinFile(bomb);
+    }
+    const double bombMs = double(bombTimer.nsecsElapsed()) / 1e6;
+    const double grown = peakMb() - before;
     const QString path =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn");
     QFile f(path);
@@ -83,5 +115,8 @@ int main(int argc, char **argv)
                 load.wall, load.cpu);
     std::printf("  LZH unpacking alone: %.2f ms wall, %.2f ms CPU\n", unpack.wall, unpack.cpu);
     std::printf("  archive read (unpacking and the member lists): %.2f ms wall, %.2f ms CPU\n", read.wall, read.cpu);
+    std::printf("damaged skin (one 4000 x 4000 bitmap named by 80 keys): %s in %.1f ms; peak memory grew by %.1f MB "
+                "(resident %.1f MB before; goal < 1 s, < 100 MB)\n",
+                taken ? "TAKEN" : "refused", bombMs, grown, residentBefore);
     return 0;
 }

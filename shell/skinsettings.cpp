@@ -59,5 +59,11 @@ void TForm1::GetSkin()
 
 void TForm1::RetirerRestituerSkinClick()
 {
-    SkinData1->setActive(!SkinData1->Active());
+    const bool on = !SkinData1->Active();
+    if (on && SkinData1->SkinFile().isEmpty()) {
+        // Started without the skin: the configured one is read on its first way in.
+        IniFile ini(settingsFileName());
+        SkinData1->setSkinFile(resolveSkinPath(ini.readString(K::OptionSkin, K::PathSkin, K::DefaultPathSkin)));
+    }
+    SkinData1->setActive(on);
 }

@@ -337,9 +337,6 @@ bool SkinButtonPainter::drawSpeedButton(const QStyleOptionToolButton &option, QP
             p.drawText(at.text.translated(area.topLeft()),
                        (top ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::TextWordWrap | mnemonic, text);
     }
-    // A tool button can take the keyboard's focus here: show where it is.
-    if (option.state & QStyle::State_HasFocus)
-        drawFocusBox(p, r.adjusted(3, 3, -3, -3), r, colour);
     p.restore();
     return true;
 }

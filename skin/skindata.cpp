@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QIcon>
 #include <QMetaMethod>
 #include <QPainter>
@@ -32,17 +33,20 @@ constexpr qint64 MaxSkinFileSize = 32 * 1024 * 1024;
 // Skin bitmaps are small strips; anything larger is damage.
 constexpr qint64 MaxBitmapSide = 8192;
 constexpr qint64 MaxBitmapPixels = 16 * 1024 * 1024;
+// All the bitmaps of one skin together: real skins use a few hundred
+// thousand pixels; a skin asking for more is damage, refused before decoding.
+constexpr qint64 MaxSkinPixels = 8 * 1024 * 1024;
 
 QColor systemColour(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active)
 {
     return QApplication::palette().color(group, role);
 }
 
-// Reads a BMP member whose header promises a sane size; anything else is no bitmap.
-QImage decodeBmp(const QByteArray &bytes)
+// The pixels a BMP member's header promises when that size is sane, else 0.
+qint64 declaredPixels(const QByteArray &bytes)
 {
     if (bytes.size() < 26 || !bytes.startsWith("BM"))
-        return QImage();
+        return 0;
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
     const quint32 headerSize = quint32(p[14]) | quint32(p[15]) << 8 | quint32(p[16]) << 16 | quint32(p[17]) << 24;
     qint64 w = 0, h = 0;
@@ -56,6 +60,14 @@ QImage decodeBmp(const QByteArray &bytes)
     w = qAbs(w);
     h = qAbs(h);
     if (w == 0 || h == 0 || w > MaxBitmapSide || h > MaxBitmapSide || w * h > MaxBitmapPixels)
+        return 0;
+    return w * h;
+}
+
+// Reads a BMP member whose header promises a sane size; anything else is no bitmap.
+QImage decodeBmp(const QByteArray &bytes)
+{
+    if (declaredPixels(bytes) == 0)
         return QImage();
     QImage img = QImage::fromData(bytes, "BMP");
     if (img.isNull())
@@ -116,9 +128,25 @@ public:
             name = name.mid(cut + 1);
         if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive))
             return QImage();
+        // Many keys may name one member: it is decoded once, and counts once.
+        const QString member = name.toLower();
+        if (const auto it = m_decoded.constFind(member); it != m_decoded.constEnd())
+            return it.value();
+        QImage img;
         const QByteArray bytes = m_reader.ExtractFile(name);
-        return bytes.isEmpty() ? QImage() : decodeBmp(bytes);
+        const qint64 pixels = declaredPixels(bytes);
+        if (pixels > 0 && m_pixels + pixels > MaxSkinPixels) {
+            m_overBudget = true;
+        } else if (pixels > 0) {
+            img = decodeBmp(bytes);
+            if (!img.isNull())
+                m_pixels += qint64(img.width()) * img.height();
+        }
+        m_decoded.insert(member, img);
+        return img;
     }
+    // The skin's bitmaps asked for more pixels than a skin may have.
+    bool overBudget() const { return m_overBudget; }
 
     QColor colour(const QString &section, const QString &key, const QColor &def) const
     {
@@ -160,6 +188,9 @@ private:
     const TQuickIni &m_ini;
     const TSkinReader &m_reader;
     QColor m_buttonText;
+    mutable QHash<QString, QImage> m_decoded;
+    mutable qint64 m_pixels = 0;
+    mutable bool m_overBudget = false;
 };
 
 // A frame count the painters can divide by.
@@ -199,7 +230,7 @@ int scrollBarExtent()
 
 } // namespace
 
-TSkinData::TSkinData(QObject *parent) : QObject(parent), m_content(std::make_unique<TSkinContent>())
+TSkinData::TSkinData(QObject *parent) : QObject(parent), m_content(std::make_shared<TSkinContent>())
 {
     for (int t = xcMainMenu; t <= xcSystemMenu; ++t) {
         if (t != xcMenuItem)
@@ -506,6 +537,9 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     if (!c->TrackVert)
         c->TrackVert = fromResource("TRACKVERT", QStringLiteral("TRACKVERT"));
 
+    if (r.overBudget())
+        return Parse::Damaged;
+
     // Frame counts, whatever the INI says.
     const int headerFrames = c->Headerbar ? c->Headerbar->Frame : 0;
     c->Buttons->Frame = 5;
@@ -673,7 +707,12 @@ bool TSkinData::takeStream(const QByteArray &skn, const QString &source)
 
 bool TSkinData::setSkinStream(const QByteArray &skn)
 {
-    return takeStream(skn, BuiltInSource);
+    if (!takeStream(skn, BuiltInSource))
+        return false;
+    // Windows and controls already skinned with this component show the new skin at once.
+    if (m_loaded && TSkinManage::exists())
+        TSkinManage::instance()->Reskin(this);
+    return true;
 }
 
 void TSkinData::setBuiltInSkinStream(const QByteArray &skn)
@@ -789,6 +828,7 @@ void TSkinData::ApplySkin()
     if (!m_loaded)
         Loaded();
     manager->setCurrentSkinData(this);
+    manager->ReloadForms(this);
     if (manager->isActive())
         manager->SetAction(3, DeferredInterval);
 }

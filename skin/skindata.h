@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skinelements.h"
+#include "skinkind.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
 class TQuickIni;
 class TSkinReader;
 
@@ -162,6 +164,13 @@ public:
         takeBuiltIn();
         return *m_content;
     }
+    // The content with a share in it: what holds on to its records (a
+    // window's caption buttons) keeps it alive when another skin replaces it.
+    std::shared_ptr<const TSkinContent> sharedContent() const
+    {
+        takeBuiltIn();
+        return m_content;
+    }
     const TSkinColours &colours() const { return content().Colours; }
     QList<QImage> menuGlyphs() const { return m_menuGlyphs; }
     QFont captionFont() const { return m_captionFont; }
@@ -174,6 +183,16 @@ signals:
     void OnSkinChanged();
     // Asked for each window class before it is skinned.
     void OnFormSkin(QObject *sender, const QString &className, bool &skin);
+    // Asked for each control before it is skinned, with the form skin object
+    // of its window (or none), its window and its upper-case class name. A
+    // handler that sets `answered` gives the control the painter `kind`
+    // (SkinKind::None keeps it unskinned); otherwise the mapping decides.
+    void OnSkinControl(QObject *sender, QWidget *form, QWidget *control, const QString &controlClass, SkinKind &kind,
+                       bool &answered);
+    // Around the skinning of one window: before its frame is changed, and
+    // once it is finished (frame, size and controls).
+    void OnBeforeSkinForm(TSkinData *sender, QWidget *form, const QString &className);
+    void OnAfterSkinForm(TSkinData *sender, QWidget *form, const QString &className);
 
 private:
     enum class Parse { Ok, OlderVersion, Damaged };
@@ -183,7 +202,7 @@ private:
     void takeBuiltIn() const;
     void makeMenuGlyphs();
 
-    std::unique_ptr<TSkinContent> m_content;
+    std::shared_ptr<TSkinContent> m_content;
     QByteArray m_stream;
     QByteArray m_builtIn;
     bool m_parsing = true;

@@ -172,6 +172,9 @@ void TSkinForm::attach()
     QWidget *w = m_window;
     if (!w || !m_data)
         return;
+    emit m_data->OnBeforeSkinForm(m_data, w, m_className);
+    if (!m_window || !m_data)
+        return;
     m_savedFlags = w->windowFlags();
     readWindowKind();
     // A dialog already running keeps its window-system frame: changing its
@@ -291,6 +294,10 @@ void TSkinForm::finish()
             }
         }
     }
+    if (m_data)
+        emit m_data->OnAfterSkinForm(m_data, w, m_className);
+    if (!m_window)
+        return;
     m_lifeState = 1;
     if (m_active)
         m_timer.start();
@@ -354,7 +361,13 @@ void TSkinForm::ReloadSkinData()
     QWidget *w = m_window;
     if (!w || !m_data)
         return;
+    // The caption buttons are taken again from the new skin.
+    m_buttons.clear();
+    m_buttonsContent.reset();
+    m_hover = -1;
+    m_pressed = -1;
     if (modalRunning()) {
+        LayoutButtons();
         if (m_overlay)
             m_overlay->update();
         return;
@@ -535,8 +548,12 @@ void TSkinForm::LayoutButtons()
 {
     if (!m_data || !m_window)
         return;
-    if (m_buttons.empty()) {
-        for (const auto &b : m_data->content().SysButtons) {
+    if (m_buttons.empty() || m_buttonsContent.get() != &m_data->content()) {
+        m_buttons.clear();
+        m_hover = -1;
+        m_pressed = -1;
+        m_buttonsContent = m_data->sharedContent();
+        for (const auto &b : m_buttonsContent->SysButtons) {
             TWinSysButton button;
             button.data = b.get();
             m_buttons.push_back(button);

@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class TSkinData;
 class TSkinFrame;
+struct TSkinContent;
 struct TDataSkinBorder;
 struct TDataSkinSysButton;
 
@@ -159,6 +161,9 @@ private:
     int m_borderKind = 0;
     QMargins m_frame;
     std::vector<TWinSysButton> m_buttons;
+    // The skin the buttons' records belong to, held so that they outlive a
+    // skin replaced under them.
+    std::shared_ptr<const TSkinContent> m_buttonsContent;
     int m_hover = -1;
     int m_pressed = -1;
     QTimer m_timer;

@@ -152,16 +152,12 @@ void TSkinManage::runAction()
             if (!onlyThis)
                 SkinStyle::remove();
         } else if (action == 3) {
-            Purge();
-            if (SkinStyle::current()) {
+            if (SkinStyle *style = SkinStyle::current(); style && style->skinData() != data) {
                 SkinStyle::install(data);
                 for (QWidget *w : QApplication::allWidgets())
                     w->update();
             }
-            for (const auto &form : m_forms) {
-                if (form && form->skinData() == data)
-                    form->ReloadSkinData();
-            }
+            Reskin(data);
         }
     }
     m_actionData = nullptr;
@@ -262,6 +258,23 @@ QList<TSkinForm *> TSkinManage::forms() const
     return out;
 }
 
+void TSkinManage::ReloadForms(TSkinData *data)
+{
+    Purge();
+    const QList<QPointer<TSkinForm>> forms = m_forms;
+    for (const auto &form : forms) {
+        if (form && form->lifeState() != 6 && form->skinData() == data)
+            form->ReloadSkinData();
+    }
+}
+
+void TSkinManage::Reskin(TSkinData *data)
+{
+    if (SkinStyle *style = SkinStyle::current(); style && style->skinData() == data)
+        style->reskin();
+    ReloadForms(data);
+}
+
 void TSkinManage::Purge()
 {
     for (qsizetype i = m_forms.size() - 1; i >= 0; --i) {
@@ -278,12 +291,15 @@ void TSkinManage::Purge()
 bool TSkinManage::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Show || type == QEvent::WindowActivate) && m_enabled && watched->isWidgetType()) {
+    if ((type == QEvent::Show || type == QEvent::WindowActivate) && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->isWindow()) {
+            // Seen also while nothing is skinned: a skin switched on later
+            // than the first activation then runs at once.
             if (type == QEvent::WindowActivate && !m_active)
                 m_active = true;
-            AddForm(w);
+            if (m_enabled)
+                AddForm(w);
         }
     }
     return QObject::eventFilter(watched, event);

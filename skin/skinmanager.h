@@ -52,6 +52,10 @@ public:
     QList<TSkinForm *> forms() const;
     // Drops what is gone and frees what is finished with.
     void Purge();
+    // Every window skinned with `data` takes its skin again.
+    void ReloadForms(TSkinData *data);
+    // The windows and the controls skinned with `data` take its skin again.
+    void Reskin(TSkinData *data);
     TSkinData *FindSkinData(const QWidget *window) const;
     bool ShouldSkin(const QWidget *window, const QString &className) const;
 

@@ -5,9 +5,12 @@
 #include "skindata.h"
 #include "skindraw.h"
 #include "skinelements.h"
+#include "skinform.h"
+#include "skinmanager.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +35,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -100,6 +102,30 @@ SkinKind kindOfWord(const QString &word, const TSkinData *data)
     return SkinKind::None;
 }
 
+// Which menu a popup is: the skinned system menu (its tag), a menu of a menu
+// bar or one opened from such a menu, or any other popup menu.
+enum class MenuKind { Popup, Bar, System };
+constexpr int SystemMenuTag = 33333;
+
+MenuKind menuKind(const QMenu *menu)
+{
+    if (menu->property(SkinTags::Property).toInt() == SystemMenuTag)
+        return MenuKind::System;
+    for (int depth = 0; menu && depth < 32; ++depth) {
+        if (qobject_cast<const QMenuBar *>(menu->parentWidget()))
+            return MenuKind::Bar;
+        const QMenu *from = qobject_cast<const QMenu *>(menu->parentWidget());
+        for (const QObject *o : menu->menuAction()->associatedObjects()) {
+            if (qobject_cast<const QMenuBar *>(o))
+                return MenuKind::Bar;
+            if (!from)
+                from = qobject_cast<const QMenu *>(o);
+        }
+        menu = from;
+    }
+    return MenuKind::Popup;
+}
+
 } // namespace
 
 SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
@@ -118,16 +144,26 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
             return kindOfWord(line.mid(key.size()).left(MaxKindWord).toLower(), data);
     }
 
-    // Our own painted controls keep their look; the board only gets skinned scroll bars.
-    if (!className.startsWith(QLatin1Char('Q'))) {
-        if (className == QLatin1String("TRichEdit") && has(data, xcScrollbar))
-            return SkinKind::ScrollBar;
-        return SkinKind::None;
-    }
+    // From here a class is known by what it derives from, so that our own
+    // buttons, fields and rich edits are skinned as the controls they extend;
+    // painted controls that extend none of them keep their own look.
     if (qobject_cast<const QMenuBar *>(control))
         return has(data, xcMainMenu) ? SkinKind::MenuBar : SkinKind::None;
-    if (qobject_cast<const QMenu *>(control))
-        return has(data, xcPopupMenu) ? SkinKind::PopupMenu : SkinKind::None;
+    if (const auto *menu = qobject_cast<const QMenu *>(control)) {
+        bool gate = false;
+        switch (menuKind(menu)) {
+        case MenuKind::System:
+            gate = has(data, xcSystemMenu);
+            break;
+        case MenuKind::Bar:
+            gate = has(data, xcMainMenu) || has(data, xcMenuItem);
+            break;
+        case MenuKind::Popup:
+            gate = has(data, xcPopupMenu);
+            break;
+        }
+        return gate ? SkinKind::PopupMenu : SkinKind::None;
+    }
 
     // A tool bar draws its own buttons.
     if (qobject_cast<const QToolButton *>(control) && qobject_cast<const QToolBar *>(control->parentWidget()))
@@ -222,9 +258,14 @@ void SkinStyle::polish(QWidget *widget)
 {
     const bool hadHover = widget->testAttribute(Qt::WA_Hover);
     QProxyStyle::polish(widget);
+    attachControl(widget, hadHover);
+}
+
+void SkinStyle::attachControl(QWidget *widget, bool hadHover)
+{
     if (!m_data || m_states.contains(widget))
         return;
-    const SkinKind kind = SkinMapControl(widget, m_data);
+    const SkinKind kind = askedKind(widget);
     if (kind == SkinKind::None)
         return;
     SkinControlState s;
@@ -244,24 +285,61 @@ void SkinStyle::polish(QWidget *widget)
     SkinControlPainters::attached(widget);
 }
 
-void SkinStyle::unpolish(QWidget *widget)
+SkinKind SkinStyle::askedKind(QWidget *widget) const
+{
+    const int tag = widget->property(SkinTags::Property).toInt();
+    if (tag == SkinTags::Disable || (tag != 0 && tag == m_data->DisableTag()))
+        return SkinKind::None;
+    QWidget *window = widget->window();
+    QObject *formSkin = TSkinManage::exists() ? TSkinManage::instance()->FindForm(window) : nullptr;
+    SkinKind kind = SkinKind::None;
+    bool answered = false;
+    emit m_data->OnSkinControl(formSkin, window, widget,
+                               QString::fromLatin1(widget->metaObject()->className()).toUpper(), kind, answered);
+    return answered ? kind : SkinMapControl(widget, m_data);
+}
+
+bool SkinStyle::detachControl(QWidget *widget)
 {
     const auto it = m_states.constFind(widget);
-    if (it != m_states.constEnd()) {
-        if (it->faceColour) {
-            widget->setAutoFillBackground(it->hadAutoFill);
-            if (it->hadOwnPalette)
-                widget->setPalette(it->savedPalette);
-            else
-                widget->setPalette(QPalette());
-        }
-        widget->setAttribute(Qt::WA_Hover, it->hadHover);
-        widget->removeEventFilter(this);
-        disconnect(widget, &QObject::destroyed, this, nullptr);
-        m_states.erase(it);
-        SkinControlPainters::attached(widget);
+    if (it == m_states.constEnd())
+        return false;
+    const bool hadHover = it->hadHover;
+    if (it->faceColour) {
+        widget->setAutoFillBackground(it->hadAutoFill);
+        if (it->hadOwnPalette)
+            widget->setPalette(it->savedPalette);
+        else
+            widget->setPalette(QPalette());
     }
+    widget->setAttribute(Qt::WA_Hover, hadHover);
+    widget->removeEventFilter(this);
+    disconnect(widget, &QObject::destroyed, this, nullptr);
+    m_states.erase(it);
+    SkinControlPainters::attached(widget);
+    return hadHover;
+}
+
+void SkinStyle::unpolish(QWidget *widget)
+{
+    detachControl(widget);
     QProxyStyle::unpolish(widget);
+}
+
+void SkinStyle::reskin()
+{
+    // Colours taken at polish and the painter each control got both follow
+    // the skin: every control is attached again, as a new style would.
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *w : widgets) {
+        const bool skinned = m_states.contains(w);
+        const bool paintOn = skinned ? m_states.value(w).paintOn : true;
+        const bool hadHover = skinned ? detachControl(w) : w->testAttribute(Qt::WA_Hover);
+        attachControl(w, hadHover);
+        if (!paintOn)
+            setPainting(w, false);
+        w->update();
+    }
 }
 
 bool SkinStyle::eventFilter(QObject *watched, QEvent *event)
@@ -411,7 +489,15 @@ bool SkinStyle::drawButtonControl(ControlElement element, const QStyleOption *op
     case CE_RadioButton:
         return on && button && s->kind == SkinKind::RadioButton && painter_.drawCheck(*button, *painter, widget, true);
     case CE_SizeGrip:
-        return skinsParent(widget, SkinKind::StatusBar) && painter_.drawSizeGrip(*option, *painter);
+        if (skinsParent(widget, SkinKind::StatusBar))
+            return painter_.drawSizeGrip(*option, *painter);
+        // A grip of its own, in a skinned window: filled with the face colour.
+        if (widget && !qobject_cast<const QStatusBar *>(widget->parentWidget()) && TSkinManage::exists() &&
+            TSkinManage::instance()->FindForm(widget->window())) {
+            painter->fillRect(option->rect, m_data->colours().ButtonFace);
+            return true;
+        }
+        return false;
     case CE_ShapedFrame:
         if (skinsParent(widget, SkinKind::StatusBar)) {
             const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
@@ -530,25 +616,33 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, cons
         drawPrimitive(PE_PanelMenu, &panel, p, widget);
         p->restore();
     } else if (!menuItem) {
-        p->fillRect(r, selected && enabled ? k.Hilight : k.Menu);
+        p->fillRect(r, selected ? k.Hilight : k.Menu);
     } else {
         p->fillRect(r, k.Menu);
     }
 
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
-        const int y = r.top() + r.height() / 2;
+        if (menuItem && !menuItem->Bitmap.isNull()) {
+            // Left margin, middle and right margin of the item's image.
+            const QMargins sides(menuItem->margins.left(), 0, menuItem->margins.right(), 0);
+            DrawSkinFrame(*p, r, menuItem->Bitmap, false, false, true, 5, 1, sides);
+            return;
+        }
+        // An etched rule along the top, four pixels down.
+        const int y = r.top() + 4;
         p->save();
         p->setPen(k.ButtonShadow);
-        p->drawLine(r.left() + 3, y, r.right() - 1, y);
+        p->drawLine(r.left(), y, r.right(), y);
         p->setPen(k.ButtonHilight);
-        p->drawLine(r.left() + 3, y + 1, r.right() - 1, y + 1);
+        p->drawLine(r.left(), y + 1, r.right(), y + 1);
         p->restore();
         return;
     }
     if (menuItem && !menuItem->Bitmap.isNull()) {
-        // Five frames: 1 normal, 4 selected.
-        DrawSkinFrame(*p, r, menuItem->Bitmap, false, menuItem->Tile == 1, menuItem->Trans != 0, 5,
-                      selected && enabled ? 4 : 1, menuItem->margins);
+        // Five frames: 1 normal, 4 selected (a disabled item too: the
+        // selection shows where the keyboard is).
+        DrawSkinFrame(*p, r, menuItem->Bitmap, false, menuItem->Tile == 1, menuItem->Trans != 0, 5, selected ? 4 : 1,
+                      menuItem->margins);
     }
 
     const int leftMargin = menuItem ? menuItem->margins.left() : 0;
@@ -556,8 +650,23 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, cons
     const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
     if (!item->icon.isNull()) {
         const QPixmap pix = item->icon.pixmap(GlyphSize, enabled ? QIcon::Normal : QIcon::Disabled);
-        if (checked)
-            qDrawShadePanel(p, glyph.adjusted(-1, -1, 1, 1), item->palette, true, 1);
+        if (checked) {
+            // The glyph square one pixel in, dithered in the face and
+            // highlight colours, the image framed by a sunken edge.
+            const QPalette system = baseStyle()->standardPalette();
+            const QRect square(glyph.left(), r.top() + 1, GlyphSize, GlyphSize);
+            p->fillRect(square, system.color(QPalette::Button));
+            p->fillRect(square, QBrush(system.color(QPalette::Light), Qt::Dense4Pattern));
+            const QRect edge(glyph.left(), glyph.top(), GlyphSize, square.bottom() + 1 - glyph.top());
+            p->save();
+            p->setPen(system.color(QPalette::Dark));
+            p->drawLine(edge.topLeft(), edge.topRight());
+            p->drawLine(edge.topLeft(), edge.bottomLeft());
+            p->setPen(system.color(QPalette::Light));
+            p->drawLine(edge.bottomLeft(), edge.bottomRight());
+            p->drawLine(edge.topRight(), edge.bottomRight());
+            p->restore();
+        }
         p->drawPixmap(glyph.topLeft(), pix);
     } else if (checked) {
         p->save();
@@ -612,6 +721,9 @@ QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
         if (item && item->menuItemType != QStyleOptionMenuItem::Separator) {
             const TDataSkinObject *menuItem = m_data->content().MenuItem.get();
             s.rwidth() += 12 + (menuItem ? menuItem->margins.left() : 0);
+            s.rheight() += 4;
+        } else if (item) {
+            s.setHeight(8);
         }
     } else if (type == CT_MenuBarItem && skinsMenus(widget, SkinKind::MenuBar)) {
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {

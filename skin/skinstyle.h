@@ -5,32 +5,10 @@
 #include <QPointer>
 #include <QProxyStyle>
 
+#include "skinkind.h"
+
 class QStyleOptionMenuItem;
 class TSkinData;
-
-// The painter a control gets from the skin.
-enum class SkinKind {
-    None,
-    Button,
-    CheckBox,
-    RadioButton,
-    GroupBox,
-    Panel,
-    StatusBar,
-    Tab,
-    TrackBar,
-    UpDown,
-    Progress,
-    Edit,
-    Combo,
-    DateTime,
-    ScrollBar,
-    Header,
-    Toolbar,
-    SpeedButton,
-    MenuBar,
-    PopupMenu
-};
 
 // The `skinTag` property of a widget: 99 keeps it unskinned, 5555 paints the
 // parent's background under a button's image, 7777 puts a close box on every tab.
@@ -110,6 +88,9 @@ public:
     // Installs the style on the application, remembering the style it
     // replaces; `remove` puts that one back.
     static void install(TSkinData *data);
+    // The skin of the style's data changed: every control is mapped and
+    // coloured again.
+    void reskin();
     static void remove();
     static SkinStyle *current();
 
@@ -117,6 +98,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void attachControl(QWidget *widget, bool hadHover);
+    // The painter of a control: the application's answer, else the mapping.
+    SkinKind askedKind(QWidget *widget) const;
+    // Gives back what attaching changed; answers the hover attribute the
+    // control had before.
+    bool detachControl(QWidget *widget);
     bool skinsMenus(const QWidget *widget, SkinKind kind) const;
     // The skinned parent of a part that has no painter of its own (a status
     // bar's panels and size grip).

@@ -279,7 +279,9 @@ QByteArray makeSkin(const Theme &t)
               }));
     }
 
-    s.add("button.bmp", strip(5, 24, 22, false, [&](QPainter &p, QRect r, int f) { face(p, r, f, t); }));
+    // Push buttons: normal, pressed, disabled, hot, then focused or default.
+    s.add("button.bmp",
+          strip(5, 24, 22, false, [&](QPainter &p, QRect r, int f) { face(p, r, f == 5 ? 5 : controlState(f), t); }));
     // Four looks (normal, hot, pressed, disabled) of an empty box, then of a
     // checked one, then, for check boxes, of a partly checked one.
     auto box = [&](bool radio) {

@@ -2,12 +2,15 @@
 // that the archive layout gets explored past the decoder) as an unpacked
 // archive that our packer wraps first. Neither may crash, hang, leak or
 // allocate without bound; every member handed out must lie inside the data.
+// What reads then goes on to the skin component, which decodes the bitmaps.
+// Seeds: corpus/skin/ (a first byte 0 takes the rest as a .skn file).
 #include "platform/desktop.h"
 #include "skin/quickini.h"
+#include "skin/skindata.h"
 #include "skin/skinreader.h"
 #include "tools/lzhencoder.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +35,7 @@ public:
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv);
+    static QApplication app(*argc, *argv);
     static Silent silent;
     Desktop::setHandler(&silent);
     return 0;
@@ -57,5 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ini.LoadFromStream(reader.ExtractFileLike(QStringLiteral(".ini"), iniName));
     for (const QString &section : ini.ReadSections())
         ini.ReadInteger(section, QStringLiteral("frame"), 0);
+    TSkinData skin;
+    skin.setSkinStream(file);
     return 0;
 }

@@ -5,8 +5,11 @@
 #include "skin/skindata.h"
 #include "skin/skinform.h"
 #include "skin/skinmanager.h"
+#include "skin/skinstyle.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -39,6 +42,44 @@ private slots:
     void init() { QFile::remove(iniPath()); }
 
     void cleanup() { m_form.reset(); }
+
+    // First of the program: the skin manager has seen no skinned window yet.
+    void startedWithoutTheSkinOneToggleBringsTheConfiguredOne()
+    {
+        const QString path =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn");
+        QVERIFY(QFile::exists(path));
+        QDir().mkpath(TestEnv::userFolder());
+        QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONSKIN]\r\nPathSkin=" + path.toUtf8() + "\r\nSkin=0\r\n"));
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        // What the start said about the data files.
+        TestEnv::desktop().clear();
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        TSkinManage *manager = TSkinManage::instance();
+        QVERIFY(!m_form->skinData()->Active());
+        QVERIFY(!manager->FindForm(m_form.get()));
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(toggle());
+            QVERIFY(m_form->skinData()->Active());
+            QCOMPARE(m_form->skinData()->content().SkinName, QStringLiteral("Pastel ciel"));
+            QVERIFY(manager->FindForm(m_form.get()));
+            QVERIFY(manager->FindForm(&other));
+            QVERIFY(qobject_cast<SkinStyle *>(QApplication::style()));
+            QVERIFY(toggle());
+            QVERIFY(!manager->FindForm(m_form.get()));
+            QVERIFY(!qobject_cast<SkinStyle *>(QApplication::style()));
+        }
+        // The skin file said nothing.
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
 
     void commandSwitchesTheSkinOffAndOn()
     {

@@ -78,6 +78,7 @@ using Opener = std::function<QWidget *(TForm1 &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(SkinKind)
 
 // The main window and its tool windows with the frame-coded skin on and off:
 // every control the skin paints shows the skin's images and colours, and none
@@ -267,6 +268,53 @@ private slots:
         QVERIFY(checkWindow(window, false));
         QVERIFY(setActive(true));
         QVERIFY(checkWindow(window, true));
+    }
+
+    // Our own buttons, fields and board are skinned as the controls they extend.
+    void ourControls_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<SkinKind>("kind");
+        QTest::addColumn<int>("count");
+        const Opener main([](TForm1 &f) -> QWidget * { return &f; });
+        const Opener vizi([](TForm1 &f) -> QWidget * {
+            f.btnCodeMagicClick();
+            return CodeMagique;
+        });
+        const Opener links([](TForm1 &f) -> QWidget * {
+            f.CreationHyperliens();
+            return HyperliensFaciles;
+        });
+        // clang-format off
+        QTest::newRow("board")               << main  << "TRichXP"          << SkinKind::ScrollBar   << 1;
+        QTest::newRow("Vizi Dezurov buttons") << vizi << "TSpeedBouton"     << SkinKind::SpeedButton << 15;
+        QTest::newRow("Vizi Dezurov fields") << vizi  << "TAlignEdit"       << SkinKind::Edit        << 3;
+        QTest::newRow("link buttons")        << links << "THyperlienButton" << SkinKind::SpeedButton << 2;
+        QTest::newRow("OK buttons")          << links << "TBouton"          << SkinKind::Button      << 1;
+        // clang-format on
+    }
+    void ourControls()
+    {
+        QFETCH(Opener, open);
+        QFETCH(QString, className);
+        QFETCH(SkinKind, kind);
+        QFETCH(int, count);
+        QVERIFY(setActive(true));
+        QWidget *window = open(*m_form);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        int skinnedControls = 0;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (QLatin1String(w->metaObject()->className()) != className || !w->isVisibleTo(window))
+                continue;
+            const SkinControlState *s = SkinStyle::current()->state(w);
+            QVERIFY2(s, qPrintable(w->objectName()));
+            QCOMPARE(s->kind, kind);
+            QVERIFY(skinned(w, kind));
+            ++skinnedControls;
+        }
+        QVERIFY2(skinnedControls >= count, qPrintable(QString::number(skinnedControls)));
     }
 
     // The modal dialogs, checked while they run. A running dialog keeps its

@@ -19,9 +19,10 @@ inline QRgb borderColour(int side, int frame)
     return qRgb(200 + side, 0, frame) & 0xFFFFFF;
 }
 
-inline QRgb buttonColour(int button, int frame)
+// A second skin (`variant` 1) has other caption buttons and another face colour.
+inline QRgb buttonColour(int button, int frame, int variant = 0)
 {
-    return qRgb(210 + button, frame, 0) & 0xFFFFFF;
+    return qRgb(210 + button, frame, 100 * variant) & 0xFFFFFF;
 }
 
 inline QRgb menuBarColour(int frame)
@@ -46,6 +47,7 @@ inline QRgb codedColour(Coded element, int frame)
     return qRgb(240, int(element), frame) & 0xFFFFFF;
 }
 inline constexpr QRgb ButtonFaceColour = 0x0A141E;
+inline constexpr QRgb OtherButtonFaceColour = 0x28323C;
 inline constexpr QRgb ButtonShadowColour = 0x040506;
 inline constexpr QRgb NormalTextColour = 0x00C800;
 inline constexpr QRgb HotTextColour = 0x00C8C8;
@@ -183,7 +185,7 @@ inline void addCodedFieldControls(QList<SkinArchive::Member> &members, QByteArra
     ini += "[Progress]\r\nBitmap=progress.bmp\r\nStyle=0\r\nTrans=0\r\nTile=0\r\n";
 }
 
-inline QByteArray codedSkin(int checkFrames = 4)
+inline QByteArray codedSkin(int checkFrames = 4, int variant = 0)
 {
     QList<SkinArchive::Member> members;
     members << SkinArchive::Member{QStringLiteral("left.bmp"),
@@ -204,13 +206,15 @@ inline QByteArray codedSkin(int checkFrames = 4)
     for (int b = 0; b < 3; ++b) {
         members << SkinArchive::Member{
             QString::fromLatin1(names[b]),
-            bmp(frames(4, ButtonSize, ButtonSize, false, [b](int f) { return buttonColour(b, f); }))};
+            bmp(frames(4, ButtonSize, ButtonSize, false, [b, variant](int f) { return buttonColour(b, f, variant); }))};
     }
     QByteArray ini = "[TitlebarSkin]\r\nSkinName=Coded\r\n[Personality]\r\n"
                      "Left=left.bmp\r\nLeftFrame=2\r\nRight=right.bmp\r\nRightFrame=2\r\n"
                      "Top=top.bmp\r\nTopFrame=2\r\nBottom=bottom.bmp\r\nBottomFrame=2\r\n"
                      "TextShift=24\r\nTextRightClip=70\r\nmenuBar=menubar.bmp\r\nTileMenu=1\r\n"
-                     "[Colours]\r\nButtonFace=10 20 30\r\nTitleTextActive=255 255 255\r\n"
+                     "[Colours]\r\nButtonFace=" +
+                     QByteArray(variant ? "40 50 60" : "10 20 30") +
+                     "\r\nTitleTextActive=255 255 255\r\n"
                      "TitleTextNoActive=0 0 0\r\nButtonHilight=1 2 3\r\nButtonShadow=4 5 6\r\n"
                      "MenuBarText=7 8 9\r\nMenuText=10 11 12\r\nHilightText=13 14 15\r\nMenu=16 17 18\r\n";
     const struct

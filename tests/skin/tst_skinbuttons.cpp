@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -475,6 +476,32 @@ private slots:
         QVERIFY(panel->palette().color(QPalette::WindowText).rgb() != (StatusTextColour | 0xFF000000));
     }
 
+    void sizeGripOutsideAStatusBar()
+    {
+        QVERIFY(load(4));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *grip = new QSizeGrip(&window);
+        grip->setFixedSize(20, 20);
+        layout->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(TSkinManage::instance()->FindForm(&window));
+        // The grip is filled with the face colour.
+        const QImage image = shot(*grip);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(image.pixel(x, y) & 0xFFFFFF, ButtonFaceColour);
+        QVERIFY(switchSkin(false));
+        const QImage plain = shot(*grip);
+        bool other = false;
+        for (int y = 0; y < plain.height() && !other; ++y)
+            for (int x = 0; x < plain.width() && !other; ++x)
+                other = (plain.pixel(x, y) & 0xFFFFFF) != (plain.pixel(0, 0) & 0xFFFFFF);
+        QVERIFY(other);
+    }
+
     void panelTakesTheFaceColour()
     {
         QVERIFY(load(4));
@@ -547,7 +574,7 @@ private slots:
         QCOMPARE(at(*button, QPoint(0, 0)), ButtonFaceColour);
     }
 
-    void focusedSpeedButtonShowsItsFocus()
+    void focusedSpeedButtonDrawsNoFocusBox()
     {
         QVERIFY(load(4));
         QWidget window;
@@ -556,12 +583,15 @@ private slots:
         button->setFont(crispFont());
         button->setMinimumSize(60, 30);
         QVERIFY(host(window, button));
-        const QRect text = boxOf(shot(*button), NormalTextColour | 0xFF000000);
+        const QImage before = shot(*button);
+        const QRect text = boxOf(before, NormalTextColour | 0xFF000000);
+        QVERIFY(!text.isEmpty());
         button->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(button->hasFocus());
-        const QRect focused = boxOf(shot(*button), NormalTextColour | 0xFF000000);
-        QVERIFY(focused.contains(text));
-        QVERIFY(focused.width() > text.width() + 8);
+        QTRY_VERIFY(SkinStyle::current()->state(button)->focus);
+        // Only the caption is drawn in the text colour, as without the focus.
+        QCOMPARE(boxOf(shot(*button), NormalTextColour | 0xFF000000), text);
+        QCOMPARE(shot(*button), before);
     }
 
     void glyphLayout_data()

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 namespace {
@@ -172,6 +173,70 @@ private slots:
                  QStringLiteral("Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.")
                      .arg(path));
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
+    }
+
+    void hotButtonIsNotFaded_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::newRow("built-in skin") << true;
+        QTest::newRow("default skin file") << false;
+    }
+    void hotButtonIsNotFaded()
+    {
+        QFETCH(bool, builtIn);
+        TSkinData d;
+        QVERIFY(builtIn ? d.setSkinStream(SkinAssets::builtInSkin()) : d.setSkinFile(::defaultSkinFile()));
+        const TDataSkinButton &b = *d.content().Buttons;
+        QCOMPARE(b.Frame, 5);
+        // The frames are normal, pressed, disabled, hot, focused: only the
+        // disabled one is faded; the hot one is never lighter than normal.
+        const int width = b.Bitmap.width() / 5;
+        auto lightness = [&](int frame) {
+            qint64 sum = 0;
+            const QRect inner = QRect((frame - 1) * width, 0, width, b.Bitmap.height()).adjusted(3, 3, -3, -3);
+            for (int y = inner.top(); y <= inner.bottom(); ++y)
+                for (int x = inner.left(); x <= inner.right(); ++x)
+                    sum += qGray(b.Bitmap.pixel(x, y));
+            return sum / (qint64(inner.width()) * inner.height());
+        };
+        // The outline, down the left edge at half height.
+        auto outline = [&](int frame) { return qGray(b.Bitmap.pixel((frame - 1) * width, b.Bitmap.height() / 2)); };
+        QVERIFY2(outline(4) <= outline(1),
+                 qPrintable(QStringLiteral("hot %1, normal %2").arg(outline(4)).arg(outline(1))));
+        QVERIFY(lightness(4) <= lightness(1));
+        QVERIFY(outline(3) > outline(1));
+        QVERIFY(outline(3) > outline(4));
+    }
+
+    void skinBombIsRefused()
+    {
+        // One 4000 x 4000 bitmap named by 80 keys in a file of a few kilobytes.
+        const QString path = TestEnv::fixture(QStringLiteral("skinbomb.skn"));
+        QVERIFY(QFileInfo(path).size() < 8 * 1024);
+        TSkinData d;
+        QVERIFY(d.setSkinStream(SkinAssets::builtInSkin()));
+        const QByteArray before = d.SkinStream();
+        QVERIFY(!d.setSkinFile(path));
+        QCOMPARE(d.content().SkinName, QStringLiteral("Pastelmoirine"));
+        QCOMPARE(d.SkinStream(), before);
+        QVERIFY(!d.isParsing());
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text,
+                 QStringLiteral("Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.")
+                     .arg(path));
+    }
+
+    void oneMemberIsDecodedOnce()
+    {
+        const QByteArray strip = bmp(30, 20);
+        TSkinData d;
+        QVERIFY(d.setSkinStream(skin("[Personality]\r\nLeft=edge.bmp\r\nRight=edge.bmp\r\n"
+                                     "[MenuItem]\r\nImage=EDGE.bmp\r\n",
+                                     {{QStringLiteral("edge.bmp"), strip}})));
+        const TSkinContent &c = d.content();
+        QVERIFY(!c.Left->Bitmap.isNull());
+        QCOMPARE(c.Right->Bitmap.cacheKey(), c.Left->Bitmap.cacheKey());
+        QCOMPARE(c.MenuItem->Bitmap.cacheKey(), c.Left->Bitmap.cacheKey());
     }
 
     void olderVersion()

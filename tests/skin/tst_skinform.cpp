@@ -472,6 +472,86 @@ private slots:
         QVERIFY(switchSkin(true));
     }
 
+    void eventsAroundSkinningAWindow()
+    {
+        LaidOut w;
+        QStringList seen;
+        connect(m_data.get(), &TSkinData::OnBeforeSkinForm, this,
+                [&](TSkinData *sender, QWidget *form, const QString &className) {
+                    QCOMPARE(sender, m_data.get());
+                    QCOMPARE(form, &w);
+                    // Nothing changed yet.
+                    QVERIFY(!form->windowFlags().testFlag(Qt::FramelessWindowHint));
+                    QCOMPARE(form->size(), QSize(300, 200));
+                    seen << QStringLiteral("before ") + className;
+                });
+        connect(m_data.get(), &TSkinData::OnAfterSkinForm, this,
+                [&](TSkinData *sender, QWidget *form, const QString &className) {
+                    QCOMPARE(sender, m_data.get());
+                    QCOMPARE(form, &w);
+                    QVERIFY(form->windowFlags().testFlag(Qt::FramelessWindowHint));
+                    QCOMPARE(form->size(), QSize(300 + BorderL + BorderR, 200 + BorderT + BorderB));
+                    seen << QStringLiteral("after ") + className;
+                });
+        QVERIFY(showActive(w));
+        QCOMPARE(seen, QStringList({QStringLiteral("before QWidget"), QStringLiteral("after QWidget")}));
+        // Switched off and on: once more each.
+        QVERIFY(switchSkin(false));
+        QVERIFY(switchSkin(true));
+        QTRY_COMPARE(seen.size(), 4);
+        QCOMPARE(seen.at(3), QStringLiteral("after QWidget"));
+    }
+
+    void replacingTheSkinWhileSkinned_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("skin file") << true;
+        QTest::newRow("skin stream") << false;
+    }
+    void replacingTheSkinWhileSkinned()
+    {
+        QFETCH(bool, fromFile);
+        LaidOut w;
+        QDialog d;
+        d.setFixedSize(180, 90);
+        QVERIFY(showActive(w));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        TSkinFrame *frame = w.findChild<TSkinFrame *>();
+        QVERIFY(frame);
+        const QPoint close = buttonCentre(CloseX, w.width());
+        QTest::mouseMove(frame, QPoint(w.width() / 2, BorderT / 2));
+        QTest::mouseMove(frame, close);
+        QTRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3));
+
+        // The old skin's records are gone once the new one is taken: the
+        // caption shows the new buttons at once, hovered one included.
+        QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
+        if (fromFile) {
+            const QString path = TestEnv::root() + QStringLiteral("/other.skn");
+            QVERIFY(TestEnv::writeFile(path, codedSkin(4, 1)));
+            QVERIFY(m_data->setSkinFile(path));
+        } else {
+            QVERIFY(m_data->setSkinStream(codedSkin(4, 1)));
+        }
+        QCOMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 1, 1));
+        QCOMPARE(pixel(d, d.width() - CloseX + 2, ButtonY + 2), buttonColour(0, 1, 1));
+        QCOMPARE(w.palette().color(QPalette::Window).rgb() & 0xFFFFFF, OtherButtonFaceColour);
+        QTest::mouseMove(frame, close + QPoint(1, 0));
+        QTRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3, 1));
+        if (fromFile)
+            QVERIFY(changed.wait(2000));
+
+        QVERIFY(switchSkin(false));
+        QVERIFY(switchSkin(true));
+        QVERIFY(showActive(w));
+        QCOMPARE(pixel(w, close.x(), close.y()) & 0xFF00FF, buttonColour(0, 1, 1) & 0xFF00FF);
+        QCOMPARE(w.palette().color(QPalette::Window).rgb() & 0xFFFFFF, OtherButtonFaceColour);
+    }
+
     void hundredCyclesRestoreEverything()
     {
         LaidOut w;

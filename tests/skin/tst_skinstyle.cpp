@@ -10,10 +10,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +35,32 @@
 
 // A control of another family, known only by its class name.
 class TCustomThing : public QWidget
+{
+    Q_OBJECT
+};
+
+// Our own controls, extending the framework's.
+class OurButton : public QPushButton
+{
+    Q_OBJECT
+};
+class OurSpeedButton : public QToolButton
+{
+    Q_OBJECT
+};
+class OurLinkButton : public OurSpeedButton
+{
+    Q_OBJECT
+};
+class OurField : public QLineEdit
+{
+    Q_OBJECT
+};
+class OurRichEdit : public QTextEdit
+{
+    Q_OBJECT
+};
+class OurBoard : public OurRichEdit
 {
     Q_OBJECT
 };
@@ -119,6 +147,88 @@ private slots:
         QCOMPARE(SkinMapControl(w.get(), m_data.get()), kind);
     }
 
+    void ourControlsAreSkinnedAsTheirBase_data()
+    {
+        QTest::addColumn<Maker>("make");
+        QTest::addColumn<SkinKind>("kind");
+        QTest::addColumn<QString>("ownLine");
+        QTest::addColumn<int>("clearedBit");
+        // clang-format off
+        QTest::newRow("button")       << Maker([] { return new OurButton; })      << SkinKind::Button      << QString() << -1;
+        QTest::newRow("speed button") << Maker([] { return new OurSpeedButton; }) << SkinKind::SpeedButton << QString() << -1;
+        QTest::newRow("link button")  << Maker([] { return new OurLinkButton; })  << SkinKind::SpeedButton << QString() << -1;
+        QTest::newRow("field")        << Maker([] { return new OurField; })       << SkinKind::Edit        << QString() << -1;
+        QTest::newRow("board")        << Maker([] { return new OurBoard; })       << SkinKind::ScrollBar   << QString() << -1;
+        QTest::newRow("own nil line") << Maker([] { return new OurButton; })      << SkinKind::None
+                                      << QStringLiteral("OurButton=nil") << -1;
+        QTest::newRow("own kind line") << Maker([] { return new OurField; })      << SkinKind::Combo
+                                       << QStringLiteral("ourfield=combobox") << -1;
+        QTest::newRow("base line only") << Maker([] { return new OurLinkButton; }) << SkinKind::SpeedButton
+                                        << QStringLiteral("OurSpeedButton=nil") << -1;
+        QTest::newRow("bit cleared")  << Maker([] { return new OurButton; })      << SkinKind::None << QString() << int(xcButton);
+        // clang-format on
+    }
+    void ourControlsAreSkinnedAsTheirBase()
+    {
+        QFETCH(Maker, make);
+        QFETCH(SkinKind, kind);
+        QFETCH(QString, ownLine);
+        QFETCH(int, clearedBit);
+        if (!ownLine.isEmpty())
+            m_data->setSkin3rd(QStringList{ownLine});
+        if (clearedBit >= 0)
+            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        std::unique_ptr<QWidget> w(make());
+        QCOMPARE(SkinMapControl(w.get(), m_data.get()), kind);
+        w->setProperty(SkinTags::Property, SkinTags::Disable);
+        QCOMPARE(SkinMapControl(w.get(), m_data.get()), SkinKind::None);
+    }
+
+    void applicationChoosesAControlsPainter()
+    {
+        QWidget w;
+        auto *layout = new QVBoxLayout(&w);
+        auto *vetoed = new QPushButton(QStringLiteral("Non"), &w);
+        vetoed->setObjectName(QStringLiteral("vetoed"));
+        auto *label = new QLabel(QStringLiteral("texte"), &w);
+        label->setObjectName(QStringLiteral("panel"));
+        auto *tagged = new QPushButton(QStringLiteral("Oui"), &w);
+        tagged->setProperty(SkinTags::Property, SkinTags::Disable);
+        auto *plain = new QPushButton(QStringLiteral("OK"), &w);
+        layout->addWidget(vetoed);
+        layout->addWidget(label);
+        layout->addWidget(tagged);
+        layout->addWidget(plain);
+        QStringList asked;
+        connect(m_data.get(), &TSkinData::OnSkinControl, this,
+                [&](QObject *, QWidget *form, QWidget *control, const QString &controlClass, SkinKind &kind,
+                    bool &answered) {
+                    if (control->window() != &w)
+                        return;
+                    QCOMPARE(form, &w);
+                    asked << controlClass;
+                    if (control == vetoed) {
+                        kind = SkinKind::None;
+                        answered = true;
+                    } else if (control == label) {
+                        kind = SkinKind::Panel;
+                        answered = true;
+                    }
+                });
+        QVERIFY(showActive(w));
+        SkinStyle *style = SkinStyle::current();
+        QVERIFY(!style->state(vetoed));
+        QVERIFY(style->state(label));
+        QCOMPARE(style->state(label)->kind, SkinKind::Panel);
+        QCOMPARE(label->palette().color(QPalette::Window).rgb() & 0xFFFFFF, ButtonFaceColour);
+        QVERIFY(!style->state(tagged));
+        QCOMPARE(style->state(plain)->kind, SkinKind::Button);
+        // A disabled control is never asked about.
+        QVERIFY(asked.contains(QStringLiteral("QPUSHBUTTON")));
+        QVERIFY(asked.contains(QStringLiteral("QLABEL")));
+        QCOMPARE(asked.count(QStringLiteral("QPUSHBUTTON")), 2);
+    }
+
     void gatesAndTags_data()
     {
         QTest::addColumn<Maker>("make");
@@ -143,6 +253,52 @@ private slots:
         if (tag)
             w->setProperty(SkinTags::Property, tag);
         QCOMPARE(SkinMapControl(w.get(), m_data.get()), SkinKind::None);
+    }
+
+    void menusAreGatedByTheirKind_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("clearedBit");
+        QTest::addColumn<int>("addedBit");
+        QTest::addColumn<bool>("skinned");
+        // clang-format off
+        QTest::newRow("popup")                    << "popup"  << -1            << -1         << true;
+        QTest::newRow("popup, no popup bit")      << "popup"  << int(xcPopupMenu) << -1      << false;
+        QTest::newRow("popup, no main menu bit")  << "popup"  << int(xcMainMenu) << -1       << true;
+        QTest::newRow("bar")                      << "bar"    << -1            << -1         << true;
+        QTest::newRow("bar, no popup bit")        << "bar"    << int(xcPopupMenu) << -1      << true;
+        QTest::newRow("bar, no main menu bit")    << "bar"    << int(xcMainMenu) << -1       << false;
+        QTest::newRow("bar, menu item bit")       << "bar"    << int(xcMainMenu) << int(xcMenuItem) << true;
+        QTest::newRow("bar submenu, no main menu bit") << "sub" << int(xcMainMenu) << -1     << false;
+        QTest::newRow("bar submenu, no popup bit") << "sub"   << int(xcPopupMenu) << -1      << true;
+        QTest::newRow("added to a bar, no main menu bit") << "added" << int(xcMainMenu) << -1 << false;
+        QTest::newRow("system")                   << "system" << -1            << -1         << true;
+        QTest::newRow("system, no system bit")    << "system" << int(xcSystemMenu) << -1     << false;
+        QTest::newRow("system, no popup bit")     << "system" << int(xcPopupMenu) << -1      << true;
+        // clang-format on
+    }
+    void menusAreGatedByTheirKind()
+    {
+        QFETCH(QString, menu);
+        QFETCH(int, clearedBit);
+        QFETCH(int, addedBit);
+        QFETCH(bool, skinned);
+        if (clearedBit >= 0)
+            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        if (addedBit >= 0)
+            m_data->setSkinControls(m_data->SkinControls() | skinControl(TSkinControlType(addedBit)));
+        QMenuBar bar;
+        QMenu popup;
+        QMenu loose(QStringLiteral("&Aide"));
+        QMenu *file = bar.addMenu(QStringLiteral("&Fichier"));
+        QMenu *sub = file->addMenu(QStringLiteral("&Récents"));
+        bar.addMenu(&loose);
+        popup.setProperty(SkinTags::Property, menu == QLatin1String("system") ? 33333 : 0);
+        const QMenu *tested = menu == QLatin1String("bar")     ? file
+                              : menu == QLatin1String("sub")   ? sub
+                              : menu == QLatin1String("added") ? &loose
+                                                               : &popup;
+        QCOMPARE(SkinMapControl(tested, m_data.get()), skinned ? SkinKind::PopupMenu : SkinKind::None);
     }
 
     void kindListComesFirst_data()
@@ -215,6 +371,50 @@ private slots:
         QCOMPARE(QApplication::style()->name(), m_originalStyle);
         QVERIFY(switchSkin(true));
         QVERIFY(SkinStyle::current()->state(push));
+    }
+
+    void skinChangeReachesTheControls_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("skin file") << true;
+        QTest::newRow("skin stream") << false;
+    }
+    void skinChangeReachesTheControls()
+    {
+        QFETCH(bool, fromFile);
+        QWidget w;
+        auto *layout = new QVBoxLayout(&w);
+        auto *panel = new QFrame(&w);
+        auto *status = new QStatusBar(&w);
+        auto *push = new QPushButton(QStringLiteral("OK"), &w);
+        layout->addWidget(panel);
+        layout->addWidget(push);
+        layout->addWidget(status);
+        QVERIFY(showActive(w));
+        QCOMPARE(panel->palette().color(QPalette::Window).rgb() & 0xFFFFFF, ButtonFaceColour);
+        SkinStyle::current()->setPainting(push, false);
+
+        if (fromFile) {
+            QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
+            const QString path = TestEnv::root() + QStringLiteral("/other.skn");
+            QVERIFY(TestEnv::writeFile(path, codedSkin(4, 1)));
+            QVERIFY(m_data->setSkinFile(path));
+            QVERIFY(changed.wait(2000));
+        } else {
+            QVERIFY(m_data->setSkinStream(codedSkin(4, 1)));
+        }
+        QCOMPARE(panel->palette().color(QPalette::Window).rgb() & 0xFFFFFF, OtherButtonFaceColour);
+        QCOMPARE(status->palette().color(QPalette::Window).rgb() & 0xFFFFFF, OtherButtonFaceColour);
+        QCOMPARE(pixel(*panel, QPoint(panel->width() / 2, panel->height() / 2)), OtherButtonFaceColour);
+        // A control whose skinned painting was switched off stays so.
+        QVERIFY(SkinStyle::current()->state(push));
+        QVERIFY(!SkinStyle::current()->state(push)->paintOn);
+        QVERIFY(SkinStyle::current()->state(status));
+
+        // Off gives each control what it had before the first skin.
+        QVERIFY(switchSkin(false));
+        QVERIFY(!panel->testAttribute(Qt::WA_SetPalette));
+        QVERIFY(!panel->autoFillBackground());
     }
 
     void stateFollowsTheControl()
@@ -302,6 +502,76 @@ private slots:
             plain.addAction(a);
         const int frame = fusion->pixelMetric(QStyle::PM_MenuPanelWidth);
         QCOMPARE(menu.sizeHint().width() - plain.sizeHint().width(), 12 + 2 + 2 * (3 - frame));
+        menu.close();
+    }
+
+    void popupMenuItemsAsTheSkinSays()
+    {
+        QMenu menu;
+        QAction *one = menu.addAction(QStringLiteral("Un"));
+        QAction *two = menu.addAction(QStringLiteral("Deux"));
+        two->setEnabled(false);
+        QAction *separator = menu.addSeparator();
+        QPixmap dot(16, 16);
+        dot.fill(Qt::transparent);
+        {
+            QPainter p(&dot);
+            p.fillRect(6, 6, 4, 4, Qt::black);
+        }
+        QAction *three = menu.addAction(QIcon(dot), QStringLiteral("Trois"));
+        three->setCheckable(true);
+        three->setChecked(true);
+        menu.popup(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        // Selected (the menu's keyboard skips it, a program may not), a
+        // disabled item shows the selected frame as any other.
+        {
+            QStyleOptionMenuItem option;
+            option.initFrom(&menu);
+            option.rect = menu.actionGeometry(two);
+            option.text = two->text();
+            option.menuItemType = QStyleOptionMenuItem::Normal;
+            option.state = QStyle::State_Selected;
+            QImage image(menu.size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            SkinStyle::current()->drawControl(QStyle::CE_MenuItem, &option, &p, &menu);
+            p.end();
+            QCOMPARE(image.pixel(option.rect.right() - 3, option.rect.center().y()) & 0xFFFFFF, menuItemColour(4));
+        }
+
+        // A separator is the item's image, eight pixels high.
+        const QRect sepRect = menu.actionGeometry(separator);
+        QCOMPARE(sepRect.height(), 8);
+        QCOMPARE(pixel(menu, QPoint(sepRect.center().x(), sepRect.top() + 1)), menuItemColour(1));
+        QCOMPARE(pixel(menu, QPoint(sepRect.center().x(), sepRect.bottom() - 1)), menuItemColour(1));
+
+        // Four pixels higher than the usual item.
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QMenu plain;
+        plain.setStyle(fusion.get());
+        plain.addAction(one);
+        plain.ensurePolished();
+        plain.adjustSize();
+        QCOMPARE(menu.actionGeometry(one).height(), plain.actionGeometry(one).height() + 4);
+
+        // A checked item with an image: the glyph square dithered from one
+        // pixel down, the image framed by a sunken edge.
+        const QRect r = menu.actionGeometry(three);
+        const QPalette system = fusion->standardPalette();
+        const QRgb face = system.color(QPalette::Button).rgb() & 0xFFFFFF;
+        const QRgb light = system.color(QPalette::Light).rgb() & 0xFFFFFF;
+        const int gx = r.left() + 1 + 2;
+        const int imageTop = r.top() + (r.height() - 16) / 2;
+        const QRgb a = pixel(menu, QPoint(gx + 4, r.top() + 1));
+        const QRgb b = pixel(menu, QPoint(gx + 5, r.top() + 1));
+        QVERIFY(a == face || a == light);
+        QVERIFY(b == face || b == light);
+        QVERIFY(a != b);
+        QCOMPARE(pixel(menu, QPoint(gx + 4, imageTop)), system.color(QPalette::Dark).rgb() & 0xFFFFFF);
+        QCOMPARE(pixel(menu, QPoint(gx + 15, imageTop + 4)), light);
+        QCOMPARE(pixel(menu, QPoint(gx + 7, imageTop + 7)), 0u);
         menu.close();
     }
 
