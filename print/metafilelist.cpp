@@ -47,19 +47,70 @@ std::unique_ptr<QIODevice> newTemporaryFile()
 
 } // namespace
 
+// --- TPageMetafile -----------------------------------------------------------
+
+TPageMetafile &TPageMetafile::operator=(const QPicture &other)
+{
+    QPicture::operator=(other);
+    changed();
+    return *this;
+}
+
+void TPageMetafile::setData(const char *data, uint size)
+{
+    QPicture::setData(data, size);
+    changed();
+}
+
+bool TPageMetafile::load(QIODevice *dev)
+{
+    const bool ok = QPicture::load(dev);
+    changed();
+    return ok;
+}
+
+bool TPageMetafile::load(const QString &fileName)
+{
+    const bool ok = QPicture::load(fileName);
+    changed();
+    return ok;
+}
+
+void TPageMetafile::setBoundingRect(const QRect &r)
+{
+    QPicture::setBoundingRect(r);
+    changed();
+}
+
+QPaintEngine *TPageMetafile::paintEngine() const
+{
+    changed();
+    return QPicture::paintEngine();
+}
+
+void TPageMetafile::changed() const
+{
+    if (m_onChange)
+        m_onChange();
+}
+
 // --- TMetafileEntry ----------------------------------------------------------
 
 TMetafileEntry::TMetafileEntry(TMetafileList *owner, const QPicture &metafile)
-    : Owner(owner), Metafile(std::make_unique<QPicture>(metafile)), States(msInMemory | msDirty)
+    : Owner(owner), Metafile(std::make_unique<TPageMetafile>(metafile)), States(msInMemory | msDirty)
 {
+    hook();
+}
+
+void TMetafileEntry::hook()
+{
+    Metafile->setOnChange([this] { MetafileChanged(); });
 }
 
 void TMetafileEntry::setMetafile(const QPicture &metafile)
 {
-    if (!Metafile)
-        return;
-    *Metafile = metafile;
-    MetafileChanged();
+    if (Metafile)
+        *Metafile = metafile;
 }
 
 void TMetafileEntry::MetafileChanged()
@@ -83,7 +134,7 @@ void TMetafileEntry::CopyToMemory()
         bytes = file->read(Size);
         ok = bytes.size() == Size;
     }
-    auto picture = std::make_unique<QPicture>();
+    auto picture = std::make_unique<TPageMetafile>();
     if (ok) {
         // The picture's own header carries a checksum of its data: a damaged
         // block is refused here rather than drawn.
@@ -93,6 +144,7 @@ void TMetafileEntry::CopyToMemory()
     if (!ok)
         throw PrintError(PrintTexts::SpillReadFailed.arg(Owner->IndexOf(this) + 1).arg(deviceName(file)));
     Metafile = std::move(picture);
+    hook();
     States |= msInMemory;
     TouchCount = 0;
 }
@@ -138,10 +190,19 @@ TMetafileEntry *TMetafileList::Items(int Index)
 {
     TMetafileEntry *entry = FEntries.at(Index);
     if (!entry->States.testFlag(TMetafileEntry::msInMemory)) {
-        if (FCachedEntries.size() >= FCacheSize)
-            ReduceCacheEntries(FCacheSize - 1);
+        QString spillFailure;
+        if (FCachedEntries.size() >= FCacheSize) {
+            // A full disk must not keep a page from being shown: memory holds one more instead.
+            try {
+                ReduceCacheEntries(FCacheSize - 1);
+            } catch (const PrintError &e) {
+                spillFailure = e.message();
+            }
+        }
         entry->CopyToMemory();
         FCachedEntries.append(entry);
+        if (!spillFailure.isEmpty())
+            emit OnSpillError(spillFailure);
     }
     entry->Touch();
     return entry;
@@ -227,12 +288,19 @@ qint64 TMetafileList::spillFileSize() const
 
 void TMetafileList::ReduceCacheEntries(int N)
 {
+    // A page someone is drawing on stays: its picture is not finished, and
+    // freeing it would pull it from under the painter.
+    const auto busy = [](const TMetafileEntry *entry) { return entry->Metafile && entry->Metafile->paintingActive(); };
     while (FCachedEntries.size() > std::max(0, N)) {
-        qsizetype victim = FCachedEntries.size() - 1;
-        for (qsizetype i = victim - 1; i >= 0; --i) {
-            if (FCachedEntries.at(victim)->TouchCount > FCachedEntries.at(i)->TouchCount)
+        qsizetype victim = -1;
+        for (qsizetype i = FCachedEntries.size() - 1; i >= 0; --i) {
+            if (busy(FCachedEntries.at(i)))
+                continue;
+            if (victim < 0 || FCachedEntries.at(victim)->TouchCount > FCachedEntries.at(i)->TouchCount)
                 victim = i;
         }
+        if (victim < 0)
+            return;
         TMetafileEntry *entry = FCachedEntries.at(victim);
         if (entry->States.testFlag(TMetafileEntry::msDirty)) {
             entry->CopyToStorage();

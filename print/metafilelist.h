@@ -25,6 +25,31 @@ public:
     }
 };
 
+// A page's picture that tells its page when it is drawn on or replaced: an
+// edit made through Metafiles() must reach the spill file before the page
+// leaves memory, or it is lost.
+class TPageMetafile : public QPicture
+{
+public:
+    TPageMetafile() = default;
+    explicit TPageMetafile(const QPicture &picture) : QPicture(picture) {}
+    TPageMetafile(const TPageMetafile &) = delete;
+    TPageMetafile &operator=(const TPageMetafile &other) { return *this = static_cast<const QPicture &>(other); }
+    TPageMetafile &operator=(const QPicture &other);
+
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+    void setData(const char *data, uint size) override;
+    bool load(QIODevice *dev);
+    bool load(const QString &fileName);
+    void setBoundingRect(const QRect &r);
+    // A painter starting on the page is about to change it.
+    QPaintEngine *paintEngine() const override;
+
+private:
+    void changed() const;
+    std::function<void()> m_onChange;
+};
+
 // One page of the store: its picture while it is in memory, and where its
 // bytes lie in the spill file once it has been written there.
 class TMetafileEntry
@@ -36,7 +61,7 @@ public:
     TMetafileEntry(TMetafileList *owner, const QPicture &metafile);
 
     TMetafileList *Owner;
-    std::unique_ptr<QPicture> Metafile;
+    std::unique_ptr<TPageMetafile> Metafile;
     TMetafileEntryStates States;
     qint64 Offset = 0;
     qint32 Size = 0;
@@ -48,6 +73,9 @@ public:
     void CopyToMemory();
     void CopyToStorage();
     void Touch() { ++TouchCount; }
+
+private:
+    void hook();
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TMetafileEntry::TMetafileEntryStates)
 
@@ -55,7 +83,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TMetafileEntry::TMetafileEntryStates)
 // memory; the others are written to one private temporary file ("DA…" in the
 // temporary folder, owner-only, removed when the store is emptied or freed).
 // A spill file that cannot be made, written or read back whole raises
-// PrintError; the store is then as it was before the call.
+// PrintError; the store is then as it was before the call. Reading a page
+// is the exception: when no page can give way for it (the file cannot take
+// one more), it comes in anyway, over the cache, and OnSpillError says why.
 class TMetafileList : public QObject
 {
     Q_OBJECT
@@ -66,7 +96,8 @@ public:
     int Count() const { return int(FEntries.size()); }
     // The entry with its page in memory; the access is counted.
     TMetafileEntry *Items(int Index);
-    QPicture *Metafiles(int Index) { return Items(Index)->Metafile.get(); }
+    // Drawing on it, or replacing it, marks the page changed.
+    TPageMetafile *Metafiles(int Index) { return Items(Index)->Metafile.get(); }
 
     int CacheSize() const { return FCacheSize; }
     void setCacheSize(int size);
@@ -94,6 +125,9 @@ signals:
     void OnSingleChange(int Index);
     // (0, -1): the store was emptied.
     void OnMultipleChange(int StartIndex, int EndIndex);
+    // A page asked for could not make room: it was read all the same, and
+    // the page that should have given way is still in memory.
+    void OnSpillError(const QString &message);
 
 private:
     friend class TMetafileEntry;

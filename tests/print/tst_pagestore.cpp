@@ -242,6 +242,66 @@ private slots:
         QVERIFY(e->States.testFlag(TMetafileEntry::msDirty));
     }
 
+    void editsThroughTheHandedOutPicture_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("painter") << QStringLiteral("painter");
+        QTest::newRow("assignment") << QStringLiteral("assignment");
+        QTest::newRow("data") << QStringLiteral("data");
+        QTest::newRow("stream") << QStringLiteral("stream");
+    }
+
+    // A page that came back from the file clean, changed through the picture
+    // that Metafiles hands out, then given way again: the change is written
+    // back, not dropped with the picture.
+    void editsThroughTheHandedOutPicture()
+    {
+        QFETCH(QString, how);
+        auto store = storeOf(3, 1);
+        QVERIFY(entry(*store, 0)->States.testFlag(TMetafileEntry::msInStorage));
+        QPicture *picture = store->Metafiles(0);
+        QVERIFY(!entry(*store, 0)->States.testFlag(TMetafileEntry::msDirty));
+        QSignalSpy single(store.get(), &TMetafileList::OnSingleChange);
+        const QPicture edited = page(41, 30);
+        if (how == QLatin1String("painter")) {
+            QPainter p(picture);
+            p.drawText(10, 20, QStringLiteral("Page 41"));
+            for (int i = 0; i < 40; ++i)
+                p.drawLine(i, 0, i * 3, 100);
+        } else if (how == QLatin1String("assignment")) {
+            *store->Metafiles(0) = edited;
+        } else if (how == QLatin1String("data")) {
+            picture->setData(edited.data(), edited.size());
+        } else {
+            QByteArray bytes(edited.data(), edited.size());
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QVERIFY(store->Metafiles(0)->load(&buffer));
+        }
+        QVERIFY(entry(*store, 0)->States.testFlag(TMetafileEntry::msDirty));
+        QVERIFY(single.size() >= 1);
+        QCOMPARE(single.first().first().toInt(), 0);
+        // Page 2 takes the only place in memory.
+        store->Items(1);
+        QVERIFY(!entry(*store, 0)->States.testFlag(TMetafileEntry::msInMemory));
+        QVERIFY(samePicture(*store->Metafiles(0), edited));
+    }
+
+    void aPageBeingDrawnOnStaysInMemory()
+    {
+        auto store = storeOf(3, 1);
+        QPainter p(store->Metafiles(0));
+        p.drawLine(0, 0, 50, 50);
+        // Making room would free the picture under the painter: it stays, and
+        // the page asked for comes in beside it.
+        store->Items(1);
+        QVERIFY(entry(*store, 0)->States.testFlag(TMetafileEntry::msInMemory));
+        QVERIFY(entry(*store, 1)->States.testFlag(TMetafileEntry::msInMemory));
+        p.end();
+        store->Items(2);
+        QCOMPARE(store->cachedCount(), 1);
+    }
+
     void deletingTheOnlyPageEmptiesTheStore()
     {
         auto store = storeOf(1);
