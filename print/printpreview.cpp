@@ -23,6 +23,9 @@ TPrintPreview::TPrintPreview(QWidget *parent)
 {
     connect(m_pages, &TMetafileList::OnSingleChange, this, &TPrintPreview::PageChanged);
     connect(m_pages, &TMetafileList::OnMultipleChange, this, &TPrintPreview::PagesChanged);
+    connect(m_pages, &TMetafileList::OnSpillError, this, [this](const QString &message) {
+        displayFailure(message + QLatin1Char(' ') + PrintTexts::PagesKeptInMemory);
+    });
     setFocusPolicy(Qt::StrongFocus);
     setFont(QFont(QStringLiteral("Arial"), 8));
     m_paperView = new TPaperPreviewOptions(this);
@@ -50,6 +53,9 @@ TPrintPreview::~TPrintPreview()
     // A recording cut short by the window's end leaves nothing behind.
     if (m_canvas)
         m_canvas->end();
+    if (m_directPrinting)
+        if (PrinterDevice *printer = Printer(); printer && printer->Printing())
+            printer->Abort();
 }
 
 // --- Units -------------------------------------------------------------------
@@ -69,14 +75,14 @@ void TPrintPreview::setUnits(TUnits units)
     } else {
         m_pageExtent = QSize(ConvertX(m_pageExtent.width(), old, units), ConvertY(m_pageExtent.height(), old, units));
     }
-    if (m_canvas) {
-        QPen pen = m_canvas->pen();
+    if (QPainter *canvas = Canvas()) {
+        QPen pen = canvas->pen();
         pen.setWidth(ConvertX(pen.width(), old, units));
-        m_canvas->setPen(pen);
+        canvas->setPen(pen);
     }
     m_units = units;
-    if (m_canvas)
-        ScaleCanvas(m_canvas.get());
+    if (QPainter *canvas = Canvas())
+        ScaleCanvas(canvas);
     UpdateExtends();
 }
 
@@ -214,9 +220,30 @@ void TPrintPreview::CloseMetafileCanvas()
     }
 }
 
-QPoint TPrintPreview::physicalOffset(const QPaintDevice *) const
+QPoint TPrintPreview::physicalOffset(const QPaintDevice *device) const
 {
+    // A printer's pixels start where its printable area does.
+    if (m_printerCanvas && device == m_printerCanvas->device())
+        if (const PrinterDevice *printer = Printer())
+            return printer->physicalOffset();
     return QPoint(0, 0);
+}
+
+void TPrintPreview::CreatePrinterCanvas()
+{
+    PrinterDevice *printer = Printer();
+    m_printerCanvas = printer ? printer->Canvas() : nullptr;
+    if (!m_printerCanvas)
+        throw PrintError(printer && !printer->errorString().isEmpty() ? printer->errorString()
+                                                                      : PrintTexts::NotEnoughMemory);
+    ScaleCanvas(m_printerCanvas);
+    m_printerCanvas->setBackground(Qt::white);
+    m_printerCanvas->setBackgroundMode(Qt::TransparentMode);
+}
+
+void TPrintPreview::ClosePrinterCanvas()
+{
+    m_printerCanvas = nullptr;
 }
 
 void TPrintPreview::ScaleCanvas(QPainter *canvas)
@@ -254,6 +281,8 @@ bool TPrintPreview::recording() const
 void TPrintPreview::fail(const QString &message)
 {
     m_errorString = message;
+    // The document is ended with its own message: nothing more to say about showing it.
+    m_displayFailureSaid = true;
     Abort();
     emit OnError(message);
 }
@@ -264,16 +293,47 @@ bool TPrintPreview::BeginDoc()
         return false;
     forgetPaginator();
     m_canvas.reset();
+    m_printerCanvas = nullptr;
     m_aborted = false;
     m_errorString.clear();
-    Clear();
-    setState(psCreating);
-    if (UsePrinterOptions)
-        GetPrinterOptions();
-    m_directPrinting = false;
-    UpdateExtends();
+    m_displayFailureSaid = false;
+    if (DirectPrint) {
+        PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
+        if (!printer || printer->Printing())
+            return false;
+        setState(psPrinting);
+        if (UsePrinterOptions)
+            GetPrinterOptions();
+        else
+            SetPrinterOptions();
+        UpdateExtends();
+        printer->Title = PrintJobTitle;
+        if (!printer->BeginDoc()) {
+            printer->Title.clear();
+            report(printer->errorString());
+            m_aborted = true;
+            setState(psReady);
+            return false;
+        }
+        m_directPrinting = true;
+        m_directPageCount = 0;
+    } else {
+        Clear();
+        setState(psCreating);
+        if (UsePrinterOptions)
+            GetPrinterOptions();
+        m_directPrinting = false;
+        UpdateExtends();
+    }
     emit OnBeginDoc();
     return NewPage();
+}
+
+void TPrintPreview::directPageDone()
+{
+    ++m_directPageCount;
+    // Pages to come are unknown: each finished page is all the pages so far.
+    PrintProgress(m_directPageCount, m_directPageCount, m_directPageCount);
 }
 
 bool TPrintPreview::NewPage()
@@ -281,15 +341,28 @@ bool TPrintPreview::NewPage()
     if (!recording())
         return false;
     try {
-        if (m_canvas)
+        if (Canvas())
             emit OnEndPage();
-        if (m_canvas) {
-            CloseMetafileCanvas();
-            const QPicture page = *m_metafile;
-            m_metafile.reset();
-            m_pages->Add(page);
+        if (m_directPrinting) {
+            if (m_printerCanvas) {
+                ClosePrinterCanvas();
+                directPageDone();
+                if (m_aborted)
+                    return false;
+                PrinterDevice *printer = Printer();
+                if (!printer || !printer->NewPage())
+                    throw PrintError(printer ? printer->errorString() : QString());
+            }
+            CreatePrinterCanvas();
+        } else {
+            if (m_canvas) {
+                CloseMetafileCanvas();
+                const QPicture page = *m_metafile;
+                m_metafile.reset();
+                m_pages->Add(page);
+            }
+            CreateMetafileCanvas();
         }
-        CreateMetafileCanvas();
     } catch (const PrintError &e) {
         fail(e.message());
         return false;
@@ -305,11 +378,30 @@ bool TPrintPreview::EndDoc()
         return false;
     try {
         emit OnEndPage();
-        CloseMetafileCanvas();
-        if (m_metafile) {
-            const QPicture page = *m_metafile;
-            m_metafile.reset();
-            m_pages->Add(page);
+        if (m_directPrinting) {
+            ClosePrinterCanvas();
+            directPageDone();
+            if (m_aborted)
+                return false;
+            // Only now does the completed job reach the printer.
+            PrinterDevice *printer = Printer();
+            const bool sent = printer && printer->EndDoc();
+            if (printer)
+                printer->Title.clear();
+            m_directPrinting = false;
+            if (!sent) {
+                m_aborted = true;
+                report(printer ? printer->errorString() : QString());
+                setState(psReady);
+                return false;
+            }
+        } else {
+            CloseMetafileCanvas();
+            if (m_metafile) {
+                const QPicture page = *m_metafile;
+                m_metafile.reset();
+                m_pages->Add(page);
+            }
         }
     } catch (const PrintError &e) {
         fail(e.message());
@@ -329,6 +421,12 @@ void TPrintPreview::Abort()
         // The job so far is dropped: nothing reaches the printer's queue.
         if (PrinterDevice *printer = Printer(); printer && printer->Printing() && !printer->Aborted())
             printer->Abort();
+        if (m_directPrinting) {
+            ClosePrinterCanvas();
+            if (PrinterDevice *printer = Printer())
+                printer->Title.clear();
+            m_directPrinting = false;
+        }
     }
     if (m_state == psCreating) {
         if (m_canvas) {
@@ -351,7 +449,7 @@ int TPrintPreview::PaintRichText(const QRect &Rect, const QTextEdit *RichEdit, i
 int TPrintPreview::PaintRichText(const QRect &Rect, const QTextDocument *document, const QColor &textColor,
                                  int MaxPages, int *pOffset)
 {
-    if (!m_canvas || !document)
+    if (!Canvas() || !document)
         return 0;
     QPoint corners[2] = {Rect.topLeft(), QPoint(Rect.left() + Rect.width(), Rect.top() + Rect.height())};
     ConvertPoints(corners, 2, m_units, mmTWIPS);
@@ -370,9 +468,9 @@ int TPrintPreview::PaintRichText(const QRect &Rect, const QTextDocument *documen
     int next = -1;
     int count = 0;
     for (;;) {
-        if (count > 0 && (!NewPage() || !m_canvas))
+        if (count > 0 && (!NewPage() || !Canvas()))
             break;
-        next = paginator.formatRange(m_canvas.get(), twips, start);
+        next = paginator.formatRange(Canvas(), twips, start);
         if (next != -1)
             ++count;
         start = next;
@@ -673,7 +771,14 @@ void TPrintPreview::DrawPage(int PageNo, QPainter *Canvas, const QRect &Rect, bo
 {
     if (!Canvas || PageNo < 1 || PageNo > m_pages->Count())
         return;
-    const QPicture page = *m_pages->Metafiles(PageNo - 1);
+    QPicture page;
+    try {
+        page = *m_pages->Metafiles(PageNo - 1);
+    } catch (const PrintError &e) {
+        // The paper, the layers and the other pages are still drawn.
+        displayFailure(e.message());
+        return;
+    }
     if (!Gray) {
         stretchPage(Canvas, page, Rect);
         return;
@@ -761,6 +866,16 @@ void TPrintPreview::PreviewPage(int PageNo, QPainter *Canvas, const QRect &Rect)
 }
 
 // --- Printing ----------------------------------------------------------------
+
+void TPrintPreview::displayFailure(const QString &message)
+{
+    if (m_displayFailureSaid)
+        return;
+    m_displayFailureSaid = true;
+    // Painting goes on meanwhile; a box opened from inside it would paint over a half-drawn window.
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit OnError(message); }, Qt::QueuedConnection);
+}
 
 void TPrintPreview::report(const QString &message)
 {

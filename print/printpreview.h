@@ -122,6 +122,13 @@ public:
     virtual void PreviewPage(int PageNo, QPainter *Canvas, const QRect &Rect);
 
     // --- Recording ---
+    // BeginDoc prints straight to the printer instead of recording pages:
+    // each page goes to the job as it is finished, with the progress, abort
+    // and error reporting of Print.
+    bool DirectPrint = false;
+    // True from BeginDoc to EndDoc of a direct job, and the pages finished in it.
+    bool DirectPrinting() const { return m_directPrinting; }
+    int DirectPageCount() const { return m_directPageCount; }
     // Each returns false when it did nothing (wrong state) or failed; a
     // failure ends the recording as Abort does and reports errorString().
     bool BeginDoc();
@@ -129,7 +136,7 @@ public:
     bool EndDoc();
     void Abort();
     // The page being recorded, in Units with Font selected; null otherwise.
-    QPainter *Canvas() const { return m_canvas.get(); }
+    QPainter *Canvas() const { return m_directPrinting ? m_printerCanvas : m_canvas.get(); }
     // Lays the rich text out in Rect (Units), from *pOffset when given, a band
     // per page, starting on the current page; MaxPages below 1 means no limit.
     // Returns the pages drawn; *pOffset receives where the next band would
@@ -240,6 +247,9 @@ protected:
     virtual void UpdateExtends();
     virtual void CreateMetafileCanvas();
     virtual void CloseMetafileCanvas();
+    // The printer's page of a direct job, scaled as a recorded page is.
+    virtual void CreatePrinterCanvas();
+    virtual void ClosePrinterCanvas();
     virtual void ScaleCanvas(QPainter *canvas);
     // Where the device's drawable area starts on the sheet, in device pixels.
     virtual QPoint physicalOffset(const QPaintDevice *device) const;
@@ -256,6 +266,8 @@ private:
     bool recording() const;
     void fail(const QString &message);
     void report(const QString &message);
+    // A page that cannot be shown whole, said once per document, after the painting.
+    void displayFailure(const QString &message);
     // An event fires only when someone listens.
     bool assigned(const QMetaMethod &signal) const { return isSignalConnected(signal); }
     int fromPrinterPixels(int Value, int printerDpi, int screenDpi) const;
@@ -291,8 +303,12 @@ private:
     bool m_aborted = false;
     bool m_directPrinting = false;
     int m_directPageCount = 0;
+    // The printer's own painter of the page being printed; the printer owns it.
+    QPainter *m_printerCanvas = nullptr;
+    void directPageDone();
     int m_currentPage = 0;
     QString m_errorString;
+    bool m_displayFailureSaid = false;
     TMetafileList *m_pages = nullptr;
 
     TPaperPreview *m_sheet = nullptr;

@@ -6,6 +6,7 @@
 #include "controls/pngimagelist.h"
 #include "controls/richedit.h"
 #include "platform/printer.h"
+#include "print/paperpreview.h"
 #include "print/printpreview.h"
 #include "print/thumbnailpreview.h"
 #include "print/tpreview.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -21,6 +23,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,55 @@ QString linesFor(int pages)
         lines << QStringLiteral("Ligne %1 du message.").arg(i);
     return lines.join(QLatin1Char('\n'));
 }
+
+// Dark pixels of the page shown on the sheet: its text.
+int inkOnSheet(TPrintPreview *preview)
+{
+    const QImage image = preview->paper()->grab().toImage();
+    const QRect page = preview->paper()->PageRect() & image.rect();
+    int ink = 0;
+    for (int y = page.top(); y <= page.bottom(); ++y)
+        for (int x = page.left(); x <= page.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++ink;
+    return ink;
+}
+
+// A file system of 1 MB of the test's own, gone with it.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QString &folder) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                       QStringLiteral("size=1m"), QStringLiteral("tmpfs"), folder}) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    bool mounted() const { return m_mounted; }
+
+    // Takes every byte left.
+    void fill()
+    {
+        QFile filler(m_folder + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("x", 1) == 1) {
+        }
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
 
 QStringList tabTexts(const QTabBar *bar)
 {
@@ -292,6 +345,80 @@ private slots:
         QTest::mouseClick(preview->btnPDF, Qt::LeftButton);
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(TestEnv::desktop().boxes.size(), 0);
+    }
+
+    // Pages shown after the spill file could no longer take a page: each is
+    // drawn all the same, and the user is told once.
+    void fullDiskWhileShowingPages()
+    {
+        if (geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        SmallFileSystem disk(TestEnv::root() + QStringLiteral("/small"));
+        QVERIFY(disk.mounted());
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(TestEnv::root() + QStringLiteral("/small")));
+        {
+            setBoard(linesFor(25));
+            auto preview = open();
+            const int total = preview->PrintPreview->TotalPages();
+            QVERIFY(total > 20);
+            QVERIFY(preview->PrintPreview->pages()->spillFileName().startsWith(TestEnv::root() + "/small/"));
+            preview->show();
+            QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+            disk.fill();
+            // Pages 1 to 9 and the last are in memory and were never written:
+            // showing those in the file must write them first, and cannot.
+            for (int page = 12; page <= 20; ++page) {
+                preview->PageNavigator->setCurrentIndex(page - 1);
+                QCOMPARE(preview->PrintPreview->CurrentPage(), page);
+                QVERIFY2(inkOnSheet(preview->PrintPreview) > 200, qPrintable(QString::number(page)));
+                QTest::qWait(20);
+            }
+            QTRY_COMPARE(TestEnv::desktop().boxes.size(), 1);
+            const DesktopRecorder::Box box = TestEnv::desktop().boxes.first();
+            QCOMPARE(box.icon, Desktop::Icon::Error);
+            QVERIFY2(box.text.startsWith(QStringLiteral("Impossible d'écrire une page dans le fichier temporaire")),
+                     qPrintable(box.text));
+            QVERIFY(box.text.endsWith(QStringLiteral("Les pages restent en mémoire : rien n'est perdu.")));
+            // Nothing lost: every page still shows its text, and nothing more is said.
+            for (int page = 1; page <= total; ++page) {
+                preview->PageNavigator->setCurrentIndex(page - 1);
+                QVERIFY2(inkOnSheet(preview->PrintPreview) > 200, qPrintable(QString::number(page)));
+            }
+            QTest::qWait(50);
+            QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+            // The preview still works: it zooms.
+            const int zoom = preview->PrintPreview->Zoom();
+            QTest::keyClick(preview.get(), Qt::Key_Right);
+            QCOMPARE(preview->PrintPreview->Zoom(), zoom + preview->PrintPreview->ZoomStep());
+        }
+        qputenv("TMPDIR", oldTemp);
+    }
+
+    // The spill file damaged while the pages are shown: the pages still in
+    // memory show, the others stay blank, and the user is told once.
+    void damagedSpillFileWhileShowingPages()
+    {
+        setBoard(linesFor(25));
+        auto preview = open();
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+        const QString spill = preview->PrintPreview->pages()->spillFileName();
+        QVERIFY(QFile::exists(spill));
+        QVERIFY(QFile::resize(spill, 100));
+        preview->PageNavigator->setCurrentIndex(14);
+        QCOMPARE(inkOnSheet(preview->PrintPreview), 0);
+        preview->PageNavigator->setCurrentIndex(15);
+        QCOMPARE(inkOnSheet(preview->PrintPreview), 0);
+        QTRY_COMPARE(TestEnv::desktop().boxes.size(), 1);
+        QCOMPARE(TestEnv::desktop().boxes.first().text,
+                 QStringLiteral("Impossible de relire la page 15 dans le fichier temporaire « %1 » : "
+                                "il est endommagé ou tronqué.")
+                     .arg(QDir::toNativeSeparators(spill)));
+        preview->PageNavigator->setCurrentIndex(0);
+        QVERIFY(inkOnSheet(preview->PrintPreview) > 200);
+        QTest::qWait(50);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
     }
 
     void printDirect()

@@ -389,6 +389,108 @@ private slots:
         QCOMPARE(preview.State(), psReady);
     }
 
+    // With DirectPrint the same recording calls print page by page: nothing
+    // is kept in the store, and the job reaches the printer at EndDoc.
+    void directPrint()
+    {
+        TPrintPreview preview;
+        preview.DirectPrint = true;
+        preview.PrintJobTitle = QStringLiteral("Impression directe");
+        QSignalSpy states(&preview, &TPrintPreview::OnStateChange);
+        QList<int> progress;
+        QList<int> totals;
+        connect(&preview, &TPrintPreview::OnPrintProgress, this, [&](int pageNo, int percent, bool &) {
+            progress << pageNo;
+            totals << preview.TotalPages();
+            QCOMPARE(percent, 100);
+        });
+        QVERIFY(preview.BeginDoc());
+        QCOMPARE(preview.State(), psPrinting);
+        QVERIFY(preview.DirectPrinting());
+        QVERIFY(Printers::current()->Printing());
+        QVERIFY(!preview.Print()); // busy
+        for (int i = 1; i <= 3; ++i) {
+            if (i > 1)
+                QVERIFY(preview.NewPage());
+            QCOMPARE(preview.DirectPageCount(), i - 1);
+            preview.Canvas()->fillRect(QRect(1000, 1000, 2000, 2000), Qt::black);
+            preview.Canvas()->setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
+            preview.Canvas()->drawText(QPoint(1000, 5000), QStringLiteral("Page%1").arg(i));
+        }
+        QVERIFY(!QFile::exists(m_output));
+        QVERIFY(preview.EndDoc());
+        QCOMPARE(preview.State(), psReady);
+        QVERIFY(!preview.DirectPrinting());
+        QCOMPARE(preview.DirectPageCount(), 3);
+        QCOMPARE(progress, (QList<int>{1, 2, 3}));
+        QCOMPARE(totals, (QList<int>{1, 2, 3}));
+        QCOMPARE(states.count(), 2);
+        // Nothing was recorded for the screen.
+        QCOMPARE(preview.TotalPages(), 0);
+        QCOMPARE(preview.pages()->Count(), 0);
+        QVERIFY(!Printers::current()->Printing());
+        QVERIFY(Printers::current()->Title.isEmpty());
+        QCOMPARE(PdfTools::pages(m_output), 3);
+        QCOMPARE(PdfTools::info(m_output, QStringLiteral("Title")), QStringLiteral("Impression directe"));
+        QCOMPARE(pageWords(m_output), QStringList({"Page1", "Page2", "Page3"}));
+        // The page lands on the sheet as a recorded page does: 10 mm from its corner.
+        const QImage page = PdfTools::render(m_output, 1, 254);
+        QVERIFY(qGray(page.pixel(105, 105)) < 60);
+        QVERIFY(qGray(page.pixel(94, 150)) >= 60);
+    }
+
+    void directPrintAbort_data()
+    {
+        QTest::addColumn<bool>("fromProgress");
+        QTest::newRow("asked by the progress event") << true;
+        QTest::newRow("Abort called") << false;
+    }
+
+    void directPrintAbort()
+    {
+        QFETCH(bool, fromProgress);
+        QVERIFY(TestEnv::writeFile(m_output, "earlier job"));
+        TPrintPreview preview;
+        preview.DirectPrint = true;
+        if (fromProgress)
+            connect(&preview, &TPrintPreview::OnPrintProgress, this,
+                    [](int pageNo, int, bool &abortIt) { abortIt = pageNo == 2; });
+        QSignalSpy aborts(&preview, &TPrintPreview::OnAbort);
+        QVERIFY(preview.BeginDoc());
+        QVERIFY(preview.NewPage());
+        if (fromProgress) {
+            QVERIFY(!preview.NewPage());
+        } else {
+            preview.Abort();
+            QVERIFY(!preview.NewPage());
+        }
+        QVERIFY(!preview.EndDoc());
+        QCOMPARE(aborts.count(), 1);
+        QVERIFY(preview.Aborted());
+        QVERIFY(!preview.DirectPrinting());
+        QVERIFY(!preview.Canvas());
+        QCOMPARE(preview.State(), psReady);
+        QVERIFY(!Printers::current()->Printing());
+        QCOMPARE(TestEnv::readFile(m_output), QByteArray("earlier job"));
+    }
+
+    void directPrintFailureIsReported()
+    {
+        qputenv(Printers::FakePrinterVariable, QFile::encodeName(TestEnv::root() + QStringLiteral("/no/such/x.pdf")));
+        TPrintPreview preview;
+        preview.DirectPrint = true;
+        QSignalSpy errors(&preview, &TPrintPreview::OnError);
+        QVERIFY(preview.BeginDoc());
+        preview.Canvas()->drawText(QPoint(1000, 5000), QStringLiteral("perdu"));
+        QVERIFY(!preview.EndDoc());
+        QCOMPARE(errors.count(), 1);
+        QVERIFY2(preview.errorString().startsWith(QStringLiteral("Impossible d'écrire l'impression")),
+                 qPrintable(preview.errorString()));
+        QVERIFY(preview.Aborted());
+        QCOMPARE(preview.State(), psReady);
+        QVERIFY(!Printers::current()->Printing());
+    }
+
     void pageLandsOnTheSheet_data()
     {
         QTest::addColumn<bool>("usePrinterOptions");
