@@ -72,6 +72,10 @@ public:
     explicit SystemPrinter(const QPrinterInfo &info) : m_info(info), m_printer(info, QPrinter::HighResolution)
     {
         m_printer.setFullPage(false);
+        // Qt keeps its own default paper when the printer can take it: the
+        // printer starts with the paper its queue is set up with instead.
+        if (const QPageSize paper = info.defaultPageSize(); paper.isValid())
+            m_printer.setPageSize(paper);
     }
 
     QString name() const override { return m_info.printerName(); }
@@ -507,11 +511,27 @@ bool select(const QString &name)
         return name == FakePrinterName && current();
     if (PrinterDevice *printer = current(); printer && printer->name() == name)
         return true;
+    std::unique_ptr<PrinterDevice> printer = open(name);
+    if (!printer)
+        return false;
+    currentHolder() = std::move(printer);
+    return true;
+}
+
+std::unique_ptr<PrinterDevice> open(const QString &name)
+{
+    if (!fakePrinterPath().isEmpty())
+        return nullptr;
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull())
-        return false;
-    currentHolder() = std::make_unique<SystemPrinter>(info);
-    return true;
+        return nullptr;
+    return std::make_unique<SystemPrinter>(info);
+}
+
+void setCurrent(std::unique_ptr<PrinterDevice> printer)
+{
+    if (printer)
+        currentHolder() = std::move(printer);
 }
 
 } // namespace Printers

@@ -127,5 +127,11 @@ bool installed();
 PrinterDevice *current();
 // Makes the named printer the current one; false when there is no such printer.
 bool select(const QString &name);
+// The named printer, apart from the current one (which stays as it is, paper
+// included): what a choice not yet confirmed works on. Null when there is no
+// such printer, and for the fake printer, which is only ever the current one.
+std::unique_ptr<PrinterDevice> open(const QString &name);
+// Makes printer (one that open gave) the current one.
+void setCurrent(std::unique_ptr<PrinterDevice> printer);
 
 } // namespace Printers

@@ -49,10 +49,10 @@ PaperChoice choiceOf(const QString &name, const QSize &um)
 }
 
 // The printer's forms, or the usual papers when there is no printer.
-QList<PaperChoice> paperChoices()
+QList<PaperChoice> paperChoices(const PrinterDevice *printer)
 {
     QList<PaperChoice> list;
-    if (const PrinterDevice *printer = Printers::current()) {
+    if (printer) {
         for (const PrinterForm &form : printer->forms())
             list.append(choiceOf(form.Name, form.Size));
     }
@@ -111,7 +111,7 @@ public:
         setupUi(this);
         m_inches = start.Flags & PageSetupFlags::InThousandthsOfInches;
         const int options = owner.Options();
-        m_papers = paperChoices();
+        m_papers = paperChoices(Printers::current());
         for (const PaperChoice &paper : m_papers)
             cbPaperSize->addItem(paper.name);
         int current = 0;
@@ -168,6 +168,10 @@ public:
         return r;
     }
 
+    // The printer the window shows: the one chosen with "Imprimante...", else the current one.
+    PrinterDevice *printer() const { return m_chosen ? m_chosen.get() : Printers::current(); }
+    std::unique_ptr<PrinterDevice> takeChosenPrinter() { return std::move(m_chosen); }
+
     bool envelope() const
     {
         const int index = cbPaperSize->currentIndex();
@@ -208,15 +212,25 @@ private:
         const QStringList names = Printers::names();
         if (names.isEmpty())
             return;
-        const PrinterDevice *current = Printers::current();
+        const PrinterDevice *shown = printer();
         bool ok = false;
         const QString chosen =
             QInputDialog::getItem(this, PrinterTitle, PrinterLabel, names,
-                                  std::max<int>(0, names.indexOf(current ? current->name() : QString())), false, &ok);
-        if (!ok || !Printers::select(chosen))
+                                  std::max<int>(0, names.indexOf(shown ? shown->name() : QString())), false, &ok);
+        if (!ok)
             return;
+        // The current printer changes only when the window is confirmed.
+        const PrinterDevice *current = Printers::current();
+        if (current && current->name() == chosen) {
+            m_chosen.reset();
+        } else {
+            std::unique_ptr<PrinterDevice> other = Printers::open(chosen);
+            if (!other)
+                return;
+            m_chosen = std::move(other);
+        }
         const QString form = cbPaperSize->currentText();
-        m_papers = paperChoices();
+        m_papers = paperChoices(printer());
         cbPaperSize->clear();
         for (const PaperChoice &paper : m_papers)
             cbPaperSize->addItem(paper.name);
@@ -227,6 +241,7 @@ private:
     TPageSetupRecord m_record;
     QList<PaperChoice> m_papers;
     bool m_inches = false;
+    std::unique_ptr<PrinterDevice> m_chosen;
 };
 
 TWkPageSetupDialog::TWkPageSetupDialog(QObject *parent) : QObject(parent)
@@ -307,7 +322,7 @@ TPageSetupRecord TWkPageSetupDialog::startRecord(bool withDialog) const
     }
 
     // The printer's paper, or the first of the usual ones.
-    const QList<PaperChoice> papers = paperChoices();
+    const QList<PaperChoice> papers = paperChoices(printer);
     PaperChoice paper = papers.value(0);
     if (printer) {
         const PrinterDeviceMode mode = printer->deviceMode();
@@ -348,6 +363,7 @@ bool TWkPageSetupDialog::Execute(QWidget *parent)
     m_dialog = nullptr;
     const TPageSetupRecord result = confirmed ? form.record() : start;
     if (confirmed) {
+        Printers::setCurrent(form.takeChosenPrinter());
         if (PrinterDevice *printer = Printers::current()) {
             PrinterDeviceMode mode = printer->deviceMode();
             mode.Fields |= PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmFormName;

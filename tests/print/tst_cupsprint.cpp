@@ -1,16 +1,25 @@
+#include "pdftools.h"
 #include "testenv.h"
 
 #include "platform/printer.h"
 #include "print/printpreview.h"
+#include "print/wkpagesetup.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <grp.h>
 #include <pwd.h>
@@ -20,6 +29,9 @@
 namespace {
 
 const QString Queue = QStringLiteral("pmtest");
+const QString OtherQueue = QStringLiteral("pmautre");
+// A queue whose printer takes PDF: its file is read back with pdftotext.
+const QString PdfQueue = QStringLiteral("pmpdf");
 
 // A print scheduler of the test's own: its configuration, spool, state and
 // logs in the test's folder, listening on a free loopback port, with one
@@ -148,12 +160,18 @@ public:
         return true;
     }
 
-    [[nodiscard]] bool addQueue()
+    [[nodiscard]] bool addQueue(const QString &name = Queue, const QString &file = QStringLiteral("job.out"),
+                                bool pdf = false)
     {
-        return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), Queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                                               QStringLiteral("file://") + output(), QStringLiteral("-m"),
-                                               QStringLiteral("drv:///sample.drv/generic.ppd")});
+        QStringList args = {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                            QStringLiteral("file://") + m_root + QStringLiteral("/out/") + file};
+        if (pdf)
+            args << QStringLiteral("-P") << QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+        else
+            args << QStringLiteral("-m") << QStringLiteral("drv:///sample.drv/generic.ppd");
+        return run(QStringLiteral("lpadmin"), args);
     }
+    QString outputOf(const QString &file) const { return m_root + QStringLiteral("/out/") + file; }
 
     // Jobs of the queue: completed ones, or every one.
     int jobs(bool completedOnly)
@@ -213,6 +231,8 @@ private slots:
         if (!failure.isEmpty())
             QFAIL(qPrintable(QStringLiteral("the private print scheduler cannot start: ") + failure));
         QVERIFY(m_scheduler.addQueue());
+        QVERIFY(m_scheduler.addQueue(OtherQueue, QStringLiteral("other.out")));
+        QVERIFY(m_scheduler.addQueue(PdfQueue, QStringLiteral("pdf.out"), true));
         // Before anything asks the print service: the library reads it once.
         qputenv("CUPS_SERVER", m_scheduler.server().toLatin1());
     }
@@ -229,6 +249,21 @@ private slots:
         QVERIFY(!printer->forms().isEmpty());
         QVERIFY(!Printers::select(QStringLiteral("no-such-queue")));
         QCOMPARE(Printers::current()->name(), Queue);
+    }
+
+    // A printer starts with the paper its queue is set up with (Letter here),
+    // not with a paper of Qt's own.
+    void printerStartsWithItsQueuePaper()
+    {
+        std::unique_ptr<PrinterDevice> printer = Printers::open(PdfQueue);
+        QVERIFY(printer);
+        const PrinterDeviceMode mode = printer->deviceMode();
+        QCOMPARE(mode.PaperSize, 1);
+        QCOMPARE(mode.Orientation, int(PrinterDeviceMode::DmOrientPortrait));
+        TPrintPreview preview;
+        QVERIFY(Printers::select(OtherQueue));
+        preview.GetPrinterOptions();
+        QCOMPARE(int(preview.PaperType()), int(pLetter));
     }
 
     void formNames()
@@ -278,6 +313,108 @@ private slots:
         const QByteArray out = TestEnv::readFile(m_scheduler.output());
         QVERIFY2(!out.isEmpty(), qPrintable(m_scheduler.log()));
         QCOMPARE(out.count("\n%%Page: "), 3);
+    }
+
+    // The board's text printed straight to the queue, page by page, as the
+    // preview would lay it out.
+    void directPrintOfTheBoard()
+    {
+        QVERIFY(Printers::select(PdfQueue));
+        QTextDocument board;
+        board.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        QStringList lines;
+        for (int i = 1; i <= 70; ++i)
+            lines << QStringLiteral("Ligne %1 du message au forum.").arg(i);
+        board.setPlainText(lines.join(QLatin1Char('\n')));
+        TPrintPreview preview;
+        preview.DirectPrint = true;
+        preview.UsePrinterOptions = true;
+        preview.PrintJobTitle = QStringLiteral("Le tableau");
+        preview.setUnits(mmHiMetric);
+        QVERIFY(preview.BeginDoc());
+        // 20 mm margins: inside what the queue's printer can print on.
+        const QRect rect(QPoint(2000, 2000), QSize(preview.PaperWidth() - 4000, preview.PaperHeight() - 4000));
+        int offset = 0;
+        while (offset >= 0) {
+            QVERIFY(preview.PaintRichText(rect, &board, Qt::black, 1, &offset) == 1);
+            if (offset >= 0)
+                QVERIFY(preview.NewPage());
+        }
+        QVERIFY2(preview.EndDoc(), qPrintable(preview.errorString()));
+        QCOMPARE(preview.DirectPageCount(), 2);
+        const QString out = m_scheduler.outputOf(QStringLiteral("pdf.out"));
+        QElapsedTimer clock;
+        clock.start();
+        while (PdfTools::pages(out) < 2 && clock.elapsed() < 90000)
+            QTest::qWait(250);
+        QVERIFY2(PdfTools::pages(out) == 2, qPrintable(m_scheduler.log()));
+        const QString text = PdfTools::text(out).simplified();
+        QVERIFY2(text.startsWith(QStringLiteral("Ligne 1 du message au forum. Ligne 2 du message au forum.")),
+                 qPrintable(text.left(200)));
+        QVERIFY(text.endsWith(QStringLiteral("Ligne 70 du message au forum.")));
+        for (int i = 1; i <= 70; ++i)
+            QVERIFY2(text.contains(QStringLiteral("Ligne %1 du message au forum.").arg(i)),
+                     qPrintable(QString::number(i)));
+    }
+
+    void pageSetupChoosesThePrinterOnConfirmation_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("confirmed") << true;
+    }
+
+    // "Imprimante..." in "Mise en page" picks another queue; only the
+    // window's confirmation makes it the printer, and a cancel leaves the
+    // printer as it was, its paper and orientation with it.
+    void pageSetupChoosesThePrinterOnConfirmation()
+    {
+        QFETCH(bool, confirm);
+        QVERIFY(Printers::select(Queue));
+        PrinterDevice *before = Printers::current();
+        PrinterDeviceMode mode = before->deviceMode();
+        mode.Fields = PrinterDeviceMode::dmOrientation | PrinterDeviceMode::dmPaperSize;
+        mode.Orientation = PrinterDeviceMode::DmOrientLandscape;
+        mode.PaperSize = 11; // A5
+        before->setDeviceMode(mode);
+        const PrinterDeviceMode kept = before->deviceMode();
+        QCOMPARE(kept.PaperSize, 11);
+
+        TWkPageSetupDialog setup;
+        QString shownForm;
+        QTimer::singleShot(0, &setup, [&] {
+            QDialog *dialog = setup.dialog();
+            QVERIFY(dialog);
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTimer::singleShot(0, dialog, [] {
+                auto *choice = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+                QVERIFY(choice);
+                choice->setTextValue(OtherQueue);
+                choice->accept();
+            });
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPrinter")), Qt::LeftButton);
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbPortrait"))->isChecked());
+            QTest::mouseClick(
+                dialog->findChild<QPushButton *>(confirm ? QStringLiteral("btnOk") : QStringLiteral("btnCancel")),
+                Qt::LeftButton);
+        });
+        QCOMPARE(setup.Execute(), confirm);
+        PrinterDevice *after = Printers::current();
+        QVERIFY(after);
+        if (confirm) {
+            QCOMPARE(after->name(), OtherQueue);
+            QCOMPARE(after->deviceMode().Orientation, int(PrinterDeviceMode::DmOrientPortrait));
+        } else {
+            QCOMPARE(after->name(), Queue);
+            QCOMPARE(after, before);
+            QCOMPARE(after->deviceMode().Orientation, int(PrinterDeviceMode::DmOrientLandscape));
+            QCOMPARE(after->deviceMode().PaperSize, 11);
+            QCOMPARE(after->deviceMode().FormName, kept.FormName);
+        }
     }
 
     void abortSubmitsNothing()
