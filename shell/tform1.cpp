@@ -225,6 +225,11 @@ void TForm1::FormCreate()
     ppmRetablir->setEnabled(false);
     m_board.changeSnapshotTaken = false;
     btnPreview->setEnabled(false);
+    // A document opened from the command line has text to print: the
+    // toolbar's printing commands follow the menu's, as after any opening.
+    btnPrint->setEnabled(mmPrint->isEnabled());
+    btnPreview->setEnabled(mmPreview->isEnabled());
+    btnPDF->setEnabled(mmPreview->isEnabled());
 
     updateLockIndicators();
     GetSkin();

@@ -141,6 +141,12 @@ private slots:
         QVERIFY(verifyDocumentState(path));
         QVERIFY(m_form->LblPoids->text().startsWith(QString::number(bytes.size()) + QStringLiteral(" octets")));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        // The toolbar's printing commands are as the menu's: there is text to print.
+        QVERIFY(m_form->mmPrint->isEnabled());
+        QVERIFY(m_form->mmPreview->isEnabled());
+        QVERIFY(m_form->btnPrint->isEnabled());
+        QVERIFY(m_form->btnPreview->isEnabled());
+        QVERIFY(m_form->btnPDF->isEnabled());
     }
 
     // clang-format off
