@@ -75,8 +75,9 @@ private:
 
 } // namespace
 
-TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngImageList *images, QWidget *parent)
-    : QDialog(parent), m_board(board), m_temporaryFile(temporaryFile)
+TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngImageList *images, QWidget *parent,
+                   const QMargins &margins)
+    : QDialog(parent), m_board(board), m_temporaryFile(temporaryFile), m_margins(margins)
 {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -183,8 +184,11 @@ void TPreView::RenderRichEdit()
         TPrintPreview *preview;
         ~EndDocument() { preview->EndDoc(); }
     } end{PrintPreview};
-    const QRect rect(QPoint(PageMargin, PageMargin),
-                     QSize(PrintPreview->PaperWidth() - 2 * PageMargin, PrintPreview->PaperHeight() - 2 * PageMargin));
+    const QRect rect(QPoint(m_margins.left(), m_margins.top()),
+                     QSize(PrintPreview->PaperWidth() - m_margins.left() - m_margins.right(),
+                           PrintPreview->PaperHeight() - m_margins.top() - m_margins.bottom()));
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
     int offset = 0;
     while (offset >= 0 && m_board) {
         if (PrintPreview->PaintRichText(rect, m_board->document(), m_board->fontColor(), 1, &offset) == 0)

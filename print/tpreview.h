@@ -3,6 +3,7 @@
 #include "ui_tpreview.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 
 class QLabel;
@@ -20,7 +21,11 @@ public:
     // board: the main window's board, laid out and given back as it was;
     // temporaryFile: the board as just saved, for the PDF; images: the
     // toolbar's pictures (the buttons keep short captions without them).
-    TPreView(TRichEdit *board, const QString &temporaryFile, const TPngImageList *images, QWidget *parent = nullptr);
+    // margins: where the text stands on each page, from the sheet's edges,
+    // in hundredths of a millimetre (the page setup's, so that the pages are
+    // the ones the board's printing makes).
+    TPreView(TRichEdit *board, const QString &temporaryFile, const TPngImageList *images, QWidget *parent = nullptr,
+             const QMargins &margins = DefaultMargins);
     ~TPreView() override;
 
     // Hidden: the board as saved in the temporary file, and the board's
@@ -32,6 +37,8 @@ public:
 
     // The margin of every page side, in hundredths of a millimetre.
     static constexpr int PageMargin = 700;
+    static constexpr QMargins DefaultMargins{PageMargin, PageMargin, PageMargin, PageMargin};
+    QMargins PageMargins() const { return m_margins; }
 
 public slots:
     void FormCreate();
@@ -62,5 +69,6 @@ private:
 
     QPointer<TRichEdit> m_board;
     QString m_temporaryFile;
+    QMargins m_margins;
     bool m_waitCursor = false;
 };

@@ -314,7 +314,8 @@ TPageSetupRecord TWkPageSetupDialog::startRecord(bool withDialog) const
                                fromPrinterPixels(rest.width() - offset.x(), printer->logPixelsX(), inches),
                                fromPrinterPixels(rest.height() - offset.y(), printer->logPixelsY(), inches));
     }
-    if (m_options.testFlag(poMargins)) {
+    // Once chosen, the margins are kept until changed: the next run starts from them.
+    if (m_options.testFlag(poMargins) || m_marginsChosen) {
         r.Margin = m_margin.margins();
     } else {
         const int m = inches ? DefaultMarginThousandthsIn : DefaultMarginHundredthsMm;
@@ -378,6 +379,7 @@ bool TWkPageSetupDialog::Execute(QWidget *parent)
         }
     }
     takeResult(result);
+    m_marginsChosen = m_marginsChosen || confirmed;
     return confirmed;
 }
 

@@ -166,6 +166,8 @@ private:
 
     TWkMarginSize m_margin;
     TWkMarginSize m_minMargin;
+    // A confirmed run gave the margins: the next runs start from them.
+    bool m_marginsChosen = false;
     TWkPageOptions m_options;
     int m_flags = 0;
     QSize m_paperSize;

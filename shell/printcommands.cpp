@@ -33,7 +33,15 @@ void TForm1::PreviewClick()
     const QString temporary = writeTemporaryFile();
     if (temporary.isEmpty())
         return;
-    TPreView PreView(SuperTableau, temporary, PngImageList1, this);
+    // Once the page setup gave the board's printing its page, the preview
+    // lays the text out on the same page: the same pages as Ctrl+P prints.
+    QMargins margins = TPreView::DefaultMargins;
+    if (PageRect.isValid()) {
+        // Whole millimetres, as the board's printing takes them.
+        const QMargins m = PageSetupDialog1->Margin().margins();
+        margins = QMargins(m.left() / 100 * 100, m.top() / 100 * 100, m.right() / 100 * 100, m.bottom() / 100 * 100);
+    }
+    TPreView PreView(SuperTableau, temporary, PngImageList1, this, margins);
     PreView.PdfFolder = m_document.folder();
     PreView.exec();
 }

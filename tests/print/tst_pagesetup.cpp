@@ -278,6 +278,37 @@ private slots:
         QCOMPARE(mode.Orientation, int(PrinterDeviceMode::DmOrientLandscape));
     }
 
+    // Margins, paper and orientation chosen come back at the next opening,
+    // and a cancelled one changes none of them.
+    void reopensWithWhatWasChosen()
+    {
+        TWkPageSetupDialog setup;
+        setup.Margin().setValues(QMargins(1200, 2500, 1500, 2500));
+        QVERIFY(execute(setup, [&](QDialog *dialog) {
+            key(dialog, Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(part<QRadioButton>(dialog, "rbLandscape")->isChecked());
+            key(dialog, Qt::Key_G, Qt::AltModifier);
+            key(dialog, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+            key(dialog, Qt::Key_Return);
+        }));
+        QCOMPARE(setup.Margin().margins(), QMargins(4000, 2500, 2500, 2500));
+        double left = 0;
+        bool landscape = false;
+        QString paper;
+        QVERIFY(!execute(setup, [&](QDialog *dialog) {
+            left = part<QDoubleSpinBox>(dialog, "edLeft")->value();
+            landscape = part<QRadioButton>(dialog, "rbLandscape")->isChecked();
+            paper = part<QComboBox>(dialog, "cbPaperSize")->currentText();
+            part<QDoubleSpinBox>(dialog, "edLeft")->setValue(30);
+            key(dialog, Qt::Key_Escape);
+        }));
+        QCOMPARE(left, 40.0);
+        QVERIFY(landscape);
+        QCOMPARE(paper, QStringLiteral("A4"));
+        QCOMPARE(setup.Margin().margins(), QMargins(4000, 2500, 2500, 2500));
+    }
+
     void givenMarginsAndMinimum_data()
     {
         QTest::addColumn<TWkPageOptions>("options");

@@ -273,6 +273,48 @@ private slots:
         QCOMPARE(pages, 2);
     }
 
+    // After the page setup, the preview lays the text out on the paper and
+    // inside the margins that Ctrl+P prints with: the same pages.
+    void previewAndPrintAgree()
+    {
+        start();
+        fill(lines(120));
+        pageSetup([](QDialog *dialog) {
+            QTest::keyClick(dialog, Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
+            QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        const int printed = PdfTools::pages(m_output);
+        QVERIFY(printed > 1);
+        const QList<PdfTools::Word> byCtrlP = PdfTools::wordBoxes(m_output);
+        QVERIFY(!byCtrlP.isEmpty());
+        QFile::remove(m_output);
+        int previewed = 0;
+        QSize paper;
+        whenShown<TPreView>([&](TPreView *preview) {
+            previewed = preview->PrintPreview->TotalPages();
+            paper = QSize(preview->PrintPreview->PaperWidth(), preview->PrintPreview->PaperHeight());
+            QTest::mouseClick(preview->btnPrintDirect, Qt::LeftButton);
+            QTest::keyClick(preview->PrintPreview, Qt::Key_Escape);
+        });
+        m_form->mmPreview->trigger();
+        QCOMPARE(paper, QSize(29700, 21000));
+        QCOMPARE(previewed, printed);
+        // The preview's own printing puts the text where Ctrl+P did.
+        QCOMPARE(PdfTools::pages(m_output), printed);
+        const QList<PdfTools::Word> byPreview = PdfTools::wordBoxes(m_output);
+        QVERIFY(!byPreview.isEmpty());
+        QVERIFY2(qAbs(byPreview.first().box.left() - byCtrlP.first().box.left()) < 1.5,
+                 qPrintable(QStringLiteral("%1 %2").arg(byPreview.first().box.left()).arg(byCtrlP.first().box.left())));
+        QVERIFY(qAbs(byCtrlP.first().box.left() - 40 * 72 / 25.4) < 1.5);
+        QCOMPARE(byPreview.last().text, byCtrlP.last().text);
+    }
+
     void noPrinter()
     {
         qunsetenv(Printers::FakePrinterVariable);
