@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 namespace {
@@ -163,7 +164,13 @@ void TMetafileEntry::CopyToStorage()
     const bool ok = file->seek(at) && file->write(bytes) == bytes.size() && (!fileDevice || fileDevice->flush()) &&
                     (!inPlace || file->size() <= at + bytes.size() || resizeDevice(file, at + bytes.size()));
     if (!ok) {
-        const QString why = file->errorString();
+        QString why = file->errorString();
+        // The system says little more than "unknown error" for a full disk: say it plainly.
+        if (const auto *fileDevice = qobject_cast<QFileDevice *>(file)) {
+            const QStorageInfo disk(QFileInfo(fileDevice->fileName()).absolutePath());
+            if (disk.isValid() && disk.bytesAvailable() < bytes.size())
+                why = PrintTexts::DiskFull;
+        }
         // Nothing half-written stays behind: the file ends where it ended.
         resizeDevice(file, end);
         throw PrintError(PrintTexts::SpillWriteFailed.arg(deviceName(file), why));

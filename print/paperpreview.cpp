@@ -105,6 +105,7 @@ void TPaperPreviewOptions::AssignTo(TPaperPreview *paper) const
     paper->setShadowSize(m_shadowWidth);
     paper->setCursor(m_cursor);
     paper->setToolTip(m_hint);
+    paper->setPopupMenu(m_popupMenu);
 }
 
 // --- The sheet ---------------------------------------------------------------
@@ -112,6 +113,8 @@ void TPaperPreviewOptions::AssignTo(TPaperPreview *paper) const
 TPaperPreview::TPaperPreview(QWidget *parent) : QWidget(parent), m_shadowColor(buttonShadow())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button are mouse events too, as the sheet's users expect.
+    setMouseTracking(true);
     resize(100, 150);
 }
 
@@ -341,6 +344,16 @@ void TPaperPreview::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     emit OnMouseLeave();
+}
+
+void TPaperPreview::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_popupMenu) {
+        event->ignore();
+        return;
+    }
+    m_popupMenu->popup(event->globalPos());
+    event->accept();
 }
 
 void TPaperPreview::mousePressEvent(QMouseEvent *event)

@@ -117,6 +117,10 @@ public:
     void Invalidate();
     virtual void InvalidateAll();
 
+    // The menu of a right click on the sheet; none by default.
+    QMenu *PopupMenu() const { return m_popupMenu; }
+    void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
+
     // What the off-screen picture covers now (empty before the first paint).
     QRect bufferRect() const { return m_bufferValid ? m_bufferRect : QRect(); }
 
@@ -142,6 +146,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void recalcCaption();
@@ -164,4 +169,5 @@ private:
     QRect m_pageCacheRect;
     bool m_pageCacheValid = false;
     bool m_pressed = false;
+    QPointer<QMenu> m_popupMenu;
 };

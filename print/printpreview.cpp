@@ -24,7 +24,7 @@ TPrintPreview::TPrintPreview(QWidget *parent)
     connect(m_pages, &TMetafileList::OnSingleChange, this, &TPrintPreview::PageChanged);
     connect(m_pages, &TMetafileList::OnMultipleChange, this, &TPrintPreview::PagesChanged);
     connect(m_pages, &TMetafileList::OnSpillError, this, [this](const QString &message) {
-        displayFailure(message + QLatin1Char(' ') + PrintTexts::PagesKeptInMemory);
+        displayFailure(message + QLatin1Char('\n') + PrintTexts::PagesKeptInMemory);
     });
     setFocusPolicy(Qt::StrongFocus);
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -39,6 +39,8 @@ TPrintPreview::TPrintPreview(QWidget *parent)
     connect(m_sheet, &TPaperPreview::OnMouseDown, this, &TPrintPreview::sheetMouseDown);
     connect(m_sheet, &TPaperPreview::OnMouseMove, this, &TPrintPreview::sheetMouseMove);
     connect(m_sheet, &TPaperPreview::OnMouseUp, this, &TPrintPreview::sheetMouseUp);
+    connect(m_sheet, &TPaperPreview::OnClick, this, &TPrintPreview::OnClick);
+    connect(m_sheet, &TPaperPreview::OnDblClick, this, &TPrintPreview::OnDblClick);
     horizontalScrollBar()->setSingleStep(8);
     verticalScrollBar()->setSingleStep(8);
     UpdateExtends();
@@ -1417,10 +1419,20 @@ void TPrintPreview::sheetMouseDown(QMouseEvent *event)
         m_sheet->setCursor(m_paperView->GrabCursor());
     }
     m_grabPoint = event->position().toPoint();
+    forwardMouse(event, &TPrintPreview::OnMouseDown);
+}
+
+void TPrintPreview::forwardMouse(QMouseEvent *event, void (TPrintPreview::*signal)(QMouseEvent *))
+{
+    QMouseEvent mine(event->type(), m_sheet->mapTo(this, event->position()), event->scenePosition(),
+                     event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                     event->pointingDevice());
+    emit(this->*signal)(&mine);
 }
 
 void TPrintPreview::sheetMouseMove(QMouseEvent *event)
 {
+    forwardMouse(event, &TPrintPreview::OnMouseMove);
     if (!m_isDragging || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint d = event->position().toPoint() - m_grabPoint;
@@ -1431,8 +1443,9 @@ void TPrintPreview::sheetMouseMove(QMouseEvent *event)
         verticalScrollBar()->setValue(verticalScrollBar()->value() - d.y());
 }
 
-void TPrintPreview::sheetMouseUp(QMouseEvent *)
+void TPrintPreview::sheetMouseUp(QMouseEvent *event)
 {
+    forwardMouse(event, &TPrintPreview::OnMouseUp);
     if (!m_isDragging)
         return;
     m_isDragging = false;

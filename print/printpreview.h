@@ -223,6 +223,13 @@ signals:
     void OnPrintBackground(int PageNo, QPainter *Canvas);
     // A recording step failed; the message is ready for an error box.
     void OnError(const QString &message);
+    // The sheet's clicks and mouse events, as the component's own: positions
+    // in the component's coordinates.
+    void OnClick();
+    void OnDblClick();
+    void OnMouseDown(QMouseEvent *event);
+    void OnMouseMove(QMouseEvent *event);
+    void OnMouseUp(QMouseEvent *event);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -262,6 +269,8 @@ private:
     void sheetMouseDown(QMouseEvent *event);
     void sheetMouseMove(QMouseEvent *event);
     void sheetMouseUp(QMouseEvent *event);
+    // The sheet's mouse event again, in the component's coordinates.
+    void forwardMouse(QMouseEvent *event, void (TPrintPreview::*signal)(QMouseEvent *));
     void paperViewChanged(int kind);
     bool recording() const;
     void fail(const QString &message);

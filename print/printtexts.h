@@ -13,6 +13,7 @@ inline const QString SpillWriteFailed =
 inline const QString SpillReadFailed =
     QStringLiteral("Impossible de relire la page %1 dans le fichier temporaire « %2 » : il est endommagé ou tronqué.");
 
+inline const QString DiskFull = QStringLiteral("il n'y a plus de place sur le disque.");
 // Said after a page could not be written out while pages were shown.
 inline const QString PagesKeptInMemory = QStringLiteral("Les pages restent en mémoire : rien n'est perdu.");
 

@@ -6,7 +6,9 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -467,6 +469,7 @@ void TThumbnailPreview::mouseMoveEvent(QMouseEvent *event)
         if (!m_reordering && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
             m_reordering = true;
         if (m_reordering) {
+            showDragImage(pos);
             m_dropTarget = PageAt(pos);
             viewport()->setCursor(m_dropTarget > 0 ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
             viewport()->update();
@@ -514,6 +517,7 @@ void TThumbnailPreview::mouseReleaseEvent(QMouseEvent *event)
         m_reordering = false;
         m_dragPage = 0;
         m_dropTarget = 0;
+        hideDragImage();
         viewport()->unsetCursor();
         viewport()->update();
         if (AllowReorder && target > 0 && m_preview)
@@ -533,6 +537,49 @@ void TThumbnailPreview::mouseDoubleClickEvent(QMouseEvent *event)
     const int page = PageAt(event->position().toPoint());
     if (page > 0)
         emit OnPageDblClick(page);
+}
+
+QWidget *TThumbnailPreview::dragImage() const
+{
+    return m_dragImage && m_dragImage->isVisible() ? m_dragImage.data() : nullptr;
+}
+
+void TThumbnailPreview::showDragImage(const QPoint &at)
+{
+    if (!m_dragImage) {
+        // A window of its own, so that it shows over every control it passes.
+        m_dragImage = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_dragImage->setObjectName(QStringLiteral("DragImage"));
+        m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_dragImage->setAttribute(Qt::WA_ShowWithoutActivating);
+        QPixmap picture = thumbnail(m_dragPage, false);
+        // The list's colour around the frame is not part of the picture.
+        picture.setMask(picture.createMaskFromColor(palette().color(QPalette::Base), Qt::MaskInColor));
+        m_dragImage->setPixmap(picture);
+        m_dragImage->resize(picture.size());
+        // The page keeps its place under the mouse, as where it was taken.
+        const QRect item = visualRect(m_model->index(m_dragPage - 1));
+        m_dragHotSpot = m_pressPos - QPoint(item.left() + (item.width() - m_boxRect.width()) / 2, item.top());
+    }
+    m_dragImage->move(viewport()->mapToGlobal(at) - m_dragHotSpot);
+    m_dragImage->show();
+}
+
+void TThumbnailPreview::hideDragImage()
+{
+    delete m_dragImage;
+}
+
+void TThumbnailPreview::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QPoint at = viewport()->mapFromGlobal(event->globalPos());
+    QMenu *menu = m_paperView->PopupMenu() && PageAt(at) > 0 ? m_paperView->PopupMenu() : m_popupMenu.data();
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void TThumbnailPreview::paintEvent(QPaintEvent *event)

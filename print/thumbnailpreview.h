@@ -3,8 +3,11 @@
 #include "print/metafilelist.h"
 
 #include <QListView>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+
+class QLabel;
 
 class TPaperPreviewOptions;
 class TPrintPreview;
@@ -39,6 +42,13 @@ public:
     TPaperPreviewOptions *PaperView() const { return m_paperView; }
     void setPaperView(const TPaperPreviewOptions &options);
     bool AllowReorder = false;
+    // The list's own menu of a right click; over a page, the paper options'
+    // menu comes first when they carry one.
+    QMenu *PopupMenu() const { return m_popupMenu; }
+    void setPopupMenu(QMenu *menu) { m_popupMenu = menu; }
+    // The picture of the page that follows the mouse while it is moved to
+    // another place; null when none is moved.
+    QWidget *dragImage() const;
 
     // The page of the thumbnail at a point of the view, or 0.
     int PageAt(const QPoint &point) const;
@@ -84,6 +94,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
@@ -95,6 +106,8 @@ private:
     void repaintItem(int index);
     void optionsChanged(int kind);
     bool computeGrayscaled() const;
+    void showDragImage(const QPoint &at);
+    void hideDragImage();
 
     QPointer<TPrintPreview> m_preview;
     ThumbnailModel *m_model = nullptr;
@@ -123,4 +136,7 @@ private:
     int m_dragPage = 0;
     bool m_reordering = false;
     int m_dropTarget = 0;
+    QPointer<QLabel> m_dragImage;
+    QPoint m_dragHotSpot;
+    QPointer<QMenu> m_popupMenu;
 };

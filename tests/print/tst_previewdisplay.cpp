@@ -3,6 +3,9 @@
 #include "print/paperpreview.h"
 #include "print/printpreview.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -339,6 +342,47 @@ private slots:
         QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(470, 560));
         QVERIFY(!preview.IsDragging());
         QCOMPARE(sheet->cursor().shape(), Qt::OpenHandCursor);
+    }
+
+    // The options' menu is the sheet's context menu; the sheet's clicks and
+    // mouse events are the component's own, in its coordinates.
+    void sheetMenuAndMouseEvents()
+    {
+        TPrintPreview preview;
+        QVERIFY(show(preview, QSize(400, 300)));
+        QVERIFY(record(preview, 1));
+        TPaperPreview *sheet = preview.paper();
+        QVERIFY(!sheet->PopupMenu());
+        QMenu menu;
+        menu.addAction(QStringLiteral("Zoom par défaut"));
+        TPaperPreviewOptions options;
+        options.Assign(*preview.PaperView());
+        options.setPopupMenu(&menu);
+        preview.setPaperView(options);
+        QCOMPARE(sheet->PopupMenu(), &menu);
+        // What the window system sends for a right click.
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(40, 40), sheet->mapToGlobal(QPoint(40, 40)));
+        QCoreApplication::sendEvent(sheet, &click);
+        QCOMPARE(QApplication::activePopupWidget(), &menu);
+        menu.close();
+
+        QSignalSpy clicks(&preview, &TPrintPreview::OnClick);
+        QSignalSpy doubleClicks(&preview, &TPrintPreview::OnDblClick);
+        QList<QPoint> downs, moves, ups;
+        connect(&preview, &TPrintPreview::OnMouseDown, this, [&](QMouseEvent *e) { downs << e->position().toPoint(); });
+        connect(&preview, &TPrintPreview::OnMouseMove, this, [&](QMouseEvent *e) { moves << e->position().toPoint(); });
+        connect(&preview, &TPrintPreview::OnMouseUp, this, [&](QMouseEvent *e) { ups << e->position().toPoint(); });
+        const QPoint at(30, 40);
+        const QPoint mine = sheet->mapTo(&preview, at);
+        QVERIFY(mine != at);
+        QTest::mouseMove(sheet, at);
+        QTRY_COMPARE(moves, QList<QPoint>{mine});
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, at);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(downs, QList<QPoint>{mine});
+        QCOMPARE(ups, QList<QPoint>{mine});
+        QTest::mouseDClick(sheet, Qt::LeftButton, {}, at);
+        QCOMPARE(doubleClicks.count(), 1);
     }
 
     void paperViewOptions()

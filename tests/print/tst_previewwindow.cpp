@@ -379,7 +379,9 @@ private slots:
             QCOMPARE(box.icon, Desktop::Icon::Error);
             QVERIFY2(box.text.startsWith(QStringLiteral("Impossible d'écrire une page dans le fichier temporaire")),
                      qPrintable(box.text));
-            QVERIFY(box.text.endsWith(QStringLiteral("Les pages restent en mémoire : rien n'est perdu.")));
+            QVERIFY2(box.text.endsWith(QStringLiteral(" : il n'y a plus de place sur le disque.\n"
+                                                      "Les pages restent en mémoire : rien n'est perdu.")),
+                     qPrintable(box.text));
             // Nothing lost: every page still shows its text, and nothing more is said.
             for (int page = 1; page <= total; ++page) {
                 preview->PageNavigator->setCurrentIndex(page - 1);

@@ -5,8 +5,11 @@
 #include "print/printpreview.h"
 #include "print/thumbnailpreview.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -232,6 +235,83 @@ private slots:
         QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
         QCOMPARE(squares(*w.preview, 2), allow ? 5 : 2);
         QCOMPARE(squares(*w.preview, 5), allow ? 4 : 5);
+    }
+
+    // While a page is moved to another place, its picture follows the mouse,
+    // the point taken staying under it.
+    void reorderShowsTheDraggedPage()
+    {
+        Window w;
+        w.window.resize(600, 900);
+        QVERIFY(w.show());
+        QVERIFY(record(*w.preview, 5));
+        w.thumbs->AllowReorder = true;
+        QWidget *vp = w.thumbs->viewport();
+        const QPoint from = w.centre(3);
+        QTest::mouseClick(vp, Qt::LeftButton, {}, from);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QVERIFY(!w.thumbs->dragImage());
+        const QPoint at = from + QPoint(3, -25);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(vp, &move);
+        QWidget *image = w.thumbs->dragImage();
+        QVERIFY(image);
+        QVERIFY(image->isWindow());
+        QCOMPARE(image->size(), w.thumbs->BoxRect().size());
+        const QRect item = w.thumbs->visualRect(w.thumbs->model()->index(2, 0));
+        const QPoint box(item.left() + (item.width() - w.thumbs->BoxRect().width()) / 2, item.top());
+        QCOMPARE(image->pos() + (from - box), vp->mapToGlobal(at));
+        // It is page 3: its three squares, not the two of page 2.
+        const auto ink = [&](const QImage &picture) {
+            int dark = 0;
+            const QRect page = w.thumbs->PageRect();
+            for (int y = page.top(); y <= page.bottom(); ++y)
+                for (int x = page.left(); x <= page.right(); ++x)
+                    if (qGray(picture.pixel(x, y)) < 100)
+                        ++dark;
+            return dark;
+        };
+        const int shown = ink(image->grab().toImage());
+        QVERIFY(shown > 0);
+        QCOMPARE(shown, ink(w.thumbs->thumbnail(3, false).toImage()));
+        QVERIFY(shown != ink(w.thumbs->thumbnail(2, false).toImage()));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, w.centre(1));
+        QVERIFY(!w.thumbs->dragImage());
+        QCOMPARE(squares(*w.preview, 1), 3);
+    }
+
+    // A right click over a page opens the paper options' menu; elsewhere the list's own.
+    void popupMenus()
+    {
+        Window w;
+        QVERIFY(w.show());
+        QVERIFY(record(*w.preview, 2));
+        QMenu pageMenu;
+        pageMenu.addAction(QStringLiteral("Imprimer la page"));
+        QMenu listMenu;
+        listMenu.addAction(QStringLiteral("Tout imprimer"));
+        w.thumbs->setPopupMenu(&listMenu);
+        QWidget *vp = w.thumbs->viewport();
+        const QPoint empty(vp->width() / 2, vp->height() - 4);
+        QCOMPARE(w.thumbs->PageAt(empty), 0);
+        // What the window system sends for a right click.
+        const auto menuAt = [&](const QPoint &at) -> QWidget * {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
+            QCoreApplication::sendEvent(vp, &click);
+            QWidget *shown = QApplication::activePopupWidget();
+            if (shown)
+                shown->close();
+            return shown;
+        };
+        // Without a menu in the options, the list's own everywhere.
+        QCOMPARE(menuAt(w.centre(1)), &listMenu);
+        TPaperPreviewOptions options;
+        options.Assign(*w.thumbs->PaperView());
+        options.setPopupMenu(&pageMenu);
+        w.thumbs->setPaperView(options);
+        QCOMPARE(menuAt(w.centre(1)), &pageMenu);
+        QCOMPARE(menuAt(w.centre(2)), &pageMenu);
+        QCOMPARE(menuAt(empty), &listMenu);
     }
 
     void deleteSelected()
