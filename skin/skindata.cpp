@@ -228,84 +228,29 @@ int scrollBarExtent()
     return 16;
 }
 
-} // namespace
+// Caption-button images wider than this ratio of their height hold six frames, others three.
+constexpr double NarrowStripRatio = 3.8;
+constexpr int NarrowButtonFrames = 3;
+constexpr int WideButtonFrames = 6;
+// The MDI child's buttons: minimise, restore and close, four frames each, cut
+// from a strip of twelve images; placed by their own rule.
+constexpr int MdiButtons = 3;
+constexpr int MdiButtonFrames = 4;
+constexpr int MdiStripImages = 12;
+constexpr int MdiPlacement = 100;
 
-TSkinData::TSkinData(QObject *parent) : QObject(parent), m_content(std::make_shared<TSkinContent>())
+// An element of the generic keys with a second bitmap.
+std::unique_ptr<TDataSkinBorder> withSecond(const SkinIniReader &r, const QString &section, const QString &secondKey)
 {
-    for (int t = xcMainMenu; t <= xcSystemMenu; ++t) {
-        if (t != xcMenuItem)
-            m_skinControls |= skinControl(TSkinControlType(t));
-    }
-    m_skin3rd = defaultSkin3rd();
-    m_content->Left = std::make_unique<TDataSkinBorder>();
-    m_content->Right = std::make_unique<TDataSkinBorder>();
-    m_content->Top = std::make_unique<TDataSkinBorder>();
-    m_content->Bottom = std::make_unique<TDataSkinBorder>();
-    m_content->Left->Name = QStringLiteral("Left");
-    m_content->Right->Name = QStringLiteral("Right");
-    m_content->Top->Name = QStringLiteral("Top");
-    m_content->Bottom->Name = QStringLiteral("Bottom");
-    m_content->Title = std::make_unique<TDataSkinTitle>();
-    m_content->Buttons = std::make_unique<TDataSkinButton>();
-    makeMenuGlyphs();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        m_maximizedSize = screen->availableGeometry().size();
+    auto b = r.generic<TDataSkinBorder>(section, false);
+    if (b)
+        b->Bitmap2 = r.bitmap(section, secondKey);
+    return b;
 }
 
-TSkinData::~TSkinData()
+// [Colours], the colour sections and the custom colours; the system's colours where a key is missing.
+void readColours(const TQuickIni &ini, const QStringList &sections, TSkinContent *c)
 {
-    if (TSkinManage::exists())
-        TSkinManage::instance()->remove(this);
-}
-
-QStringList TSkinData::defaultSkin3rd()
-{
-    // The mapping of other libraries' controls to a painter kind; these are
-    // the lines we know of, in their order.
-    return {QStringLiteral("TCategoryButtons=scrollbar"), QStringLiteral("TPngSpeedbutton=pngspeedbutton"),
-            QStringLiteral("TPngBitBtn=pngbitbtn"),       QStringLiteral("TComboboxex=combobox"),
-            QStringLiteral("THTMLViewer=scrollbar"),      QStringLiteral("TControlBar=Panel"),
-            QStringLiteral("TDBCheckboxEh=Checkbox"),     QStringLiteral("TLMDFontSizeCombobox=combobox"),
-            QStringLiteral("TWWDBCombobox=Combobox"),     QStringLiteral("TOVCDBNUMERICFIELD=Edit")};
-}
-
-void TSkinData::makeMenuGlyphs()
-{
-    m_menuGlyphs.clear();
-    const QImage strip = decodeBmp(SkinAssets::resource("MORBANEMENU"));
-    for (int x = 0; x + 16 <= strip.width(); x += 16) {
-        QImage glyph = strip.copy(x, 0, 16, qMin(16, strip.height())).convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < glyph.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(glyph.scanLine(y));
-            for (int i = 0; i < glyph.width(); ++i) {
-                if ((line[i] & 0xFFFFFF) == 0xFFFFFF)
-                    line[i] = 0;
-            }
-        }
-        m_menuGlyphs << glyph;
-    }
-}
-
-TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSkinContent> &out) const
-{
-    TSkinReader reader;
-    switch (reader.ReadSkin(skn)) {
-    case TSkinReader::Status::Ok:
-        break;
-    case TSkinReader::Status::OlderVersion:
-        return Parse::OlderVersion;
-    case TSkinReader::Status::Damaged:
-        return Parse::Damaged;
-    }
-    QString iniName;
-    TQuickIni ini;
-    ini.LoadFromStream(reader.ExtractFileLike(QStringLiteral(".ini"), iniName));
-
-    auto c = std::make_unique<TSkinContent>();
-    const QStringList sections = ini.ReadSections();
-    c->SkinName = ini.ReadString(QStringLiteral("TitlebarSkin"), QStringLiteral("SkinName"), QString());
-
-    // Colours first: the elements' text colours default to ButtonText.
     const QString cs = QStringLiteral("Colours");
     auto sys = [&](const char *key, const QColor &def) {
         return parseColour(ini.ReadString(cs, QLatin1String(key), QString()), def);
@@ -335,11 +280,12 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     for (int i = 0; i < 10; ++i)
         c->CustomColors[i] = parseColour(
             ini.ReadString(QStringLiteral("Customcolors"), QStringLiteral("Color%1").arg(i), QString()), Qt::white);
+}
 
-    const SkinIniReader r(ini, reader, k.ButtonText);
+// The four borders, from [Personality].
+void readBorders(const SkinIniReader &r, TSkinContent *c)
+{
     const QString P = QStringLiteral("Personality");
-
-    // The four borders.
     auto border = [&](const QString &side, bool vertical) {
         auto b = std::make_unique<TDataSkinBorder>();
         b->Name = side;
@@ -356,8 +302,11 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     c->Right = border(QStringLiteral("Right"), true);
     c->Top = border(QStringLiteral("Top"), false);
     c->Bottom = border(QStringLiteral("Bottom"), false);
+}
 
-    // Caption buttons.
+// The caption buttons of the BUTTON sections, then the three MDI buttons.
+void readCaptionButtons(const SkinIniReader &r, const QStringList &sections, TSkinContent *c)
+{
     QStringList kept;
     for (const QString &s : sections) {
         const QString up = s.toUpper();
@@ -365,7 +314,8 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
             up == QLatin1String("BUTTON.RADIO") || up == QLatin1String("BUTTON.CHECKBOX") ||
             up == QLatin1String("BUTTON"))
             continue;
-        if (r.integer(s, QStringLiteral("Action"), 0) == -1 && r.integer(s, QStringLiteral("Visibility"), -1) != 0)
+        if (r.integer(s, QStringLiteral("Action"), 0) == SysButtonAction::None &&
+            r.integer(s, QStringLiteral("Visibility"), -1) != 0)
             continue;
         kept << s;
     }
@@ -377,86 +327,94 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         b->Xcoord = r.integer(s, QStringLiteral("Xcoord"), 0);
         b->Ycoord = r.integer(s, QStringLiteral("Ycoord"), 0);
         b->Visibility = r.integer(s, QStringLiteral("Visibility"), 0);
-        b->Visibility1 = r.integer(s, QStringLiteral("Visibility1"), b->Action == -1 ? -1 : 0);
+        b->Visibility1 = r.integer(s, QStringLiteral("Visibility1"), b->Action == SysButtonAction::None ? -1 : 0);
         b->CombineOp = r.integer(s, QStringLiteral("CombineOp"), -1);
         b->Frame = r.integer(s, QStringLiteral("frame"), 0);
         b->Bitmap = r.bitmap(s, QStringLiteral("ButtonImage"));
         if (b->Frame == 0) {
             if (b->Bitmap.isNull())
-                b->Frame = 6;
+                b->Frame = WideButtonFrames;
             else
-                b->Frame = (double(b->Bitmap.width()) / b->Bitmap.height() <= 3.8 && b->Action >= 0) ? 3 : 6;
-            if (b->Action == 3 || b->Action == 11)
+                b->Frame = (double(b->Bitmap.width()) / b->Bitmap.height() <= NarrowStripRatio && b->Action >= 0)
+                               ? NarrowButtonFrames
+                               : WideButtonFrames;
+            if (SysButtonAction::showsWindowIcon(b->Action))
                 b->Bitmap = QImage();
         }
         b->Frame = atLeastOne(b->Frame);
         c->SysButtons.push_back(std::move(b));
     }
     const QImage mdi = r.bitmap(QStringLiteral("MDICONTROLS"), QStringLiteral("Image"));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < MdiButtons; ++i) {
         auto b = std::make_unique<TDataSkinSysButton>();
         b->Name = QStringLiteral("MDICONTROLS");
-        b->Action = 7 + i;
-        b->Align = b->Visibility = b->Visibility1 = 100;
-        b->Frame = 4;
-        if (!mdi.isNull() && mdi.width() >= 12) {
-            const int w = mdi.width() / 12;
-            b->Bitmap = mdi.copy(4 * i * w, 0, 4 * w, mdi.height());
-            b->Xcoord = (3 - i) * (w + 4);
+        b->Action = SysButtonAction::MdiMinimize + i;
+        b->Align = b->Visibility = b->Visibility1 = MdiPlacement;
+        b->Frame = MdiButtonFrames;
+        if (!mdi.isNull() && mdi.width() >= MdiStripImages) {
+            const int w = mdi.width() / MdiStripImages;
+            b->Bitmap = mdi.copy(MdiButtonFrames * i * w, 0, MdiButtonFrames * w, mdi.height());
+            b->Xcoord = (MdiButtons - i) * (w + 4);
         }
         c->SysButtons.push_back(std::move(b));
     }
+}
 
-    // [Buttons]
-    {
-        const QString s = QStringLiteral("Buttons");
-        auto b = std::make_unique<TDataSkinButton>();
-        b->Name = s;
-        b->margins =
-            QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
-                     r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
-        b->Trans = r.integer(s, QStringLiteral("Trans"), 0);
-        b->Bitmap = r.bitmap(s, QStringLiteral("Bitmap"));
-        b->Tile = r.integer(s, QStringLiteral("Tile"), 0);
-        if (b->Tile > 1)
-            b->Tile = 0;
-        b->CheckButton = r.bitmap(s, QStringLiteral("CheckButton"));
-        b->RadioButton = r.bitmap(s, QStringLiteral("RadioButton"));
-        r.colours(*b, s);
-        b->RadioButtonFrame = r.integer(s, QStringLiteral("RadioButtonFrame"), 0);
-        b->CheckButtonFrame = r.integer(s, QStringLiteral("CheckButtonFrame"), 0);
-        b->NormalColour2Given = r.has(s, QStringLiteral("NormalColour2"));
-        b->MouseOverColour2Given = r.has(s, QStringLiteral("MouseOverColour2"));
-        b->PressedColour2Given = r.has(s, QStringLiteral("PressedColour2"));
-        c->Buttons = std::move(b);
-    }
+// [Buttons]: push buttons, check boxes and radio buttons.
+void readButtons(const SkinIniReader &r, TSkinContent *c)
+{
+    const QString s = QStringLiteral("Buttons");
+    auto b = std::make_unique<TDataSkinButton>();
+    b->Name = s;
+    b->margins =
+        QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
+                 r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
+    b->Trans = r.integer(s, QStringLiteral("Trans"), 0);
+    b->Bitmap = r.bitmap(s, QStringLiteral("Bitmap"));
+    b->Tile = r.integer(s, QStringLiteral("Tile"), 0);
+    if (b->Tile > 1)
+        b->Tile = 0;
+    b->CheckButton = r.bitmap(s, QStringLiteral("CheckButton"));
+    b->RadioButton = r.bitmap(s, QStringLiteral("RadioButton"));
+    r.colours(*b, s);
+    b->RadioButtonFrame = r.integer(s, QStringLiteral("RadioButtonFrame"), 0);
+    b->CheckButtonFrame = r.integer(s, QStringLiteral("CheckButtonFrame"), 0);
+    b->NormalColour2Given = r.has(s, QStringLiteral("NormalColour2"));
+    b->MouseOverColour2Given = r.has(s, QStringLiteral("MouseOverColour2"));
+    b->PressedColour2Given = r.has(s, QStringLiteral("PressedColour2"));
+    c->Buttons = std::move(b);
+}
 
-    // Title
-    {
-        auto t = std::make_unique<TDataSkinTitle>();
-        t->Name = QStringLiteral("Title");
-        t->Bitmap = r.bitmap(P, QStringLiteral("TextBack"));
-        t->margins =
-            QMargins(r.integer(P, QStringLiteral("TextShift"), 0), r.integer(P, QStringLiteral("TextShiftVert"), 0),
-                     r.integer(P, QStringLiteral("TextRightClip"), 0), 0);
-        t->TextAlignment = r.integer(P, QStringLiteral("TextAlignment"), 0);
-        t->Textbackground = r.integer(P, QStringLiteral("Textbackground"), 0);
-        t->TXTBackleft = r.integer(P, QStringLiteral("TXTBackleft"), 0);
-        t->TXTBackRight = r.integer(P, QStringLiteral("TXTBackRight"), 0);
-        const QString F = QStringLiteral("Fonts");
-        t->FontHeight = r.integer(F, QStringLiteral("FontHeight"), 14);
-        auto rgb = [&](const char *prefix) {
-            const int cr = r.integer(F, QLatin1String(prefix) + QLatin1Char('R'), -1);
-            const int cg = r.integer(F, QLatin1String(prefix) + QLatin1Char('G'), -1);
-            const int cb = r.integer(F, QLatin1String(prefix) + QLatin1Char('B'), -1);
-            return cr >= 0 && cg >= 0 && cb >= 0 ? QColor(cr % 256, cg % 256, cb % 256) : QColor();
-        };
-        t->ActiveText = rgb("ActiveText");
-        t->InActiveText = rgb("InActiveText");
-        c->Title = std::move(t);
-    }
+// The caption text, from [Personality] and [Fonts].
+void readTitle(const SkinIniReader &r, TSkinContent *c)
+{
+    const QString P = QStringLiteral("Personality");
+    auto t = std::make_unique<TDataSkinTitle>();
+    t->Name = QStringLiteral("Title");
+    t->Bitmap = r.bitmap(P, QStringLiteral("TextBack"));
+    t->margins =
+        QMargins(r.integer(P, QStringLiteral("TextShift"), 0), r.integer(P, QStringLiteral("TextShiftVert"), 0),
+                 r.integer(P, QStringLiteral("TextRightClip"), 0), 0);
+    t->TextAlignment = r.integer(P, QStringLiteral("TextAlignment"), 0);
+    t->Textbackground = r.integer(P, QStringLiteral("Textbackground"), 0);
+    t->TXTBackleft = r.integer(P, QStringLiteral("TXTBackleft"), 0);
+    t->TXTBackRight = r.integer(P, QStringLiteral("TXTBackRight"), 0);
+    const QString F = QStringLiteral("Fonts");
+    t->FontHeight = r.integer(F, QStringLiteral("FontHeight"), 14);
+    auto rgb = [&](const char *prefix) {
+        const int cr = r.integer(F, QLatin1String(prefix) + QLatin1Char('R'), -1);
+        const int cg = r.integer(F, QLatin1String(prefix) + QLatin1Char('G'), -1);
+        const int cb = r.integer(F, QLatin1String(prefix) + QLatin1Char('B'), -1);
+        return cr >= 0 && cg >= 0 && cb >= 0 ? QColor(cr % 256, cg % 256, cb % 256) : QColor();
+    };
+    t->ActiveText = rgb("ActiveText");
+    t->InActiveText = rgb("InActiveText");
+    c->Title = std::move(t);
+}
 
-    // Progress
+// [Progress] and [Progress.Chunk].
+void readProgress(const SkinIniReader &r, TSkinContent *c)
+{
     if (r.has(QStringLiteral("Progress"), QStringLiteral("Bitmap"))) {
         const QString s = QStringLiteral("Progress");
         auto b = std::make_unique<TDataSkinBorder>();
@@ -471,8 +429,12 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         c->Progress = std::move(b);
     }
     c->ProgressChunk = r.generic(QStringLiteral("Progress.Chunk"));
+}
 
-    // The menu bar.
+// The menu bar, from [Personality].
+void readMenuBar(const SkinIniReader &r, TSkinContent *c)
+{
+    const QString P = QStringLiteral("Personality");
     if (r.has(P, QStringLiteral("menuBar"))) {
         auto m = std::make_unique<TDataSkinObject>();
         m->Name = P;
@@ -482,7 +444,11 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         m->Tile = qMin(1, r.integer(P, QStringLiteral("TileMenu"), 1));
         c->MenuBar = std::move(m);
     }
+}
 
+// Group boxes, tabs, status bars, tool bars and the combo box's parts.
+void readControlElements(const SkinIniReader &r, TSkinContent *c)
+{
     c->GroupBoxEdge = r.generic(QStringLiteral("GroupBoxEdge"));
     c->GroupBox = r.generic<TDataSkinBoxLabel>(QStringLiteral("GroupBox"), false);
     if (c->GroupBox) {
@@ -491,13 +457,7 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         c->GroupBox->BackgroundLeftShift = r.integer(s, QStringLiteral("BackgroundLeftShift"), 0);
         c->GroupBox->BackgroundRightShift = r.integer(s, QStringLiteral("BackgroundRightShift"), 0);
     }
-    auto withSecond = [&](const QString &s, const QString &secondKey) {
-        auto b = r.generic<TDataSkinBorder>(s, false);
-        if (b)
-            b->Bitmap2 = r.bitmap(s, secondKey);
-        return b;
-    };
-    c->Tabs = withSecond(QStringLiteral("Tabs"), QStringLiteral("Border"));
+    c->Tabs = withSecond(r, QStringLiteral("Tabs"), QStringLiteral("Border"));
     c->StatusBarEdges = r.generic(QStringLiteral("StatusBarEdges"));
     c->TabPane = r.generic(QStringLiteral("Tab.Pane"));
     if (c->TabPane) {
@@ -505,14 +465,18 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         m = QMargins(qMin(4, m.left()), qMin(4, m.top()), qMin(4, m.right()), qMin(4, m.bottom()));
     }
     c->ToolBars = r.generic(QStringLiteral("ToolBars"));
-    c->ComboButton = withSecond(QStringLiteral("ComboButton"), QStringLiteral("****"));
+    c->ComboButton = withSecond(r, QStringLiteral("ComboButton"), QStringLiteral("****"));
     c->SunkEdge = r.generic(QStringLiteral("SunkEdge"));
     if (c->ComboButton && !c->ComboButton->Bitmap.isNull()) {
         QImage mirrored = c->ComboButton->Bitmap.convertToFormat(QImage::Format_RGB32);
         MirrorHorizontal(mirrored);
         c->ComboButton->Bitmap2 = mirrored;
     }
+}
 
+// Extra images, headers, menus, scroll bars, track bars and up-downs; our own track images where the skin has none.
+void readScrollAndTrackElements(const SkinIniReader &r, TSkinContent *c)
+{
     c->ExtraImages = r.generic(QStringLiteral("ExtraImages"));
     c->Headerbar = r.generic(QStringLiteral("Headerbar"));
     c->MenuItem = r.generic(QStringLiteral("MenuItem"));
@@ -528,18 +492,21 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     c->ThumbRight = r.generic(QStringLiteral("Trackbar.ThumbRight"));
     c->ThumbUp = r.generic(QStringLiteral("Trackbar.ThumbUp"));
     c->ThumbDown = r.generic(QStringLiteral("Trackbar.ThumbDown"));
-    c->UpDownHorz = withSecond(QStringLiteral("UpDown.Horz"), QStringLiteral("GlyphImage"));
-    c->UpDownVert = withSecond(QStringLiteral("UpDown.Vert"), QStringLiteral("GlyphImage"));
+    c->UpDownHorz = withSecond(r, QStringLiteral("UpDown.Horz"), QStringLiteral("GlyphImage"));
+    c->UpDownVert = withSecond(r, QStringLiteral("UpDown.Vert"), QStringLiteral("GlyphImage"));
     c->Track = r.generic(QStringLiteral("Track"));
     if (!c->Track)
         c->Track = fromResource("TRACK", QStringLiteral("Track"));
     c->TrackVert = r.generic(QStringLiteral("TRACKVERT"));
     if (!c->TrackVert)
         c->TrackVert = fromResource("TRACKVERT", QStringLiteral("TRACKVERT"));
+}
 
-    if (r.overBudget())
-        return Parse::Damaged;
-
+// What follows from the elements read: frame counts, the combo box's images, the frame colour and the tool bar's
+// gradient.
+void deriveDefaults(const SkinIniReader &r, TSkinContent *c)
+{
+    const TSkinColours &k = c->Colours;
     // Frame counts, whatever the INI says.
     const int headerFrames = c->Headerbar ? c->Headerbar->Frame : 0;
     c->Buttons->Frame = 5;
@@ -669,6 +636,98 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
         t->Frame = 1;
         c->Toolbar = std::move(t);
     }
+}
+
+} // namespace
+
+TSkinData::TSkinData(QObject *parent) : QObject(parent), m_content(std::make_shared<TSkinContent>())
+{
+    for (int t = xcMainMenu; t <= xcSystemMenu; ++t) {
+        if (t != xcMenuItem)
+            m_skinControls |= skinControl(TSkinControlType(t));
+    }
+    m_skin3rd = defaultSkin3rd();
+    m_content->Left = std::make_unique<TDataSkinBorder>();
+    m_content->Right = std::make_unique<TDataSkinBorder>();
+    m_content->Top = std::make_unique<TDataSkinBorder>();
+    m_content->Bottom = std::make_unique<TDataSkinBorder>();
+    m_content->Left->Name = QStringLiteral("Left");
+    m_content->Right->Name = QStringLiteral("Right");
+    m_content->Top->Name = QStringLiteral("Top");
+    m_content->Bottom->Name = QStringLiteral("Bottom");
+    m_content->Title = std::make_unique<TDataSkinTitle>();
+    m_content->Buttons = std::make_unique<TDataSkinButton>();
+    makeMenuGlyphs();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_maximizedSize = screen->availableGeometry().size();
+}
+
+TSkinData::~TSkinData()
+{
+    if (TSkinManage::exists())
+        TSkinManage::instance()->remove(this);
+}
+
+QStringList TSkinData::defaultSkin3rd()
+{
+    // The mapping of other libraries' controls to a painter kind; these are
+    // the lines we know of, in their order.
+    return {QStringLiteral("TCategoryButtons=scrollbar"), QStringLiteral("TPngSpeedbutton=pngspeedbutton"),
+            QStringLiteral("TPngBitBtn=pngbitbtn"),       QStringLiteral("TComboboxex=combobox"),
+            QStringLiteral("THTMLViewer=scrollbar"),      QStringLiteral("TControlBar=Panel"),
+            QStringLiteral("TDBCheckboxEh=Checkbox"),     QStringLiteral("TLMDFontSizeCombobox=combobox"),
+            QStringLiteral("TWWDBCombobox=Combobox"),     QStringLiteral("TOVCDBNUMERICFIELD=Edit")};
+}
+
+void TSkinData::makeMenuGlyphs()
+{
+    m_menuGlyphs.clear();
+    const QImage strip = decodeBmp(SkinAssets::resource("MORBANEMENU"));
+    for (int x = 0; x + 16 <= strip.width(); x += 16) {
+        QImage glyph = strip.copy(x, 0, 16, qMin(16, strip.height())).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < glyph.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(glyph.scanLine(y));
+            for (int i = 0; i < glyph.width(); ++i) {
+                if ((line[i] & 0xFFFFFF) == 0xFFFFFF)
+                    line[i] = 0;
+            }
+        }
+        m_menuGlyphs << glyph;
+    }
+}
+
+TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSkinContent> &out) const
+{
+    TSkinReader reader;
+    switch (reader.ReadSkin(skn)) {
+    case TSkinReader::Status::Ok:
+        break;
+    case TSkinReader::Status::OlderVersion:
+        return Parse::OlderVersion;
+    case TSkinReader::Status::Damaged:
+        return Parse::Damaged;
+    }
+    QString iniName;
+    TQuickIni ini;
+    ini.LoadFromStream(reader.ExtractFileLike(QStringLiteral(".ini"), iniName));
+
+    auto c = std::make_unique<TSkinContent>();
+    const QStringList sections = ini.ReadSections();
+    c->SkinName = ini.ReadString(QStringLiteral("TitlebarSkin"), QStringLiteral("SkinName"), QString());
+    // Colours first: the elements' text colours default to ButtonText.
+    readColours(ini, sections, c.get());
+    const SkinIniReader r(ini, reader, c->Colours.ButtonText);
+    readBorders(r, c.get());
+    readCaptionButtons(r, sections, c.get());
+    readButtons(r, c.get());
+    readTitle(r, c.get());
+    readProgress(r, c.get());
+    readMenuBar(r, c.get());
+    readControlElements(r, c.get());
+    readScrollAndTrackElements(r, c.get());
+    if (r.overBudget())
+        return Parse::Damaged;
+    deriveDefaults(r, c.get());
     out = std::move(c);
     return Parse::Ok;
 }
@@ -780,12 +839,12 @@ void TSkinData::setActive(bool active)
         if (isParsing())
             return;
         manager->setCurrentSkinData(this);
-        manager->SetAction(1, DeferredInterval);
+        manager->SetAction(TSkinManage::Activate, DeferredInterval);
         if (m_formType == sfMainform)
             manager->setActive(true);
     } else {
         manager->setCurrentSkinData(this);
-        manager->SetAction(2, DeferredInterval);
+        manager->SetAction(TSkinManage::Deactivate, DeferredInterval);
     }
 }
 
@@ -802,7 +861,7 @@ void TSkinData::Loaded()
                 m_active = false;
             } else {
                 manager->setCurrentSkinData(this);
-                manager->SetAction(1, DeferredInterval);
+                manager->SetAction(TSkinManage::Activate, DeferredInterval);
             }
         }
         if (m_skinControls & skinControl(xcMainMenu))
@@ -830,7 +889,7 @@ void TSkinData::ApplySkin()
     manager->setCurrentSkinData(this);
     manager->ReloadForms(this);
     if (manager->isActive())
-        manager->SetAction(3, DeferredInterval);
+        manager->SetAction(TSkinManage::SkinChanged, DeferredInterval);
 }
 
 bool TSkinData::DoFormSkin(const QString &className) const

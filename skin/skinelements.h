@@ -57,6 +57,32 @@ struct TDataSkinButton : TDataSkinObject
     bool PressedColour2Given = false;
 };
 
+// What a caption button does when released (its `Action`).
+namespace SysButtonAction {
+inline constexpr int None = -1;
+inline constexpr int Close = 0;
+inline constexpr int Maximize = 1;
+inline constexpr int Minimize = 2;
+inline constexpr int SystemMenu = 3;
+inline constexpr int Help = 4;
+inline constexpr int MdiMinimize = 7;
+inline constexpr int MdiRestore = 8;
+inline constexpr int MdiClose = 9;
+inline constexpr int WindowIcon = 11;
+inline constexpr int SystemMenuToo = 12;
+inline constexpr int MaximizeToo = 22;
+inline constexpr int MinimizeToo = 23;
+// The window's icon is drawn on the button and a double click closes.
+constexpr bool showsWindowIcon(int action)
+{
+    return action == SystemMenu || action == WindowIcon;
+}
+constexpr bool opensSystemMenu(int action)
+{
+    return showsWindowIcon(action) || action == SystemMenuToo;
+}
+} // namespace SysButtonAction
+
 struct TDataSkinSysButton : TDataSkinObject
 {
     int Action = 0;

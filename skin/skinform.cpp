@@ -84,7 +84,7 @@ TSkinForm::TSkinForm(QWidget *window, TSkinData *data, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &TSkinForm::timerStep);
     // The window may go first: then there is nothing left to give back.
     connect(window, &QObject::destroyed, this, [this] {
-        m_lifeState = 6;
+        m_lifeState = FinishedWith;
         m_timer.stop();
         deleteLater();
     });
@@ -92,7 +92,7 @@ TSkinForm::TSkinForm(QWidget *window, TSkinData *data, QObject *parent)
 
 TSkinForm::~TSkinForm()
 {
-    if (m_lifeState != 6 && m_window)
+    if (m_lifeState != FinishedWith && m_window)
         Unskin(false);
 }
 
@@ -191,7 +191,7 @@ void TSkinForm::attach()
     if (m_frameSkinned)
         applyGeometry();
     else
-        m_lifeState = 1;
+        m_lifeState = Finished;
     w->installEventFilter(this);
     QCoreApplication::postEvent(this, new QEvent(SkinEvents::FinishSkin));
 }
@@ -244,9 +244,9 @@ void TSkinForm::applyGeometry()
     }
     m_resized = showState() == 0;
     if (m_resized) {
-        m_lifeState = 5;
+        m_lifeState = Resizing;
         w->resize(w->size() + m_grow);
-        m_lifeState = 0;
+        m_lifeState = Made;
     }
 
     m_overlay = new TSkinFrame(this, w);
@@ -273,7 +273,7 @@ void TSkinForm::customEvent(QEvent *event)
 void TSkinForm::finish()
 {
     QWidget *w = m_window;
-    if (!w || m_lifeState == 6)
+    if (!w || m_lifeState == FinishedWith)
         return;
     if (m_frameApplied && m_borderKind == 3 && showState() == 0 && m_data) {
         // A dialog too narrow for its caption is widened, its content kept in the middle.
@@ -298,7 +298,7 @@ void TSkinForm::finish()
         emit m_data->OnAfterSkinForm(m_data, w, m_className);
     if (!m_window)
         return;
-    m_lifeState = 1;
+    m_lifeState = Finished;
     if (m_active)
         m_timer.start();
     if (m_overlay)
@@ -309,7 +309,7 @@ void TSkinForm::finish()
 bool TSkinForm::Unskin(bool restoreSize)
 {
     QWidget *w = m_window;
-    if (w && m_frameApplied && modalRunning() && m_lifeState != 6) {
+    if (w && m_frameApplied && modalRunning() && m_lifeState != FinishedWith) {
         // A running dialog keeps its frame until it closes.
         m_unskinOnHide = true;
         return false;
@@ -352,7 +352,7 @@ bool TSkinForm::Unskin(bool restoreSize)
         w->setPalette(QPalette());
     w->setAutoFillBackground(m_hadAutoFill);
     w->update();
-    m_lifeState = 6;
+    m_lifeState = FinishedWith;
     return true;
 }
 
@@ -413,7 +413,7 @@ bool TSkinForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
         m_active = event->type() == QEvent::WindowActivate;
-        if (m_active && m_lifeState == 1)
+        if (m_active && m_lifeState == Finished)
             m_timer.start();
         else
             m_timer.stop();
@@ -487,18 +487,18 @@ bool TSkinForm::ButtonVisible(int index)
     bool visible = first && second;
     b.enabled = true;
     switch (d.Action) {
-    case 0:
+    case SysButtonAction::Close:
         visible = visible && hasSystemMenu();
         break;
-    case 1:
+    case SysButtonAction::Maximize:
         b.enabled = hasMaximizeBox() && hasSystemMenu();
         break;
-    case 2:
+    case SysButtonAction::Minimize:
         b.enabled = hasMinimizeBox() && hasSystemMenu();
         break;
-    case 3:
-    case 11:
-    case 12:
+    case SysButtonAction::SystemMenu:
+    case SysButtonAction::WindowIcon:
+    case SysButtonAction::SystemMenuToo:
         visible = visible && m_borderKind != 3;
         break;
     default:
@@ -570,7 +570,7 @@ void TSkinForm::LayoutButtons()
         QSize size;
         if (!d.Bitmap.isNull())
             size = QSize(d.Bitmap.width() / qMax(1, d.Frame), d.Bitmap.height());
-        else if (d.Action == 3 || d.Action == 11)
+        else if (SysButtonAction::showsWindowIcon(d.Action))
             size = QSize(SmallIcon, SmallIcon); // the window's icon
         if (size.isEmpty()) {
             b.visible = false;
@@ -697,7 +697,7 @@ void TSkinForm::PaintCaption(QPainter &p)
         if (!b.visible || b.rect.isEmpty())
             continue;
         const TDataSkinSysButton &d = *b.data;
-        if (d.Action == 3 || d.Action == 11) {
+        if (SysButtonAction::showsWindowIcon(d.Action)) {
             const QRect iconRect(b.rect.topLeft(), QSize(SmallIcon, SmallIcon));
             const QIcon icon = m_window->windowIcon();
             if (!icon.isNull())
@@ -706,7 +706,7 @@ void TSkinForm::PaintCaption(QPainter &p)
                 DrawTransparent(bp, iconRect, m_data->smallIcon());
             continue;
         }
-        int frame = b.state == 2 ? 2 : b.state == 3 ? 3 : 1;
+        int frame = b.state == TWinSysButton::Pressed ? 2 : b.state == TWinSysButton::Hot ? 3 : 1;
         if (!b.enabled)
             frame = d.Frame >= 4 ? 4 : 1;
         DrawFrameIndex(bp, b.rect, d.Bitmap, true, d.Frame, frame);
@@ -763,10 +763,10 @@ void TSkinForm::setHover(int index)
     if (index == m_hover)
         return;
     if (m_hover >= 0 && size_t(m_hover) < m_buttons.size())
-        m_buttons[size_t(m_hover)].state = 1;
+        m_buttons[size_t(m_hover)].state = TWinSysButton::Normal;
     m_hover = index;
     if (m_hover >= 0)
-        m_buttons[size_t(m_hover)].state = m_pressed == m_hover ? 2 : 3;
+        m_buttons[size_t(m_hover)].state = m_pressed == m_hover ? TWinSysButton::Pressed : TWinSysButton::Hot;
     if (m_overlay)
         m_overlay->update(0, 0, m_overlay->width(), m_frame.top());
 }
@@ -789,27 +789,27 @@ void TSkinForm::carryOutAction(int action)
             this, [this, c] { sysCommand(c); }, Qt::QueuedConnection);
     };
     switch (action) {
-    case 0:
+    case SysButtonAction::Close:
         if (hasSystemMenu()) {
             m_timer.stop();
             later(ScClose);
         }
         break;
-    case 1:
-    case 22:
+    case SysButtonAction::Maximize:
+    case SysButtonAction::MaximizeToo:
         if (hasMaximizeBox() && hasSystemMenu())
             later(showState() == 1 ? ScRestore : ScMaximize);
         break;
-    case 2:
-    case 23:
+    case SysButtonAction::Minimize:
+    case SysButtonAction::MinimizeToo:
         if (hasMinimizeBox() && hasSystemMenu())
             later(showState() == 2 ? ScRestore : ScMinimize);
         break;
-    case 4:
+    case SysButtonAction::Help:
         QWhatsThis::enterWhatsThisMode();
         break;
     default:
-        // Actions 3, 11 and 12 open the system menu: the caller knows where.
+        // The system-menu actions: the caller knows where it opens.
         break;
     }
 }
@@ -1027,7 +1027,7 @@ void TSkinForm::frameMove(QMouseEvent *e)
     if (m_pressed >= 0) {
         // A pressed button shows pressed only while the pointer is on it.
         const bool on = buttonAt(pos) == m_pressed;
-        m_buttons[size_t(m_pressed)].state = on ? 2 : 1;
+        m_buttons[size_t(m_pressed)].state = on ? TWinSysButton::Pressed : TWinSysButton::Normal;
         m_hover = on ? m_pressed : -1;
         m_overlay->update(0, 0, m_overlay->width(), m_frame.top());
         return;
@@ -1073,16 +1073,16 @@ void TSkinForm::frameRelease(QMouseEvent *e)
     const QPoint pos = e->position().toPoint();
     TWinSysButton &b = m_buttons[size_t(index)];
     if (buttonAt(pos) != index) {
-        b.state = 1;
+        b.state = TWinSysButton::Normal;
         m_hover = -1;
         m_overlay->update();
         return;
     }
-    b.state = 3;
+    b.state = TWinSysButton::Hot;
     m_hover = index;
     m_overlay->update();
     const int action = b.data->Action;
-    if (action == 3 || action == 11 || action == 12)
+    if (SysButtonAction::opensSystemMenu(action))
         showSystemMenu(e->globalPosition().toPoint() + QPoint(1, 1));
     else
         carryOutAction(action);
@@ -1096,7 +1096,7 @@ void TSkinForm::frameDoubleClick(QMouseEvent *e)
     const int index = buttonAt(pos);
     if (index >= 0) {
         const int action = m_buttons[size_t(index)].data->Action;
-        if (action == 3 || action == 11) {
+        if (SysButtonAction::showsWindowIcon(action)) {
             if (m_sysMenu)
                 m_sysMenu->close();
             QMetaObject::invokeMethod(

@@ -32,14 +32,15 @@ inline const QEvent::Type FinishSkin = QEvent::Type(QEvent::User + 0x3503);
 bool SkinIsStandardDialog(const QWidget *w);
 
 // One caption button of a skinned frame: its skin record, its rectangle in
-// window coordinates and its state (1 normal, 2 pressed, 3 hot).
+// window coordinates and its state.
 struct TWinSysButton
 {
+    enum State { Normal = 1, Pressed = 2, Hot = 3 };
     const TDataSkinSysButton *data = nullptr;
     QRect rect;
     bool visible = false;
     bool enabled = true;
-    int state = 1;
+    int state = Normal;
 };
 
 // The skin object of one top-level window. The window becomes frameless, its
@@ -74,7 +75,7 @@ public:
     QWidget *window() const { return m_window; }
     TSkinData *skinData() const { return m_data; }
     QString className() const { return m_className; }
-    // 0 made, 1 finished, 5 resizing, 6 finished with.
+    enum LifeState { Made = 0, Finished = 1, Resizing = 5, FinishedWith = 6 };
     int lifeState() const { return m_lifeState; }
     bool frameSkinned() const { return m_frameSkinned; }
     bool isActive() const { return m_active; }
@@ -152,7 +153,7 @@ private:
     QPointer<QShortcut> m_altSpace;
     QPointer<QMenu> m_sysMenu;
     QString m_className;
-    int m_lifeState = 0;
+    int m_lifeState = Made;
     bool m_frameSkinned = false;
     bool m_frameApplied = false;
     bool m_unskinOnHide = false;

@@ -103,9 +103,9 @@ void TSkinManage::SetAction(int action, int interval)
     m_timer.setInterval(interval);
     if (m_active) {
         m_timer.start();
-    } else if (action == 1) {
+    } else if (action == Activate) {
         m_enabled = true;
-    } else if (action == 2) {
+    } else if (action == Deactivate) {
         m_enabled = false;
     }
 }
@@ -130,13 +130,13 @@ void TSkinManage::runAction()
     m_action = 0;
     if (!data)
         return;
-    if (action == 1)
+    if (action == Activate)
         m_enabled = true;
-    else if (action == 2)
+    else if (action == Deactivate)
         m_enabled = false;
     if (m_hooked) {
         const bool onlyThis = data->SkinFormtype() == sfOnlyThisForm;
-        if (action == 1) {
+        if (action == Activate) {
             Purge();
             if (onlyThis) {
                 if (auto *owner = qobject_cast<QWidget *>(data->parent()))
@@ -147,11 +147,11 @@ void TSkinManage::runAction()
                     AddFormByControl(*it);
                 SkinStyle::install(data);
             }
-        } else if (action == 2) {
+        } else if (action == Deactivate) {
             unskinAll(onlyThis ? data : nullptr);
             if (!onlyThis)
                 SkinStyle::remove();
-        } else if (action == 3) {
+        } else if (action == SkinChanged) {
             if (SkinStyle *style = SkinStyle::current(); style && style->skinData() != data) {
                 SkinStyle::install(data);
                 for (QWidget *w : QApplication::allWidgets())
@@ -237,7 +237,7 @@ TSkinData *TSkinManage::FindSkinData(const QWidget *window) const
 TSkinForm *TSkinManage::FindForm(const QWidget *window) const
 {
     for (const auto &form : m_forms) {
-        if (form && form->lifeState() != 6 && form->window() == window)
+        if (form && form->lifeState() != TSkinForm::FinishedWith && form->window() == window)
             return form;
     }
     return nullptr;
@@ -252,7 +252,7 @@ QList<TSkinForm *> TSkinManage::forms() const
 {
     QList<TSkinForm *> out;
     for (const auto &form : m_forms) {
-        if (form && form->lifeState() != 6)
+        if (form && form->lifeState() != TSkinForm::FinishedWith)
             out << form.data();
     }
     return out;
@@ -263,7 +263,7 @@ void TSkinManage::ReloadForms(TSkinData *data)
     Purge();
     const QList<QPointer<TSkinForm>> forms = m_forms;
     for (const auto &form : forms) {
-        if (form && form->lifeState() != 6 && form->skinData() == data)
+        if (form && form->lifeState() != TSkinForm::FinishedWith && form->skinData() == data)
             form->ReloadSkinData();
     }
 }
@@ -281,7 +281,7 @@ void TSkinManage::Purge()
         TSkinForm *form = m_forms.at(i);
         if (!form) {
             m_forms.removeAt(i);
-        } else if (form->lifeState() == 6 || !form->window()) {
+        } else if (form->lifeState() == TSkinForm::FinishedWith || !form->window()) {
             m_forms.removeAt(i);
             form->deleteLater();
         }

@@ -10,7 +10,7 @@ class QWidget;
 class TSkinForm;
 
 // The one skin manager of the process: it keeps the skin components and runs
-// their deferred actions (1 activate, 2 deactivate, 3 skin changed) from a
+// their deferred actions (activate, deactivate, skin changed) from a
 // single-shot timer. A new action replaces one still pending.
 //
 // Once `InstallHook` ran, it watches every top-level window of the
@@ -41,6 +41,8 @@ public:
     void setActive(bool active) { m_active = active; }
     bool isEnabled() const { return m_enabled; }
 
+    // The deferred actions; any other value only fires `OnSkinChanged`.
+    enum Action { Activate = 1, Deactivate = 2, SkinChanged = 3 };
     void SetAction(int action, int interval);
     int pendingAction() const { return m_timer.isActive() ? m_action : 0; }
 
