@@ -698,13 +698,14 @@ void HtmlConverter::finish()
         m_page.foldAll(QStringLiteral("[/code]"), QStringLiteral("\r\n</pre>\r\n</ul>"));
     const QStringList items = m_page.lines();
     const int header = 8;
-    const QStringList body = items.mid(header);
+    // The footer is read with the body: a tag the body leaves open runs into it.
+    const QStringList body = items.mid(header) << PreviewFooter();
     const QStringList secured = Preview::secureAttributes(body);
-    for (qsizetype k = 0; k < body.size(); ++k) {
+    for (qsizetype k = 0; k + 1 < body.size(); ++k) {
         if (secured.at(k) != body.at(k))
             m_page.set(header + int(k), secured.at(k));
     }
-    m_page.append(PreviewFooter());
+    m_page.append(secured.last());
 }
 
 namespace Preview {
@@ -741,23 +742,197 @@ namespace {
 
 const QChar kItemBreak(0xFDD1);
 
-bool blankOrBreak(QChar c)
+// The blanks of a browser's tag reader; the page's own line breaks are among them.
+bool htmlSpace(QChar c)
 {
-    return c.unicode() <= 32 || c == kItemBreak;
+    const char16_t u = c.unicode();
+    return u == '\t' || u == '\n' || u == '\f' || u == '\r' || u == ' ' || c == kItemBreak;
+}
+
+bool asciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+// Tag and attribute names as a browser keeps them.
+QString browserName(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        out += u == 0 ? QChar(0xFFFD) : (u >= 'A' && u <= 'Z') ? QChar(u + 32) : c;
+    }
+    return out;
+}
+
+struct Attribute
+{
+    QString name;
+    qsizetype start = 0; // the value's characters, quotes excluded
+    qsizetype end = 0;
+};
+
+struct Tag
+{
+    QString name;
+    bool endTag = false;
+    qsizetype end = 0; // past its ">", or the end of the input
+    std::vector<Attribute> attributes;
+};
+
+// The tag starting at `at` ("<" or "</" then a letter), read as a browser's
+// tokenizer reads it: values quoted or not, a quote after a value starting
+// the next name, "/" between attributes ignored.
+Tag readTag(const QString &in, qsizetype at)
+{
+    const qsizetype n = in.size();
+    Tag tag;
+    tag.endTag = in.at(at + 1) == QLatin1Char('/');
+    qsizetype i = at + (tag.endTag ? 2 : 1);
+    const qsizetype nameStart = i;
+    while (i < n && !htmlSpace(in.at(i)) && in.at(i) != QLatin1Char('/') && in.at(i) != QLatin1Char('>'))
+        ++i;
+    tag.name = browserName(QStringView(in).mid(nameStart, i - nameStart));
+    while (i < n) {
+        const QChar c = in.at(i);
+        if (htmlSpace(c) || c == QLatin1Char('/')) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('>')) {
+            tag.end = i + 1;
+            return tag;
+        }
+        // A name's first character may be "=".
+        const qsizetype s = i++;
+        while (i < n && !htmlSpace(in.at(i)) && in.at(i) != QLatin1Char('/') && in.at(i) != QLatin1Char('>') &&
+               in.at(i) != QLatin1Char('='))
+            ++i;
+        Attribute a;
+        a.name = browserName(QStringView(in).mid(s, i - s));
+        qsizetype j = i;
+        while (j < n && htmlSpace(in.at(j)))
+            ++j;
+        if (j < n && in.at(j) == QLatin1Char('=')) {
+            i = j + 1;
+            while (i < n && htmlSpace(in.at(i)))
+                ++i;
+            if (i < n && (in.at(i) == QLatin1Char('"') || in.at(i) == QLatin1Char('\''))) {
+                qsizetype close = in.indexOf(in.at(i), i + 1);
+                if (close < 0)
+                    close = n;
+                a.start = i + 1;
+                a.end = close;
+                i = close < n ? close + 1 : n;
+            } else {
+                a.start = i;
+                while (i < n && !htmlSpace(in.at(i)) && in.at(i) != QLatin1Char('>'))
+                    ++i;
+                a.end = i;
+            }
+        } else {
+            a.start = a.end = i;
+            i = j;
+        }
+        tag.attributes.push_back(std::move(a));
+    }
+    tag.end = n;
+    return tag;
+}
+
+// Where a comment that starts at `at` with "<!--" ends, as a browser ends it.
+qsizetype commentEnd(const QString &in, qsizetype at)
+{
+    const qsizetype n = in.size();
+    qsizetype i = at + 4;
+    // "<!-->" and "<!--->" end at once.
+    if (i < n && in.at(i) == QLatin1Char('>'))
+        return i + 1;
+    if (i + 1 < n && in.at(i) == QLatin1Char('-') && in.at(i + 1) == QLatin1Char('>'))
+        return i + 2;
+    for (; i + 2 < n; ++i) {
+        if (in.at(i) != QLatin1Char('-') || in.at(i + 1) != QLatin1Char('-'))
+            continue;
+        if (in.at(i + 2) == QLatin1Char('>'))
+            return i + 3;
+        if (in.at(i + 2) == QLatin1Char('!') && i + 3 < n && in.at(i + 3) == QLatin1Char('>'))
+            return i + 4;
+    }
+    return n;
+}
+
+// Elements whose content a browser reads as text up to their own end tag.
+bool holdsRawText(const QString &name)
+{
+    static const QStringList names = {QStringLiteral("script"),   QStringLiteral("style"),   QStringLiteral("xmp"),
+                                      QStringLiteral("iframe"),   QStringLiteral("noembed"), QStringLiteral("noframes"),
+                                      QStringLiteral("noscript"), QStringLiteral("title"),   QStringLiteral("textarea"),
+                                      QStringLiteral("plaintext")};
+    return names.contains(name);
+}
+
+qsizetype rawTextEnd(const QString &in, qsizetype from, const QString &name)
+{
+    const qsizetype n = in.size();
+    if (name == QLatin1String("plaintext"))
+        return n;
+    for (qsizetype i = in.indexOf(QLatin1String("</"), from); i >= 0; i = in.indexOf(QLatin1String("</"), i + 1)) {
+        const qsizetype after = i + 2 + name.size();
+        if (after <= n && browserName(QStringView(in).mid(i + 2, name.size())) == name &&
+            (after == n || htmlSpace(in.at(after)) || in.at(after) == QLatin1Char('/') ||
+             in.at(after) == QLatin1Char('>')))
+            return i;
+    }
+    return n;
+}
+
+// Text of the page as the user wrote it: the board's double quotes as they are.
+void appendText(QString &out, QStringView s)
+{
+    for (QChar c : s)
+        out += c == kUserQuote ? QLatin1Char('"') : c;
+}
+
+// Characters a browser would read as markup, written so that it shows them.
+void appendInert(QString &out, QStringView s)
+{
+    for (QChar c : s) {
+        if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            out += QLatin1String("&gt;");
+        else
+            out += c == kUserQuote ? QLatin1Char('"') : c;
+    }
+}
+
+void keepBreaks(QString &out, QStringView s)
+{
+    for (QChar c : s) {
+        if (c == kItemBreak)
+            out += kItemBreak;
+    }
+}
+
+bool isAddress(const QString &name)
+{
+    return name == QLatin1String("href") || name == QLatin1String("src");
 }
 
 } // namespace
 
 bool allowedAddress(const QString &value)
 {
-    // As a browser reads an address: blanks and controls around it go, tabs
-    // and line breaks inside it are ignored.
+    // As a browser reads an address: a NUL is no blank, blanks and controls
+    // around it go, tabs and line breaks inside it are ignored.
     QString v;
     v.reserve(value.size());
     for (QChar c : value) {
         if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == kItemBreak)
             continue;
-        v += c == kUserQuote ? QLatin1Char('"') : c;
+        v += c == kUserQuote ? QLatin1Char('"') : c.unicode() == 0 ? QChar(0xFFFD) : c;
     }
     qsizetype a = 0;
     qsizetype b = v.size();
@@ -766,10 +941,12 @@ bool allowedAddress(const QString &value)
     while (b > a && v.at(b - 1).unicode() <= 32)
         --b;
     v = v.mid(a, b - a);
+    // An address without a scheme of its own takes the page's, and the page
+    // is a file: only the listed schemes may stay live.
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));
     const QRegularExpressionMatch m = scheme.match(v);
     if (!m.hasMatch())
-        return true; // a relative address
+        return false;
     static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
                                         QStringLiteral("mailto"), QStringLiteral("news")};
     return allowed.contains(m.captured(1).toLower());
@@ -780,103 +957,99 @@ QStringList secureAttributes(const QStringList &items)
     if (items.isEmpty())
         return items;
     const QString in = items.join(kItemBreak);
+    const QStringView view(in);
     const qsizetype n = in.size();
     QString out;
     out.reserve(n + n / 8);
     int droppedLinks = 0;
-    struct Value
-    {
-        QString name; // the attribute's, in lower case
-        qsizetype start;
-        qsizetype end;
-    };
     qsizetype i = 0;
     while (i < n) {
         const QChar c = in.at(i);
+        const QChar next = i + 1 < n ? in.at(i + 1) : QChar();
         if (c != QLatin1Char('<')) {
-            out += c == kUserQuote ? QLatin1Char('"') : c;
+            appendText(out, view.mid(i, 1));
             ++i;
             continue;
         }
-        // Every "<" is the rules' own (the board's are references): read the
-        // tag as a browser does, its quoted values running to their closing quote.
-        std::vector<Value> values;
-        qsizetype j = i + 1;
-        QChar lastMark; // the last character that is not blank
-        while (j < n && in.at(j) != QLatin1Char('>')) {
-            const QChar d = in.at(j);
-            if ((d == QLatin1Char('"') || d == QLatin1Char('\'')) && lastMark == QLatin1Char('=')) {
-                qsizetype e = j - 1;
-                while (e > i && blankOrBreak(in.at(e)))
-                    --e;
-                qsizetype s0 = e; // e stands on the "="
-                while (s0 > i + 1 && !blankOrBreak(in.at(s0 - 1)) && in.at(s0 - 1) != QLatin1Char('"') &&
-                       in.at(s0 - 1) != QLatin1Char('\''))
-                    --s0;
-                qsizetype close = in.indexOf(d, j + 1);
-                if (close < 0)
-                    close = n;
-                values.push_back(Value{in.mid(s0, e - s0).trimmed().toLower(), j + 1, close});
-                j = close < n ? close + 1 : n;
-                lastMark = d;
-                continue;
+        // Every "<" is the rules' own (the board's are references), but what
+        // the rules wrote around the post's text is read here as a browser
+        // reads it, whatever the order the tags came in.
+        if (next == QLatin1Char('!') || next == QLatin1Char('?') ||
+            (next == QLatin1Char('/') && i + 2 < n && !asciiLetter(in.at(i + 2)))) {
+            // Comments, declarations and the like hold no live markup.
+            qsizetype end;
+            if (view.mid(i).startsWith(QLatin1String("<!--"))) {
+                end = commentEnd(in, i);
+            } else {
+                end = in.indexOf(QLatin1Char('>'), i + 1);
+                end = end < 0 ? n : end + 1;
             }
-            if (!blankOrBreak(d))
-                lastMark = d;
-            ++j;
+            appendText(out, view.mid(i, end - i));
+            i = end;
+            continue;
         }
-        const qsizetype end = j < n ? j + 1 : n;
-        qsizetype nameEnd = i + 1;
-        while (nameEnd < end && !blankOrBreak(in.at(nameEnd)) && in.at(nameEnd) != QLatin1Char('>'))
-            ++nameEnd;
-        const QString name = in.mid(i + 1, nameEnd - i - 1).toLower();
-        auto keepBreaks = [&](qsizetype from, qsizetype to) {
-            for (qsizetype k = from; k < to; ++k) {
-                if (in.at(k) == kItemBreak)
-                    out += kItemBreak;
-            }
-        };
-        bool inert = false;
-        const Value *address = nullptr;
-        if (name == QLatin1String("a") || name == QLatin1String("img")) {
-            for (const Value &v : values) {
-                if ((v.name == QLatin1String("href") || v.name == QLatin1String("src")) &&
-                    !allowedAddress(in.mid(v.start, v.end - v.start))) {
-                    inert = true;
-                    address = &v;
-                }
-            }
+        if (!asciiLetter(next) && !(next == QLatin1Char('/') && i + 2 < n)) {
+            appendText(out, view.mid(i, 1));
+            ++i;
+            continue;
         }
-        if (inert && name == QLatin1String("a")) {
+        const Tag tag = readTag(in, i);
+        const Attribute *address = nullptr;
+        bool handler = false;
+        for (const Attribute &a : tag.attributes) {
+            if (a.name.startsWith(QLatin1String("on")))
+                handler = true;
+            else if (isAddress(a.name) && !allowedAddress(in.mid(a.start, a.end - a.start)) && !address)
+                address = &a;
+        }
+        const QStringView span = view.mid(i, tag.end - i);
+        if (!tag.endTag && tag.name == QLatin1String("a") && (handler || address)) {
             // The link's text stays, without the link.
-            keepBreaks(i, end);
+            keepBreaks(out, span);
             ++droppedLinks;
-        } else if (inert) {
+        } else if (!tag.endTag && tag.name == QLatin1String("img") && (handler || address)) {
             // The image's address is shown as text.
-            keepBreaks(i, address->start);
-            for (qsizetype k = address->start; k < address->end; ++k)
-                out += in.at(k) == kUserQuote ? QLatin1Char('"') : in.at(k);
-            keepBreaks(address->end, end);
-        } else if (name == QLatin1String("/a") && droppedLinks > 0) {
-            keepBreaks(i, end);
+            const Attribute *src = address;
+            for (const Attribute &a : tag.attributes) {
+                if (!src && a.name == QLatin1String("src"))
+                    src = &a;
+            }
+            if (src) {
+                keepBreaks(out, view.mid(i, src->start - i));
+                appendInert(out, view.mid(src->start, src->end - src->start));
+                keepBreaks(out, view.mid(src->end, tag.end - src->end));
+            } else {
+                keepBreaks(out, span);
+            }
+        } else if (handler || address) {
+            appendInert(out, span);
+        } else if (tag.endTag && tag.name == QLatin1String("a") && droppedLinks > 0) {
+            keepBreaks(out, span);
             --droppedLinks;
         } else {
+            // The board's double quotes never end a value: "%22" in an
+            // address, "&quot;" anywhere else in a tag.
             size_t v = 0;
-            for (qsizetype k = i; k < end; ++k) {
-                while (v < values.size() && values[v].end <= k)
+            for (qsizetype k = i; k < tag.end; ++k) {
+                while (v < tag.attributes.size() && tag.attributes[v].end < k)
                     ++v;
                 const QChar d = in.at(k);
-                if (d != kUserQuote) {
+                if (d != kUserQuote)
                     out += d;
-                } else if (v < values.size() && k >= values[v].start &&
-                           (values[v].name == QLatin1String("href") || values[v].name == QLatin1String("src"))) {
+                else if (v < tag.attributes.size() && k >= tag.attributes[v].start && k < tag.attributes[v].end &&
+                         isAddress(tag.attributes[v].name))
                     out += QLatin1String("%22");
-                } else {
+                else
                     out += QLatin1String("&quot;");
-                }
+            }
+            if (!tag.endTag && holdsRawText(tag.name)) {
+                const qsizetype end = rawTextEnd(in, tag.end, tag.name);
+                appendText(out, view.mid(tag.end, end - tag.end));
+                i = end;
+                continue;
             }
         }
-        i = end;
+        i = tag.end;
     }
     QStringList result = out.split(kItemBreak);
     Q_ASSERT(result.size() == items.size());

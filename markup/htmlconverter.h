@@ -106,12 +106,16 @@ QStringList boardLines(const QString &boardText);
 QString escapeHtml(const QString &line);
 // A page line as it is shown while the page is built.
 QString shownLine(const QString &line);
-// The page's body once converted: the board's double quotes written "%22" in
-// the addresses of href and src, "&quot;" in other attribute values and as
-// they are elsewhere; a link or an image whose address is not http, https,
-// ftp, mailto, news or relative is left as inert text. Keeps the item count.
+// The page's body once converted, footer included, read as a browser reads
+// it (tags, comments, quoted and unquoted values): a tag holding an event
+// handler ("on..."), or an href or src whose scheme is not http, https, ftp,
+// mailto or news (an address without one is the page's own file: scheme),
+// is made inert: a link keeps only its text, an image shows its address as
+// text, any other tag is shown as text. The board's double quotes are
+// written "%22" in href and src values, "&quot;" elsewhere in a tag and as
+// they are in text. Keeps the item count.
 QStringList secureAttributes(const QStringList &items);
-// Whether an href or src value may stay a live address.
+// Whether an href or src value may stay a live address in the page.
 bool allowedAddress(const QString &value);
 // The page from the board's lines: header, converted lines, footer. Runs the
 // whole conversion without waits.

@@ -170,8 +170,8 @@ private slots:
                                              << QStringList{"<a href=\"http://s/?a=1&amp;b=2" + kLink + "s</a><br>"};
 
         // The board's double quotes never end an attribute.
-        QTest::newRow("quote in an image address") << "[img]x\" onerror=\"alert(1)[/img]" << false << false
-            << QStringList{"<img src=\"x%22 onerror=%22alert(1)" + kTail + "<br>"};
+        QTest::newRow("quote in an image address") << "[img]ftp://x\" onerror=\"alert(1)[/img]" << false << false
+            << QStringList{"<img src=\"ftp://x%22 onerror=%22alert(1)" + kTail + "<br>"};
         QTest::newRow("quote in a link address") << "[url=http://a.b/\" onmouseover=\"x]t\"[/url]" << false << false
             << QStringList{"<a href=\"http://a.b/%22 onmouseover=%22x" + kLink + "t\"</a><br>"};
         QTest::newRow("quote in a bare address") << "http://a.b/\"onfocus=\"x\"autofocus=\"" << false << false
@@ -197,8 +197,9 @@ private slots:
             << QStringList{"file:///C:/a.jpg <img src=\"http://s/b.gif" + kTail + "<br>"};
         QTest::newRow("file image address, cbVGB on") << "file:///C:/a.jpg" << false << true
                                                       << QStringList{"file:///C:/a.jpg<br>"};
+        // The page is a file: an address without a scheme is a file address.
         QTest::newRow("relative image") << "[img]images/a.png[/img]" << false << false
-                                        << QStringList{"<img src=\"images/a.png" + kTail + "<br>"};
+                                        << QStringList{"images/a.png<br>"};
 
         // Images.
         QTest::newRow("image address, cbVGB on") << "http://site/img.png" << false << true
@@ -321,8 +322,11 @@ private slots:
         QTest::newRow("ftp") << "ftp://a.b" << true;
         QTest::newRow("mailto") << "mailto:a@b.fr" << true;
         QTest::newRow("news") << "news:fr.comp" << true;
-        QTest::newRow("relative") << "images/a.png" << true;
-        QTest::newRow("relative with a colon later") << "a/b:c" << true;
+        // Without a scheme of its own, an address takes the page's: file.
+        QTest::newRow("relative") << "images/a.png" << false;
+        QTest::newRow("relative with a colon later") << "a/b:c" << false;
+        QTest::newRow("no scheme before an address") << "/http://a.b" << false;
+        QTest::newRow("NUL before the scheme") << QString(QChar(0)) + "http://a.b" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("script") << "javascript:alert(1)" << false;
         QTest::newRow("script after blanks") << " \x01javascript:alert(1)" << false;
