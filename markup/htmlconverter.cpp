@@ -483,7 +483,8 @@ void HtmlConverter::linkConversion(Site site, const QString &x, const QString &r
         const qsizetype chars = charCount(text.mid(start, *found - start));
         const QString a = leftChars(text.mid(lead, end - lead), chars).toString();
         const QString b = q + fold(a, QStringLiteral("]"), r) + QLatin1String("</a>");
-        m_line->fold(a, b);
+        // The post's text only, never inside a tag the rules made.
+        m_line->foldText(a, b);
         m_line->fold(c, q);
         m_line->fold(QStringLiteral("</a>[/url]"), QStringLiteral("</a>"));
     }
@@ -510,13 +511,13 @@ void HtmlConverter::bareAddress(const QString &w)
         h.clear();
     if (w.startsWith(QLatin1String("http://")))
         m_line->prepend(QLatin1Char(' '));
-    m_line->foldFirst(QLatin1Char(' ') + v, QLatin1Char(' ') + h);
-    m_line->foldFirst(v + QLatin1Char(' '), h + QLatin1Char(' '));
+    m_line->foldFirstText(QLatin1Char(' ') + v, QLatin1Char(' ') + h);
+    m_line->foldFirstText(v + QLatin1Char(' '), h + QLatin1Char(' '));
     if (m_options.imagesFromAddresses) {
         pageFold(QStringLiteral("[img]"), QString());
         pageFold(QStringLiteral("[/img]"), QString());
         if (holdsImageExtension(w))
-            m_line->fold(w, QLatin1String("<img src=\"") + w + ImageAltTail());
+            m_line->foldText(w, QLatin1String("<img src=\"") + w + ImageAltTail());
     }
 }
 
@@ -547,8 +548,8 @@ void HtmlConverter::plainLinkTags()
         const QString h = (schemed ? QStringLiteral("<a href=\"") : QStringLiteral("<a href=\"http://")) + a +
                           kTargetBlank + a + QLatin1String("</a>");
         if (m_line->text().startsWith(tag))
-            m_line->fold(a, h);
-        m_line->foldFirst(QLatin1Char(' ') + a, QLatin1Char(' ') + h);
+            m_line->foldText(a, h);
+        m_line->foldFirstText(QLatin1Char(' ') + a, QLatin1Char(' ') + h);
         m_line->fold(QStringLiteral("[url]<a href=\"http://"), QStringLiteral("<a href=\"http://"));
         if (schemed)
             m_line->fold(tag + h, h);

@@ -352,6 +352,66 @@ bool IndexedPreviewLine::foldFirst(const QString &from, const QString &to)
     return true;
 }
 
+bool IndexedPreviewLine::foldText(const QString &from, const QString &to)
+{
+    if (from.isEmpty())
+        return false;
+    if (const Counted *c = counted(from); c && c->anyCase == 0)
+        return false;
+    const qsizetype textSize = m_text.size();
+    const std::vector<qsizetype> found = find(from, false);
+    bool changes = false;
+    qsizetype firstLeft = -1;
+    std::vector<Range> ranges;
+    ranges.reserve(found.size());
+    for (qsizetype pos : found) {
+        if (PreviewText::cutsTag(m_text, pos, from.size())) {
+            if (firstLeft < 0)
+                firstLeft = pos;
+            continue;
+        }
+        ranges.push_back(Range{pos, from.size()});
+        if (!changes && QStringView(m_text).mid(pos, from.size()) != to)
+            changes = true;
+    }
+    if (!changes) {
+        Unsearched &u = m_unsearched[from];
+        u.from = found.empty() ? textSize : found.front();
+        u.windows.clear();
+        return false;
+    }
+    if (firstLeft >= 0) {
+        // The occurrences left in place are found again by the next search.
+        Unsearched &u = m_unsearched[from];
+        u.from = firstLeft;
+        u.windows.clear();
+    }
+    replaceRanges(ranges, to);
+    return true;
+}
+
+bool IndexedPreviewLine::foldFirstText(const QString &from, const QString &to)
+{
+    if (from.isEmpty())
+        return false;
+    if (const Counted *c = counted(from); c && c->anyCase == 0)
+        return false;
+    const std::vector<qsizetype> found = find(from, true);
+    if (found.empty())
+        return false;
+    qsizetype pos = found.front();
+    if (PreviewText::cutsTag(m_text, pos, from.size())) {
+        // Rare: the rest of the line is searched directly.
+        pos = PreviewText::indexOfText(m_text, from, pos + 1);
+        if (pos < 0)
+            return false;
+    }
+    if (QStringView(m_text).mid(pos, from.size()) == to)
+        return false;
+    replaceRanges({Range{pos, from.size()}}, to);
+    return true;
+}
+
 void IndexedPreviewLine::prepend(QChar c)
 {
     replaceRanges({Range{0, 0}}, QString(c));

@@ -36,6 +36,10 @@ public:
     virtual bool fold(const QString &from, const QString &to) = 0;
     // The same for the first occurrence only.
     virtual bool foldFirst(const QString &from, const QString &to) = 0;
+    // fold and foldFirst for the post's text only: an occurrence that would
+    // cut a tag stays (PreviewText::foldText, foldFirstText).
+    virtual bool foldText(const QString &from, const QString &to) = 0;
+    virtual bool foldFirstText(const QString &from, const QString &to) = 0;
     virtual void prepend(QChar c) = 0;
 };
 
@@ -53,6 +57,8 @@ public:
     qsizetype indexOf(const QString &s, qsizetype from) const override;
     bool fold(const QString &from, const QString &to) override;
     bool foldFirst(const QString &from, const QString &to) override;
+    bool foldText(const QString &from, const QString &to) override;
+    bool foldFirstText(const QString &from, const QString &to) override;
     void prepend(QChar c) override;
 
 private:

@@ -66,6 +66,59 @@ QString foldFirst(const QString &s, const QString &from, const QString &to)
     return s.left(pos) + to + s.mid(pos + from.size());
 }
 
+bool insideTag(QStringView s, qsizetype at)
+{
+    if (at <= 0 || at > s.size())
+        return false;
+    const qsizetype open = s.lastIndexOf(QLatin1Char('<'), at - 1);
+    return open >= 0 && s.lastIndexOf(QLatin1Char('>'), at - 1) < open;
+}
+
+bool cutsTag(QStringView s, qsizetype start, qsizetype length)
+{
+    return insideTag(s, start) || insideTag(s, start + length);
+}
+
+QString foldText(const QString &s, const QString &from, const QString &to)
+{
+    if (from.isEmpty())
+        return s;
+    QString out;
+    qsizetype last = 0;
+    for (qsizetype pos = s.indexOf(from, 0, Qt::CaseInsensitive); pos >= 0;
+         pos = s.indexOf(from, pos + from.size(), Qt::CaseInsensitive)) {
+        if (cutsTag(s, pos, from.size()))
+            continue;
+        out += QStringView(s).mid(last, pos - last);
+        out += to;
+        last = pos + from.size();
+    }
+    if (last == 0 && out.isEmpty())
+        return s;
+    out += QStringView(s).mid(last);
+    return out;
+}
+
+qsizetype indexOfText(const QString &s, const QString &from, qsizetype start)
+{
+    if (from.isEmpty())
+        return -1;
+    for (qsizetype pos = s.indexOf(from, start, Qt::CaseInsensitive); pos >= 0;
+         pos = s.indexOf(from, pos + 1, Qt::CaseInsensitive)) {
+        if (!cutsTag(s, pos, from.size()))
+            return pos;
+    }
+    return -1;
+}
+
+QString foldFirstText(const QString &s, const QString &from, const QString &to)
+{
+    const qsizetype pos = indexOfText(s, from, 0);
+    if (pos < 0)
+        return s;
+    return s.left(pos) + to + s.mid(pos + from.size());
+}
+
 bool foldChanges(const QString &s, const QString &from, const QString &to)
 {
     if (from.isEmpty())

@@ -22,6 +22,20 @@ namespace PreviewText {
 QString fold(const QString &s, const QString &from, const QString &to);
 // The same for the first occurrence only.
 QString foldFirst(const QString &s, const QString &from, const QString &to);
+// Whether the place before s[at] lies inside a tag: after a "<" that no ">"
+// has closed yet. Every "<" and ">" of the page is the rules' own.
+bool insideTag(QStringView s, qsizetype at);
+// Whether the characters s[start .. start + length) begin or end inside a tag:
+// replacing them would cut it.
+bool cutsTag(QStringView s, qsizetype start, qsizetype length);
+// fold and foldFirst for the rules that act on the post's text: occurrences
+// that cut a tag stay as they are. foldText skips them among the occurrences
+// fold replaces; foldFirstText replaces the first occurrence that cuts none.
+QString foldText(const QString &s, const QString &from, const QString &to);
+QString foldFirstText(const QString &s, const QString &from, const QString &to);
+// The first occurrence of from at or after start, in any case, that cuts no
+// tag; -1 when none.
+qsizetype indexOfText(const QString &s, const QString &from, qsizetype start);
 // Whether fold(s, from, to) would give a text other than s.
 bool foldChanges(const QString &s, const QString &from, const QString &to);
 // The number of characters of s: a surrogate pair is one character.

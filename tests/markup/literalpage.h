@@ -51,6 +51,14 @@ public:
     {
         return change(PreviewText::foldFirst(m_text, from, to));
     }
+    bool foldText(const QString &from, const QString &to) override
+    {
+        return change(PreviewText::foldText(m_text, from, to));
+    }
+    bool foldFirstText(const QString &from, const QString &to) override
+    {
+        return change(PreviewText::foldFirstText(m_text, from, to));
+    }
     void prepend(QChar c) override { change(c + m_text); }
 
 private:

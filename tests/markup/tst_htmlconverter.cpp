@@ -244,6 +244,21 @@ private slots:
             << (codeOpenLines("x = 1") + QStringList{"</pre>", "</ul>", "suite<br>"});
         QTest::newRow("code closed on the last line") << "[code]x = 1[/code]" << false << false
             << (codeOpenLines("x = 1") + QStringList{"</pre>", "</ul>"});
+        // The link rules act on the post's text, never inside the block's own tags.
+        QTest::newRow("address in code") << "[code]http://exemple.fr/page[/code]" << false << false
+            << (codeOpenLines("http://exemple.fr/page") + QStringList{"</pre>", "</ul>"});
+        QTest::newRow("address after a blank in code") << "[code] http://exemple.fr/page [/code]" << false << false
+            << [] {
+                   // The address begins a word: the line gets a blank in front.
+                   QStringList l = codeOpenLines("  <a href=\"http://exemple.fr/page" + kLink
+                                                 + "http://exemple.fr/page</a>  ");
+                   l.first().prepend(QLatin1Char(' '));
+                   return l + QStringList{"</pre>", "</ul>"};
+               }();
+        QTest::newRow("address in a quote") << "[quote]http://exemple.fr/page[/quote]" << false << false
+            << quoteLines("http://exemple.fr/page");
+        QTest::newRow("link tag in code") << "[code][url=http://a.b]max-height[/url][/code]" << false << false
+            << (codeOpenLines("<a href=\"http://a.b" + kLink + "max-height</a>") + QStringList{"</pre>", "</ul>"});
         QTest::newRow("code keeps inline tags, no breaks") << "avant\n[code]\n[b]x[/b] [s]y[/s]\n[/code]\napres"
             << false << false
             << (QStringList{"avant<br>"} + codeOpenLines("") + QStringList{"[b]x[/b] [s]y[/s]", "", "</pre>",

@@ -295,7 +295,8 @@ private slots:
     void lineOperations()
     {
         const QStringList counted = {"[url]", "ab", "]", "aa", "\r"};
-        const QStringList parts = {"a", "A", "b", "ab", "aB", "[url]", "[URL]", "]", " ", "aa", "\r", "x", ""};
+        const QStringList parts = {"a", "A",  "b",  "ab", "aB", "[url]", "[URL]", "]",
+                                   " ", "aa", "\r", "x",  "",   "<",     ">",     "<b>"};
         QRandomGenerator rng(11u);
         for (int round = 0; round < 300; ++round) {
             QString start;
@@ -315,12 +316,18 @@ private slots:
                 const QString from = rng.bounded(2) ? counted.at(rng.bounded(int(counted.size()))) : piece();
                 const QString to = rng.bounded(4) == 0 ? QString() : piece();
                 const quint64 before = fast.version();
-                switch (rng.bounded(4)) {
+                switch (rng.bounded(6)) {
                 case 0:
                     QCOMPARE(fast.fold(from, to), literal.fold(from, to));
                     break;
                 case 1:
                     QCOMPARE(fast.foldFirst(from, to), literal.foldFirst(from, to));
+                    break;
+                case 4:
+                    QCOMPARE(fast.foldText(from, to), literal.foldText(from, to));
+                    break;
+                case 5:
+                    QCOMPARE(fast.foldFirstText(from, to), literal.foldFirstText(from, to));
                     break;
                 case 2:
                     fast.prepend(QLatin1Char(' '));

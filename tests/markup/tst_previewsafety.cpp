@@ -67,16 +67,43 @@ const char *const kSoup[] = {
     "\f",
 };
 
-QString randomSoup(QRandomGenerator &rng, int lines)
+// Well-formed markup of blocks, links and addresses.
+const char *const kBlocksAndLinks[] = {
+    "[code]",
+    "[/code]",
+    "[quote]",
+    "[/quote]",
+    "[list]",
+    "[*]",
+    "[/list]",
+    "[url=http://a]",
+    "[url]",
+    "[/url]",
+    "http://a.b/page",
+    "http://a.b/i.png",
+    "max-height:",
+    "margin-left:",
+    "pt;",
+    "x",
+    "[b]",
+    "[/b]",
+    "[center]",
+    "[/center]",
+    "[size=12]",
+    "[/size]",
+    "[color=#ff0000]",
+    "[/color]",
+};
+
+template <size_t N> QString randomBoard(QRandomGenerator &rng, int lines, const char *const (&tokens)[N])
 {
-    const int count = int(sizeof(kSoup) / sizeof(kSoup[0]));
     QStringList board;
     for (int l = 0; l < lines; ++l) {
         QString line;
         for (int k = 0, n = 1 + int(rng.bounded(9)); k < n; ++k) {
             if (!line.isEmpty() && rng.bounded(3) == 0)
                 line += QLatin1Char(' ');
-            line += QString::fromUtf8(kSoup[rng.bounded(count)]);
+            line += QString::fromUtf8(tokens[rng.bounded(int(N))]);
         }
         board << line;
     }
@@ -182,11 +209,44 @@ private slots:
         QFETCH(bool, images);
         QRandomGenerator rng(4711u + (vrNews ? 1 : 0) + (images ? 2 : 0));
         for (int round = 0; round < 400; ++round) {
-            const QString board = randomSoup(rng, 1 + int(rng.bounded(4)));
+            const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), kSoup);
             const QString page = pageOf(board, vrNews, images);
             const QStringList dangers = BrowserTags::liveDangers(page);
             QVERIFY2(dangers.isEmpty(), qPrintable(QStringLiteral("board:\n%1\nlive:\n%2\npage:\n%3")
                                                        .arg(board, dangers.join(QLatin1Char('\n')), page)));
+        }
+    }
+
+    // The link rules act on the post's text: the block tags the rules made
+    // stay whole, whatever address the post glues to them.
+    void rulesOwnTagsStayWhole_data() { randomPosts_data(); }
+    void rulesOwnTagsStayWhole()
+    {
+        QFETCH(bool, vrNews);
+        QFETCH(bool, images);
+        // The code block's pre, the quotation's table and paragraph (their
+        // spans look like the post's own sizes).
+        QStringList whole;
+        for (const QString &block : {CodeBlockOpen(), QuoteBlockOpen()}) {
+            for (qsizetype at = block.indexOf(QLatin1Char('<')); at >= 0;
+                 at = block.indexOf(QLatin1Char('<'), at + 1)) {
+                const QString tag = block.mid(at, block.indexOf(QLatin1Char('>'), at) - at + 1);
+                if ((tag.contains(QLatin1String(" style=\"")) || tag.startsWith(QLatin1String("<table"))) &&
+                    !tag.startsWith(QLatin1String("<span")))
+                    whole << tag;
+            }
+        }
+        QCOMPARE(whole.size(), 3);
+        QRandomGenerator rng(1312u + (vrNews ? 1 : 0) + (images ? 2 : 0));
+        for (int round = 0; round < 400; ++round) {
+            const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), kBlocksAndLinks);
+            const QString page = pageOf(board, vrNews, images);
+            for (const QString &tag : std::as_const(whole)) {
+                const QString start = tag.left(tag.indexOf(QLatin1Char('=')) + 1);
+                for (qsizetype at = page.indexOf(start); at >= 0; at = page.indexOf(start, at + 1))
+                    QVERIFY2(QStringView(page).mid(at).startsWith(tag),
+                             qPrintable(QStringLiteral("board:\n%1\npage:\n%2").arg(board, page)));
+            }
         }
     }
 };

@@ -108,6 +108,44 @@ private slots:
         QCOMPARE(foldChanges(s, from, to), all != s);
     }
 
+    // The text folds leave every occurrence that would cut a tag.
+    void textFolds_data()
+    {
+        QTest::addColumn<QString>("s");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("all");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("in text") << "a x b x"
+                                 << "x"
+                                 << "a Y b Y"
+                                 << "a Y b x";
+        QTest::newRow("inside a tag") << "<p x=\"x\">x"
+                                      << "x"
+                                      << "<p x=\"x\">Y"
+                                      << "<p x=\"x\">Y";
+        QTest::newRow("starting inside a tag") << "<p s=\"k\">v v"
+                                               << "\">v"
+                                               << "<p s=\"k\">v v"
+                                               << "<p s=\"k\">v v";
+        QTest::newRow("holding whole tags") << "a <b>x</b> <b>x"
+                                            << "<b>x</b>"
+                                            << "a Y <b>x"
+                                            << "a Y <b>x";
+        QTest::newRow("in an open tag") << "x <img src=\"x"
+                                        << "x"
+                                        << "Y <img src=\"x"
+                                        << "Y <img src=\"x";
+    }
+    void textFolds()
+    {
+        QFETCH(QString, s);
+        QFETCH(QString, from);
+        QFETCH(QString, all);
+        QFETCH(QString, first);
+        QCOMPARE(foldText(s, from, QStringLiteral("Y")), all);
+        QCOMPARE(foldFirstText(s, from, QStringLiteral("Y")), first);
+    }
+
     void words_data()
     {
         QTest::addColumn<QString>("s");
