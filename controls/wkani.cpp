@@ -83,12 +83,32 @@ QImage decodeIconImage(const QByteArray &resource, qsizetype at, qsizetype size)
 }
 } // namespace
 
-int Wk::chooseIconEntry(const QByteArray &resource, int displayColors)
+int Wk::iconEntryCount(const QByteArray &resource)
 {
     if (resource.size() < 6)
-        return -1;
+        return 0;
+    // A damaged count may claim more entries than there are: the directory
+    // ends where the first of its images begins, and an entry whose image
+    // would begin inside the directory is none.
     const int count = u16(resource, 4);
-    const int present = int(qMin<qsizetype>(count, (resource.size() - 6) / 16));
+    qint64 directoryEnd = resource.size();
+    int n = 0;
+    while (n < count) {
+        const qint64 e = 6 + 16 * qint64(n);
+        if (e + 16 > directoryEnd)
+            break;
+        const qint64 image = u32(resource, e + 12);
+        if (image < e + 16)
+            break;
+        directoryEnd = qMin(directoryEnd, image);
+        ++n;
+    }
+    return n;
+}
+
+namespace {
+int chooseAmong(const QByteArray &resource, int present, int displayColors)
+{
     if (present <= 0)
         return -1;
     const auto colours = [&](int i) { return int(u16(resource, 6 + 16 * i + 2)); };
@@ -106,6 +126,14 @@ int Wk::chooseIconEntry(const QByteArray &resource, int displayColors)
     }
     return candidate < 0 ? 0 : candidate;
 }
+} // namespace
+
+int Wk::chooseIconEntry(const QByteArray &resource, int displayColors)
+{
+    if (resource.size() < 6)
+        return -1;
+    return chooseAmong(resource, int(qMin<qsizetype>(u16(resource, 4), (resource.size() - 6) / 16)), displayColors);
+}
 
 TWkIcon TWkIcon::fromResource(const QByteArray &resource)
 {
@@ -114,7 +142,7 @@ TWkIcon TWkIcon::fromResource(const QByteArray &resource)
     if (resource.size() < 6 || u16(resource, 0) != 0 || u16(resource, 2) != 1)
         return icon;
     // A true-colour display: entries of 0 colours (true colour or 256).
-    const int entry = Wk::chooseIconEntry(resource, 0);
+    const int entry = chooseAmong(resource, Wk::iconEntryCount(resource), 0);
     if (entry < 0)
         return icon;
     const qsizetype e = 6 + 16 * qsizetype(entry);
@@ -432,8 +460,7 @@ bool TWkAni::readIconChunk(const QByteArray &data, TWkIconFrame &frame)
     } else {
         return false;
     }
-    const int count = u16(copy, 4);
-    const int present = int(qMin<qsizetype>(count, (copy.size() - 6) / 16));
+    const int present = Wk::iconEntryCount(copy);
     for (int i = 0; i < present; ++i) {
         const qsizetype e = 6 + 16 * qsizetype(i);
         const quint32 at = u32(copy, e + 12);
@@ -586,6 +613,9 @@ QByteArray TWkAni::SaveToStream()
     TAniHeader header = AniHeader;
     header.cbSize = 36;
     header.nFrames = quint32(IconCount());
+    // The step count and the icon flag are written as the frames and the
+    // sequence make them, not as a stale header says: readers go by the step
+    // count, and every reader, ours too, refuses a file without the flag.
     header.nSteps = quint32(m_stepCount);
     header.bfAttributes |= 1;
     {
@@ -615,7 +645,7 @@ QByteArray TWkAni::SaveToStream()
         // A cursor frame goes back as a cursor, so its hot spot survives.
         if (!f->IsIcon && resource.size() >= 6) {
             qToLittleEndian<quint16>(2, resource.data() + 2);
-            const int count = int(qMin<qsizetype>(u16(resource, 4), (resource.size() - 6) / 16));
+            const int count = Wk::iconEntryCount(resource);
             for (int i = 0; i < count; ++i) {
                 qToLittleEndian<quint16>(quint16(f->HotSpot.x()), resource.data() + 6 + 16 * i + 4);
                 qToLittleEndian<quint16>(quint16(f->HotSpot.y()), resource.data() + 6 + 16 * i + 6);
@@ -625,6 +655,9 @@ QByteArray TWkAni::SaveToStream()
         finish(c);
     }
     finish(fram);
+    // The RIFF length is the length of what follows it, as every RIFF reader
+    // expects; counting its own 8-byte header as well would make the file
+    // claim 8 bytes it does not have.
     finish(riff);
     return out;
 }

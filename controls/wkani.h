@@ -43,6 +43,9 @@ namespace Wk {
 // One-image icon (type 1) or cursor (type 2) resource of an image at 1, 4,
 // 8, 24 or 32 bits, the mask taken from its alpha channel.
 QByteArray makeIconResource(const QImage &image, int bits, bool cursor = false, QPoint hotSpot = {});
+// The directory entries an icon resource holds: at most its count, and none
+// past the start of its first image.
+int iconEntryCount(const QByteArray &resource);
 // The image a display of that many colours (0: true colour) picks from an
 // icon resource, by the entries' colour counts; -1 when none.
 int chooseIconEntry(const QByteArray &resource, int displayColors);

@@ -126,6 +126,45 @@ private slots:
         QCOMPARE(ani.SaveToStream(), file);
     }
 
+    // A cursor frame whose directory claims more entries than it holds:
+    // the hot spot goes into the one entry there is, never into the image.
+    void cursorWithTooLargeACountWrittenBack_data()
+    {
+        QTest::addColumn<int>("claimed");
+        QTest::newRow("2") << 2;
+        QTest::newRow("4095") << 4095;
+        QTest::newRow("65535") << 65535;
+    }
+    void cursorWithTooLargeACountWrittenBack()
+    {
+        QFETCH(int, claimed);
+        QByteArray resource = Wk::makeIconResource(square(16, qRgb(10, 20, 30)), 24, true, QPoint(3, 4));
+        // As the reader keeps a cursor: as an icon resource.
+        qToLittleEndian<quint16>(1, resource.data() + 2);
+        qToLittleEndian<quint16>(quint16(claimed), resource.data() + 4);
+        QCOMPARE(Wk::iconEntryCount(resource), 1);
+        TWkIconFrame frame;
+        frame.Icon = std::make_shared<TWkIcon>(TWkIcon::fromResource(resource));
+        QVERIFY(!frame.Icon->isEmpty());
+        frame.IsIcon = false;
+        frame.HotSpot = QPoint(5, 6);
+        TWkAni ani;
+        ani.addFrame(frame);
+        const QByteArray file = ani.SaveToStream();
+        const qsizetype icon = file.indexOf("icon") + 8;
+        QVERIFY(icon > 8);
+        // Type, entry and image as they were, but for the cursor's type and hot spot.
+        QCOMPARE(qFromLittleEndian<quint16>(file.constData() + icon + 2), quint16(2));
+        QCOMPARE(qFromLittleEndian<quint16>(file.constData() + icon + 6 + 4), quint16(5));
+        QCOMPARE(qFromLittleEndian<quint16>(file.constData() + icon + 6 + 6), quint16(6));
+        QCOMPARE(file.mid(icon + 22, resource.size() - 22), resource.mid(22));
+        TWkAni back;
+        back.LoadFromStream(file);
+        QCOMPARE(back.IconCount(), 1);
+        QVERIFY(!back.frame(0).IsIcon);
+        QCOMPARE(back.Icons(0)->image(), frame.Icon->image());
+    }
+
     void withoutSequenceStepsAreFrames()
     {
         TWkAni source;

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -47,9 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ani.FilmStrip(Qt::Horizontal, Qt::white);
     } catch (const EWkGraphicError &) {
     }
+    // The file written must read again with the same frames, steps, rates and sequence.
     TWkAni again;
-    again.LoadFromStream(ani.SaveToStream());
-    if (again.IconCount() != ani.IconCount() || again.StepCount() != ani.StepCount())
+    try {
+        again.LoadFromStream(ani.SaveToStream());
+    } catch (const EWkGraphicError &e) {
+        fprintf(stderr, "the written file does not read again: %s\n", qPrintable(e.message()));
         abort();
+    }
+    if (again.IconCount() != ani.IconCount() || again.StepCount() != ani.StepCount() || again.Rates() != ani.Rates() ||
+        again.Sequence() != ani.Sequence())
+        abort();
+    for (int i = 0; i < ani.IconCount(); ++i) {
+        const TWkIconFrame &a = ani.frame(i);
+        const TWkIconFrame &b = again.frame(i);
+        if (a.IsIcon != b.IsIcon || a.HotSpot != b.HotSpot || !a.Icon != !b.Icon ||
+            (a.Icon && a.Icon->image() != b.Icon->image()))
+            abort();
+    }
     return 0;
 }
