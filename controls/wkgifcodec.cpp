@@ -47,6 +47,97 @@ std::vector<int> storedRowOrder(int height, bool interlaced)
             rows.push_back(y);
     return rows;
 }
+
+// giflib takes minimum code sizes of 2 to 8, but the format's codes of up to
+// 12 bits allow 9 as well: such data is decoded here. Indexes past 255 show
+// as 255, the last entry a table can have. Returns false when the data was
+// damaged (cut short, or a code naming no entry).
+bool decodeNineBits(const QByteArray &data, int width, int height, const std::vector<int> &order,
+                    std::vector<uchar> &pixels, const Wk::GifProgress &progress)
+{
+    constexpr int MinimumSize = 9, Clear = 1 << MinimumSize, End = Clear + 1, TableSize = 4096;
+    QByteArray codes;
+    bool damaged = false;
+    for (qsizetype at = 1; at < data.size();) {
+        const int length = quint8(data[at]);
+        if (length == 0)
+            break;
+        if (at + 1 + length > data.size())
+            damaged = true;
+        codes.append(data.mid(at + 1, length));
+        at += 1 + length;
+    }
+    std::vector<quint16> prefix(TableSize), suffix(TableSize), first(TableSize);
+    std::vector<quint16> stack;
+    stack.reserve(TableSize);
+    for (int i = 0; i < Clear; ++i)
+        suffix[std::size_t(i)] = first[std::size_t(i)] = quint16(i);
+    int size = MinimumSize + 1, next = End + 1, previous = -1;
+    quint32 bits = 0;
+    int held = 0;
+    qsizetype read = 0;
+    const qint64 total = qint64(width) * height;
+    qint64 done = 0;
+    int lastPercent = -2;
+    const auto put = [&](quint16 index) {
+        const qint64 row = done / width, column = done % width;
+        pixels[std::size_t(order[std::size_t(row)]) * std::size_t(width) + std::size_t(column)] =
+            uchar(qMin<quint16>(index, 255));
+        ++done;
+    };
+    while (done < total) {
+        while (held < size && read < codes.size()) {
+            bits |= quint32(quint8(codes[read++])) << held;
+            held += 8;
+        }
+        if (held < size) {
+            damaged = true;
+            break;
+        }
+        const int code = int(bits & ((1u << size) - 1));
+        bits >>= size;
+        held -= size;
+        if (code == Clear) {
+            size = MinimumSize + 1;
+            next = End + 1;
+            previous = -1;
+            continue;
+        }
+        if (code == End)
+            break;
+        if (code > next || (code == next && previous < 0)) {
+            damaged = true;
+            break;
+        }
+        // The entry's string, from its last index back to its first.
+        int walk = code == next ? previous : code;
+        stack.clear();
+        if (code == next)
+            stack.push_back(first[std::size_t(previous)]);
+        while (walk >= Clear + 2) {
+            stack.push_back(suffix[std::size_t(walk)]);
+            walk = prefix[std::size_t(walk)];
+        }
+        stack.push_back(quint16(walk));
+        for (auto it = stack.rbegin(); it != stack.rend() && done < total; ++it)
+            put(*it);
+        if (previous >= 0 && next < TableSize) {
+            prefix[std::size_t(next)] = quint16(previous);
+            suffix[std::size_t(next)] = first[std::size_t(code == next ? previous : code)];
+            first[std::size_t(next)] = first[std::size_t(previous)];
+            ++next;
+            if (next == (1 << size) && size < 12)
+                ++size;
+        }
+        previous = code;
+        if (progress) {
+            const int percent = int(qMin<qsizetype>(read, codes.size()) * 100 / qMax<qsizetype>(1, codes.size()));
+            if (percent != lastPercent)
+                progress(lastPercent = percent);
+        }
+    }
+    return !damaged;
+}
 } // namespace
 
 bool Wk::gifDecode(const QByteArray &imageData, int width, int height, bool interlaced, std::vector<uchar> &pixels,
@@ -63,11 +154,16 @@ bool Wk::gifDecode(const QByteArray &imageData, int width, int height, bool inte
     if (progress)
         progress(-1);
     bool damaged = false;
-    // giflib takes code sizes of 2 to 8 only.
     const int codeSize = quint8(data[0]);
-    if (codeSize < 2 || codeSize > 8) {
-        data[0] = char(qBound(2, codeSize, 8));
+    if (codeSize < 2 || codeSize > 9) {
+        data[0] = char(qBound(2, codeSize, 9));
         damaged = true;
+    }
+    if (quint8(data[0]) == 9) {
+        const bool whole = decodeNineBits(data, width, height, storedRowOrder(height, interlaced), pixels, progress);
+        if (progress)
+            progress(101);
+        return whole && !damaged;
     }
     // giflib reads whole files: the image data goes into the smallest one.
     QByteArray file("GIF89a", 6);

@@ -639,6 +639,44 @@ private slots:
                 QCOMPARE(image.pixelIndex(x, y), int(pixels[std::size_t(y * 128 + x)]));
     }
 
+    // Codes of up to 12 bits leave room for a minimum code size of 9: data
+    // coded so is whole, and decodes to its pixels.
+    void codeSizeNine_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("3 x 3") << 3;
+        QTest::newRow("128 x 128, the table fills") << 128;
+    }
+    void codeSizeNine()
+    {
+        QFETCH(int, side);
+        std::vector<uchar> pixels(std::size_t(side * side));
+        quint32 seed = 777;
+        for (auto &p : pixels) {
+            seed = seed * 1103515245u + 12345u;
+            p = uchar(seed >> 16);
+        }
+        QList<QRgb> grey;
+        for (int i = 0; i < 256; ++i)
+            grey.append(qRgb(i, i, i));
+        GifBuilder g("89a", side, side, grey);
+        g.out.append(",\0\0\0\0", 5);
+        g.word(side);
+        g.word(side);
+        g.out.append('\0');
+        const QByteArray data = deferredClearData(pixels, 9);
+        QCOMPARE(int(data[0]), 9);
+        g.out.append(data);
+        TWkGIFImage gif;
+        gif.LoadFromStream(g.done());
+        TWkGIFFrame &frame = gif.Frames(0);
+        const QImage image = frame.Bitmap().image();
+        QVERIFY(!frame.FCorrupted);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                QCOMPARE(image.pixelIndex(x, y), int(pixels[std::size_t(y * side + x)]));
+    }
+
     // Cut anywhere, the animation either loads what it can or fails with
     // one of the picture errors; a longer piece never gives fewer frames.
     void everyTruncation()
