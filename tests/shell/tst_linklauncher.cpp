@@ -191,13 +191,14 @@ private slots:
     {
         bool seen = false;
         QColor colour;
-        QWidget *focused = nullptr;
+        // Escape frees the dialog: only what is read before it is kept.
+        QString focused;
         int caret = -1;
         bool eraser = true;
         whenDialogOpens<TOeuf>([&](TOeuf *d) {
             seen = true;
             colour = d->palette().color(QPalette::Window);
-            focused = d->focusWidget();
+            focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
             caret = d->MaskEdit->cursorPosition();
             eraser = d->btnGomme->isVisible();
             QTest::keyClick(d, Qt::Key_Escape);
@@ -205,7 +206,7 @@ private slots:
         QTest::mouseClick(m_form->PanelPstm, Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY(seen);
         QCOMPARE(colour, m_form->SuperTableau->color());
-        QVERIFY(focused && focused->objectName() == QLatin1String("MaskEdit"));
+        QCOMPARE(focused, QStringLiteral("MaskEdit"));
         QCOMPARE(caret, 0);
         QVERIFY(!eraser);
     }

@@ -323,23 +323,24 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, expected);
+        // The text holds a zero byte: its length is the literal's, not where the zero stands.
+        static const char text[] = "  [Colours]  \r\n"
+                                   "  ButtonFace  =   1 2 3  \r\n"
+                                   "Menu=\n"
+                                   "= 9\r\n"
+                                   "\tHilight=first\r\n"
+                                   "hilight=second\r\n"
+                                   "\r\n"
+                                   "; [Hidden]\r\n"
+                                   "Key=comment\r\n"
+                                   "[Other]\r\n"
+                                   "Image = a=b.bmp\r\n"
+                                   "bare line\r\n"
+                                   "[ Spaced ]\r\n"
+                                   "Key=v\r\n"
+                                   "[Cr]\rA=1\rB=2\r\n\0C=3\r\n";
         TQuickIni ini;
-        ini.LoadFromStream(QByteArray("  [Colours]  \r\n"
-                                      "  ButtonFace  =   1 2 3  \r\n"
-                                      "Menu=\n"
-                                      "= 9\r\n"
-                                      "\tHilight=first\r\n"
-                                      "hilight=second\r\n"
-                                      "\r\n"
-                                      "; [Hidden]\r\n"
-                                      "Key=comment\r\n"
-                                      "[Other]\r\n"
-                                      "Image = a=b.bmp\r\n"
-                                      "bare line\r\n"
-                                      "[ Spaced ]\r\n"
-                                      "Key=v\r\n"
-                                      "[Cr]\rA=1\rB=2\r\n\0C=3\r\n",
-                                      325));
+        ini.LoadFromStream(QByteArray(text, sizeof(text) - 1));
         QCOMPARE(ini.ReadString(section, key, "def"), expected);
     }
 
