@@ -9,7 +9,9 @@
 #include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/hintsettings.h"
+#include "platform/webaddresses.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -50,8 +52,6 @@ const QString AlertSelectText = QStringLiteral(
     "\"balayant\"          \r\nla portion de ligne(s) que vous désirez ainsi mettre en forme...\r\n\r\n"
     "Ensuite, suffira d'un seul clic sur ce même bouton et ce formatage\r\nsera automatiquement effectué en "
     "une seule opération.");
-// The online help of the toolbar, on the program's web site.
-const QString HelpPage = QStringLiteral("https://www.pastelmoirine.fr/pf_pstm.html");
 // Hints show at once, on the program's pink.
 const QColor HintColor(252, 218, 245);
 
@@ -531,7 +531,7 @@ void TCodeMagique::btnPreviewClick()
 
 void TCodeMagique::BtnAideCMClick()
 {
-    Desktop::openUrl(QUrl(HelpPage));
+    Desktop::openUrl(QUrl(WebAddresses::ToolbarHelp));
 }
 
 void TCodeMagique::btnHyperliensFacilesClick()

@@ -4,10 +4,10 @@
 
 #include "controls/richedit.h"
 #include "platform/desktop.h"
+#include "platform/webaddresses.h"
 #include "shellkit/taboutbox.h"
 #include "shellkit/tlicenceg.h"
 #include "shellkit/tremerciements.h"
-#include "shellkit/webaddresses.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "shellkit/taboutbox.h"
 
 #include "platform/systemmemory.h"
+#include "platform/webaddresses.h"
 #include "shellkit/versionfile.h"
-#include "shellkit/webaddresses.h"
 
 #include <QLocale>
 

@@ -8,9 +8,11 @@
 #include "markup/thyperliensfaciles.h"
 #include "platform/hintsettings.h"
 #include "platform/profile.h"
+#include "platform/webaddresses.h"
 #include "shell/tform1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
@@ -552,6 +554,8 @@ private slots:
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
         QVERIFY(TestEnv::desktop().openedUrls.first().toString().endsWith(QLatin1String("/pf_pstm.html")));
         QCOMPARE(TestEnv::desktop().openedUrls.first().scheme(), QStringLiteral("https"));
+        // On the program's own site, as its other pages.
+        QCOMPARE(TestEnv::desktop().openedUrls.first().host(), QUrl(WebAddresses::Site).host());
     }
 
     void launcherOpensTheHyperlinkBuilderOnce()

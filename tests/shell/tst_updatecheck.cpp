@@ -440,7 +440,9 @@ private slots:
         QTest::qWait(200);
         QVERIFY(!m_form->updateCheck().tipOfDay());
         // The popup menu's item shows it all the same.
-        m_form->findChild<QAction *>(QStringLiteral("ppmAstuceDuJour"))->trigger();
+        QAction *item = m_form->findChild<QAction *>(QStringLiteral("ppmAstuceDuJour"));
+        QCOMPARE(item->text(), QStringLiteral("Astuce du Jour"));
+        item->trigger();
         QVERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         QVERIFY(!m_form->updateCheck().tipOfDay()->cbRevoirLancement->isChecked());
     }
