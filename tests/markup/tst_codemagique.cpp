@@ -679,6 +679,56 @@ private slots:
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 2);
     }
 
+    // The toolbar never takes the keyboard: Escape is pressed in the main
+    // window, and while the toolbar is open it closes the toolbar, never the
+    // program; typing still goes to the board.
+    void escapeInTheMainWindowClosesTheToolbar_data()
+    {
+        QTest::addColumn<bool>("clickFirst");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("Ctrl+M, Escape") << false << false;
+        QTest::newRow("Ctrl+M, click on the toolbar, Escape") << true << false;
+        QTest::newRow("modified board") << true << true;
+    }
+    void escapeInTheMainWindowClosesTheToolbar()
+    {
+        QFETCH(bool, clickFirst);
+        QFETCH(bool, modified);
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        board()->setFocus();
+        if (modified)
+            QTest::keyClicks(board(), QStringLiteral("texte"));
+        QCOMPARE(board()->isModified(), modified);
+        QTest::keyClick(board(), Qt::Key_M, Qt::ControlModifier);
+        QVERIFY(CodeMagique);
+        if (clickFirst) {
+            QTest::mouseClick(CodeMagique->TypeForum, Qt::LeftButton);
+            QVERIFY(click(QStringLiteral("Bold")));
+        }
+        QCOMPARE(QApplication::focusWidget(), board());
+        TestEnv::desktop().clear();
+        // Should the main window take the key, its save question is cancelled.
+        TestEnv::desktop().answer(Desktop::IdCancel);
+
+        QTest::keyPress(board(), Qt::Key_Escape);
+        QVERIFY(CodeMagique);
+        QTest::keyRelease(board(), Qt::Key_Escape);
+        QCOMPARE(CodeMagique, nullptr);
+        settle();
+        QVERIFY(m_form->isVisible());
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        QTest::keyClicks(board(), QStringLiteral("xy"));
+        QVERIFY(boardText().endsWith(QStringLiteral("xy")));
+
+        // With the toolbar gone, Escape is the main window's again.
+        TestEnv::desktop().clear();
+        board()->setModified(false);
+        m_form->MagicBouton->setVisible(false);
+        QTest::keyClick(board(), Qt::Key_Escape);
+        QVERIFY(!m_form->isVisible());
+    }
+
     void staysOpenWhileAPreviewRuns()
     {
         setPreviewWaitsEnabled(true);
