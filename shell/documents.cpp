@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "platform/rtfelements.h"
 #include "shellkit/texts.h"
+#include "shellkit/undoring.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -428,18 +429,22 @@ void TForm1::EnregistrerSous()
 
 void TForm1::Retablir()
 {
+    // Ctrl+Z reverts, and users press it for undo: the edits it drops stay one
+    // undo away, so nothing is lost without a question.
+    SaveUndoSnapshot(SuperTableau);
     restoreSavedDocument();
     SuperTableau->moveCursor(QTextCursor::Start);
+    m_board.changeSnapshotTaken = true;
     SuperTableauChange();
     MagicBouton->setVisible(false);
     SuperTableau->setModified(false);
     WordWrapActiver();
-    btnUndo->setEnabled(false);
+    // The reverted board is a state of its own, which redo comes back to.
+    SaveUndoSnapshot(SuperTableau);
+    btnUndo->setEnabled(true);
     btnRedo->setEnabled(false);
     mmRetablir->setEnabled(false);
     ppmRetablir->setEnabled(false);
-    RAZ_Undo_Redo();
-    m_board.changeSnapshotTaken = false;
 }
 
 void TForm1::mmOuvrirAvecClick()

@@ -564,6 +564,8 @@ private slots:
         c.mergeBlockFormat(right);
         m_form->WordWrapDesactiver();
         QVERIFY(m_form->mmRetablir->isEnabled());
+        const QString editedText = board();
+        const QByteArray edited = Rtf::write(doc);
         // Ctrl+Z is revert, not undo.
         m_form->SuperTableau->setFocus();
         QTest::keyClick(m_form->SuperTableau, Qt::Key_Z, Qt::ControlModifier);
@@ -576,8 +578,18 @@ private slots:
         QVERIFY(m_form->SuperTableau->wordWrap());
         QVERIFY(!m_form->mmRetablir->isEnabled());
         QVERIFY(!m_form->ppmRetablir->isEnabled());
-        QVERIFY(!m_form->btnUndo->isEnabled());
         QCOMPARE(TestEnv::readFile(path), kLetterRtf);
+
+        // What the revert dropped is one undo away, formatting included, and
+        // the board is then modified again; redo reverts once more.
+        QVERIFY(m_form->btnUndo->isEnabled());
+        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QCOMPARE(board(), editedText);
+        QCOMPARE(Rtf::write(doc), edited);
+        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->btnRedo->isEnabled());
+        QTest::mouseClick(m_form->btnRedo, Qt::LeftButton);
+        QCOMPARE(Rtf::write(doc), original);
     }
 
     void revertPlainText()
@@ -589,6 +601,14 @@ private slots:
         m_form->ppmRetablir->trigger();
         QCOMPARE(board(), QStringLiteral("original\n"));
         QVERIFY(!m_form->SuperTableau->isModified());
+        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QCOMPARE(board(), QStringLiteral("original\nmodifie"));
+        QVERIFY(m_form->SuperTableau->isModified());
+        // Typing after a revert, then undoing, comes back to the file as opened.
+        m_form->ppmRetablir->trigger();
+        typeAtEnd(QStringLiteral("x"));
+        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QCOMPARE(board(), QStringLiteral("original\n"));
     }
 
     void newQuestion_data()
