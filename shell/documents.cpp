@@ -213,8 +213,9 @@ void TForm1::markBoardSaved()
 
 bool TForm1::CheckLigneJaune(StripCaller caller)
 {
-    // The strip's text is stored after a text document only: appended to RTF it would damage the file.
-    if (!m_document.stripModified() || DocumentFile::kindOf(m_document.SaveDialog1.FileName) == DocumentFile::Kind::Rtf)
+    // After an RTF file the note cannot be stored: an empty one has nothing to lose.
+    const bool afterRtf = DocumentFile::kindOf(m_document.SaveDialog1.FileName) == DocumentFile::Kind::Rtf;
+    if (!m_document.stripModified() || (afterRtf && m_document.EditLJ->document()->isEmpty()))
         return true;
     QString question;
     if (m_close.closing) {
@@ -240,6 +241,14 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
     if (m_close.answer == Desktop::IdYes) {
         // The strip goes after the document as stored, not after unsaved edits.
         const QString path = m_document.SaveDialog1.FileName;
+        // Appended to RTF, the note would damage the file: it stays in the
+        // strip and the command stops, as when storing it fails.
+        if (afterRtf) {
+            Desktop::messageBox(this, Texts::StripNotStoredAfterRtf, Texts::StripTitle, Desktop::Buttons::Ok,
+                                Desktop::Icon::Information);
+            m_close.closing = false;
+            return false;
+        }
         if (!path.isEmpty()) {
             if (!appendStripToDocument(path)) {
                 // The strip keeps its text and the command stops: nothing is lost.
@@ -376,7 +385,9 @@ bool TForm1::saveDocument(StripCaller caller)
     const QString path = m_document.OpenDialog1.FileName;
     if (path.isEmpty()) {
         EnregistrerSous();
-        return !SuperTableau->isModified();
+        // A strip question cancelled, or a note kept in the strip, stops the
+        // command that asked for the save: going on would clear the strip.
+        return !SuperTableau->isModified() && !m_document.stripModified();
     }
     if (SuperTableau->isModified()) {
         if (!saveBoard(path))
@@ -414,12 +425,16 @@ void TForm1::EnregistrerSous()
     m_document.SaveDialog1.FileName = path;
     emit documentPathUsed(path);
     markBoardSaved();
-    if (!CheckLigneJaune(StripCaller::SaveAs))
+    const bool stripSettled = CheckLigneJaune(StripCaller::SaveAs);
+    // Cancelled or failed, the strip question stops the command; a note that
+    // an RTF file cannot hold stays in the strip while the board still takes
+    // the new file's format.
+    if (!stripSettled && DocumentFile::kindOf(path) != DocumentFile::Kind::Rtf)
         return;
     // The format follows the new name, and the strip's text shows if it was appended.
     if (loadBoard(path)) {
         markBoardClean();
-        if (m_document.EditLJ) {
+        if (m_document.EditLJ && stripSettled) {
             m_document.EditLJ->clear();
             m_document.EditLJ->document()->setModified(false);
         }

@@ -172,6 +172,9 @@ inline const QString StripNoFile = QStringLiteral(
     "Ouverture Ligne Jaune impossible, tant qu'aucun\r\nfichier texte en extension \".TXT\" n'est ouvert.");
 inline const QString StripNotText =
     QStringLiteral("Ouverture Ligne Jaune seulement possible aux\r\nfichiers textes ouverts en extension \".TXT\".");
+inline const QString StripNotStoredAfterRtf = QStringLiteral(
+    "Enregistrement de la Ligne Jaune seulement possible après un\r\nfichier texte en extension \".TXT\" : "
+    "son contenu reste dans la Ligne Jaune.");
 inline const QString StripEmpty = QStringLiteral("Aucun texte présent dans la Ligne Jaune");
 inline const QString StripOneLine = QStringLiteral("Une seule ligne présente en Ligne Jaune");
 inline const QString StripLines = QStringLiteral(" lignes présentes");

@@ -943,6 +943,77 @@ private slots:
         QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdNo));
     }
 
+    // A note cannot be stored after an RTF file: leaving a text document for
+    // an RTF name asks as any save does, and the note stays in the strip
+    // unless the user drops it.
+    void saveAsRtfAsksAndKeepsTheNote_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("yes") << int(Desktop::IdYes) << true;
+        QTest::newRow("no") << int(Desktop::IdNo) << false;
+        QTest::newRow("cancel") << int(Desktop::IdCancel) << true;
+    }
+    void saveAsRtfAsksAndKeepsTheNote()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        const QString a = TestEnv::document("a.txt");
+        QVERIFY(TestEnv::writeFile(a, "Texte"));
+        QVERIFY(start(a));
+        typeAtEnd(QStringLiteral("."));
+        attachStrip(QStringLiteral("ma note"));
+        TestEnv::desktop().answer(answer);
+        const QString rtf = TestEnv::document("enrichi.rtf");
+        answerFileDialog(rtf);
+        m_form->EnregistrerSous();
+        QVERIFY(!TestEnv::desktop().boxes.isEmpty());
+        QCOMPARE(TestEnv::desktop().boxes.first().text, Texts::StripQuestionSaveAs);
+        QCOMPARE(TestEnv::desktop().boxes.size(), answer == Desktop::IdYes ? 2 : 1);
+        if (answer == Desktop::IdYes)
+            QCOMPARE(TestEnv::desktop().boxes.last().text, Texts::StripNotStoredAfterRtf);
+        QCOMPARE(m_strip->toPlainText(), kept ? QStringLiteral("ma note") : QString());
+        QCOMPARE(m_strip->document()->isModified(), kept);
+        // The board is saved, whole, under the new name and takes its format.
+        const QByteArray saved = TestEnv::readFile(rtf);
+        QVERIFY(Rtf::isRtf(saved));
+        QTextDocument back;
+        QVERIFY(Rtf::read(saved, &back).ok());
+        QCOMPARE(DocumentFile::plainText(&back), QStringLiteral("Texte."));
+        QVERIFY(!m_form->SuperTableau->plainTextMode());
+        QCOMPARE(TestEnv::readFile(a), QByteArray("Texte"));
+    }
+
+    // "Ouvrir", then "Oui" to save a document never saved, to an RTF name:
+    // the open stops where it would clear a note the user wants stored.
+    void openAfterSavingAsRtfKeepsTheNote()
+    {
+        QVERIFY(start());
+        typeAtEnd(QStringLiteral("Brouillon"));
+        attachStrip(QStringLiteral("ma note"));
+        TestEnv::desktop().answer(Desktop::IdYes); // save the board
+        TestEnv::desktop().answer(Desktop::IdYes); // store the note
+        const QString rtf = TestEnv::document("brouillon.rtf");
+        answerFileDialog(rtf);
+        bool openDialogShown = false;
+        QTimer openWatch;
+        connect(&openWatch, &QTimer::timeout, this, [&openDialogShown] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog && dialog->acceptMode() == QFileDialog::AcceptOpen) {
+                openDialogShown = true;
+                dialog->reject();
+            }
+        });
+        openWatch.start(10);
+        m_form->Ouvrir();
+        openWatch.stop();
+        QVERIFY(Rtf::isRtf(TestEnv::readFile(rtf)));
+        QCOMPARE(TestEnv::desktop().boxes.last().text, Texts::StripNotStoredAfterRtf);
+        QVERIFY(!openDialogShown);
+        QCOMPARE(m_strip->toPlainText(), QStringLiteral("ma note"));
+        QVERIFY(m_strip->document()->isModified());
+    }
+
     void closeWithNoStoresTheStripAfterTheDocumentAsOpened()
     {
         const QString a = TestEnv::document("a.txt");
