@@ -125,6 +125,12 @@ QLineEdit *TLanceurLiens::editOf(QToolButton *eraser) const
     return nullptr;
 }
 
+void TLanceurLiens::erase(QLineEdit *edit)
+{
+    edit->clear();
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
 bool TLanceurLiens::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {

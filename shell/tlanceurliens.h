@@ -21,12 +21,12 @@ public:
     static QString defaultLink(int n);
 
 public slots:
-    void btnGommeLien1Click() { edtLien1->clear(); }
-    void btnGommeLien2Click() { edtLien2->clear(); }
-    void btnGommeLien3Click() { edtLien3->clear(); }
-    void btnGommeNameLien1Click() { edtNameLien1->clear(); }
-    void btnGommeNameLien2Click() { edtNameLien2->clear(); }
-    void btnGommeNameLien3Click() { edtNameLien3->clear(); }
+    void btnGommeLien1Click() { erase(edtLien1); }
+    void btnGommeLien2Click() { erase(edtLien2); }
+    void btnGommeLien3Click() { erase(edtLien3); }
+    void btnGommeNameLien1Click() { erase(edtNameLien1); }
+    void btnGommeNameLien2Click() { erase(edtNameLien2); }
+    void btnGommeNameLien3Click() { erase(edtNameLien3); }
     void btnCloseClick() { close(); }
     void done(int result) override;
 
@@ -37,6 +37,9 @@ private:
     void FormCreate();
     void FormClose();
     QLineEdit *editOf(QToolButton *eraser) const;
+    // Empties the field and hands it the keyboard: what is typed next is
+    // meant for the field just cleared, not for the one that had it.
+    static void erase(QLineEdit *edit);
 
     TForm1 &m_form;
     bool m_closed = false;

@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -183,6 +185,46 @@ private slots:
         QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl("https://photos.example.com/moi")});
         QTest::mouseClick(m_form->btnLanceURL3, Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+    }
+
+    // An eraser hands the field it cleared the keyboard: the address typed
+    // next goes there, not after the text of the field that had it.
+    void eraserGivesTheFieldTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("eraser");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("link 2") << "btnGommeLien2"
+                                << "edtLien2"
+                                << "Link2";
+        QTest::newRow("link 3") << "btnGommeLien3"
+                                << "edtLien3"
+                                << "Link3";
+    }
+    void eraserGivesTheFieldTheKeyboard()
+    {
+        QFETCH(QString, eraser);
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        bool typed = false;
+        whenDialogOpens<TLanceurLiens>([&](TLanceurLiens *d) {
+            d->edtLien1->setFocus();
+            auto *button = d->findChild<QToolButton *>(eraser);
+            if (button) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                if (d->focusWidget() == d->findChild<QLineEdit *>(field)) {
+                    QTest::keyClicks(d->focusWidget(), QStringLiteral("https://neuf.example.com"));
+                    typed = true;
+                }
+            }
+            QTest::mouseClick(d->btnClose, Qt::LeftButton);
+        });
+        m_form->mmLanceurLiens->trigger();
+        QVERIFY(typed);
+        const IniFile ini(TForm1::settingsFileName());
+        const QString section = QStringLiteral("LINKS LAUNCHER");
+        QCOMPARE(ini.readString(section, key, "?"), QStringLiteral("https://neuf.example.com"));
+        QCOMPARE(ini.readString(section, "Link1", "?"), TLanceurLiens::defaultLink(1));
     }
 
     // A click on the mascot's panel opens the extras, in the board's colour,
