@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/hintsettings.h"
 #include "platform/webaddresses.h"
+#include "platform/windowplace.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -470,6 +471,8 @@ void TCodeMagique::btnColorClick()
     auto *palette = new TPalette(this);
     Palette = palette;
     palette->move(mouse + PopupOffset);
+    // A toolbar low on the screen would put it past the bottom edge.
+    WindowPlace::keepInsideScreen(palette);
     palette->exec();
 }
 

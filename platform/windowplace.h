@@ -13,4 +13,14 @@ namespace WindowPlace {
 // is first exposed, which makes the manager report it.
 void keepAfterShowing(QWidget *window);
 
+// Raises a window just shown without taking the keyboard, once the window
+// manager has framed it. Some managers (openbox among them) stack such a
+// window under the active one, and a raise asked before they frame it is
+// lost; the keyboard stays where it is.
+void raiseOnceFramed(QWidget *window);
+
+// Moves a window about to be shown, and again once framed, so that the whole
+// of it, frame included, stands on the screen it was placed on.
+void keepInsideScreen(QWidget *window);
+
 } // namespace WindowPlace

@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/http.h"
 #include "platform/profile.h"
+#include "platform/windowplace.h"
 #include "shell/tupdateversion.h"
 #include "shellkit/settingskeys.h"
 #include "shellkit/ttipofday.h"
@@ -205,9 +206,13 @@ void UpdateCheck::showTipOfDay(bool activate)
     QWidget *active = QApplication::activeWindow();
     m_tipOfDay->show();
     m_tipOfDay->raise();
-    if (activate)
+    if (activate) {
         m_tipOfDay->activateWindow();
-    else if (active && active != m_tipOfDay)
+        return;
+    }
+    // Shown without the keyboard, the tip would stay under the main window.
+    WindowPlace::raiseOnceFramed(m_tipOfDay);
+    if (active && active != m_tipOfDay)
         active->activateWindow();
 }
 

@@ -8,6 +8,8 @@
 #include "shell/tform1.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -228,12 +230,39 @@ private slots:
     void opensLeftOfAndBelowTheMouse()
     {
         QVERIFY(openToolbar());
+        // Where the screen has room for it.
+        QCursor::setPos(CodeMagique->screen()->availableGeometry().center());
         QPoint where;
         QVERIFY(runPalette([&where](TPalette *p) {
             where = p->pos();
             p->reject();
         }));
         QCOMPARE(where, QCursor::pos() + QPoint(-120, 15));
+    }
+
+    // Clicked on a toolbar low on the screen, the palette stays whole on it.
+    void staysOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("edge");
+        QTest::newRow("bottom") << "bottom";
+        QTest::newRow("left") << "left";
+    }
+    void staysOnTheScreen()
+    {
+        QFETCH(QString, edge);
+        QVERIFY(openToolbar());
+        const QRect area = CodeMagique->screen()->availableGeometry();
+        QCursor::setPos(edge == QLatin1String("bottom") ? QPoint(area.center().x(), area.bottom() - 5)
+                                                        : QPoint(area.left() + 5, area.center().y()));
+        QRect frame;
+        QVERIFY(runPalette([&frame](TPalette *p) {
+            frame = p->frameGeometry();
+            p->reject();
+        }));
+        QVERIFY2(
+            area.contains(frame),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     }
 };
 
