@@ -3,11 +3,11 @@
 #include "controls/wkani.h"
 #include "controls/wkbytes.h"
 #include "controls/wkgifimage.h"
+#include "platform/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -476,8 +476,7 @@ void TWkGraphic::LoadFromFile(const QString &path)
 void TWkGraphic::SaveToFile(const QString &path)
 {
     const QByteArray bytes = SaveToStream();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WholeFiles::write(path, bytes))
         throw EWkGraphicError(QStringLiteral("Impossible d'écrire le fichier « %1 »").arg(path));
 }
 

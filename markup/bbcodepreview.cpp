@@ -11,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/folders.h"
 #include "platform/textcodec.h"
+#include "platform/wholefile.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -52,11 +52,7 @@ QString previewFile(const QString &name)
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return WholeFiles::write(path, bytes);
 }
 
 void fileError(const QString &text, const QString &path)

@@ -2,11 +2,11 @@
 
 #include "platform/rtf.h"
 #include "platform/rtfelements.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace DocumentFile {
@@ -122,17 +122,7 @@ Result writeFile(const QString &path, const std::function<bool(QIODevice &file)>
     // A read-only file stays read-only: replacing it through a new file would not ask.
     if (info.exists() && !info.isWritable())
         return failed();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
-    // commit() does not notice a write that fails while it flushes its buffer
-    // (a disk filling up on the last block): it would put a cut file in place
-    // of the old one. Flushing first lets us see it.
-    if (!write(file) || !file.flush()) {
-        file.cancelWriting();
-        return failed();
-    }
-    if (!file.commit())
+    if (!WholeFiles::write(path, write))
         return failed();
     return {};
 }

@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include "platform/wholefile.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QPageSize>
@@ -9,7 +11,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
@@ -261,13 +262,13 @@ public:
 protected:
     bool submit(int pageCount) override
     {
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        WholeFile file(m_path);
+        if (!file.open()) {
             setErrorString(FakeWriteFailed.arg(QDir::toNativeSeparators(m_path), file.errorString()));
             return false;
         }
         {
-            QPdfWriter writer(&file);
+            QPdfWriter writer(&file.device());
             writer.setResolution(Dpi);
             writer.setTitle(Title);
             QSizeF portrait = sheetMillimetres();
@@ -281,7 +282,7 @@ protected:
                 QPicture picture;
                 if (!page(i % pageCount, picture) || (i > 0 && !writer.newPage())) {
                     painter.end();
-                    file.cancelWriting();
+                    file.cancel();
                     return false;
                 }
                 // The printer's pixels start at its printable area, and nothing

@@ -1,11 +1,12 @@
 #include "platform/rolepdf.h"
 
+#include "platform/wholefile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -45,7 +46,7 @@ struct Document
     QPainter painter;
     // Opened at the start so that a folder where nothing can be written is
     // known at once; nothing replaces the old file before the commit.
-    std::unique_ptr<QSaveFile> target;
+    std::unique_ptr<WholeFile> target;
     std::vector<OutlineEntry> outline;
 };
 
@@ -166,8 +167,8 @@ int RolePDFBeginDoc(const QString &fileName, const QString &title, const QString
     doc->keywords = keywords;
     doc->width = std::max(1, pageWidth);
     doc->height = std::max(1, pageHeight);
-    doc->target = std::make_unique<QSaveFile>(fileName);
-    if (!doc->target->open(QIODevice::WriteOnly))
+    doc->target = std::make_unique<WholeFile>(fileName);
+    if (!doc->target->open())
         return failed(kCannotWrite.arg(shown(fileName), doc->target->errorString()));
     doc->bytes.open(QIODevice::WriteOnly);
     doc->writer = std::make_unique<QPdfWriter>(&doc->bytes);
@@ -228,7 +229,12 @@ int RolePDFEndDoc()
     } catch (const std::exception &e) {
         return failed(kCannotComplete.arg(shown(doc->fileName), QString::fromLocal8Bit(e.what())));
     }
-    if (doc->target->write(out) != out.size() || !doc->target->commit())
+    if (doc->target->device().write(out) != out.size()) {
+        const QString reason = doc->target->device().errorString();
+        doc->target->cancel();
+        return failed(kCannotWrite.arg(shown(doc->fileName), reason));
+    }
+    if (!doc->target->commit())
         return failed(kCannotWrite.arg(shown(doc->fileName), doc->target->errorString()));
     return 1;
 }

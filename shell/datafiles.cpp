@@ -2,11 +2,11 @@
 
 #include "platform/desktop.h"
 #include "platform/folders.h"
+#include "platform/wholefile.h"
 #include "shellkit/texts.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -20,18 +20,17 @@ bool copyWhole(const QString &from, const QString &to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    constexpr qint64 chunk = 64 * 1024;
-    while (!in.atEnd()) {
-        const QByteArray bytes = in.read(chunk);
-        if (bytes.isEmpty() && in.error() != QFile::NoError)
-            return false;
-        if (out.write(bytes) != bytes.size())
-            return false;
-    }
-    return out.commit();
+    return WholeFiles::write(to, [&in](QIODevice &out) {
+        constexpr qint64 chunk = 64 * 1024;
+        while (!in.atEnd()) {
+            const QByteArray bytes = in.read(chunk);
+            if (bytes.isEmpty() && in.error() != QFile::NoError)
+                return false;
+            if (out.write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    });
 }
 
 // True when the two files hold the same bytes: a copy that is already up to
@@ -66,7 +65,10 @@ void copyDataFile(QWidget *parent, const QString &name, When when)
     }
     if (targetExists && (when == When::Missing || sameContents(source, target)))
         return;
-    copyWhole(source, target);
+    // The user's copy stays as it was: say so, as for a missing source.
+    if (!copyWhole(source, target))
+        Desktop::messageBox(parent, Texts::dataFileNotCopiedText(name, target), Texts::missingDataFileTitle(name),
+                            Desktop::Buttons::Ok, Desktop::Icon::Error);
 }
 
 } // namespace

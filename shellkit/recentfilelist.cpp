@@ -1,6 +1,7 @@
 #include "shellkit/recentfilelist.h"
 
 #include "platform/folders.h"
+#include "platform/wholefile.h"
 
 #include <QAction>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
-#include <QSaveFile>
 
 namespace {
 
@@ -77,14 +77,10 @@ void TRecentFileList::LoadList()
 bool TRecentFileList::SaveList() const
 {
     QDir().mkpath(QFileInfo(m_listFileName).absolutePath());
-    QSaveFile file(m_listFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &path : m_items)
         bytes += path.toUtf8() + "\r\n";
-    file.write(bytes);
-    return file.commit();
+    return WholeFiles::write(m_listFileName, bytes);
 }
 
 void TRecentFileList::AddFile(const QString &path)

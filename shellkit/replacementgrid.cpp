@@ -2,11 +2,11 @@
 
 #include "platform/colorvalue.h"
 #include "platform/textcodec.h"
+#include "platform/wholefile.h"
 
 #include <QColor>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -206,15 +206,7 @@ bool ReplacementGrid::write(const QString &path)
     TextCodec::Format format;
     format.encoding = TextCodec::Encoding::Windows1252;
     format.lineBreak = "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = TextCodec::encode(text, format);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!WholeFiles::write(path, TextCodec::encode(text, format)))
         return false;
     // The file now holds what the grid shows.
     m_damage = Damage();

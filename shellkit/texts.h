@@ -28,6 +28,14 @@ inline QString missingDataFileText(const QString &fileName)
         .arg(fileName);
 }
 
+inline QString dataFileNotCopiedText(const QString &fileName, const QString &target)
+{
+    return QStringLiteral(
+               "   COPIE IMPOSSIBLE !\r\n\r\n  Le fichier %1 n'a pas pu être copié en :\r\n  \"%2\"\r\n\r\n"
+               "  (disque plein ou dossier protégé en écriture ?)\r\n  Le fichier existant n'a pas été modifié.")
+        .arg(fileName, target);
+}
+
 inline QString quickPrintHint(const QString &printer)
 {
     return QStringLiteral("Impression rapide (") + printer + QLatin1Char(')');

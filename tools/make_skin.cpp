@@ -5,6 +5,7 @@
 // expects. Writes:
 //   argv[1]  a C++ source holding the built-in skin and the fallback bitmaps
 //   argv[2]  the default skin file (mxskin57.skn)
+#include "platform/wholefile.h"
 #include "skinarchive.h"
 
 #include <QBuffer>
@@ -13,7 +14,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <functional>
@@ -757,8 +757,7 @@ void writeArray(QByteArray &out, const char *name, const QByteArray &bytes)
 
 bool save(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!WholeFiles::write(path, bytes)) {
         std::fprintf(stderr, "make_skin: cannot write %s\n", qPrintable(path));
         return false;
     }
