@@ -1,28 +1,36 @@
 #include "platform/profile.h"
 
 #include "platform/desktop.h"
+#include "platform/documentfile.h"
 #include "platform/textcodec.h"
+#include "platform/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 
 #include <limits>
 #include <new>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Another instance holds the lock for the few milliseconds of one write; a
 // lock held longer than this belongs to a program that hangs.
-constexpr int kLockTimeoutMs = 5000;
+constexpr int LockTimeoutMs = 5000;
 
-const QString kUnreadableTitle = QStringLiteral("Pastelmoirine et son fichier de réglages...");
-const QString kUnreadableText =
+const QString UnreadableTitle = QStringLiteral("Pastelmoirine et son fichier de réglages...");
+const QString UnreadableText =
     QStringLiteral("Le fichier de réglages suivant existe mais ne peut pas être lu en entier :\r\n\"%1\"\r\n\r\n"
+                   "Pastelmoirine le laisse tel quel : les réglages de cette session ne seront pas enregistrés.");
+const QString TooLargeText =
+    QStringLiteral("Le fichier de réglages suivant est trop volumineux :\r\n\"%1\"\r\n\r\n"
+                   "Taille du fichier : %2\r\nTaille maximale : %3\r\n\r\n"
                    "Pastelmoirine le laisse tel quel : les réglages de cette session ne seront pas enregistrés.");
 
 struct Lines
@@ -31,30 +39,107 @@ struct Lines
     TextCodec::Format format;
     // The file exists but could not be read whole: writing it would lose what it holds.
     bool unreadable = false;
+    // Its size, when it was refused for being too large.
+    qint64 tooLarge = 0;
 };
 
-Lines load(const QString &path)
+// What tells one state of a file from another without reading it: a file
+// replaced by a writer gets a new inode, a file changed in place a new time.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const Stamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<Stamp> stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// Every settings access used to read and decode the whole file again; the
+// lines of each file are kept while the file on disk stays the same.
+struct Cached
+{
+    Stamp stamp;
+    Lines lines;
+};
+
+QMutex &cacheLock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QHash<QString, Cached> &cache()
+{
+    static QHash<QString, Cached> files;
+    return files;
+}
+
+void remember(const QString &path, const Lines &l)
+{
+    const auto stamp = stampOf(path);
+    QMutexLocker lock(&cacheLock());
+    if (stamp)
+        cache().insert(path, Cached{*stamp, l});
+    else
+        cache().remove(path);
+}
+
+Lines read(const QString &path)
 {
     Lines result;
     QFile file(path);
     if (!file.exists())
         return result;
+    // Not a regular file (a folder, a pipe that would block): not ours to read or replace.
+    if (!QFileInfo(path).isFile()) {
+        result.unreadable = true;
+        return result;
+    }
+    const qint64 size = QFileInfo(path).size();
+    if (size > IniFile::MaxFileSize) {
+        result.unreadable = true;
+        result.tooLarge = size;
+        return result;
+    }
     QByteArray bytes;
     try {
-        // Not a regular file (a folder, a pipe that would block): not ours to read or replace.
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly)) {
             result.unreadable = true;
             return result;
         }
-        bytes = file.readAll();
+        bytes = file.read(IniFile::MaxFileSize + 1);
     } catch (const std::bad_alloc &) {
         result.unreadable = true;
         return result;
     }
-    if (file.error() != QFileDevice::NoError || bytes.size() < file.size()) {
+    if (bytes.size() > IniFile::MaxFileSize) {
+        result.unreadable = true;
+        result.tooLarge = bytes.size();
+        return result;
+    }
+    if (file.error() != QFileDevice::NoError || bytes.size() < size) {
         result.unreadable = true;
         return result;
     }
+    // The byte-order mark says UTF-16, whatever the size: a file cut by one
+    // byte keeps its values, and is whole again once written.
+    if ((bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) && bytes.size() % 2 != 0)
+        bytes.chop(1);
     TextCodec::Decoded decoded = TextCodec::decode(bytes);
     result.format = decoded.format;
     result.lines = decoded.text.split(QLatin1Char('\n'));
@@ -63,8 +148,25 @@ Lines load(const QString &path)
     return result;
 }
 
+Lines load(const QString &path)
+{
+    const auto stamp = stampOf(path);
+    if (stamp) {
+        QMutexLocker lock(&cacheLock());
+        const auto it = cache().constFind(path);
+        if (it != cache().cend() && it->stamp == *stamp)
+            return it->lines;
+    }
+    Lines l = read(path);
+    if (!l.unreadable && stamp && stampOf(path) == stamp) {
+        QMutexLocker lock(&cacheLock());
+        cache().insert(path, Cached{*stamp, l});
+    }
+    return l;
+}
+
 // Once per file and run: a settings file we cannot read is never replaced.
-void reportUnreadable(const QString &path)
+void reportUnreadable(const QString &path, const Lines &l)
 {
     static QMutex mutex;
     static QSet<QString> reported;
@@ -74,8 +176,10 @@ void reportUnreadable(const QString &path)
             return;
         reported.insert(path);
     }
-    Desktop::messageBox(nullptr, kUnreadableText.arg(path), kUnreadableTitle, Desktop::Buttons::Ok,
-                        Desktop::Icon::Warning);
+    const QString text = l.tooLarge > 0 ? TooLargeText.arg(path, DocumentFile::sizeText(l.tooLarge),
+                                                           DocumentFile::sizeText(IniFile::MaxFileSize))
+                                        : UnreadableText.arg(path);
+    Desktop::messageBox(nullptr, text, UnreadableTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
 }
 
 // Every read-modify-write of a file runs under a lock file beside it, so two
@@ -83,11 +187,11 @@ void reportUnreadable(const QString &path)
 template <typename Change> bool modify(const QString &path, Change change)
 {
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockTimeoutMs))
+    if (!lock.tryLock(LockTimeoutMs))
         return false;
     Lines l = load(path);
     if (l.unreadable) {
-        reportUnreadable(path);
+        reportUnreadable(path, l);
         return false;
     }
     return change(l);
@@ -190,20 +294,36 @@ bool save(const QString &path, const Lines &l)
     QString text = l.lines.join(QLatin1Char('\n'));
     if (!l.lines.isEmpty())
         text += QLatin1Char('\n');
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = TextCodec::encode(text, format);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
+    if (!WholeFiles::write(path, TextCodec::encode(text, format))) {
+        // What is on disk is unknown to us now: read it again next time.
+        QMutexLocker lock(&cacheLock());
+        cache().remove(path);
         return false;
     }
-    return file.commit();
+    Lines written = l;
+    written.format = format;
+    remember(path, written);
+    return true;
 }
 
-bool writeEntry(const QString &path, Lines &l, const QString &section, const QString &key, const QString &value)
+// A line break in a value would end its line and start another, which could
+// read as a key or a section of its own; a value is one line, as the profile
+// functions store it, so each break becomes a space.
+QString oneLine(const QString &value)
 {
-    const QString entry = key + QLatin1Char('=') + value;
+    if (!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString line = value;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+// True when the lines changed.
+bool setEntry(Lines &l, const QString &section, const QString &key, const QString &value)
+{
+    const QString entry = key + QLatin1Char('=') + oneLine(value);
     const auto body = findSection(l.lines, section);
     if (body.first < 0) {
         if (!l.lines.isEmpty() && !l.lines.last().trimmed().isEmpty())
@@ -211,7 +331,7 @@ bool writeEntry(const QString &path, Lines &l, const QString &section, const QSt
         l.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
     } else if (const int at = findKey(l.lines, body, key); at >= 0) {
         if (l.lines.at(at) == entry)
-            return true;
+            return false;
         l.lines[at] = entry;
     } else {
         int insertAt = body.second;
@@ -219,7 +339,7 @@ bool writeEntry(const QString &path, Lines &l, const QString &section, const QSt
             --insertAt;
         l.lines.insert(insertAt, entry);
     }
-    return save(path, l);
+    return true;
 }
 
 } // namespace
@@ -258,7 +378,7 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    return modify(m_path, [&](Lines &l) { return writeEntry(m_path, l, section, key, value); });
+    return modify(m_path, [&](Lines &l) { return !setEntry(l, section, key, value) || save(m_path, l); });
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -269,6 +389,18 @@ bool IniFile::writeInteger(const QString &section, const QString &key, int value
 bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 {
     return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::write(const IniChanges &changes)
+{
+    if (changes.m_entries.isEmpty())
+        return true;
+    return modify(m_path, [&](Lines &l) {
+        bool changed = false;
+        for (const IniChanges::Entry &e : changes.m_entries)
+            changed = setEntry(l, e.section, e.key, e.value) || changed;
+        return !changed || save(m_path, l);
+    });
 }
 
 bool IniFile::eraseSection(const QString &section)
@@ -285,6 +417,21 @@ bool IniFile::eraseSection(const QString &section)
 bool IniFile::isUnreadable() const
 {
     return load(m_path).unreadable;
+}
+
+void IniChanges::setString(const QString &section, const QString &key, const QString &value)
+{
+    m_entries.append({section, key, value});
+}
+
+void IniChanges::setInteger(const QString &section, const QString &key, int value)
+{
+    setString(section, key, QString::number(value));
+}
+
+void IniChanges::setBool(const QString &section, const QString &key, bool value)
+{
+    setString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 std::optional<QString> iniTextValue(const QString &text, const QString &section, const QString &key)

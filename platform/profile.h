@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -8,14 +9,21 @@
 // do: section and key names are case-insensitive and taken literally (blanks,
 // backslashes and quotes included), the first of duplicate keys wins, values
 // are raw text, lines that are not ours stay where they are. The file is read
-// again at each call and written whole and atomically, so several windows can
-// use the same file without a shared settings object. Each write runs under a
-// lock file beside it ("<file>.lock"), so several instances keep each other's
-// keys. A file that exists but cannot be read whole reads as all defaults and
-// is never written (the user is told once per run).
+// again only when it changed on disk (its lines are kept meanwhile) and
+// written whole and atomically, so several windows can use the same file
+// without a shared settings object. Each write runs under a lock file beside
+// it ("<file>.lock"), so several instances keep each other's keys. A file that
+// exists but cannot be read whole, or is larger than MaxFileSize, reads as all
+// defaults and is never written (the user is told once per run). A value is
+// stored on one line: a line break in it is written as a space.
+class IniChanges;
+
 class IniFile
 {
 public:
+    // Settings files are a few kilobytes; past this one is damage, not settings.
+    static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
+
     explicit IniFile(QString path);
 
     const QString &fileName() const { return m_path; }
@@ -35,9 +43,32 @@ public:
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
     bool eraseSection(const QString &section);
+    // Every key of changes in one read-modify-write of the file, in their order.
+    bool write(const IniChanges &changes);
 
 private:
     QString m_path;
+};
+
+// Keys to write together, with IniFile::write: the file is read and written
+// once for all of them, as each write alone would leave it.
+class IniChanges
+{
+public:
+    void setString(const QString &section, const QString &key, const QString &value);
+    void setInteger(const QString &section, const QString &key, int value);
+    void setBool(const QString &section, const QString &key, bool value);
+    bool isEmpty() const { return m_entries.isEmpty(); }
+
+private:
+    friend class IniFile;
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    QList<Entry> m_entries;
 };
 
 // A key of INI text held in memory (a file fetched from elsewhere), found by

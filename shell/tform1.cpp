@@ -277,26 +277,28 @@ void TForm1::readSettings()
 
 void TForm1::writeSettings()
 {
-    IniFile ini(settingsFileName());
+    // One read-modify-write of the file for every key, not one per key.
+    IniChanges c;
     if (isMaximized()) {
-        ini.writeBool(K::Options, K::WindowMaximized, true);
+        c.setBool(K::Options, K::WindowMaximized, true);
     } else {
-        ini.writeBool(K::Options, K::WindowMaximized, false);
-        SaveWindowBounds(this);
+        c.setBool(K::Options, K::WindowMaximized, false);
+        SaveWindowBounds(this, c);
     }
-    ini.writeInteger(K::OptionSkin, K::ST, toColorValue(SuperTableau->color()));
+    c.setInteger(K::OptionSkin, K::ST, toColorValue(SuperTableau->color()));
     const QFont f = SuperTableau->font();
-    ini.writeString(K::Police, K::Font, f.family());
-    ini.writeInteger(K::Police, K::Size, f.pointSize());
-    ini.writeInteger(K::Police, K::Color, toColorValue(SuperTableau->fontColor()));
-    ini.writeInteger(K::OptionSkin, K::Checked, firstChecked(themeItems(), m_stored.theme));
-    ini.writeInteger(K::Options, K::BBCode, firstChecked(forumItems(), m_stored.forum));
-    ini.writeInteger(K::Options, K::WordWrap, firstChecked({MMWWActive, MMWWDesactive}, m_stored.wordWrap));
-    ini.writeBool(K::OptionSkin, K::Skin, SkinData1->Active());
-    ini.writeBool(K::Config, K::SeekUpdate, cbCheckMaJ->isChecked());
-    ini.writeString(K::LinksLauncher, K::HintLink1, lblNameLien1->text());
-    ini.writeString(K::LinksLauncher, K::HintLink2, lblNameLien2->text());
-    ini.writeString(K::LinksLauncher, K::HintLink3, lblNameLien3->text());
+    c.setString(K::Police, K::Font, f.family());
+    c.setInteger(K::Police, K::Size, f.pointSize());
+    c.setInteger(K::Police, K::Color, toColorValue(SuperTableau->fontColor()));
+    c.setInteger(K::OptionSkin, K::Checked, firstChecked(themeItems(), m_stored.theme));
+    c.setInteger(K::Options, K::BBCode, firstChecked(forumItems(), m_stored.forum));
+    c.setInteger(K::Options, K::WordWrap, firstChecked({MMWWActive, MMWWDesactive}, m_stored.wordWrap));
+    c.setBool(K::OptionSkin, K::Skin, SkinData1->Active());
+    c.setBool(K::Config, K::SeekUpdate, cbCheckMaJ->isChecked());
+    c.setString(K::LinksLauncher, K::HintLink1, lblNameLien1->text());
+    c.setString(K::LinksLauncher, K::HintLink2, lblNameLien2->text());
+    c.setString(K::LinksLauncher, K::HintLink3, lblNameLien3->text());
+    IniFile(settingsFileName()).write(c);
 }
 
 void TForm1::FormShow()

@@ -90,10 +90,10 @@ void TLanceurLiens::FormClose()
     m_form.lblNameLien3->setText(edtNameLien3->text());
     IniFile ini(TForm1::settingsFileName());
     const QLineEdit *links[3] = {edtLien1, edtLien2, edtLien3};
-    bool stored = true;
+    IniChanges c;
     for (int n = 1; n <= 3; ++n)
-        stored = ini.writeString(K::LinksLauncher, linkKey(n), links[n - 1]->text()) && stored;
-    if (!stored)
+        c.setString(K::LinksLauncher, linkKey(n), links[n - 1]->text());
+    if (!ini.write(c))
         Desktop::messageBox(this, NotStored.arg(ini.fileName()), LauncherTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Error);
 }

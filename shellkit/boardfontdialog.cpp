@@ -89,10 +89,12 @@ void write(IniFile &ini, const QFont &font, const QColor &color)
 {
     const int style =
         (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
-    ini.writeString(K::Police, K::Font, font.family());
-    ini.writeInteger(K::Police, K::Style, style);
-    ini.writeInteger(K::Police, K::Size, font.pointSize());
-    ini.writeInteger(K::Police, K::Color, toColorValue(color));
+    IniChanges c;
+    c.setString(K::Police, K::Font, font.family());
+    c.setInteger(K::Police, K::Style, style);
+    c.setInteger(K::Police, K::Size, font.pointSize());
+    c.setInteger(K::Police, K::Color, toColorValue(color));
+    ini.write(c);
 }
 
 } // namespace StoredBoardFont

@@ -231,11 +231,12 @@ void TOrtho::updateLed()
 
 void TOrtho::writeOptions()
 {
-    IniFile ini(SettingsKeys::filePath());
-    ini.writeBool(SettingsKeys::Ortho, SettingsKeys::bActif, cbOrtho->isChecked());
-    ini.writeBool(SettingsKeys::Ortho, SettingsKeys::bGuillemets, cbGuillemets->isChecked());
-    ini.writeBool(SettingsKeys::Ortho, SettingsKeys::bPonctu, cbPonctu->isChecked());
-    ini.writeBool(SettingsKeys::Ortho, SettingsKeys::bBeep, cbBeep->isChecked());
+    IniChanges c;
+    c.setBool(SettingsKeys::Ortho, SettingsKeys::bActif, cbOrtho->isChecked());
+    c.setBool(SettingsKeys::Ortho, SettingsKeys::bGuillemets, cbGuillemets->isChecked());
+    c.setBool(SettingsKeys::Ortho, SettingsKeys::bPonctu, cbPonctu->isChecked());
+    c.setBool(SettingsKeys::Ortho, SettingsKeys::bBeep, cbBeep->isChecked());
+    IniFile(SettingsKeys::filePath()).write(c);
 }
 
 void TOrtho::showEvent(QShowEvent *e)

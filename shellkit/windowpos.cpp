@@ -69,19 +69,26 @@ void restore(QWidget *window, bool withSize)
     window->setGeometry(r);
 }
 
-void save(QWidget *window, bool withSize)
+void save(QWidget *window, bool withSize, IniChanges &changes)
 {
     const QString section = window->objectName();
     if (section.isEmpty())
         return;
     const QRect r = normalRect(window);
-    IniFile ini(K::filePath());
-    ini.writeInteger(section, K::Left, r.x());
-    ini.writeInteger(section, K::Top, r.y());
+    changes.setInteger(section, K::Left, r.x());
+    changes.setInteger(section, K::Top, r.y());
     if (withSize) {
-        ini.writeInteger(section, K::Height, r.height());
-        ini.writeInteger(section, K::Width, r.width());
+        changes.setInteger(section, K::Height, r.height());
+        changes.setInteger(section, K::Width, r.width());
     }
+}
+
+void save(QWidget *window, bool withSize)
+{
+    IniChanges changes;
+    save(window, withSize, changes);
+    if (!changes.isEmpty())
+        IniFile(K::filePath()).write(changes);
 }
 
 } // namespace
@@ -104,4 +111,9 @@ void RestoreWindowBounds(QWidget *window)
 void SaveWindowBounds(QWidget *window)
 {
     save(window, true);
+}
+
+void SaveWindowBounds(QWidget *window, IniChanges &changes)
+{
+    save(window, true, changes);
 }

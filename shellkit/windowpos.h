@@ -1,5 +1,6 @@
 #pragma once
 
+class IniChanges;
 class QWidget;
 
 // Window positions kept in Pastelmoirine.ini, in a section named after the
@@ -12,3 +13,5 @@ void RestoreWindowPos(QWidget *window);
 void SaveWindowPos(QWidget *window);
 void RestoreWindowBounds(QWidget *window);
 void SaveWindowBounds(QWidget *window);
+// The same keys added to changes, written with the others.
+void SaveWindowBounds(QWidget *window, IniChanges &changes);

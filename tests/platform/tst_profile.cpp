@@ -3,6 +3,7 @@
 #include "platform/profile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -278,6 +279,131 @@ private slots:
         QCOMPARE(kept, 2 * count);
         QCOMPARE(ini.readInteger(QStringLiteral("Mine"), QStringLiteral("Keep"), 0), 1);
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".lock")));
+    }
+
+    // A value is one line: a pasted line break can neither cut it nor add a
+    // key or a section to the file.
+    void lineBreakInValueMakesNoLine_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF and a section")
+            << QStringLiteral("http://a\r\n[OPTIONS]\r\nBBCode=9") << QStringLiteral("http://a [OPTIONS] BBCode=9");
+        QTest::newRow("LF and a key") << QStringLiteral("C:/coffre.txt\nBBCode=9")
+                                      << QStringLiteral("C:/coffre.txt BBCode=9");
+        QTest::newRow("lone CR") << QStringLiteral("a\rBBCode=9") << QStringLiteral("a BBCode=9");
+    }
+    void lineBreakInValueMakesNoLine()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        QVERIFY(writeFile("[OPTIONS]\nBBCode=3\n[LINKS LAUNCHER]\nLink1=x\n"));
+        IniFile ini(m_path);
+        QVERIFY(ini.writeString(QStringLiteral("LINKS LAUNCHER"), QStringLiteral("Link1"), value));
+        QVERIFY(ini.writeString(QStringLiteral("LINKS LAUNCHER"), QStringLiteral("Link2"), value));
+        QCOMPARE(readFile(), "[OPTIONS]\nBBCode=3\n[LINKS LAUNCHER]\nLink1=" + stored.toUtf8() +
+                                 "\nLink2=" + stored.toUtf8() + "\n");
+        QCOMPARE(ini.readString(QStringLiteral("LINKS LAUNCHER"), QStringLiteral("Link1"), QString()), stored);
+        QCOMPARE(ini.readInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), 0), 3);
+        QCOMPARE(ini.readInteger(QStringLiteral("LINKS LAUNCHER"), QStringLiteral("BBCode"), -1), -1);
+    }
+
+    // The byte-order mark decides, not the size: a UTF-16 file cut by one
+    // byte keeps its values, and a value written to it reads back.
+    void oddSizedUtf16FileStaysUtf16()
+    {
+        QVERIFY(writeFile(QByteArray("\xff\xfe"
+                                     "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0\x41",
+                                     23)));
+        IniFile ini(m_path);
+        QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("é"));
+        QVERIFY(ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("Ω")));
+        QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("y"), QString()), QStringLiteral("Ω"));
+        QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("é"));
+        QCOMPARE(readFile(), QByteArray("\xff\xfe"
+                                        "[\0A\0]\0\r\0\n\0x\0=\0\xe9\0\r\0\n\0"
+                                        "y\0=\0\xa9\x03\r\0\n\0",
+                                        32));
+    }
+
+    // Several keys in one write leave the file as the same writes one by one would.
+    void changesWrittenTogether()
+    {
+        const QByteArray start = "; en-tête\r\n[OPTIONS]\r\nWord Wrap=0\r\nétrange ligne\r\n\r\n[Form1]\r\nLeft=3\r\n";
+        QVERIFY(writeFile(start));
+        IniFile ini(m_path);
+        QVERIFY(ini.writeString(QStringLiteral("options"), QStringLiteral("word wrap"), QStringLiteral("1")));
+        QVERIFY(ini.writeInteger(QStringLiteral("Form1"), QStringLiteral("Top"), -4));
+        QVERIFY(ini.writeBool(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), true));
+        QVERIFY(ini.writeString(QStringLiteral("CONFIG"), QStringLiteral("Nom"), QStringLiteral("Ω")));
+        QVERIFY(ini.writeInteger(QStringLiteral("form1"), QStringLiteral("Left"), 7));
+        const QByteArray oneByOne = readFile();
+
+        QVERIFY(writeFile(start));
+        IniChanges c;
+        c.setString(QStringLiteral("options"), QStringLiteral("word wrap"), QStringLiteral("1"));
+        c.setInteger(QStringLiteral("Form1"), QStringLiteral("Top"), -4);
+        c.setBool(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), true);
+        c.setString(QStringLiteral("CONFIG"), QStringLiteral("Nom"), QStringLiteral("Ω"));
+        c.setInteger(QStringLiteral("form1"), QStringLiteral("Left"), 7);
+        QVERIFY(ini.write(c));
+        QCOMPARE(readFile(), oneByOne);
+        QCOMPARE(ini.readString(QStringLiteral("CONFIG"), QStringLiteral("Nom"), QString()), QStringLiteral("Ω"));
+
+        // Nothing to change: the file is not rewritten.
+        const QDateTime before = QFileInfo(m_path).lastModified();
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &st), 0);
+        const ino_t inode = st.st_ino;
+        QVERIFY(ini.write(c));
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &st), 0);
+        QCOMPARE(st.st_ino, inode);
+        QCOMPARE(QFileInfo(m_path).lastModified(), before);
+    }
+
+    // A file changed on disk by someone else reads as it now is, even at the same size.
+    void fileChangedOnDiskIsReadAgain()
+    {
+        QVERIFY(writeFile("[A]\nx=1\n"));
+        IniFile ini(m_path);
+        QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
+        QVERIFY(writeFile("[A]\nx=2\n"));
+        QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 2);
+        QVERIFY(QFile::remove(m_path));
+        QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 0);
+        QVERIFY(writeFile("[A]\nx=3\n"));
+        QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 3);
+    }
+
+    // A settings file too large to be settings is refused, told once, and never replaced.
+    void oversizedFileIsRefusedAndKept()
+    {
+        m_path = TestEnv::root() + QStringLiteral("/enorme.ini");
+        {
+            QFile f(m_path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write("[CONFIG]\nSeekUpdate=0\n") > 0);
+            QVERIFY(f.resize(IniFile::MaxFileSize + 1)); // sparse: takes no room on disk
+        }
+        TestEnv::desktop().clear();
+        IniFile ini(m_path);
+        QVERIFY(ini.isUnreadable());
+        QCOMPARE(ini.readInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1), 1);
+        QVERIFY(!ini.writeInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1));
+        IniChanges c;
+        c.setInteger(QStringLiteral("A"), QStringLiteral("b"), 1);
+        QVERIFY(!ini.write(c));
+        QCOMPARE(QFileInfo(m_path).size(), IniFile::MaxFileSize + 1);
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(22), QByteArray("[CONFIG]\nSeekUpdate=0\n"));
+        f.close();
+        QFile::remove(m_path);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        const QString text = TestEnv::desktop().boxes.at(0).text;
+        QVERIFY2(text.contains(QStringLiteral("trop volumineux")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Taille maximale : 64 Mo")), qPrintable(text));
+        QVERIFY2(text.contains(m_path), qPrintable(text));
     }
 
     void pathThatIsAFolderFails()
