@@ -43,6 +43,28 @@ void readDocument(const QTextDocument *doc, qsizetype from, qsizetype to, char16
     }
 }
 
+// A plain text as the document holds it once given whole: each line break
+// (CR LF, CR, LF or a paragraph mark) and each frame mark starts a paragraph.
+QString rawTextOf(const QString &text)
+{
+    QString raw(text.size(), Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *end = in + text.size();
+    char16_t *out = reinterpret_cast<char16_t *>(raw.data());
+    char16_t *const start = out;
+    for (; in < end; ++in) {
+        const char16_t c = *in;
+        if (c == u'\r' && in + 1 < end && in[1] == u'\n')
+            continue; // the LF that follows ends the paragraph
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1)
+            *out++ = QChar::ParagraphSeparator;
+        else
+            *out++ = c;
+    }
+    raw.truncate(out - start);
+    return raw;
+}
+
 qsizetype documentSize(const QTextDocument *doc)
 {
     return std::max(doc->characterCount() - 1, 0);
@@ -57,6 +79,17 @@ BoardText *BoardText::of(QTextDocument *doc)
     if (auto *text = doc->findChild<BoardText *>(QString(), Qt::FindDirectChildrenOnly))
         return text;
     return new BoardText(doc);
+}
+
+void BoardText::setPlainText(QTextDocument *doc, const QString &text)
+{
+    BoardText *copy = of(doc);
+    copy->m_expected = rawTextOf(text);
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->setPlainText(text);
+    doc->setUndoRedoEnabled(undo);
+    copy->m_expected.clear();
 }
 
 BoardText::BoardText(QTextDocument *doc) : QObject(doc), m_doc(doc)
@@ -131,7 +164,8 @@ void BoardText::followChange(int from, int removed, int added)
     std::unique_ptr<char16_t[]> part;
     QStringView now;
     if (add > 4096 && add >= present / 2) {
-        whole = m_doc->toRawText();
+        // A text given whole is taken as it was given.
+        whole = at == 0 && m_expected.size() == present ? std::move(m_expected) : m_doc->toRawText();
         if (whole.size() != present) {
             rebuild();
             return;

@@ -27,6 +27,11 @@ public:
     static BoardText *of(QTextDocument *doc);
     ~BoardText() override;
 
+    // Gives the document text as its whole plain text, as
+    // QTextDocument::setPlainText does without undo; the copy is made from
+    // text rather than read back from the document.
+    static void setPlainText(QTextDocument *doc, const QString &text);
+
     QTextDocument *document() const { return m_doc; }
     qsizetype size() const { return m_store.size() - (m_gapEnd - m_gapStart); }
     // Reads the whole document again if it changed without saying so (as a
@@ -60,6 +65,8 @@ private:
     qsizetype m_gapEnd = 0;
     std::vector<FrozenText *> m_frozen;
     int m_rebuilds = 0;
+    // The text the document is about to hold whole, while setPlainText runs.
+    QString m_expected;
 };
 
 // A document's text as it stood at one moment, kept as the one stretch where

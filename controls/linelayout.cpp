@@ -17,6 +17,14 @@ constexpr qreal kUnbounded = 1e7;
 // memory they take is no longer small beside the text's.
 constexpr int kKeptGlyphsLength = 64 * 1024;
 
+// A block's decoration, kept until its text changes.
+struct Decorated : QTextBlockUserData
+{
+    int revision = 0;
+    int length = 0;
+    QList<QTextLayout::FormatRange> formats;
+};
+
 } // namespace
 
 bool LineLayout::Setting::operator==(const Setting &other) const
@@ -28,6 +36,31 @@ bool LineLayout::Setting::operator==(const Setting &other) const
 
 LineLayout::LineLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document)
 {
+}
+
+void LineLayout::setDecoration(Decoration decoration)
+{
+    m_decoration = std::move(decoration);
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        b.setUserData(nullptr);
+    emit update();
+}
+
+QList<QTextLayout::FormatRange> LineLayout::decorationOf(const QTextBlock &block) const
+{
+    if (!m_decoration)
+        return {};
+    auto *kept = static_cast<Decorated *>(block.userData());
+    if (!kept || kept->revision != block.revision() || kept->length != block.length()) {
+        if (!kept) {
+            kept = new Decorated;
+            QTextBlock(block).setUserData(kept);
+        }
+        kept->revision = block.revision();
+        kept->length = block.length();
+        kept->formats = m_decoration(block.text());
+    }
+    return kept->formats;
 }
 
 LineLayout::Setting LineLayout::currentSetting() const
@@ -198,7 +231,9 @@ void LineLayout::draw(QPainter *painter, const PaintContext &context)
         QTextLayout *layout = block.layout();
         const int start = block.position();
         const int length = block.length();
-        QList<QTextLayout::FormatRange> selections;
+        // Drawn as selections are, beneath the real ones: formats given to the
+        // layout itself would count as a change of the document.
+        QList<QTextLayout::FormatRange> selections = decorationOf(block);
         for (const Selection &range : context.selections) {
             const int from = range.cursor.selectionStart() - start;
             const int to = range.cursor.selectionEnd() - start;

@@ -2,7 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QTextLayout>
 #include <QTextOption>
+
+#include <functional>
 
 class QTextBlock;
 
@@ -31,6 +34,13 @@ public:
     int cursorWidth() const { return m_cursorWidth; }
     void setCursorWidth(int width) { m_cursorWidth = width; }
 
+    // Formats drawn over a block's text (the look of its links), found when
+    // the block is first drawn and again once its text changed: a block
+    // never drawn is never looked at, and they lay nothing out again. Only
+    // the colours and lines of the formats count, not their fonts.
+    using Decoration = std::function<QList<QTextLayout::FormatRange>(const QString &text)>;
+    void setDecoration(Decoration decoration);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -46,6 +56,7 @@ private:
     qreal lineHeight() const;
     qreal lineWidth() const;
     bool wraps() const;
+    QList<QTextLayout::FormatRange> decorationOf(const QTextBlock &block) const;
     // Lays the block out unless its lines are already there at the width in force.
     void ensureLaidOut(const QTextBlock &block) const;
     // The block at the position (none for -1) keeps its glyphs from now on;
@@ -56,6 +67,7 @@ private:
     void reportSize();
 
     int m_cursorWidth = 1;
+    Decoration m_decoration;
     Setting m_setting;
     qreal m_lineHeight = 0;
     int m_lastLength = 0;

@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -28,6 +27,20 @@ bool isTrailingPunctuation(QChar c)
     return QStringLiteral(".,;:!?'").contains(c);
 }
 
+QList<QTextLayout::FormatRange> linkFormats(const QString &text)
+{
+    static const QTextCharFormat look = [] {
+        QTextCharFormat f;
+        f.setForeground(QColor(0, 0, 255));
+        f.setFontUnderline(true);
+        return f;
+    }();
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto &[start, length] : TRichEdit::findLinks(text))
+        formats.append({start, length, look});
+    return formats;
+}
+
 bool matchesProgramShortcut(QKeyEvent *e)
 {
     return e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::Copy) ||
@@ -37,30 +50,20 @@ bool matchesProgramShortcut(QKeyEvent *e)
 } // namespace
 
 // Shows detected links as links (blue, underlined) without changing the
-// document's own formatting, one block at a time as the text changes.
+// document's own formatting, one block at a time as the text changes. Only
+// for the rich-text layout: the line layout finds them itself, for the lines
+// it shows.
 class LinkHighlighter : public QSyntaxHighlighter
 {
 public:
-    explicit LinkHighlighter(QTextDocument *doc) : QSyntaxHighlighter(doc)
-    {
-        m_format.setForeground(QColor(0, 0, 255));
-        m_format.setFontUnderline(true);
-    }
-
-    // While on, blocks are left without highlighting.
-    bool quiet = false;
+    explicit LinkHighlighter(QTextDocument *doc) : QSyntaxHighlighter(doc) {}
 
 protected:
     void highlightBlock(const QString &text) override
     {
-        if (quiet)
-            return;
-        for (const auto &[start, length] : TRichEdit::findLinks(text))
-            setFormat(start, length, m_format);
+        for (const QTextLayout::FormatRange &link : linkFormats(text))
+            setFormat(link.start, link.length, link.format);
     }
-
-private:
-    QTextCharFormat m_format;
 };
 
 TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
@@ -68,14 +71,18 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     setAcceptRichText(false);
     setTabChangesFocus(false);
     setMouseTracking(true);
-    m_links = new LinkHighlighter(document());
-    // A new document (setDocument) must be watched too.
+    updateLayout();
+    // A new document (setDocument) must be laid out and watched too.
     connect(this, &QTextEdit::textChanged, this, [this] {
-        if (m_links->document() != document()) {
-            m_links->setDocument(document());
+        if (m_laidOut != document())
             updateLayout();
-        }
     });
+}
+
+TRichEdit::~TRichEdit()
+{
+    // The highlighter belongs to the document, which may outlive the control.
+    delete m_links;
 }
 
 void TRichEdit::setLineLayoutForPlainText(bool on)
@@ -87,26 +94,42 @@ void TRichEdit::setLineLayoutForPlainText(bool on)
 void TRichEdit::updateLayout()
 {
     QTextDocument *doc = document();
+    m_laidOut = doc;
     const bool lines = m_lineLayout && m_plainText;
-    if (lines == (qobject_cast<LineLayout *>(doc->documentLayout()) != nullptr))
+    if (lines == (qobject_cast<LineLayout *>(doc->documentLayout()) != nullptr)) {
+        // The layout stands; the highlighter follows the document.
+        if (m_links && (lines || m_links->document() != doc))
+            delete m_links;
+        if (!lines && !m_links)
+            m_links = new LinkHighlighter(doc);
         return;
-    const int caretWidth = cursorWidth();
-    {
-        // A new layout drops every block's highlighting and has the whole
-        // text highlighted again while it is still being set up: the
-        // highlighting waits until the layout is in place.
-        const QScopedValueRollback quiet(m_links->quiet, true);
-        // Without a layout of its own, the document makes its rich-text one again.
-        doc->setDocumentLayout(lines ? new LineLayout(doc) : nullptr);
     }
-    if (!doc->isEmpty()) {
-        // The rich-text layout would lay the text out again at every block
-        // the highlighting changes, unless the page has no size: it lays it
-        // out once, when the page gets its size back.
-        const QSizeF page = doc->pageSize();
-        doc->setPageSize(QSizeF(0, 0));
-        m_links->rehighlight();
-        doc->setPageSize(page);
+    const int caretWidth = cursorWidth();
+    if (lines) {
+        // The highlighter goes first: leaving, it visits every block's
+        // layout, which the new layout is about to drop anyway.
+        delete m_links;
+        auto *layout = new LineLayout(doc);
+        layout->setDecoration(linkFormats);
+        doc->setDocumentLayout(layout);
+    } else {
+        delete m_links;
+        // Without a layout of its own, the document makes its rich-text one
+        // again. The highlighter comes after it: a new layout drops every
+        // block's highlighting.
+        doc->setDocumentLayout(nullptr);
+        if (doc->isEmpty()) {
+            m_links = new LinkHighlighter(doc);
+        } else {
+            // The rich-text layout would lay the text out again at every block
+            // the highlighting changes, unless the page has no size: it lays it
+            // out once, when the page gets its size back.
+            const QSizeF page = doc->pageSize();
+            doc->setPageSize(QSizeF(0, 0));
+            m_links = new LinkHighlighter(doc);
+            m_links->rehighlight();
+            doc->setPageSize(page);
+        }
     }
     setCursorWidth(caretWidth);
 }

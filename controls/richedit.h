@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QTextEdit>
 
 class LinkHighlighter;
@@ -15,6 +16,7 @@ public:
     enum class ScrollBars { None, Horizontal, Vertical, Both };
 
     explicit TRichEdit(QWidget *parent = nullptr);
+    ~TRichEdit() override;
 
     // When on, the control keeps no undo history and leaves Ctrl+Z, Ctrl+C,
     // Ctrl+V, Ctrl+X and Ctrl+A to the window's commands (the board's undo
@@ -73,7 +75,10 @@ private:
     bool m_plainText = true;
     bool m_editKeysToProgram = false;
     ScrollBars m_scrollBars = ScrollBars::Both;
-    LinkHighlighter *m_links = nullptr;
+    // The document the layout was last chosen for.
+    QPointer<QTextDocument> m_laidOut;
+    // Finds the links under the rich-text layout only; a child of the document.
+    QPointer<LinkHighlighter> m_links;
 };
 
 // Reports a click on a detected link when the left button is released over it.

@@ -127,6 +127,15 @@ Result writeFile(const QString &path, const std::function<bool(QIODevice &file)>
     return {};
 }
 
+Result readText(const QString &path, TextCodec::Decoded *decoded)
+{
+    QByteArray bytes;
+    Result result = readBytes(path, &bytes);
+    if (result.ok)
+        *decoded = TextCodec::decode(bytes);
+    return result;
+}
+
 Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format, int *unkept)
 {
     QByteArray bytes;

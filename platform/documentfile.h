@@ -39,6 +39,9 @@ Result writeBytes(const QString &path, const QByteArray &bytes);
 // Writes what write() puts in the file, which it says false to when it could not.
 Result writeFile(const QString &path, const std::function<bool(QIODevice &file)> &write);
 
+// Reads and decodes a plain-text file.
+Result readText(const QString &path, TextCodec::Decoded *decoded);
+
 // Replaces the document's content with the file's; on failure the document is untouched.
 // format receives the encoding and line breaks of a plain-text file; unkept
 // receives what an RTF file holds that the document does not keep (Rtf::UnkeptElement bits).

@@ -105,7 +105,17 @@ bool TForm1::loadBoard(const QString &path)
     {
         // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
         const QSignalBlocker quiet(SuperTableau);
-        result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept);
+        if (kind == DocumentFile::Kind::PlainText) {
+            // The board's text copy is made from the decoded text, not read back from the board.
+            TextCodec::Decoded decoded;
+            result = DocumentFile::readText(path, &decoded);
+            if (result.ok) {
+                BoardText::setPlainText(SuperTableau->document(), decoded.text);
+                format = decoded.format;
+            }
+        } else {
+            result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept);
+        }
         if (result.ok)
             SuperTableau->moveCursor(QTextCursor::Start);
     }

@@ -190,6 +190,41 @@ private slots:
         QCOMPARE(copy->rebuilds(), 0);
     }
 
+    // A text given whole takes its copy from the text itself: it must still
+    // be the document's, whatever line breaks and marks the text holds.
+    void wholeTextGivenMatchesDocument_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("LF") << QStringLiteral("ligne\n");
+        QTest::newRow("CR LF") << QStringLiteral("ligne\r\n");
+        QTest::newRow("CR") << QStringLiteral("ligne\r");
+        QTest::newRow("CR CR LF") << QStringLiteral("ligne\r\r\n");
+        QTest::newRow("paragraph and line separators") << QStringLiteral("a\u2029b\u2028c\n");
+        QTest::newRow("frame marks") << QStringLiteral("a\uFDD0b\uFDD1c\n");
+        QTest::newRow("object and nul") << (QStringLiteral("a\uFFFCb") + QChar(0) + QStringLiteral("c\n"));
+        QTest::newRow("no break at all") << QStringLiteral("une seule ligne sans fin ");
+    }
+    void wholeTextGivenMatchesDocument()
+    {
+        QFETCH(QString, line);
+        QTextDocument doc;
+        BoardText *copy = BoardText::of(&doc);
+        doc.setPlainText(QStringLiteral("avant"));
+        FrozenText before(copy);
+        // Large enough to be taken whole; ends on the line, whatever it ends with.
+        const QString text = line.repeated(10000 / line.size() + 1);
+        BoardText::setPlainText(&doc, text);
+        QVERIFY(sameAsDocument(copy, doc, "setPlainText"));
+        QCOMPARE(before.text(), QStringLiteral("avant"));
+        QCOMPARE(copy->rebuilds(), 0);
+        QVERIFY(!doc.isUndoAvailable());
+        // The copy keeps following edits after it.
+        QTextCursor c(&doc);
+        c.setPosition(3);
+        c.insertText(QStringLiteral("x\ny"));
+        QVERIFY(sameAsDocument(copy, doc, "an edit"));
+    }
+
     // Formatting, and the link colouring a board redoes at each key, change
     // no character: a frozen text keeps no stretch for them.
     void formattingLeavesFrozenTextsNarrow()

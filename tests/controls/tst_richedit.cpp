@@ -107,6 +107,64 @@ private slots:
             QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("http://exemple.org/page"));
     }
 
+    // Links are drawn as links (blue) wherever the user looks, on a long text
+    // laid out line by line as on a formatted one, typed ones too, and a click
+    // on one far down still reports it.
+    void linksShownWhereverScrolled_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain text") << true;
+        QTest::newRow("formatted text") << false;
+    }
+    void linksShownWhereverScrolled()
+    {
+        QFETCH(bool, plain);
+        TRichXP board;
+        board.setFont(crispFont(12));
+        board.setPlainTextMode(plain);
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines << QStringLiteral("ligne %1 sans adresse").arg(i);
+        lines[2990] = QStringLiteral("voir http://exemple.org/bas ici");
+        QVERIFY(prepare(board, lines.join(QLatin1Char('\n'))));
+        QCOMPARE(linesLaidOut(board), plain);
+        const QRgb blue = qRgb(0, 0, 255);
+        QVERIFY(boxOf(shot(*board.viewport()), blue).isEmpty());
+
+        const int link = int(board.document()->findBlockByNumber(2990).position()) + 5;
+        QTextCursor c(board.document());
+        c.setPosition(link);
+        board.setTextCursor(c);
+        board.ensureCursorVisible();
+        QTRY_VERIFY(!boxOf(shot(*board.viewport()), blue).isEmpty());
+        const QRect box = boxOf(shot(*board.viewport()), blue);
+        const QPoint start = pointOf(board, link);
+        const QPoint end = pointOf(board, link + 22);
+        QVERIFY2(box.left() >= start.x() - 8 && box.right() <= end.x() + 8 && box.top() <= start.y() &&
+                     box.bottom() >= start.y(),
+                 qPrintable(QStringLiteral("blue at %1,%2 %3x%4, link from %5,%6 to %7")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())
+                                .arg(start.x())
+                                .arg(start.y())
+                                .arg(end.x())));
+
+        QSignalSpy clicked(&board, &TRichXP::OnLinkClicked);
+        QTest::mouseClick(board.viewport(), Qt::LeftButton, {}, pointOf(board, link + 3));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.at(0).at(0).toString(), QStringLiteral("http://exemple.org/bas"));
+
+        // A link typed on the last line turns blue as it is typed.
+        board.moveCursor(QTextCursor::End);
+        board.ensureCursorVisible();
+        QCoreApplication::processEvents();
+        const QRect before = boxOf(shot(*board.viewport()), blue);
+        QTest::keyClicks(&board, QStringLiteral(" www.exemple.net "));
+        QTRY_VERIFY(boxOf(shot(*board.viewport()), blue).bottom() > before.bottom());
+    }
+
     void clickBesideLinkFiresNothing()
     {
         TRichEditEx edit;
