@@ -205,7 +205,7 @@ void BBCodePreview(const PreviewRequest &request)
         converter.nextLine();
     }
     converter.finish();
-    progress.setWindowTitle(kDoneCaption);
+    progress.finish(kDoneCaption);
 
     const QByteArray bytes = Preview::encodePage(page.text());
     if (!writeFile(txtPath, bytes)) {

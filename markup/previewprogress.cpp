@@ -10,6 +10,8 @@ constexpr int kWindowColour = 0x682D09; // $BBGGRR: a dark blue
 constexpr int kMemoColour = 0xEDDCDC;
 constexpr int kWidth = 780;
 constexpr int kHeight = 200;
+// The shortest time between two drawings of the lines and the bar.
+constexpr qint64 RedrawMs = 100;
 } // namespace
 
 PreviewProgress::PreviewProgress(QWidget *parent)
@@ -28,6 +30,12 @@ PreviewProgress::PreviewProgress(QWidget *parent)
     memo.setColor(QPalette::Base, fromColorValue(kMemoColour));
     memo.setColor(QPalette::Text, Qt::black);
     m_ui->memo->setPalette(memo);
+    // The memo echoes whole page lines, often long, laid out and drawn again
+    // at every line of the run: Latin text is set without the font's
+    // shaping rules (kerning), which costs a fraction of the time.
+    QFont font = m_ui->memo->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    m_ui->memo->setFont(font);
 
     // Centred in the window; the bar lies over the memo's lower edge.
     const int memoWidth = width() - 20;
@@ -44,8 +52,21 @@ PreviewProgress::~PreviewProgress()
     delete m_ui;
 }
 
+void PreviewProgress::pace()
+{
+    if (!m_drawn.isValid() || m_drawn.hasExpired(RedrawMs)) {
+        // Turned on again, the window is drawn whole at the next wait.
+        if (!updatesEnabled())
+            setUpdatesEnabled(true);
+        m_drawn.start();
+    } else if (updatesEnabled()) {
+        setUpdatesEnabled(false);
+    }
+}
+
 void PreviewProgress::addLine(const QString &line)
 {
+    pace();
     QString shown = line;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_ui->memo->appendPlainText(shown);
@@ -55,6 +76,13 @@ void PreviewProgress::setProgress(int position, int maximum)
 {
     m_ui->progressBar->setMaximum(qMax(0, maximum));
     m_ui->progressBar->setValue(qBound(0, position, qMax(0, maximum)));
+}
+
+void PreviewProgress::finish(const QString &caption)
+{
+    if (!updatesEnabled())
+        setUpdatesEnabled(true);
+    setWindowTitle(caption);
 }
 
 void PreviewProgress::closeEvent(QCloseEvent *e)

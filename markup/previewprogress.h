@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace Ui {
@@ -16,12 +17,20 @@ public:
     ~PreviewProgress() override;
 
     void addLine(const QString &line);
+    // The bar follows the last line added, and is drawn with it.
     void setProgress(int position, int maximum);
+    // The run is over: the last lines are drawn, under the caption.
+    void finish(const QString &caption);
 
 protected:
     // The window lasts as long as its run: the user cannot close it.
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Lets the window draw its new lines and position no more often than the
+    // eye follows: the waits between lines would draw it at every line.
+    void pace();
+
     Ui::PreviewProgress *m_ui;
+    QElapsedTimer m_drawn;
 };

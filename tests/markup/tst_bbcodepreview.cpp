@@ -53,11 +53,15 @@ class OpeningRecorder : public DesktopRecorder
 {
 public:
     QString captionAtOpening;
+    // The window draws its last lines and its bar by then.
+    bool drawsAtOpening = false;
     bool opens = true;
     bool openUrl(const QUrl &url) override
     {
-        if (PreviewProgress *p = progressWindow())
+        if (PreviewProgress *p = progressWindow()) {
             captionAtOpening = p->windowTitle();
+            drawsAtOpening = p->updatesEnabled();
+        }
         DesktopRecorder::openUrl(url);
         return opens;
     }
@@ -283,6 +287,7 @@ private slots:
         QVERIFY(seen.running);
         // The last caption, just before the window goes.
         QCOMPARE(recorder.captionAtOpening, QStringLiteral("Traitement terminé"));
+        QVERIFY(recorder.drawsAtOpening);
         QCOMPARE(recorder.openedUrls.size(), 1);
         QCOMPARE(progressWindow(), nullptr);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
