@@ -16,6 +16,11 @@
 //   rtf              the same on a 1 MB RTF document beside a bare QTextEdit
 //   save, quit       Ctrl+S on a modified 10 MB board, and closing it with
 //                    "Non", beside writing the file alone
+//   close            closing a window: with a modified 10 MB text until the
+//                    question is shown (the program's own box), and with no
+//                    document until the window is gone; a bare
+//                    QPlainTextEdit asking the same question beside
+//   rtf, first key   also the first key after opening the RTF document
 #include "benchdesktop.h"
 #include "benchtexts.h"
 
@@ -31,14 +36,19 @@
 #include "shellkit/tortho.h"
 #include "skin/skinmanager.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -213,6 +223,46 @@ void row(const char *what, double board, double bare, const char *unit = "ms", d
     std::fflush(stdout);
 }
 
+// A bare window that asks before losing its text, as the board does.
+class BareEditor : public QPlainTextEdit
+{
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (document()->isModified() &&
+            Desktop::messageBox(this, QStringLiteral("Le texte a été modifié. Voulez-vous l'enregistrer ?"),
+                                QStringLiteral("Pastelmoirine"), Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning,
+                                Desktop::IdYes) == Desktop::IdCancel)
+            e->ignore();
+    }
+};
+
+// Closes window and returns the milliseconds until the question box is
+// exposed; the box is then answered "Non". The program's own boxes are used.
+double untilQuestionShown(QWidget *window)
+{
+    Desktop::setHandler(nullptr);
+    QElapsedTimer t;
+    double shown = -1;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        shown = ms(t);
+        poll.stop();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == QLatin1String("&Non"))
+                b->click();
+    });
+    poll.start();
+    t.start();
+    window->close();
+    poll.stop();
+    return shown;
+}
+
 void header(const char *bare, const char *other = "")
 {
     std::printf("\n%-52s %10s %10s %7s %10s\n", "", "board", bare, "ratio", other);
@@ -231,10 +281,11 @@ int main(int argc, char **argv)
     if (argc == 4 && QByteArray(argv[1]) == "--start")
         return startChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), sinceMain);
 
-    // "bench_board keys save" runs those parts only (start, keys, rtf, save).
+    // "bench_board keys save" runs those parts only (start, keys, rtf, save, close).
     QStringList parts = app.arguments().mid(1);
     if (parts.isEmpty())
-        parts = {QStringLiteral("start"), QStringLiteral("keys"), QStringLiteral("rtf"), QStringLiteral("save")};
+        parts = {QStringLiteral("start"), QStringLiteral("keys"), QStringLiteral("rtf"), QStringLiteral("save"),
+                 QStringLiteral("close")};
     QTemporaryDir dir;
     const QString oneMb = dir.filePath(QStringLiteral("un.txt"));
     const QString large = dir.filePath(QStringLiteral("grand.txt"));
@@ -342,6 +393,22 @@ int main(int argc, char **argv)
         form.OuvrirFichier(rtf);
         QCoreApplication::processEvents();
         row("open a 1 MB RTF in a board holding a text", ms(t), bareOpen);
+        // The first space typed after the opening: the board's first undo snapshot of it.
+        double firstKey[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            QWidget *target = i == 0 ? static_cast<QWidget *>(board) : static_cast<QWidget *>(&rtfEdit);
+            target->window()->raise();
+            target->window()->activateWindow();
+            QTest::qWait(100);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            t.restart();
+            QTest::keyClick(target, Qt::Key_Space);
+            QCoreApplication::processEvents();
+            firstKey[i] = ms(t);
+        }
+        row("1 MB RTF, first key after opening: space", firstKey[0], firstKey[1]);
         for (const bool atEnd : {true, false}) {
             const double b = keyMedian(board, atEnd, Qt::Key_A);
             const double r = keyMedian(&rtfEdit, atEnd, Qt::Key_A);
@@ -389,6 +456,72 @@ int main(int argc, char **argv)
         row(qPrintable(QStringLiteral("Ctrl+S on a modified %1 board").arg(largeName)), median(save), median(write));
         row(qPrintable(QStringLiteral("quit a modified %1 board with \"Non\"").arg(largeName)), median(quit),
             median(write));
+    }
+
+    // --- Closing: the question over a modified large text, and no document at all.
+    if (parts.contains(QStringLiteral("close"))) {
+        header("plain edit");
+        QByteArray bytes;
+        DocumentFile::readBytes(large, &bytes);
+        const QString text = TextCodec::decode(bytes).text;
+        QList<double> boardAsk, bareAsk, boardGone, bareGone;
+        for (int i = 0; i < StartRuns; ++i) {
+            {
+                auto window = std::make_unique<TForm1>(nullptr, large);
+                window->resize(WindowSize);
+                window->show();
+                if (!QTest::qWaitForWindowExposed(window.get()))
+                    return 1;
+                QTest::keyClick(window->SuperTableau, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(window->SuperTableau, Qt::Key_A);
+                QCoreApplication::processEvents();
+                boardAsk << untilQuestionShown(window.get());
+            }
+            {
+                BareEditor bare;
+                bare.resize(WindowSize);
+                bare.setPlainText(text);
+                bare.show();
+                if (!QTest::qWaitForWindowExposed(&bare))
+                    return 1;
+                QTest::keyClick(&bare, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(&bare, Qt::Key_A);
+                QCoreApplication::processEvents();
+                bareAsk << untilQuestionShown(&bare);
+            }
+            Desktop::setHandler(&no);
+            {
+                auto window = std::make_unique<TForm1>(nullptr, QString());
+                window->resize(WindowSize);
+                window->show();
+                if (!QTest::qWaitForWindowExposed(window.get()))
+                    return 1;
+                QTest::qWait(200);
+                QElapsedTimer t;
+                t.start();
+                window->close();
+                window.reset();
+                QCoreApplication::processEvents();
+                boardGone << ms(t);
+            }
+            {
+                auto bare = std::make_unique<QPlainTextEdit>();
+                bare->resize(WindowSize);
+                bare->show();
+                if (!QTest::qWaitForWindowExposed(bare.get()))
+                    return 1;
+                QTest::qWait(200);
+                QElapsedTimer t;
+                t.start();
+                bare->close();
+                bare.reset();
+                QCoreApplication::processEvents();
+                bareGone << ms(t);
+            }
+        }
+        row(qPrintable(QStringLiteral("close a modified %1 text: question shown").arg(largeName)), median(boardAsk),
+            median(bareAsk));
+        row("close with no document: window gone", median(boardGone), median(bareGone));
     }
 
     board->setModified(false);

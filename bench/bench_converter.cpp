@@ -1,20 +1,33 @@
 // Time of the HTML preview converter on forum posts of 200 and 2000 lines, set
 // beside the waits the preview makes the user sit through (20 ms a line, 70 ms
 // more when the line number holds a 0), and beside the literal page that joins,
-// folds and splits the whole text for every fold.
+// folds and splits the whole text for every fold. Then F9 pressed in the
+// program's skinned main window on a 1 MB post, its waits on: the time beyond
+// the waits is what the conversion, the progress window and its painting add.
+//
+//   bench_converter f9      the F9 rows only
 #include "bench/benchdesktop.h"
+#include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
 #include "markup/htmlconverter.h"
 #include "markup/previewblocks.h"
 #include "platform/folders.h"
+#include "shell/startup.h"
+#include "shell/tform1.h"
+#include "shell/tlignjaune.h"
+#include "shell/tvisulj.h"
+#include "shellkit/tortho.h"
+#include "skin/skinmanager.h"
 #include "tests/markup/literalpage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -147,6 +160,89 @@ double wholePreviewMs(const QString &board)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// A post of about `chars` characters in `lines` lines of prose (no block
+// tags, so the page has one line per board line), of even length.
+QString longPost(qsizetype chars, int lines)
+{
+    const QString words = QStringLiteral("Bonjour à tous, voici mon retour sur la sortie de dimanche dernier. "
+                                         "Le parcours faisait [b]42 km[/b] avec [i]beaucoup[/i] de dénivelé. "
+                                         "Les photos sont ici : http://photos.exemple.fr/album/dimanche merci ! "
+                                         "[color=#A0522D]Rendez-vous[/color] à 8 h devant la gare. "
+                                         "Pour les détails voir [url=http://club.exemple.fr/sorties]la page[/url]. ");
+    const qsizetype perLine = chars / lines;
+    QString out;
+    out.reserve(chars + lines);
+    qsizetype at = 0;
+    for (int i = 0; i < lines; ++i) {
+        QString line;
+        while (line.size() < perLine) {
+            const qsizetype take = std::min(perLine - line.size(), words.size() - at);
+            line += QStringView(words).sliced(at, take);
+            at = (at + take) % words.size();
+        }
+        if (i > 0)
+            out += QLatin1Char('\n');
+        out += line;
+    }
+    return out;
+}
+
+// The waits a run over the page's lines makes, as the preview counts them.
+qint64 waitsOf(const QString &board)
+{
+    QStringList start = Preview::boardLines(board);
+    PreviewHeader(start);
+    IndexedPreviewPage page(start, HtmlConverter::pageFolds());
+    return convertOnce(page, int(start.size())).waitMs;
+}
+
+// The processor time the process has used, in milliseconds: on a busy
+// machine a wait also ends late when no processor is free at once, which
+// is no work of the program's.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// F9 in the program's main window, skinned as the program starts it, with the
+// preview's waits; prints the whole time beside the waits, and the processor
+// time of the run.
+void f9Rows()
+{
+    TSkinManage::InstallHook();
+    const ProgramWindows windows = makeProgramWindows(QString());
+    TForm1 *form = windows.form.get();
+    form->resize(1000, 700);
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form))
+        return;
+    setPreviewWaitsEnabled(true);
+    std::printf("\nF9 in the skinned main window, waits on (one run each)\n");
+    std::printf("%-34s %12s %12s %12s %10s %12s\n", "post", "whole ms", "waits ms", "beyond ms", "beyond %", "busy ms");
+    for (const auto &[chars, lines] :
+         {std::pair{qsizetype(100 * 1024), 130}, std::pair{qsizetype(1024 * 1024), 1295}}) {
+        const QString board = longPost(chars, lines);
+        form->SuperTableau->setPlainText(board);
+        form->SuperTableau->setModified(false);
+        QCoreApplication::processEvents();
+        const qint64 waits = waitsOf(board);
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = cpuMs();
+        QTest::keyClick(form->SuperTableau, Qt::Key_F9);
+        const double busy = cpuMs() - cpuBefore;
+        const double whole = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("%-34s %12.0f %12lld %12.0f %9.1f%% %12.0f\n",
+                    qPrintable(QStringLiteral("%1 KB, %2 lines").arg(chars / 1024).arg(lines)), whole, waits,
+                    whole - double(waits), 100.0 * (whole - double(waits)) / double(waits), busy);
+        std::fflush(stdout);
+    }
+    setPreviewWaitsEnabled(false);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -161,6 +257,10 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "line") == 0) {
         const Run run = convertLine(joinedPost(QByteArray(argv[2]).toLongLong() * 1000), false);
         std::printf("%.1f ms\n", run.ms);
+        return 0;
+    }
+    if (argc == 2 && qstrcmp(argv[1], "f9") == 0) {
+        f9Rows();
         return 0;
     }
     std::printf("HTML preview converter (median of runs, waits not included)\n");
@@ -207,5 +307,6 @@ int main(int argc, char **argv)
         std::sort(times.begin(), times.end());
         std::printf("%-12s %12.2f ms\n", qPrintable(QStringLiteral("%1 lines").arg(lines)), times[2]);
     }
+    f9Rows();
     return 0;
 }

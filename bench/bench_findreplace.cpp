@@ -4,6 +4,7 @@
 // the undo ring's step count before and after.
 #include "bench/benchdesktop.h"
 #include "controls/richedit.h"
+#include "forms/formresources.h"
 #include "markup/findreplace.h"
 #include "markup/tcoffreimages.h"
 #include "platform/folders.h"
@@ -64,6 +65,8 @@ int main(int argc, char **argv)
     BenchHome home;
     QApplication app(argc, argv);
     SilentDesktop desktop(Desktop::IdNo);
+    // The main window's pictures and lists, as the program registers them at start.
+    initFormResources();
     TForm1 form;
     TRichEdit *b = form.SuperTableau;
 
