@@ -5,7 +5,7 @@
 
 #include "controls/richedit.h"
 #include "platform/colorvalue.h"
-#include "platform/desktop.h"
+#include "shell/writingassistants.h"
 #include "shellkit/spellingassistant.h"
 #include "shellkit/tortho.h"
 #include "shellkit/typographicassistant.h"
@@ -15,25 +15,12 @@
 
 TypographicAssistant *TForm1::typographicAssistant()
 {
-    if (!m_typographic) {
-        m_typographic = new TypographicAssistant(this);
-        connect(m_typographic, &TypographicAssistant::statusMessage, this,
-                [this](const QString &text) { setStatusText(0, text); });
-        connect(m_typographic, &TypographicAssistant::beepRequested, this,
-                [] { Desktop::beep(Desktop::Beep::Asterisk); });
-    }
-    return m_typographic;
+    return m_assistants->typographic();
 }
 
 SpellingAssistant *TForm1::spellingAssistant()
 {
-    if (!m_spelling) {
-        m_spelling = new SpellingAssistant(this);
-        connect(m_spelling, &SpellingAssistant::statusMessage, this,
-                [this](const QString &text) { setStatusText(0, text); });
-        connect(m_spelling, &SpellingAssistant::beepRequested, this, [] { Desktop::beep(Desktop::Beep::Asterisk); });
-    }
-    return m_spelling;
+    return m_assistants->spelling();
 }
 
 bool TForm1::SuperTableauKeyPress(QKeyEvent *e)

@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "shell/maintoolhost.h"
 #include "shell/updatecheck.h"
+#include "shell/writingassistants.h"
 #include "shellkit/settingskeys.h"
 #include "shellkit/texts.h"
 #include "shellkit/tortho.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     Form1 = this;
     m_toolHost = std::make_unique<MainToolHost>(*this);
     m_updateCheck = new UpdateCheck(*this);
+    m_assistants = new WritingAssistants(this, [this](const QString &text) { setStatusText(0, text); });
     ToolHost::setCurrent(m_toolHost.get());
     buildStatusBar();
     buildPopupMenu();

@@ -32,6 +32,7 @@ class UpdateCheck;
 class TSkinData;
 class SpellingAssistant;
 class TypographicAssistant;
+class WritingAssistants;
 
 // The main window: the board SuperTableau with its menus, toolbar and status
 // bar. Its components are public for the shell's commands and the tests; the
@@ -504,8 +505,8 @@ private:
 
     QString m_commandLineDocument;
     QLabel *m_panels[3] = {};
-    TypographicAssistant *m_typographic = nullptr;
-    SpellingAssistant *m_spelling = nullptr;
+    // The writing assistants (assistants.cpp), a child of the window.
+    WritingAssistants *m_assistants = nullptr;
     bool m_shown = false;
     TagInsertion m_tagInsertion;
     // findcommands.cpp
