@@ -119,6 +119,10 @@ protected:
         auto *key = static_cast<QKeyEvent *>(e);
         if (key->key() != Qt::Key_Escape || !watched->isWidgetType())
             return false;
+        // A toolbar that cannot close (a preview is running) leaves Escape to
+        // the main window, where it still ends the program and the run.
+        if (!m_toolbar->isVisible() || !m_toolbar->closeAllowed())
+            return false;
         QWidget *owner = m_toolbar->parentWidget();
         if (!owner || static_cast<QWidget *>(watched)->window() != owner->window())
             return false;
