@@ -593,3 +593,16 @@ void TPngImageList::applyTo(QWidget *window) const
         }
     }
 }
+
+namespace PngFunctions {
+
+bool CopyImageFromImageList(TPNGObject &png, const TPngImageList &list, int index)
+{
+    const TPngImageCollectionItem *item = list.PngImages().Items(index);
+    if (!item || !item->hasPicture())
+        return false;
+    png = item->PngImage();
+    return true;
+}
+
+} // namespace PngFunctions

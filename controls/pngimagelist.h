@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/pngfunctions.h"
+#include "imageformats/pngfunctions.h"
 
 #include <QColor>
 #include <QIcon>
@@ -170,3 +170,8 @@ private:
     QList<QPixmap> m_disabled;
     QList<QStringList> m_commands;
 };
+
+namespace PngFunctions {
+// A copy of item index's picture; false (png untouched) when there is none.
+bool CopyImageFromImageList(TPNGObject &png, const TPngImageList &list, int index);
+} // namespace PngFunctions

@@ -1,7 +1,7 @@
 #include "controls/wkgifanimator.h"
 
-#include "controls/wkgifimage.h"
 #include "controls/wktimer.h"
+#include "imageformats/wkgifimage.h"
 
 #include <QFile>
 #include <QGuiApplication>

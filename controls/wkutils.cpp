@@ -134,35 +134,6 @@ int drawText(QPainter &painter, const QString &text, QRect &rect, unsigned flags
     return drawn.height();
 }
 
-void stretchBlt(QPainter &painter, const QRect &dst, const QImage &src, const QRect &srcRect,
-                QPainter::CompositionMode mode)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setCompositionMode(mode);
-    painter.drawImage(dst, src, srcRect);
-    painter.restore();
-}
-
-void transparentStretchBlt(QPainter &painter, const QRect &dst, const QImage &src, const QRect &srcRect,
-                           const QImage &mask, const QList<QRgb> *palette)
-{
-    QImage part = src.copy(srcRect);
-    if (palette && part.format() == QImage::Format_Indexed8)
-        part.setColorTable(*palette);
-    part = part.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < part.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(part.scanLine(y));
-        for (int x = 0; x < part.width(); ++x) {
-            const QPoint at(srcRect.x() + x, srcRect.y() + y);
-            // Outside the mask counts as white: nothing is drawn there.
-            const bool drawn = mask.valid(at) && qGray(mask.pixel(at)) < 128;
-            line[x] = drawn ? (line[x] | 0xFF000000u) : 0u;
-        }
-    }
-    stretchBlt(painter, dst, part, part.rect(), QPainter::CompositionMode_SourceOver);
-}
-
 int paletteRelative(const QColor &color)
 {
     return toColorValue(color) | paletteRelativeFlag;

@@ -81,17 +81,6 @@ int drawText(QPainter &painter, const QString &text, QRect &rect, unsigned flags
 // Measures like drawText with tfCalcRect, for a font rather than a painter.
 QRect measureText(const QFont &font, const QString &text, const QRect &rect, unsigned flags);
 
-// Copies srcRect of src onto dst of the painter, stretched with no smoothing,
-// combined with what is there by the given mode (raster operations included).
-void stretchBlt(QPainter &painter, const QRect &dst, const QImage &src, const QRect &srcRect,
-                QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
-
-// Copies srcRect of src stretched onto dst, but only where the mask (same
-// coordinates as src) is black; where it is white the destination stays as
-// it was. A palette replaces the colour table of an indexed source.
-void transparentStretchBlt(QPainter &painter, const QRect &dst, const QImage &src, const QRect &srcRect,
-                           const QImage &mask, const QList<QRgb> *palette = nullptr);
-
 // The palette-relative flag on a resolved $BBGGRR colour value.
 inline constexpr int paletteRelativeFlag = 0x02000000;
 int paletteRelative(const QColor &color);

@@ -3,6 +3,7 @@
 #include "controls/wkcontrolbase.h"
 #include "controls/wkpanel.h"
 #include "controls/wkutils.h"
+#include "imageformats/wkgraphic.h"
 #include "platform/colorvalue.h"
 
 #include <QApplication>

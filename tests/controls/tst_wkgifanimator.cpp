@@ -3,8 +3,8 @@
 #include "testenv.h"
 
 #include "controls/wkgifanimator.h"
-#include "controls/wkgifimage.h"
 #include "controls/wktimer.h"
+#include "imageformats/wkgifimage.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the animated-cursor reader. What it accepts is
 // stepped through, drawn, laid out as a film strip and written back, and
 // the written file must read again with the same frames and steps.
-#include "controls/wkani.h"
+#include "imageformats/wkani.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the bitmap reader; what it accepts is reduced by
 // every colour-mapping method and written back, and that must read again
 // with the same size. Nothing may crash, hang or allocate without bound.
-#include "controls/wkgraphic.h"
-#include "controls/wkkitutils.h"
+#include "imageformats/wkgraphic.h"
+#include "imageformats/wkkitutils.h"
 
 #include <QGuiApplication>
 

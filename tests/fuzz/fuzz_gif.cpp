@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the GIF reader. What it accepts has every frame
 // decoded and is written back; the written file must read again with as
 // many frames, each of the same size.
-#include "controls/wkgifimage.h"
+#include "imageformats/wkgifimage.h"
 
 #include <QGuiApplication>
 

@@ -3,8 +3,8 @@
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
 #include "controls/wkgifanimator.h"
-#include "controls/wkgifimage.h"
 #include "controls/wktransparentbutton.h"
+#include "imageformats/wkgifimage.h"
 #include "shell/tform1.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
 #include "controls/wkgifanimator.h"
-#include "controls/wkgifimage.h"
+#include "imageformats/wkgifimage.h"
 #include "platform/systemmemory.h"
 #include "shell/tform1.h"
 #include "shellkit/taboutbox.h"

@@ -4,7 +4,7 @@
 // states exactly what a file holds: tables, extensions, images (their data
 // coded by the program's own codec) and damage.
 
-#include "controls/wkgifcodec.h"
+#include "imageformats/wkgifcodec.h"
 
 #include <QByteArray>
 #include <QList>

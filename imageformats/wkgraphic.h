@@ -3,20 +3,20 @@
 // The widget kit's graphics base: the errors its pictures raise, a bitmap
 // that knows its pixel format (over QImage, so it may live on any thread),
 // our own reader and writer of bitmap files, a base class for the kit's
-// pictures and the registry that finds a picture class by file extension.
+// pictures, the registry that finds a picture class by file extension, and
+// the unsmoothed, masked copies the pictures draw themselves with.
 
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPainter>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
-
-class QPainter;
 
 // Errors of the kit's pictures; what() is the French message, in UTF-8.
 class EWkGraphicError : public std::runtime_error
@@ -161,4 +161,19 @@ QList<PictureFormat> registeredFormats();
 // Makes the picture class registered for the file's extension and loads the
 // file; nullptr when no class is registered for it. Load errors are thrown.
 std::unique_ptr<TWkGraphic> loadPicture(const QString &path);
+} // namespace Wk
+
+namespace Wk {
+
+// Copies srcRect of src onto dst of the painter, stretched with no smoothing,
+// combined with what is there by the given mode (raster operations included).
+void stretchBlt(QPainter &painter, const QRect &dst, const QImage &src, const QRect &srcRect,
+                QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+
+// Copies srcRect of src stretched onto dst, but only where the mask (same
+// coordinates as src) is black; where it is white the destination stays as
+// it was. A palette replaces the colour table of an indexed source.
+void transparentStretchBlt(QPainter &painter, const QRect &dst, const QImage &src, const QRect &srcRect,
+                           const QImage &mask, const QList<QRgb> *palette = nullptr);
+
 } // namespace Wk

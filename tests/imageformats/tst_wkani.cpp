@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "controls/wkani.h"
+#include "imageformats/wkani.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "controls/wkkitutils.h"
+#include "imageformats/wkkitutils.h"
 
 #include <QtEndian>
 

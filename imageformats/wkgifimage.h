@@ -5,7 +5,7 @@
 // bitmaps back into image data (giflib does the LZW coding), a writer, the
 // clipboard form and the picture loader's registration.
 
-#include "controls/wkgraphic.h"
+#include "imageformats/wkgraphic.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,4 @@
-#include "controls/pngfunctions.h"
-
-#include "controls/pngimagelist.h"
+#include "imageformats/pngfunctions.h"
 
 #include <QPainter>
 #include <QRect>
@@ -163,15 +161,6 @@ bool CreatePNGMasked(const QImage &image, QRgb transparentColor, TPNGObject &png
     }
     png.assign(argb);
     return !png.isEmpty();
-}
-
-bool CopyImageFromImageList(TPNGObject &png, const TPngImageList &list, int index)
-{
-    const TPngImageCollectionItem *item = list.PngImages().Items(index);
-    if (!item || !item->hasPicture())
-        return false;
-    png = item->PngImage();
-    return true;
 }
 
 QPixmap PngToIcon(const TPNGObject &png, const QColor &)

@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "controls/wkgraphic.h"
+#include "imageformats/wkgraphic.h"
 
 #include <QtEndian>
 

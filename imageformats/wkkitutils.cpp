@@ -1,4 +1,4 @@
-#include "controls/wkkitutils.h"
+#include "imageformats/wkkitutils.h"
 
 #include <QtEndian>
 

@@ -5,7 +5,7 @@
 // hot spots, display rates and display sequence, stepped on a timer and
 // drawn at their real size.
 
-#include "controls/wkgraphic.h"
+#include "imageformats/wkgraphic.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "controls/wkgifcodec.h"
+#include "imageformats/wkgifcodec.h"
 
-#include "controls/wkbytes.h"
+#include "imageformats/wkbytes.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
 #include "gifbuilder.h"
 #include "testenv.h"
 
-#include "controls/wkani.h"
-#include "controls/wkgifcodec.h"
-#include "controls/wkgifimage.h"
+#include "imageformats/wkani.h"
+#include "imageformats/wkgifcodec.h"
+#include "imageformats/wkgifimage.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -5,7 +5,7 @@
 // of six colour-mapping methods. No method diffuses errors: each pixel is
 // mapped by itself. Runs on the caller's thread.
 
-#include "controls/wkgraphic.h"
+#include "imageformats/wkgraphic.h"
 
 #include <QByteArray>
 

@@ -10,7 +10,6 @@
 
 class QPainter;
 class QRect;
-class TPngImageList;
 
 // The disabled look of a PNG picture: half transparent and/or grey.
 enum TPngOption { pngBlendOnDisabled = 0x1, pngGrayscaleOnDisabled = 0x2 };
@@ -40,8 +39,6 @@ bool ConvertToPNG(const QIcon &icon, TPNGObject &png, const QSize &size = QSize(
 bool CreatePNG(const QImage &color, const QImage &mask, TPNGObject &png, bool inverseMask);
 // Alpha 0 where the pixel equals transparentColor, 255 elsewhere.
 bool CreatePNGMasked(const QImage &image, QRgb transparentColor, TPNGObject &png);
-// A copy of item index's picture; false (png untouched) when there is none.
-bool CopyImageFromImageList(TPNGObject &png, const TPngImageList &list, int index);
 // The pixmap a toolbar or menu draws: the picture's colours with its alpha,
 // its single transparent colour, or opaque. Background is not needed with
 // alpha-capable pixmaps and is kept for the call's shape.

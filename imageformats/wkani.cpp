@@ -1,7 +1,7 @@
-#include "controls/wkani.h"
+#include "imageformats/wkani.h"
 
-#include "controls/wkbytes.h"
-#include "controls/wkkitutils.h"
+#include "imageformats/wkbytes.h"
+#include "imageformats/wkkitutils.h"
 #include "platform/textcodec.h"
 
 #include <QPainter>

@@ -1,10 +1,9 @@
-#include "controls/wkgifimage.h"
+#include "imageformats/wkgifimage.h"
 
-#include "controls/wkani.h"
-#include "controls/wkbytes.h"
-#include "controls/wkgifcodec.h"
-#include "controls/wkkitutils.h"
-#include "controls/wkutils.h"
+#include "imageformats/wkani.h"
+#include "imageformats/wkbytes.h"
+#include "imageformats/wkgifcodec.h"
+#include "imageformats/wkkitutils.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
