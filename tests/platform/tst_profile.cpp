@@ -427,7 +427,7 @@ int main(int argc, char **argv)
         Application app(argc, argv);
         TestProfile tc;
         QTEST_SET_MAIN_SOURCE_PATH
-        rc = QTest::qExec(&tc, argc, argv);
+        rc = TestEnv::exec(&tc, argc, argv);
     }
     TestEnv::tearDown();
     return rc;

@@ -524,7 +524,7 @@ int main(int argc, char **argv)
         initFormResources();
         TestFirstUse tc;
         QTEST_SET_MAIN_SOURCE_PATH
-        rc = QTest::qExec(&tc, argc, argv);
+        rc = TestEnv::exec(&tc, argc, argv);
     }
     TestEnv::tearDown();
     return rc;

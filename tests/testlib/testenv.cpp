@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +23,31 @@ namespace {
 QTemporaryDir *g_root = nullptr;
 DesktopRecorder *g_desktop = nullptr;
 QString g_dataFolder;
+// The handler ours passes every message on to: the default one, or QtTest's
+// while the test functions run.
+QtMessageHandler g_passOn = nullptr;
+int g_brokenBindings = 0;
+
+bool isBrokenBinding(QtMsgType type, const QString &message)
+{
+    // A form binds its events to handlers by name; a name that does not
+    // resolve is only ever a warning, and the event would do nothing.
+    static const QRegularExpression broken(QStringLiteral(
+        "^(QObject::connect: No such (slot|signal)|QMetaObject::connectSlotsByName: No matching signal)"));
+    return type == QtWarningMsg && broken.match(message).hasMatch();
+}
+
+void watchBindings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_passOn)
+        g_passOn(type, context, message);
+    if (!isBrokenBinding(type, message))
+        return;
+    ++g_brokenBindings;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (QTest::currentTestFunction() && app && QThread::currentThread() == app->thread())
+        QTest::qFail(qPrintable(QStringLiteral("broken binding: ") + message), __FILE__, __LINE__);
+}
 
 QString makeDir(const QString &relative)
 {
@@ -31,6 +59,7 @@ QString makeDir(const QString &relative)
 
 void setUp(const char *dataFolder)
 {
+    g_passOn = qInstallMessageHandler(watchBindings);
     g_dataFolder = QString::fromLocal8Bit(dataFolder);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -54,6 +83,8 @@ void setUp(const char *dataFolder)
 
 void tearDown()
 {
+    qInstallMessageHandler(g_passOn);
+    g_passOn = nullptr;
     Desktop::setHandler(nullptr);
     delete g_desktop;
     g_desktop = nullptr;
@@ -170,6 +201,25 @@ void OrdinaryUser::restore()
     std::vector<gid_t> groups(m_groups.begin(), m_groups.end());
     if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0 || setgroups(groups.size(), groups.data()) != 0)
         qFatal("cannot take root's rights back");
+}
+
+int exec(QObject *test, int argc, char **argv)
+{
+    QTest::qInit(test, argc, argv);
+    // QtTest now logs messages through a handler of its own, which passes
+    // none on: ours goes in front of it until QtTest puts back what it found.
+    const QtMessageHandler outside = g_passOn;
+    g_passOn = qInstallMessageHandler(watchBindings);
+    int rc = QTest::qRun();
+    qInstallMessageHandler(g_passOn);
+    g_passOn = outside;
+    QTest::qCleanup();
+    if (g_brokenBindings > 0 && rc == 0) {
+        // Made outside any test function: no function failed, the program does.
+        std::fprintf(stderr, "FAIL: %d broken binding(s)\n", g_brokenBindings);
+        rc = 1;
+    }
+    return rc;
 }
 
 bool startDocumentTests()

@@ -16,6 +16,8 @@
 namespace TestEnv {
 
 // Before the application object; dataFolder is the program's tests/<folder>/data.
+// From here on a broken binding (a connection by name to a slot or signal that
+// does not exist) fails the test function that makes it, and the program.
 void setUp(const char *dataFolder);
 void tearDown(); // after it
 QString root();
@@ -64,6 +66,10 @@ QByteArray readFile(const QString &path);
 // Writes a file whole, making its folder first; false when it cannot be written.
 bool writeFile(const QString &path, const QByteArray &bytes);
 
+// QTest::qExec, but with broken bindings failing the test function they
+// happen in; non-zero when there was one anywhere.
+int exec(QObject *test, int argc, char **argv);
+
 } // namespace TestEnv
 
 #define PM_TEST_MAIN(TestObject)                                                                                       \
@@ -77,7 +83,7 @@ bool writeFile(const QString &path, const QByteArray &bytes);
             initFormResources();                                                                                       \
             TestObject tc;                                                                                             \
             QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-            rc = QTest::qExec(&tc, argc, argv);                                                                        \
+            rc = TestEnv::exec(&tc, argc, argv);                                                                       \
         }                                                                                                              \
         TestEnv::tearDown();                                                                                           \
         return rc;                                                                                                     \
