@@ -414,6 +414,9 @@ void TLabel3D::click()
 {
     if (isLink() && !m_address.isEmpty()) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        // Lets the wait cursor show before the desktop starts the browser, which
+        // may take a while; a key or click that came meanwhile must not act on
+        // a control while its own click is still being handled.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const QUrl url = m_labelStyle == lsEMailAddress ? QUrl(QStringLiteral("mailto:") + m_address)
                                                         : QUrl::fromUserInput(m_address);

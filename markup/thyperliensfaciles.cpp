@@ -153,7 +153,6 @@ void THyperliensFaciles::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    QCoreApplication::processEvents();
     PageControl1Change(PageControl1->currentIndex());
 }
 
