@@ -749,28 +749,40 @@ void TWkGIFImage::ReadData(const QByteArray &bytes)
     ReadGIF(file, file.size(), true);
 }
 
-void TWkGIFImage::ReadGIF(const QByteArray &source, qint64 size, bool decodeFirst)
+// The reading of one file, one function a block kind; the image is filled as
+// the blocks come.
+struct TWkGIFImage::Reader
 {
-    NewImage();
-    if (size > 0 && size > source.size())
-        throw EReadError();
-    const QByteArray data = size > 0 ? source.left(size) : source;
+    TWkGIFImage &image;
+    const QByteArray &data;
     Cursor in{data};
     qint64 framePixels = 0;
+
+    void header();
+    // The byte that introduces the next block; 0 for damage, ';' at the end.
+    quint8 nextBlock(bool afterImage);
+    void extensions(quint8 &b, std::vector<TExtension> &collected);
+    void frame(std::vector<TExtension> collected);
+    static void graphicControls(TWkGIFFrame &frame);
+    void comment(const std::vector<TExtension> &collected);
+};
+
+void TWkGIFImage::Reader::header()
+{
     const QByteArray signature = in.take(6);
     if (signature.left(3) != "GIF")
         throw EInvalidGraphicOperation(unknownVersion);
     const QByteArray version = signature.mid(3);
     if (version == "87a")
-        m_version = fv87a;
+        image.m_version = fv87a;
     else if (version == "89a")
-        m_version = fv89a;
+        image.m_version = fv89a;
     else
         throw EInvalidGraphicOperation(unknownVersion);
 
-    TGIFData &global = *m_image;
-    m_screenWidth = in.word();
-    m_screenHeight = in.word();
+    TGIFData &global = *image.m_image;
+    image.m_screenWidth = in.word();
+    image.m_screenHeight = in.word();
     const quint8 packed = in.byte();
     const quint8 background = in.byte();
     global.FAspectRatio = in.byte();
@@ -779,134 +791,172 @@ void TWkGIFImage::ReadGIF(const QByteArray &source, qint64 size, bool decodeFirs
     if (packed & 0x80) {
         readTable(in, global.FColorTable, 1 << global.FBitsPerPixel);
         if (background < global.FColorTable.Count)
-            m_backgroundColor = global.FColorTable.color(background);
+            image.m_backgroundColor = global.FColorTable.color(background);
     }
+}
 
-    quint8 b = in.nextNonZero();
-    while (b != 0 && b != ';' && !in.atEnd()) {
-        std::vector<TExtension> collected;
-        while (b == '!') {
-            TExtension ext = readExtension(in);
-            if (ext.FKind == TExtension::ekPlainText) {
-                collected.clear();
-            } else if (ext.FKind == TExtension::ekApplication) {
-                quint16 count = 0;
-                if (isLoopExtension(ext, count)) {
-                    m_looping = true;
-                    m_repeatCount = count;
-                }
-            } else {
-                collected.push_back(std::move(ext));
+quint8 TWkGIFImage::Reader::nextBlock(bool afterImage)
+{
+    quint8 b = in.atEnd() ? quint8(';') : in.nextNonZero();
+    if (afterImage) {
+        if (b != '!' && b != ',' && b != ';')
+            b = 0;
+    } else if (b == 0) {
+        b = ';';
+    }
+    return b;
+}
+
+void TWkGIFImage::Reader::extensions(quint8 &b, std::vector<TExtension> &collected)
+{
+    while (b == '!') {
+        TExtension ext = readExtension(in);
+        if (ext.FKind == TExtension::ekPlainText) {
+            collected.clear();
+        } else if (ext.FKind == TExtension::ekApplication) {
+            quint16 count = 0;
+            if (isLoopExtension(ext, count)) {
+                image.m_looping = true;
+                image.m_repeatCount = count;
             }
-            b = in.atEnd() ? quint8(';') : in.nextNonZero();
-            if (b == 0)
-                b = ';';
+        } else {
+            collected.push_back(std::move(ext));
         }
+        b = nextBlock(false);
+    }
+}
+
+void TWkGIFImage::Reader::frame(std::vector<TExtension> collected)
+{
+    const TGIFData &global = *image.m_image;
+    auto frame = std::make_unique<TWkGIFFrame>(&image);
+    TGIFItem &item = *frame->FImage;
+    if (global.FColorTable.Count > 0)
+        item.FBitsPerPixel = quint8(colorsToBits(global.FColorTable.Count));
+    frame->FExtensions = std::move(collected);
+    // Image descriptor.
+    const int left = in.word(), top = in.word();
+    int width = in.word(), height = in.word();
+    const quint8 descriptor = in.byte();
+    frame->FInterlaced = descriptor & 0x40;
+    if (descriptor & 0x80) {
+        item.FBitsPerPixel = quint8((descriptor & 7) + 1);
+        frame->FLocalColors = true;
+        readTable(in, item.FColorTable, 1 << item.FBitsPerPixel);
+    } else {
+        frame->FLocalColors = false;
+        item.FColorTable = TGIFColorTableRec();
+    }
+    // Image data, stored as it is; a block longer than what is
+    // left marks the frame damaged.
+    bool ok = true;
+    const quint8 codeSize = in.byte(&ok);
+    if (!ok)
+        throw EReadError();
+    QByteArray imageData(1, char(codeSize));
+    while (!in.atEnd()) {
+        const int length = in.byte();
+        if (length == 0) {
+            imageData.append('\0');
+            break;
+        }
+        if (length > in.left()) {
+            frame->FCorrupted = true;
+            in.at = data.size();
+            break;
+        }
+        imageData.append(char(length));
+        imageData.append(in.take(length));
+    }
+    item.FImageData = imageData;
+    if (height == 0)
+        height = image.m_screenHeight;
+    if (width == 0)
+        width = image.m_screenWidth;
+    frame->FOrigin = QPoint(left, top);
+    item.FSize = QSize(width, height);
+    framePixels += qint64(width) * height;
+    if (framePixels > MaxImagePixels)
+        throw EInvalidGraphic(QStringLiteral("Image GIF trop grande : ses images dépassent %1 millions de pixels")
+                                  .arg(MaxImagePixels / (1024 * 1024)));
+    item.FPackedFields = descriptor;
+    if (!(descriptor & 0x80))
+        item.FColorTable = global.FColorTable;
+    graphicControls(*frame);
+    image.m_items.push_back(std::move(frame));
+}
+
+void TWkGIFImage::Reader::graphicControls(TWkGIFFrame &frame)
+{
+    TGIFItem &item = *frame.FImage;
+    // The graphic control extensions, in order.
+    frame.FAnimateInterval = 0;
+    for (const TExtension &ext : frame.FExtensions) {
+        if (ext.FKind != TExtension::ekGraphicControl)
+            continue;
+        const quint8 flags = quint8(ext.FRecord[1]);
+        const int delay = quint8(ext.FRecord[2]) | quint8(ext.FRecord[3]) << 8;
+        frame.FAnimateInterval = quint16(qMin(0xFFFF, qMax(delay * 10, int(frame.FAnimateInterval))));
+        // Methods 4 to 7 are undefined: such a frame is left as it is.
+        const int method = (flags & 0x1C) >> 2;
+        frame.FDisposal = method <= fdToPrevious ? TFrameDisposal(method) : fdNone;
+        const int index = quint8(ext.FRecord[4]);
+        if (!(flags & 1)) {
+            frame.FTransparentColor.reset();
+            continue;
+        }
+        if (index >= item.FColorTable.Count)
+            continue;
+        // Another entry of the transparent colour would vanish too: the
+        // transparent entry's blue moves until no other entry has its colour.
+        auto &key = item.FColorTable.Colors[index];
+        const auto shared = [&] {
+            for (int i = 0; i < item.FColorTable.Count; ++i)
+                if (i != index && item.FColorTable.Colors[i] == key)
+                    return true;
+            return false;
+        };
+        int step = -1;
+        while (shared()) {
+            if (key[2] == 0)
+                step = 1;
+            else if (key[2] == 255)
+                step = -1;
+            key[2] = quint8(key[2] + step);
+        }
+        frame.FTransparentColor = item.FColorTable.color(index);
+    }
+}
+
+void TWkGIFImage::Reader::comment(const std::vector<TExtension> &collected)
+{
+    QList<QByteArray> &comment = image.m_image->FComment;
+    for (const TExtension &ext : collected) {
+        if (ext.FKind != TExtension::ekComment || !ext.FData)
+            continue;
+        if (!comment.isEmpty())
+            comment.append(QByteArray("\r\n\r\n"));
+        comment.append(*ext.FData);
+    }
+}
+
+void TWkGIFImage::ReadGIF(const QByteArray &source, qint64 size, bool decodeFirst)
+{
+    NewImage();
+    if (size > 0 && size > source.size())
+        throw EReadError();
+    const QByteArray data = size > 0 ? source.left(size) : source;
+    Reader reader{*this, data};
+    reader.header();
+    quint8 b = reader.in.nextNonZero();
+    while (b != 0 && b != ';' && !reader.in.atEnd()) {
+        std::vector<TExtension> collected;
+        reader.extensions(b, collected);
         if (b == ',') {
-            auto frame = std::make_unique<TWkGIFFrame>(this);
-            TGIFItem &item = *frame->FImage;
-            if (global.FColorTable.Count > 0)
-                item.FBitsPerPixel = quint8(colorsToBits(global.FColorTable.Count));
-            frame->FExtensions = std::move(collected);
-            // Image descriptor.
-            const int left = in.word(), top = in.word();
-            int width = in.word(), height = in.word();
-            const quint8 descriptor = in.byte();
-            frame->FInterlaced = descriptor & 0x40;
-            if (descriptor & 0x80) {
-                item.FBitsPerPixel = quint8((descriptor & 7) + 1);
-                frame->FLocalColors = true;
-                readTable(in, item.FColorTable, 1 << item.FBitsPerPixel);
-            } else {
-                frame->FLocalColors = false;
-                item.FColorTable = TGIFColorTableRec();
-            }
-            // Image data, stored as it is; a block longer than what is
-            // left marks the frame damaged.
-            bool ok = true;
-            const quint8 codeSize = in.byte(&ok);
-            if (!ok)
-                throw EReadError();
-            QByteArray imageData(1, char(codeSize));
-            while (!in.atEnd()) {
-                const int length = in.byte();
-                if (length == 0) {
-                    imageData.append('\0');
-                    break;
-                }
-                if (length > in.left()) {
-                    frame->FCorrupted = true;
-                    in.at = data.size();
-                    break;
-                }
-                imageData.append(char(length));
-                imageData.append(in.take(length));
-            }
-            item.FImageData = imageData;
-            if (height == 0)
-                height = m_screenHeight;
-            if (width == 0)
-                width = m_screenWidth;
-            frame->FOrigin = QPoint(left, top);
-            item.FSize = QSize(width, height);
-            framePixels += qint64(width) * height;
-            if (framePixels > MaxImagePixels)
-                throw EInvalidGraphic(
-                    QStringLiteral("Image GIF trop grande : ses images dépassent %1 millions de pixels")
-                        .arg(MaxImagePixels / (1024 * 1024)));
-            item.FPackedFields = descriptor;
-            if (!(descriptor & 0x80))
-                item.FColorTable = global.FColorTable;
-            // The graphic control extensions, in order.
-            frame->FAnimateInterval = 0;
-            for (const TExtension &ext : frame->FExtensions) {
-                if (ext.FKind != TExtension::ekGraphicControl)
-                    continue;
-                const quint8 flags = quint8(ext.FRecord[1]);
-                const int delay = quint8(ext.FRecord[2]) | quint8(ext.FRecord[3]) << 8;
-                frame->FAnimateInterval = quint16(qMin(0xFFFF, qMax(delay * 10, int(frame->FAnimateInterval))));
-                // Methods 4 to 7 are undefined: such a frame is left as it is.
-                const int method = (flags & 0x1C) >> 2;
-                frame->FDisposal = method <= fdToPrevious ? TFrameDisposal(method) : fdNone;
-                const int index = quint8(ext.FRecord[4]);
-                if (flags & 1) {
-                    if (index < item.FColorTable.Count) {
-                        // Another entry of the transparent colour would
-                        // vanish too: the transparent entry's blue moves
-                        // until no other entry has its colour.
-                        auto &key = item.FColorTable.Colors[index];
-                        const auto shared = [&] {
-                            for (int i = 0; i < item.FColorTable.Count; ++i)
-                                if (i != index && item.FColorTable.Colors[i] == key)
-                                    return true;
-                            return false;
-                        };
-                        int step = -1;
-                        while (shared()) {
-                            if (key[2] == 0)
-                                step = 1;
-                            else if (key[2] == 255)
-                                step = -1;
-                            key[2] = quint8(key[2] + step);
-                        }
-                        frame->FTransparentColor = item.FColorTable.color(index);
-                    }
-                } else {
-                    frame->FTransparentColor.reset();
-                }
-            }
-            m_items.push_back(std::move(frame));
-            b = in.atEnd() ? quint8(';') : in.nextNonZero();
-            if (b != '!' && b != ',' && b != ';')
-                b = 0;
-        } else if (global.FComment.isEmpty() && !collected.empty()) {
-            for (const TExtension &ext : collected) {
-                if (ext.FKind != TExtension::ekComment || !ext.FData)
-                    continue;
-                if (!global.FComment.isEmpty())
-                    global.FComment.append(QByteArray("\r\n\r\n"));
-                global.FComment.append(*ext.FData);
-            }
+            reader.frame(std::move(collected));
+            b = reader.nextBlock(true);
+        } else if (m_image->FComment.isEmpty() && !collected.empty()) {
+            reader.comment(collected);
         } else if (b != 0 && b != ';') {
             throw EReadError();
         }

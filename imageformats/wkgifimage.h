@@ -171,6 +171,7 @@ signals:
 
 private:
     friend class TWkGIFFrame;
+    struct Reader;
     std::shared_ptr<TGIFData> m_image;
     TGIFFileVersion m_version = fvNone;
     std::vector<std::unique_ptr<TWkGIFFrame>> m_items;
