@@ -1,8 +1,11 @@
 #include "markup/findreplace.h"
 
 #include "controls/boardtext.h"
+#include "platform/desktop.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <array>
@@ -195,6 +198,55 @@ qsizetype backward(QTextDocument *document, const QString &what, qsizetype befor
 QList<qsizetype> all(QTextDocument *document, const QString &what, const Options &options)
 {
     return all(BoardText::of(document)->view(), what, options);
+}
+
+namespace {
+
+const QString StartReached = QStringLiteral("Début du texte atteint à la recherche de l'occurrence \"%1\"");
+const QString EndReached = QStringLiteral(
+    "Fin du texte atteinte à la recherche de l'occurrence  \"%1\" \r\nDésirez-vous poursuivre cette recherche en "
+    "début de texte ?");
+
+void selectIn(QTextEdit *editor, qsizetype from, qsizetype length)
+{
+    QTextCursor c = editor->textCursor();
+    const qsizetype end = textLength(editor->document());
+    c.setPosition(int(std::min(from, end)));
+    c.setPosition(int(std::min(from + length, end)), QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+}
+
+} // namespace
+
+void findNext(QTextEdit *editor, const QString &what, bool down, const Options &options, const WrapAround &wrap)
+{
+    QTextDocument *text = editor->document();
+    const QTextCursor current = editor->textCursor();
+    const qsizetype start = down ? current.selectionEnd() : current.selectionStart();
+    // Upwards: the nearest occurrence that ends at or before the selection.
+    const qsizetype hit = down ? forward(text, what, start, options) : backward(text, what, start, options);
+    if (hit >= 0) {
+        editor->setFocus();
+        selectIn(editor, hit, what.size());
+        editor->ensureCursorVisible();
+        return;
+    }
+    Desktop::beep(Desktop::Beep::Asterisk);
+    QWidget *window = editor->window();
+    if (start == 0) {
+        Desktop::messageBox(window, StartReached.arg(what), QStringLiteral("Pastelmoirine"));
+        return;
+    }
+    if (Desktop::messageBox(window, EndReached.arg(what), wrap.questionTitle, Desktop::Buttons::YesNo,
+                            Desktop::Icon::Information) == Desktop::IdYes) {
+        // The user searches again to go on.
+        editor->setFocus();
+        selectIn(editor, 0, wrap.selectAtStart ? what.size() : 0);
+        editor->ensureCursorVisible();
+    } else {
+        editor->setFocus();
+        selectIn(editor, current.selectionStart(), what.size());
+    }
 }
 
 } // namespace TextSearch

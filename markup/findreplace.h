@@ -6,6 +6,7 @@
 #include <QString>
 
 class QTextDocument;
+class QTextEdit;
 
 // Searching a text as the find and replace commands do: case folded unless
 // asked, and "whole word" meaning no letter, digit or underscore on either side.
@@ -34,6 +35,22 @@ qsizetype backward(QTextDocument *document, const QString &what, qsizetype befor
 QList<qsizetype> all(QTextDocument *document, const QString &what, const Options &options);
 // How many characters the text has (the last paragraph break is not one).
 qsizetype textLength(const QTextDocument *document);
+
+// How a find-next reacts at the ends of the text; the board and the image
+// chest differ only in these.
+struct WrapAround
+{
+    QString questionTitle;
+    // "Oui" to going on from the start also selects as many characters as
+    // the search text has there; otherwise it leaves the caret at the start.
+    bool selectAtStart = false;
+};
+
+// Searches the editor for what, down from the end of its selection or up
+// from its start, and selects the hit. Without one it beeps and, when the
+// search began at the start of the text, says so; otherwise it asks whether
+// to go on from the start of the text. The boxes belong to the editor's window.
+void findNext(QTextEdit *editor, const QString &what, bool down, const Options &options, const WrapAround &wrap);
 
 } // namespace TextSearch
 

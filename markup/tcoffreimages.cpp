@@ -6,6 +6,7 @@
 #include "markup/toolhost.h"
 #include "platform/desktop.h"
 #include "platform/folders.h"
+#include "platform/hintsettings.h"
 #include "platform/profile.h"
 #include "platform/textcodec.h"
 
@@ -36,10 +37,6 @@ const QString kNoFolderOrigin =
 const QString kMissingFile = QStringLiteral("Votre fichier texte du Coffre à Images est introuvable !");
 const QString kOpenTitle = QStringLiteral("Ouvrir un fichier texte Coffre à Images...");
 const QString kOpenFilter = QStringLiteral("Fichier texte  (*.TXT *.txt)");
-const QString kStartReached = QStringLiteral("Début du texte atteint à la recherche de l'occurrence \"%1\"");
-const QString kEndReached = QStringLiteral(
-    "Fin du texte atteinte à la recherche de l'occurrence  \"%1\" \r\nDésirez-vous poursuivre cette recherche en "
-    "début de texte ?");
 const QString kHelp = QStringLiteral(
     "   PERMETTRE DE :\r\n\r\n-  Éditer un texte spécialement affecté aux hyperliens divers.\r\n-  Stocker des "
     "collections entières d'hyperliens de toutes sortes.\r\n-  Référencer ces hyperliens à l'aide de libellés.\r\n-  "
@@ -158,7 +155,8 @@ TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent)
     m_popup->addSeparator();
     m_popup->addAction(Fermer);
 
-    // Hints show in the chest's own pink.
+    // Hints show at once, in the chest's own pink.
+    HintSettings::setHintPause(0);
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(252, 218, 245));
     QToolTip::setPalette(tips);
@@ -327,6 +325,9 @@ void TCoffreImages::RichEditURLURLClick(const QString &url)
     c.endEditBlock();
     board->setTextCursor(c);
     board->ensureCursorVisible();
+    // The user goes on typing in the board, not in the chest.
+    board->activateWindow();
+    board->setFocus();
 }
 
 void TCoffreImages::RichEditExTransitLinkClick(const QString &url)
@@ -416,40 +417,7 @@ void TCoffreImages::FindDialog1Find()
 {
     if (!m_find || m_find->findText().isEmpty())
         return;
-    const QString what = m_find->findText();
-    QTextDocument *text = RichEditURL->document();
-    const QTextCursor current = RichEditURL->textCursor();
-    const bool down = m_find->down();
-    const qsizetype start = down ? current.selectionEnd() : current.selectionStart();
-    const qsizetype hit = down ? TextSearch::forward(text, what, start, m_find->options())
-                               : TextSearch::backward(text, what, start, m_find->options());
-    auto select = [&](qsizetype from, qsizetype length) {
-        QTextCursor c(RichEditURL->document());
-        const qsizetype end = TextSearch::textLength(text);
-        c.setPosition(int(std::min(from, end)));
-        c.setPosition(int(std::min(from + length, end)), QTextCursor::KeepAnchor);
-        RichEditURL->setTextCursor(c);
-    };
-    if (hit >= 0) {
-        RichEditURL->setFocus();
-        select(hit, what.size());
-        RichEditURL->ensureCursorVisible();
-        return;
-    }
-    Desktop::beep(Desktop::Beep::Asterisk);
-    if (start == 0) {
-        Desktop::messageBox(this, kStartReached.arg(what), QStringLiteral("Pastelmoirine"));
-        return;
-    }
-    if (Desktop::messageBox(this, kEndReached.arg(what), kCaption, Desktop::Buttons::YesNo,
-                            Desktop::Icon::Information) == Desktop::IdYes) {
-        RichEditURL->setFocus();
-        select(0, what.size());
-        RichEditURL->ensureCursorVisible();
-    } else {
-        RichEditURL->setFocus();
-        select(current.selectionStart(), what.size());
-    }
+    TextSearch::findNext(RichEditURL, m_find->findText(), m_find->down(), m_find->options(), {kCaption, true});
 }
 
 void TCoffreImages::btnAideCIClick()

@@ -13,14 +13,9 @@
 
 namespace {
 
-const QString kStartReached = QStringLiteral("Début du texte atteint à la recherche de l'occurrence \"%1\"");
-const QString kEndReached = QStringLiteral(
-    "Fin du texte atteinte à la recherche de l'occurrence  \"%1\" \r\nDésirez-vous poursuivre cette recherche en "
-    "début de texte ?");
 const QString kEndReachedReplacing = QStringLiteral(
     "Fin du texte atteinte à la recherche de l'occurrence  \"%1\" \r\n Désirez-vous poursuivre cette recherche en "
     "début de texte ?");
-const QString kMessageTitle = QStringLiteral("Pastelmoirine");
 const QString kQuestionTitle = QStringLiteral("Information");
 
 void select(TRichEdit *board, qsizetype start, qsizetype length)
@@ -91,34 +86,7 @@ void TForm1::textSearch(const TextSearch::Options &options)
 {
     // The find dialog holds the text and the direction, whoever asks.
     const FindReplaceDialog *find = searchDialog(false);
-    const QString what = find->findText();
-    QTextDocument *text = SuperTableau->document();
-    const qsizetype selStart = SuperTableau->selStart();
-    const bool down = find->down();
-    const qsizetype start = down ? selStart + SuperTableau->selLength() : selStart;
-    // Upwards: the nearest occurrence that ends at or before the selection.
-    const qsizetype hit =
-        down ? TextSearch::forward(text, what, start, options) : TextSearch::backward(text, what, start, options);
-    if (hit >= 0) {
-        SuperTableau->setFocus();
-        select(SuperTableau, hit, what.size());
-        SuperTableau->ensureCursorVisible();
-        return;
-    }
-    Desktop::beep(Desktop::Beep::Asterisk);
-    if (start == 0) {
-        Desktop::messageBox(this, kStartReached.arg(what), kMessageTitle);
-        return;
-    }
-    if (Desktop::messageBox(this, kEndReached.arg(what), kQuestionTitle, Desktop::Buttons::YesNo,
-                            Desktop::Icon::Information) == Desktop::IdYes) {
-        select(SuperTableau, 0, 0);
-        SuperTableau->setFocus();
-        SuperTableau->ensureCursorVisible();
-    } else {
-        SuperTableau->setFocus();
-        select(SuperTableau, selStart, what.size());
-    }
+    TextSearch::findNext(SuperTableau, find->findText(), find->down(), options, {kQuestionTitle});
 }
 
 void TForm1::ReplaceDialog1Replace()

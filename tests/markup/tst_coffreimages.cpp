@@ -4,10 +4,12 @@
 #include "controls/richedit.h"
 #include "markup/tcoffreimages.h"
 #include "platform/folders.h"
+#include "platform/hintsettings.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -153,6 +155,23 @@ private slots:
         // The strip shows the address last chosen.
         QCOMPARE(chest->RichEditExTransit->toPlainText(), expected.trimmed().remove("[img]").remove("[/img]"));
         QVERIFY(TestEnv::desktop().openedUrls.isEmpty());
+    }
+
+    // After an insertion the keys go to the board, in the main window; hints
+    // show as soon as the mouse rests on a control of the chest.
+    void boardTakesTheKeysAfterInsertion()
+    {
+        HintSettings::setHintPause(-1);
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        QCOMPARE(HintSettings::hintPause(), 0);
+        chest->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(chest));
+        clickLink(chest, 3);
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ok"));
+        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("http://site.fr/page.html ok"));
     }
 
     // With direct viewing the address opens in the browser and nothing is
