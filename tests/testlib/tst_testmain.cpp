@@ -57,7 +57,8 @@ private slots:
         const Run run = runBroken({QStringLiteral("soundBinding")}, true);
         QVERIFY2(run.exitCode >= 0, "the program did not finish");
         QVERIFY(run.exitCode != 0);
-        QVERIFY2(run.output.contains(QStringLiteral("PASS   : BrokenBindings::soundBinding()")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("PASS   : BrokenBindings::soundBinding()")),
+                 qPrintable(run.output));
         QVERIFY(!run.output.contains(QStringLiteral("FAIL!")));
         QVERIFY2(run.errors.contains(QStringLiteral("broken binding")), qPrintable(run.errors));
     }
