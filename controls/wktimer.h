@@ -30,7 +30,7 @@ class TWkTimerThread : public QThread
     Q_OBJECT
 
 public:
-    // The thread starts at once when enabled, else it waits for Paused := false.
+    // The thread starts at once when enabled, else it waits until it is no longer paused.
     TWkTimerThread(TWkTimer *timer, bool enabled);
     ~TWkTimerThread() override;
 

@@ -27,26 +27,25 @@ TCoffreImages *CoffreImages = nullptr;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Pastelmoirine et son Coffre aux Images...");
-const QString kChestFileName = QStringLiteral("Coffre_Images.txt");
-const QString kSection = QStringLiteral("PATH CI");
-const QString kKey = QStringLiteral("CI");
-const QString kNoFolder = QStringLiteral("Erreur création SpecialFolder ");
-const QString kNoFolderOrigin =
-    QStringLiteral("Erreur création SpecialFolder en ...\\Pastelmoirine\\Coffre_Images.txt");
-const QString kMissingFile = QStringLiteral("Votre fichier texte du Coffre à Images est introuvable !");
-const QString kOpenTitle = QStringLiteral("Ouvrir un fichier texte Coffre à Images...");
-const QString kOpenFilter = QStringLiteral("Fichier texte  (*.TXT *.txt)");
-const QString kHelp = QStringLiteral(
+const QString Caption = QStringLiteral("Pastelmoirine et son Coffre aux Images...");
+const QString ChestFileName = QStringLiteral("Coffre_Images.txt");
+const QString ChestSection = QStringLiteral("PATH CI");
+const QString ChestKey = QStringLiteral("CI");
+const QString NoFolder = QStringLiteral("Erreur création SpecialFolder ");
+const QString NoFolderOrigin = QStringLiteral("Erreur création SpecialFolder en ...\\Pastelmoirine\\Coffre_Images.txt");
+const QString MissingFile = QStringLiteral("Votre fichier texte du Coffre à Images est introuvable !");
+const QString OpenTitle = QStringLiteral("Ouvrir un fichier texte Coffre à Images...");
+const QString OpenFilter = QStringLiteral("Fichier texte  (*.TXT *.txt)");
+const QString Help = QStringLiteral(
     "   PERMETTRE DE :\r\n\r\n-  Éditer un texte spécialement affecté aux hyperliens divers.\r\n-  Stocker des "
     "collections entières d'hyperliens de toutes sortes.\r\n-  Référencer ces hyperliens à l'aide de libellés.\r\n-  "
     "Trouver un hyperlien stoké dans ce Coffre aux Images.\r\n-  Directement copier un hyperlien vers le tableau "
     "Pastelmoirine.\r\n-  Insérer automatiquement des \"tags images\" sur simple \"clic\".\r\n\r\n-  N'oublions pas le "
     "clic droit afin d'obtenir le menu contextuel...");
-const QString kTypingRefused = QStringLiteral(
+const QString TypingRefused = QStringLiteral(
     "  MODE ÉDITION COFFRE AUX IMAGES\r\n\r\n   Pour éditer ce texte, il faut :\r\n\r\n1. Clic droit dans le Coffre "
     "aux Images.\r\n2. Clic sur item \"Édition fichier texte\".");
-const QString kProtectedBody = QStringLiteral(
+const QString ProtectedBody = QStringLiteral(
     "   Afin d'éviter de supprimer involontairement le fichier\r\n   \"Coffre_Images.txt\", lors d'une désinstallation "
     "de Pastelmoirine ;\r\n   %1 en \"Program Files\" est volontairement\r\n   verrouillée par "
     "Pastelmoirine.\r\n\r\n\r\n"
@@ -59,16 +58,16 @@ const QString kProtectedBody = QStringLiteral(
     "indiqué\r\n"
     "   en Foire Aux Questions de Pastelmoirine, voir la question numéro 28.\r\n\r\n   Merci de choisir un fichier se "
     "situant ailleurs qu'en \"Program Files\"...");
-const QString kProtectedOpen = QStringLiteral("   OUVERTURE ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n") +
-                               kProtectedBody.arg(QStringLiteral("toute ouverture de fichier"));
-const QString kProtectedEdit = QStringLiteral("   ÉDITION ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n") +
-                               kProtectedBody.arg(QStringLiteral("toute édition de fichier"));
+const QString ProtectedOpen = QStringLiteral("   OUVERTURE ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n") +
+                              ProtectedBody.arg(QStringLiteral("toute ouverture de fichier"));
+const QString ProtectedEdit = QStringLiteral("   ÉDITION ET RESTRICTION DU DOSSIER PROGRAM FILES\r\n\r\n") +
+                              ProtectedBody.arg(QStringLiteral("toute édition de fichier"));
 
 // Chest files are lists of links: bigger ones are not shown.
-constexpr qint64 kLargestChest = 64 * 1024 * 1024;
-const QColor kInsertColour(164, 11, 181);
+constexpr qint64 LargestChest = 64 * 1024 * 1024;
+const QColor InsertColour(164, 11, 181);
 
-void information(QWidget *parent, const QString &text, const QString &title = kCaption)
+void information(QWidget *parent, const QString &text, const QString &title = Caption)
 {
     Desktop::messageBox(parent, text, title, Desktop::Buttons::Ok, Desktop::Icon::Information);
 }
@@ -104,12 +103,12 @@ void openAddress(const QString &address)
 
 std::function<QString(QWidget *, const QString &)> TCoffreImages::runOpenDialog = [](QWidget *parent,
                                                                                      const QString &start) {
-    QFileDialog dialog(parent, kOpenTitle, start.isEmpty() ? Folders::userDataFolder() : QFileInfo(start).path());
+    QFileDialog dialog(parent, OpenTitle, start.isEmpty() ? Folders::userDataFolder() : QFileInfo(start).path());
     dialog.setObjectName(QStringLiteral("odCI"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
-    dialog.setNameFilter(kOpenFilter);
+    dialog.setNameFilter(OpenFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
@@ -117,7 +116,7 @@ std::function<QString(QWidget *, const QString &)> TCoffreImages::runOpenDialog 
 
 QString TCoffreImages::defaultChestFile()
 {
-    return Folders::userDataFolder() + QLatin1Char('/') + kChestFileName;
+    return Folders::userDataFolder() + QLatin1Char('/') + ChestFileName;
 }
 
 TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent)
@@ -163,14 +162,14 @@ TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent)
 
     const QString folder = Folders::userDataFolder() + QLatin1Char('/');
     if (!QFileInfo(folder).isDir())
-        Desktop::messageBox(this, kNoFolder + QDir::toNativeSeparators(folder), QStringLiteral("Pastelmoirine"));
+        Desktop::messageBox(this, NoFolder + QDir::toNativeSeparators(folder), QStringLiteral("Pastelmoirine"));
     const QString chest = defaultChestFile();
     if (QFileInfo::exists(chest)) {
         const IniFile ini(settingsFile());
-        if (ini.sectionExists(kSection)) {
-            m_path = ini.readString(kSection, kKey, QString());
+        if (ini.sectionExists(ChestSection)) {
+            m_path = ini.readString(ChestSection, ChestKey, QString());
         } else {
-            m_path = ini.readString(kSection, kKey, chest);
+            m_path = ini.readString(ChestSection, ChestKey, chest);
             m_dialogFileName = m_path;
         }
         load(m_path);
@@ -198,7 +197,7 @@ bool TCoffreImages::load(const QString &path)
 {
     // A file that cannot be read leaves the list as it was, and says nothing.
     QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || file.size() > kLargestChest || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || file.size() > LargestChest || !file.open(QIODevice::ReadOnly))
         return false;
     QString text = TextCodec::decode(file.readAll()).text;
     // A binary file shows its control characters as replacement marks.
@@ -239,7 +238,7 @@ void TCoffreImages::closeEvent(QCloseEvent *event)
         host->saveWindowPlace(this);
     if (!m_dialogFileName.isEmpty()) {
         IniFile ini(settingsFile());
-        ini.writeString(kSection, kKey, m_dialogFileName);
+        ini.writeString(ChestSection, ChestKey, m_dialogFileName);
     }
     if (m_find)
         m_find->close();
@@ -266,7 +265,7 @@ bool TCoffreImages::eventFilter(QObject *watched, QEvent *event)
         const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (watched == RichEditURL && !command && !typed.isEmpty() && typed.at(0).isPrint()) {
             // The list is edited in a text editor, through the popup menu.
-            information(this, kTypingRefused);
+            information(this, TypingRefused);
             return true;
         }
     }
@@ -296,7 +295,7 @@ void TCoffreImages::RichEditURLURLClick(const QString &url)
     host->keepUndoSnapshot();
     QTextCursor c = board->textCursor();
     QTextCharFormat format = c.charFormat();
-    format.setForeground(kInsertColour);
+    format.setForeground(InsertColour);
     format.setFontWeight(QFont::Bold);
     QString text;
     int spaces = 1;
@@ -351,7 +350,7 @@ void TCoffreImages::OuvrirClick()
     const QString chosen = runOpenDialog(this, m_dialogFileName);
     if (!chosen.isEmpty()) {
         if (Folders::isProtectedPath(chosen)) {
-            information(this, kProtectedOpen);
+            information(this, ProtectedOpen);
             m_dialogFileName.clear();
             return;
         }
@@ -366,11 +365,11 @@ void TCoffreImages::EditerFichierClick()
 {
     if (!QFileInfo(m_path).isFile()) {
         Desktop::beep(Desktop::Beep::Asterisk);
-        information(this, kMissingFile);
+        information(this, MissingFile);
         return;
     }
     if (Folders::isProtectedPath(m_path)) {
-        information(this, kProtectedEdit);
+        information(this, ProtectedEdit);
         m_dialogFileName.clear();
         return;
     }
@@ -417,12 +416,12 @@ void TCoffreImages::FindDialog1Find()
 {
     if (!m_find || m_find->findText().isEmpty())
         return;
-    TextSearch::findNext(RichEditURL, m_find->findText(), m_find->down(), m_find->options(), {kCaption, true});
+    TextSearch::findNext(RichEditURL, m_find->findText(), m_find->down(), m_find->options(), {Caption, true});
 }
 
 void TCoffreImages::btnAideCIClick()
 {
-    information(this, kHelp);
+    information(this, Help);
 }
 
 void TCoffreImages::btnPathCIOrigineClick()
@@ -435,9 +434,9 @@ void TCoffreImages::btnPathCIOrigineClick()
         m_dialogFileName = chest;
         m_path = chest;
         IniFile ini(settingsFile());
-        ini.writeString(kSection, kKey, chest);
+        ini.writeString(ChestSection, ChestKey, chest);
     } else {
-        Desktop::messageBox(this, kNoFolderOrigin, QStringLiteral("Pastelmoirine"));
+        Desktop::messageBox(this, NoFolderOrigin, QStringLiteral("Pastelmoirine"));
     }
     btnPathCIOrigine->hide();
 }

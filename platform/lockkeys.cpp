@@ -38,16 +38,6 @@ unsigned indicatorState()
 
 } // namespace
 
-bool capsLockOn()
-{
-    return indicatorState() & CapsLockBit;
-}
-
-bool numLockOn()
-{
-    return indicatorState() & NumLockBit;
-}
-
 State state()
 {
     const unsigned bits = indicatorState();

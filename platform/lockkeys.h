@@ -5,9 +5,6 @@
 // both read as off.
 namespace LockKeys {
 
-bool capsLockOn();
-bool numLockOn();
-
 struct State
 {
     bool capsLock = false;

@@ -13,10 +13,10 @@
 
 namespace {
 
-const QString kEndReachedReplacing = QStringLiteral(
+const QString EndReachedReplacing = QStringLiteral(
     "Fin du texte atteinte à la recherche de l'occurrence  \"%1\" \r\n Désirez-vous poursuivre cette recherche en "
     "début de texte ?");
-const QString kQuestionTitle = QStringLiteral("Information");
+const QString QuestionTitle = QStringLiteral("Information");
 
 void select(TRichEdit *board, qsizetype start, qsizetype length)
 {
@@ -86,7 +86,7 @@ void TForm1::textSearch(const TextSearch::Options &options)
 {
     // The find dialog holds the text and the direction, whoever asks.
     const FindReplaceDialog *find = searchDialog(false);
-    TextSearch::findNext(SuperTableau, find->findText(), find->down(), options, {kQuestionTitle});
+    TextSearch::findNext(SuperTableau, find->findText(), find->down(), options, {QuestionTitle});
 }
 
 void TForm1::ReplaceDialog1Replace()
@@ -146,7 +146,7 @@ void TForm1::nextOccurrence(qsizetype from)
         return;
     }
     Desktop::beep(Desktop::Beep::Asterisk);
-    if (Desktop::messageBox(this, kEndReachedReplacing.arg(what), kQuestionTitle, Desktop::Buttons::YesNo,
+    if (Desktop::messageBox(this, EndReachedReplacing.arg(what), QuestionTitle, Desktop::Buttons::YesNo,
                             Desktop::Icon::Information) == Desktop::IdYes) {
         select(SuperTableau, 0, 0);
         ReplaceDialog1Find();
