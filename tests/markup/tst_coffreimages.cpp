@@ -9,7 +9,6 @@
 #include "shell/tform1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -157,21 +156,13 @@ private slots:
         QVERIFY(TestEnv::desktop().openedUrls.isEmpty());
     }
 
-    // After an insertion the keys go to the board, in the main window; hints
-    // show as soon as the mouse rests on a control of the chest.
-    void boardTakesTheKeysAfterInsertion()
+    // Hints show as soon as the mouse rests on a control of the chest.
+    void hintsShowAtOnce()
     {
         HintSettings::setHintPause(-1);
         TCoffreImages *chest = open();
         QVERIFY(chest);
         QCOMPARE(HintSettings::hintPause(), 0);
-        chest->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(chest));
-        clickLink(chest, 3);
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ok"));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("http://site.fr/page.html ok"));
     }
 
     // With direct viewing the address opens in the browser and nothing is

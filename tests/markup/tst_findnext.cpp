@@ -6,6 +6,7 @@
 #include "shell/tform1.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
@@ -31,18 +32,23 @@ class TestFindNext : public QObject
         FindReplaceDialog *dialog = nullptr;
         QString questionTitle;
     };
-    Searched board()
+    Searched board(const QString &text)
     {
+        m_form->SuperTableau->setPlainText(text);
         m_form->SuperTableau->setFocus();
         m_form->mmRechercher->trigger();
         return {m_form->SuperTableau, m_form->findChild<FindReplaceDialog *>(QStringLiteral("FindDialog1")),
                 QStringLiteral("Information")};
     }
-    Searched chest()
+    Searched chest(const QString &text)
     {
         QTest::mouseClick(m_form->BtnCoffre_Images, Qt::LeftButton);
         if (!CoffreImages || !QTest::qWaitForWindowExposed(CoffreImages))
             return {};
+        CoffreImages->RichEditURL->setPlainText(text);
+        // Its menu enables the search once the list holds text.
+        CoffreImages->ppmCoffreImagesPopup(QPoint(5, 5));
+        CoffreImages->findChild<QMenu *>(QStringLiteral("ppmCoffreImages"))->hide();
         CoffreImages->Recherche->trigger();
         return {CoffreImages->RichEditURL, CoffreImages->findDialog(),
                 QStringLiteral("Pastelmoirine et son Coffre aux Images...")};
@@ -130,10 +136,9 @@ private slots:
         QFETCH(int, found);
         QFETCH(int, afterStart);
         QFETCH(int, afterLength);
-        const Searched searched = inChest ? chest() : board();
+        const Searched searched = inChest ? chest(text) : board(text);
         QVERIFY(searched.editor);
         QVERIFY(searched.dialog && searched.dialog->isVisible());
-        searched.editor->setPlainText(text);
         select(searched.editor, selStart, selLength);
         QTest::keyClicks(searched.dialog->editFind, what);
         QTest::mouseClick(down ? searched.dialog->rbDown : searched.dialog->rbUp, Qt::LeftButton, {}, QPoint(5, 5));
