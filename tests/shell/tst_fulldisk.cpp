@@ -3,8 +3,8 @@
 #include "testenv.h"
 
 #include "controls/richedit.h"
-#include "controls/wkgifimage.h"
-#include "controls/wkgraphic.h"
+#include "imageformats/wkgifimage.h"
+#include "imageformats/wkgraphic.h"
 #include "markup/bbcodepreview.h"
 #include "platform/documentfile.h"
 #include "platform/profile.h"
