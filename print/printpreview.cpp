@@ -1,25 +1,25 @@
 #include "print/printpreview.h"
 
-#include "print/printerror.h"
+#include "print/pageprinter.h"
+#include "print/pagerecorder.h"
 #include "print/printtexts.h"
-#include "print/richtextpaginator.h"
 
 #include "platform/printer.h"
 #include "print/paperpreview.h"
 #include "print/thumbnailpreview.h"
 
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QWheelEvent>
 
 TPrintPreview::TPrintPreview(QWidget *parent)
-    : QScrollArea(parent), m_pageExtent(21000, 29700), m_pages(new TMetafileList(this))
+    : QScrollArea(parent), m_paper(std::make_unique<PreviewPaper>(*this)),
+      m_renderer(std::make_unique<PageRenderer>(*this)), m_recorder(std::make_unique<PageRecorder>(*this)),
+      m_printer(std::make_unique<PagePrinter>(*this)), m_pages(new TMetafileList(this))
 {
     connect(m_pages, &TMetafileList::OnSingleChange, this, &TPrintPreview::PageChanged);
     connect(m_pages, &TMetafileList::OnMultipleChange, this, &TPrintPreview::PagesChanged);
@@ -43,7 +43,7 @@ TPrintPreview::TPrintPreview(QWidget *parent)
     connect(m_sheet, &TPaperPreview::OnDblClick, this, &TPrintPreview::OnDblClick);
     horizontalScrollBar()->setSingleStep(8);
     verticalScrollBar()->setSingleStep(8);
-    UpdateExtends();
+    m_paper->UpdateExtends();
 }
 
 TPrintPreview::~TPrintPreview()
@@ -53,117 +53,45 @@ TPrintPreview::~TPrintPreview()
     for (TThumbnailPreview *viewer : QList<TThumbnailPreview *>(m_viewers))
         viewer->setPrintPreview(nullptr);
     // A recording cut short by the window's end leaves nothing behind.
-    if (m_canvas)
-        m_canvas->end();
-    if (m_directPrinting)
-        if (PrinterDevice *printer = Printer(); printer && printer->Printing())
-            printer->Abort();
+    m_recorder->discard();
+    m_printer->abandon();
 }
 
-// --- Units -------------------------------------------------------------------
+// --- Units and paper ---------------------------------------------------------
 
 void TPrintPreview::setUnits(TUnits units)
 {
-    if (units == m_units)
+    const TUnits old = Units();
+    if (units == old)
         return;
-    const TUnits old = m_units;
-    int width = 0;
-    int height = 0;
-    // A table paper is taken afresh from the table: no rounding piles up.
-    if (GetPaperTypeSize(m_paperType, width, height, units)) {
-        if (m_orientation == QPageLayout::Landscape)
-            std::swap(width, height);
-        m_pageExtent = QSize(width, height);
-    } else {
-        m_pageExtent = QSize(ConvertX(m_pageExtent.width(), old, units), ConvertY(m_pageExtent.height(), old, units));
-    }
     if (QPainter *canvas = Canvas()) {
         QPen pen = canvas->pen();
         pen.setWidth(ConvertX(pen.width(), old, units));
         canvas->setPen(pen);
     }
-    m_units = units;
+    m_paper->setUnits(units);
     if (QPainter *canvas = Canvas())
-        ScaleCanvas(canvas);
-    UpdateExtends();
-}
-
-// --- Paper -------------------------------------------------------------------
-
-void TPrintPreview::setPaperType(TPaperType type)
-{
-    if (type == m_paperType || m_state != psReady || type < 0 || type > pCustom)
-        return;
-    m_paperType = type;
-    if (type == pCustom)
-        return;
-    const TPaperSizeInfo &row = PaperSizeTable[type];
-    QSize size(ConvertX(row.Width, row.Units, m_units), ConvertY(row.Height, row.Units, m_units));
-    if (m_orientation == QPageLayout::Landscape)
-        size.transpose();
-    m_pageExtent = size;
-    PaperChanged();
-}
-
-void TPrintPreview::SetPaperSize(int Width, int Height)
-{
-    const QSize size(std::max(1, Width), std::max(1, Height));
-    if (size == m_pageExtent || m_state != psReady)
-        return;
-    m_pageExtent = size;
-    m_paperType = m_orientation == QPageLayout::Landscape ? FindPaperTypeBySize(size.height(), size.width())
-                                                          : FindPaperTypeBySize(size.width(), size.height());
-    PaperChanged();
-}
-
-void TPrintPreview::setOrientation(QPageLayout::Orientation orientation)
-{
-    if (orientation == m_orientation || m_state != psReady)
-        return;
-    m_orientation = orientation;
-    m_pageExtent.transpose();
-    PaperChanged();
-}
-
-void TPrintPreview::SetPaperSizeOrientation(int Width, int Height, QPageLayout::Orientation Orientation)
-{
-    const QSize size(std::max(1, Width), std::max(1, Height));
-    if (size == m_pageExtent && Orientation == m_orientation)
-        return;
-    m_pageExtent = size;
-    m_orientation = Orientation;
-    m_paperType = Orientation == QPageLayout::Landscape ? FindPaperTypeBySize(size.height(), size.width())
-                                                        : FindPaperTypeBySize(size.width(), size.height());
-    PaperChanged();
-}
-
-TPaperType TPrintPreview::FindPaperTypeBySize(int Width, int Height) const
-{
-    return ::FindPaperTypeBySize(Width, Height, m_units, HorzPixelsPerInch(), VertPixelsPerInch());
-}
-
-bool TPrintPreview::GetPaperTypeSize(TPaperType type, int &Width, int &Height, TUnits OutUnits) const
-{
-    return ::GetPaperTypeSize(type, Width, Height, OutUnits, HorzPixelsPerInch(), VertPixelsPerInch());
+        scaleCanvas(canvas);
+    m_paper->UpdateExtends();
 }
 
 void TPrintPreview::PaperChanged()
 {
     FormName.clear();
     VirtualFormName.clear();
-    UpdateExtends();
+    m_paper->UpdateExtends();
     UpdateZoom();
     emit OnPaperChange();
 }
 
 int TPrintPreview::ConvertX(int Value, TUnits InUnits, TUnits OutUnits) const
 {
-    return ConvertUnits(Value, HorzPixelsPerInch(), InUnits, OutUnits);
+    return m_paper->ConvertX(Value, InUnits, OutUnits);
 }
 
 int TPrintPreview::ConvertY(int Value, TUnits InUnits, TUnits OutUnits) const
 {
-    return ConvertUnits(Value, VertPixelsPerInch(), InUnits, OutUnits);
+    return m_paper->ConvertY(Value, InUnits, OutUnits);
 }
 
 QPoint TPrintPreview::ConvertXY(int X, int Y, TUnits InUnits, TUnits OutUnits) const
@@ -187,82 +115,19 @@ int TPrintPreview::VertPixelsPerInch() const
     return screenPixelsPerInchY();
 }
 
-void TPrintPreview::UpdateExtends()
+void TPrintPreview::scaleCanvas(QPainter *canvas)
 {
-    m_deviceExtent =
-        QSize(ConvertX(m_pageExtent.width(), m_units, mmPixel), ConvertY(m_pageExtent.height(), m_units, mmPixel));
+    m_paper->ScaleCanvas(canvas, font(), m_printer->physicalOffset(canvas->device()));
 }
 
-// --- Page canvases -----------------------------------------------------------
-
-void TPrintPreview::CreateMetafileCanvas()
+bool TPrintPreview::PrinterInstalled() const
 {
-    auto metafile = std::make_unique<QPicture>();
-    metafile->setBoundingRect(QRect(QPoint(0, 0), m_deviceExtent));
-    auto canvas = std::make_unique<QPainter>();
-    if (!canvas->begin(metafile.get()))
-        throw PrintError(PrintTexts::NotEnoughMemory);
-    m_metafile = std::move(metafile);
-    m_canvas = std::move(canvas);
-    ScaleCanvas(m_canvas.get());
-    m_canvas->setBackground(Qt::white);
-    m_canvas->setBackgroundMode(Qt::TransparentMode);
+    return Printers::installed();
 }
 
-void TPrintPreview::CloseMetafileCanvas()
+PrinterDevice *TPrintPreview::Printer() const
 {
-    if (m_canvas) {
-        m_canvas->end();
-        m_canvas.reset();
-    }
-    // A finished picture holds at least its header, also for an empty page.
-    if (m_metafile && m_metafile->size() == 0) {
-        m_metafile.reset();
-        throw PrintError(PrintTexts::NotEnoughMemory);
-    }
-}
-
-QPoint TPrintPreview::physicalOffset(const QPaintDevice *device) const
-{
-    // A printer's pixels start where its printable area does.
-    if (m_printerCanvas && device == m_printerCanvas->device())
-        if (const PrinterDevice *printer = Printer())
-            return printer->physicalOffset();
-    return QPoint(0, 0);
-}
-
-void TPrintPreview::CreatePrinterCanvas()
-{
-    PrinterDevice *printer = Printer();
-    m_printerCanvas = printer ? printer->Canvas() : nullptr;
-    if (!m_printerCanvas)
-        throw PrintError(printer && !printer->errorString().isEmpty() ? printer->errorString()
-                                                                      : PrintTexts::NotEnoughMemory);
-    ScaleCanvas(m_printerCanvas);
-    m_printerCanvas->setBackground(Qt::white);
-    m_printerCanvas->setBackgroundMode(Qt::TransparentMode);
-}
-
-void TPrintPreview::ClosePrinterCanvas()
-{
-    m_printerCanvas = nullptr;
-}
-
-void TPrintPreview::ScaleCanvas(QPainter *canvas)
-{
-    const QPaintDevice *device = canvas->device();
-    const int viewportX = ConvertUnits(m_pageExtent.width(), device->logicalDpiX(), m_units, mmPixel);
-    const int viewportY = ConvertUnits(m_pageExtent.height(), device->logicalDpiY(), m_units, mmPixel);
-    const QPoint offset = physicalOffset(device);
-    canvas->resetTransform();
-    // Logical (0, 0) is the sheet's corner, also where the drawable area starts inside it.
-    canvas->translate(-offset.x(), -offset.y());
-    canvas->scale(qreal(viewportX) / m_pageExtent.width(), qreal(viewportY) / m_pageExtent.height());
-    // Point sizes are meant in the logical units, not in device pixels.
-    QFont f = font();
-    if (f.pointSizeF() > 0 && viewportY > 0)
-        f.setPointSizeF(f.pointSizeF() * m_pageExtent.height() / viewportY);
-    canvas->setFont(f);
+    return Printers::current();
 }
 
 // --- Recording ---------------------------------------------------------------
@@ -275,172 +140,39 @@ void TPrintPreview::setState(TPreviewState state)
     emit OnStateChange();
 }
 
-bool TPrintPreview::recording() const
-{
-    return (m_state == psCreating && !m_directPrinting) || (m_state == psPrinting && m_directPrinting);
-}
-
-void TPrintPreview::fail(const QString &message)
-{
-    m_errorString = message;
-    // The document is ended with its own message: nothing more to say about showing it.
-    m_displayFailureSaid = true;
-    Abort();
-    emit OnError(message);
-}
-
 bool TPrintPreview::BeginDoc()
 {
-    if (m_state != psReady)
-        return false;
-    forgetPaginator();
-    m_canvas.reset();
-    m_printerCanvas = nullptr;
-    m_aborted = false;
-    m_errorString.clear();
-    m_displayFailureSaid = false;
-    if (DirectPrint) {
-        PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
-        if (!printer || printer->Printing())
-            return false;
-        setState(psPrinting);
-        if (UsePrinterOptions)
-            GetPrinterOptions();
-        else
-            SetPrinterOptions();
-        UpdateExtends();
-        printer->Title = PrintJobTitle;
-        if (!printer->BeginDoc()) {
-            printer->Title.clear();
-            report(printer->errorString());
-            m_aborted = true;
-            setState(psReady);
-            return false;
-        }
-        m_directPrinting = true;
-        m_directPageCount = 0;
-    } else {
-        Clear();
-        setState(psCreating);
-        if (UsePrinterOptions)
-            GetPrinterOptions();
-        m_directPrinting = false;
-        UpdateExtends();
-    }
-    emit OnBeginDoc();
-    return NewPage();
-}
-
-void TPrintPreview::directPageDone()
-{
-    ++m_directPageCount;
-    // Pages to come are unknown: each finished page is all the pages so far.
-    PrintProgress(m_directPageCount, m_directPageCount, m_directPageCount);
+    return m_recorder->BeginDoc();
 }
 
 bool TPrintPreview::NewPage()
 {
-    if (!recording())
-        return false;
-    try {
-        if (Canvas())
-            emit OnEndPage();
-        if (m_directPrinting) {
-            if (m_printerCanvas) {
-                ClosePrinterCanvas();
-                directPageDone();
-                if (m_aborted)
-                    return false;
-                PrinterDevice *printer = Printer();
-                if (!printer || !printer->NewPage())
-                    throw PrintError(printer ? printer->errorString() : QString());
-            }
-            CreatePrinterCanvas();
-        } else {
-            if (m_canvas) {
-                CloseMetafileCanvas();
-                const QPicture page = *m_metafile;
-                m_metafile.reset();
-                m_pages->Add(page);
-            }
-            CreateMetafileCanvas();
-        }
-    } catch (const PrintError &e) {
-        fail(e.message());
-        return false;
-    }
-    emit OnNewPage();
-    return true;
+    return m_recorder->NewPage();
 }
 
 bool TPrintPreview::EndDoc()
 {
-    forgetPaginator();
-    if (!recording())
-        return false;
-    try {
-        emit OnEndPage();
-        if (m_directPrinting) {
-            ClosePrinterCanvas();
-            directPageDone();
-            if (m_aborted)
-                return false;
-            // Only now does the completed job reach the printer.
-            PrinterDevice *printer = Printer();
-            const bool sent = printer && printer->EndDoc();
-            if (printer)
-                printer->Title.clear();
-            m_directPrinting = false;
-            if (!sent) {
-                m_aborted = true;
-                report(printer ? printer->errorString() : QString());
-                setState(psReady);
-                return false;
-            }
-        } else {
-            CloseMetafileCanvas();
-            if (m_metafile) {
-                const QPicture page = *m_metafile;
-                m_metafile.reset();
-                m_pages->Add(page);
-            }
-        }
-    } catch (const PrintError &e) {
-        fail(e.message());
-        return false;
-    }
-    emit OnEndDoc();
-    setState(psReady);
-    return true;
+    return m_recorder->EndDoc();
 }
 
 void TPrintPreview::Abort()
 {
-    if (m_aborted || m_state == psReady)
-        return;
-    m_aborted = true;
-    if (m_state == psPrinting) {
-        // The job so far is dropped: nothing reaches the printer's queue.
-        if (PrinterDevice *printer = Printer(); printer && printer->Printing() && !printer->Aborted())
-            printer->Abort();
-        if (m_directPrinting) {
-            ClosePrinterCanvas();
-            if (PrinterDevice *printer = Printer())
-                printer->Title.clear();
-            m_directPrinting = false;
-        }
-    }
-    if (m_state == psCreating) {
-        if (m_canvas) {
-            m_canvas->end();
-            m_canvas.reset();
-        }
-        m_metafile.reset();
-        // Every page of this document goes, and the spill file with them.
-        m_pages->Clear();
-    }
-    emit OnAbort();
-    setState(psReady);
+    m_recorder->Abort();
+}
+
+QPainter *TPrintPreview::Canvas() const
+{
+    return DirectPrinting() ? m_printer->canvas() : m_recorder->canvas();
+}
+
+bool TPrintPreview::DirectPrinting() const
+{
+    return m_printer->DirectPrinting();
+}
+
+int TPrintPreview::DirectPageCount() const
+{
+    return m_printer->DirectPageCount();
 }
 
 int TPrintPreview::PaintRichText(const QRect &Rect, const QTextEdit *RichEdit, int MaxPages, int *pOffset)
@@ -451,52 +183,14 @@ int TPrintPreview::PaintRichText(const QRect &Rect, const QTextEdit *RichEdit, i
 int TPrintPreview::PaintRichText(const QRect &Rect, const QTextDocument *document, const QColor &textColor,
                                  int MaxPages, int *pOffset)
 {
-    if (!Canvas() || !document)
-        return 0;
-    QPoint corners[2] = {Rect.topLeft(), QPoint(Rect.left() + Rect.width(), Rect.top() + Rect.height())};
-    ConvertPoints(corners, 2, m_units, mmTWIPS);
-    const QRect twips(corners[0], corners[1] - QPoint(1, 1));
-    if (!m_paginator || m_paginated != document) {
-        forgetPaginator();
-        m_paginator = std::make_unique<RichTextPaginator>(document);
-        m_paginated = document;
-        m_paginatedChange = connect(document, &QTextDocument::contentsChanged, this, [this] { forgetPaginator(); });
-        m_paginatedGone = connect(document, &QObject::destroyed, this, [this] { forgetPaginator(); });
-    }
-    RichTextPaginator &paginator = *m_paginator;
-    paginator.setDefaultTextColor(textColor);
-    const int length = paginator.textLength();
-    int start = pOffset ? *pOffset : 0;
-    int next = -1;
-    int count = 0;
-    for (;;) {
-        if (count > 0 && (!NewPage() || !Canvas()))
-            break;
-        next = paginator.formatRange(Canvas(), twips, start);
-        if (next != -1)
-            ++count;
-        start = next;
-        if (next == -1 || next >= length || (MaxPages >= 1 && count >= MaxPages))
-            break;
-    }
-    if (pOffset)
-        *pOffset = (next == -1 || next >= length) ? -1 : next;
-    return count;
-}
-
-void TPrintPreview::forgetPaginator()
-{
-    disconnect(m_paginatedChange);
-    disconnect(m_paginatedGone);
-    m_paginator.reset();
-    m_paginated = nullptr;
+    return m_recorder->PaintRichText(Rect, document, textColor, MaxPages, pOffset);
 }
 
 // --- Pages -------------------------------------------------------------------
 
 int TPrintPreview::TotalPages() const
 {
-    return m_directPrinting ? m_directPageCount : m_pages->Count();
+    return DirectPrinting() ? DirectPageCount() : m_pages->Count();
 }
 
 void TPrintPreview::setCurrentPage(int page)
@@ -507,8 +201,7 @@ void TPrintPreview::setCurrentPage(int page)
     if (page == m_currentPage)
         return;
     m_currentPage = page;
-    UpdateAnnotation(m_currentPage);
-    UpdateBackground(m_currentPage);
+    updateLayers();
     m_sheet->Invalidate();
     SyncThumbnails();
     emit OnChange();
@@ -540,191 +233,12 @@ void TPrintPreview::Clear()
     m_pages->Clear();
 }
 
-// --- The printer -------------------------------------------------------------
-
-bool TPrintPreview::PrinterInstalled() const
-{
-    return Printers::installed();
-}
-
-PrinterDevice *TPrintPreview::Printer() const
-{
-    return Printers::current();
-}
-
-int TPrintPreview::fromPrinterPixels(int Value, int printerDpi, int screenDpi) const
-{
-    // Printer pixels are not screen pixels: the printer's own density converts them.
-    if (m_units == mmPixel)
-        return printerDpi > 0 ? int(std::lround(double(Value) * screenDpi / printerDpi)) : Value;
-    return ConvertUnits(Value, printerDpi, mmPixel, m_units);
-}
-
-QRect TPrintPreview::PrinterPageBounds() const
-{
-    const PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
-    if (!printer)
-        return PageBounds();
-    const QPoint offset = printer->physicalOffset();
-    const QPoint end = offset + QPoint(printer->printableSize().width(), printer->printableSize().height());
-    const auto x = [&](int v) { return fromPrinterPixels(v, printer->logPixelsX(), HorzPixelsPerInch()); };
-    const auto y = [&](int v) { return fromPrinterPixels(v, printer->logPixelsY(), VertPixelsPerInch()); };
-    return QRect(QPoint(x(offset.x()), y(offset.y())), QPoint(x(end.x()), y(end.y())) - QPoint(1, 1));
-}
-
-void TPrintPreview::SetPrinterOptions()
-{
-    PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
-    if (!printer)
-        return;
-    PrinterDeviceMode mode = printer->deviceMode();
-    mode.Fields &= ~(PrinterDeviceMode::dmPaperSize | PrinterDeviceMode::dmPaperLength |
-                     PrinterDeviceMode::dmPaperWidth | PrinterDeviceMode::dmFormName);
-    mode.FormName.clear();
-    const QString form = GetFormName();
-    if (form != VirtualFormName) {
-        mode.Fields |= PrinterDeviceMode::dmFormName;
-        mode.FormName = form.left(31);
-    }
-    mode.Fields |= PrinterDeviceMode::dmPaperSize;
-    if (m_paperType != pCustom) {
-        mode.PaperSize = PaperSizeTable[m_paperType].ID;
-    } else {
-        QSize size(ConvertX(m_pageExtent.width(), m_units, mmLoMetric),
-                   ConvertY(m_pageExtent.height(), m_units, mmLoMetric));
-        if (m_orientation == QPageLayout::Landscape)
-            size.transpose();
-        mode.Fields |= PrinterDeviceMode::dmPaperWidth | PrinterDeviceMode::dmPaperLength;
-        mode.PaperSize = PrinterDeviceMode::DmPaperUser;
-        mode.PaperWidth = size.width();
-        mode.PaperLength = size.height();
-    }
-    mode.Fields |= PrinterDeviceMode::dmOrientation;
-    mode.Orientation = m_orientation == QPageLayout::Landscape ? PrinterDeviceMode::DmOrientLandscape
-                                                               : PrinterDeviceMode::DmOrientPortrait;
-    printer->setDeviceMode(mode);
-}
-
-void TPrintPreview::GetPrinterOptions()
-{
-    PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
-    if (!printer)
-        return;
-    const PrinterDeviceMode mode = printer->deviceMode();
-    QPageLayout::Orientation orientation = m_orientation;
-    if (mode.Fields & PrinterDeviceMode::dmOrientation)
-        orientation =
-            mode.Orientation == PrinterDeviceMode::DmOrientLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    TPaperType type = pCustom;
-    if (mode.Fields & PrinterDeviceMode::dmPaperSize)
-        type = FindPaperTypeById(mode.PaperSize);
-    int width = 0;
-    int height = 0;
-    if (GetPaperTypeSize(type, width, height, m_units)) {
-        if (orientation == QPageLayout::Landscape)
-            std::swap(width, height);
-    } else {
-        // The sheet as the printer lies it, orientation applied already.
-        const QSize sheet = printer->physicalSize();
-        width = fromPrinterPixels(sheet.width(), printer->logPixelsX(), HorzPixelsPerInch());
-        height = fromPrinterPixels(sheet.height(), printer->logPixelsY(), VertPixelsPerInch());
-    }
-    SetPaperSizeOrientation(width, height, orientation);
-    // The paper is the one the printer named, also among papers of one size
-    // (Letter and Letter Small), and a number of no paper stays a paper of its own.
-    if (m_paperType != type) {
-        m_paperType = type;
-        emit OnPaperChange();
-    }
-    if (mode.Fields & PrinterDeviceMode::dmFormName) {
-        FormName = mode.FormName;
-        VirtualFormName.clear();
-    }
-}
-
-QString TPrintPreview::GetFormName()
-{
-    if (!FormName.isEmpty())
-        return FormName;
-    if (!VirtualFormName.isEmpty())
-        return VirtualFormName;
-    const PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
-    if (!printer)
-        return VirtualFormName;
-    bool rotated = m_orientation == QPageLayout::Landscape;
-    QSize size;
-    if (m_paperType == pCustom) {
-        size = QSize(ConvertX(m_pageExtent.width(), m_units, mmHiMetric),
-                     ConvertY(m_pageExtent.height(), m_units, mmHiMetric));
-        if (rotated)
-            size.transpose();
-    } else {
-        int w = 0;
-        int h = 0;
-        GetPaperTypeSize(m_paperType, w, h, mmHiMetric);
-        size = QSize(w, h);
-    }
-    const auto round = [](double value, double unit) { return int(std::lround(value / unit)); };
-    int w = round(size.width(), 100);
-    int h = round(size.height(), 100);
-    for (const PrinterForm &form : printer->forms()) {
-        const int fw = round(form.Size.width(), 1000);
-        const int fh = round(form.Size.height(), 1000);
-        if (fw == w && fh == h) {
-            FormName = form.Name;
-            VirtualFormName.clear();
-            return FormName;
-        }
-        if (fw == h && fh == w)
-            VirtualFormName = form.Name;
-    }
-    if (VirtualFormName.isEmpty()) {
-        bool metric = m_units == mmLoMetric || m_units == mmHiMetric;
-        if (m_units != mmLoMetric && m_units != mmHiMetric && m_units != mmLoEnglish && m_units != mmHiEnglish)
-            metric = QLocale::system().measurementSystem() == QLocale::MetricSystem;
-        if (rotated)
-            std::swap(w, h);
-        if (metric) {
-            VirtualFormName = QStringLiteral("%1mm x %2mm").arg(w).arg(h);
-        } else {
-            QSize english(ConvertUnits(size.width(), 0, mmHiMetric, mmHiEnglish),
-                          ConvertUnits(size.height(), 0, mmHiMetric, mmHiEnglish));
-            if (rotated)
-                english.transpose();
-            const auto inches = [&](int v) { return QString::number(round(v, 100) / 10.0, 'g', 6); };
-            VirtualFormName = QStringLiteral("%1\" x %2\"").arg(inches(english.width()), inches(english.height()));
-        }
-    } else {
-        // Only a turned form matched: the paper goes in the other way.
-        rotated = !rotated;
-    }
-    if (rotated)
-        VirtualFormName += QStringLiteral(" Rotated");
-    return VirtualFormName;
-}
-
-QRect TPrintPreview::GetPrinterPageRect() const
-{
-    const PrinterDevice *printer = PrinterInstalled() ? Printer() : nullptr;
-    if (!printer)
-        return QRect();
-    QRect rect;
-    if (UsePrinterOptions)
-        rect = QRect(QPoint(0, 0), printer->physicalSize());
-    else
-        rect = QRect(0, 0, ConvertUnits(m_pageExtent.width(), printer->logPixelsX(), m_units, mmPixel),
-                     ConvertUnits(m_pageExtent.height(), printer->logPixelsY(), m_units, mmPixel));
-    // The printer's pixels start at its printable area; the page starts at the sheet's corner.
-    return rect.translated(-printer->physicalOffset());
-}
-
-// --- Grey rendering ----------------------------------------------------------
+// --- Grey rendering and layers -----------------------------------------------
 
 void TPrintPreview::setGrayscale(TGrayscaleOptions options)
 {
-    if (options == m_grayscale)
+    if (!m_renderer->setGrayscale(options))
         return;
-    m_grayscale = options;
     viewport()->update();
     m_sheet->Invalidate();
     RecolorThumbnails(false);
@@ -732,11 +246,7 @@ void TPrintPreview::setGrayscale(TGrayscaleOptions options)
 
 void TPrintPreview::setGrayBrightness(int value)
 {
-    value = std::clamp(value, -100, 100);
-    if (value == m_grayBrightness)
-        return;
-    m_grayBrightness = value;
-    if (m_grayscale & gsPreview) {
+    if (m_renderer->setGrayBrightness(value) && (Grayscale() & gsPreview)) {
         m_sheet->Invalidate();
         RecolorThumbnails(true);
     }
@@ -744,127 +254,42 @@ void TPrintPreview::setGrayBrightness(int value)
 
 void TPrintPreview::setGrayContrast(int value)
 {
-    value = std::clamp(value, -100, 100);
-    if (value == m_grayContrast)
-        return;
-    m_grayContrast = value;
-    if (m_grayscale & gsPreview) {
+    if (m_renderer->setGrayContrast(value) && (Grayscale() & gsPreview)) {
         m_sheet->Invalidate();
         RecolorThumbnails(true);
     }
 }
 
-void TPrintPreview::stretchPage(QPainter *canvas, const QPicture &page, const QRect &rect) const
-{
-    QRect source = page.boundingRect();
-    if (source.isEmpty())
-        source = QRect(QPoint(0, 0), m_deviceExtent);
-    if (source.isEmpty() || rect.isEmpty())
-        return;
-    canvas->save();
-    canvas->translate(rect.topLeft());
-    canvas->scale(qreal(rect.width()) / source.width(), qreal(rect.height()) / source.height());
-    canvas->translate(-source.topLeft());
-    drawPictureAsRecorded(canvas, page);
-    canvas->restore();
-}
-
 void TPrintPreview::DrawPage(int PageNo, QPainter *Canvas, const QRect &Rect, bool Gray)
 {
-    if (!Canvas || PageNo < 1 || PageNo > m_pages->Count())
-        return;
-    QPicture page;
-    try {
-        page = *m_pages->Metafiles(PageNo - 1);
-    } catch (const PrintError &e) {
-        // The paper, the layers and the other pages are still drawn.
-        displayFailure(e.message());
-        return;
-    }
-    if (!Gray) {
-        stretchPage(Canvas, page, Rect);
-        return;
-    }
-    QRect r = Rect;
-    if (Canvas->hasClipping())
-        r &= Canvas->clipBoundingRect().toAlignedRect();
-    if (r.isEmpty())
-        return;
-    r.adjust(-1, -1, 1, 1);
-    QImage bitmap(r.size(), QImage::Format_ARGB32);
-    bitmap.fill(m_paperColor);
-    {
-        QPainter painter(&bitmap);
-        stretchPage(&painter, page, Rect.translated(-r.topLeft()));
-    }
-    const QRgb paper = m_paperColor.rgb();
-    ConvertToGrayscale(bitmap, m_grayBrightness, m_grayContrast, true, paper);
-    // The paper shows through: its pixels are not drawn.
-    for (int y = 0; y < bitmap.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(bitmap.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == (paper & 0xFFFFFF))
-                line[x] = 0;
-    }
-    Canvas->drawImage(r.topLeft(), bitmap);
+    m_renderer->DrawPage(PageNo, Canvas, Rect, Gray);
 }
 
-// --- Layers ------------------------------------------------------------------
-
-std::unique_ptr<QPicture> TPrintPreview::recordLayer(int PageNo, void (TPrintPreview::*event)(int, QPainter *))
+void TPrintPreview::PreviewPage(int PageNo, QPainter *Canvas, const QRect &Rect)
 {
-    auto layer = std::make_unique<QPicture>();
-    layer->setBoundingRect(QRect(QPoint(0, 0), m_deviceExtent));
-    QPainter canvas;
-    if (!canvas.begin(layer.get()))
-        return nullptr;
-    ScaleCanvas(&canvas);
-    canvas.setBackground(Qt::white);
-    canvas.setBackgroundMode(Qt::TransparentMode);
-    (this->*event)(PageNo, &canvas);
-    canvas.end();
-    return layer;
+    m_renderer->PreviewPage(PageNo, Canvas, Rect);
 }
 
-void TPrintPreview::UpdateAnnotation(int PageNo)
+void TPrintPreview::updateLayers()
 {
-    m_annotationMetafile.reset();
-    if (m_annotation && PageNo > 0 && assigned(QMetaMethod::fromSignal(&TPrintPreview::OnAnnotation)))
-        m_annotationMetafile = recordLayer(PageNo, &TPrintPreview::OnAnnotation);
-}
-
-void TPrintPreview::UpdateBackground(int PageNo)
-{
-    m_backgroundMetafile.reset();
-    if (m_background && PageNo > 0 && assigned(QMetaMethod::fromSignal(&TPrintPreview::OnBackground)))
-        m_backgroundMetafile = recordLayer(PageNo, &TPrintPreview::OnBackground);
+    m_renderer->UpdateAnnotation(m_currentPage);
+    m_renderer->UpdateBackground(m_currentPage);
 }
 
 void TPrintPreview::setAnnotation(bool on)
 {
-    if (on == m_annotation)
+    if (!m_renderer->setAnnotation(on))
         return;
-    m_annotation = on;
-    UpdateAnnotation(m_currentPage);
+    m_renderer->UpdateAnnotation(m_currentPage);
     m_sheet->Invalidate();
 }
 
 void TPrintPreview::setBackground(bool on)
 {
-    if (on == m_background)
+    if (!m_renderer->setBackground(on))
         return;
-    m_background = on;
-    UpdateBackground(m_currentPage);
+    m_renderer->UpdateBackground(m_currentPage);
     m_sheet->Invalidate();
-}
-
-void TPrintPreview::PreviewPage(int PageNo, QPainter *Canvas, const QRect &Rect)
-{
-    if (m_backgroundMetafile)
-        stretchPage(Canvas, *m_backgroundMetafile, Rect);
-    DrawPage(PageNo, Canvas, Rect, m_grayscale.testFlag(gsPreview));
-    if (m_annotationMetafile)
-        stretchPage(Canvas, *m_annotationMetafile, Rect);
 }
 
 // --- Printing ----------------------------------------------------------------
@@ -892,117 +317,12 @@ bool TPrintPreview::Print()
 
 bool TPrintPreview::PrintPages(int FromPage, int ToPage)
 {
-    FromPage = std::max(FromPage, 1);
-    ToPage = std::min(ToPage, TotalPages());
-    if (m_state != psReady || !PrinterInstalled() || ToPage < FromPage)
-        return false;
-    TIntegerList pages;
-    for (int page = FromPage; page <= ToPage; ++page)
-        pages.Add(page);
-    return printList(pages);
+    return m_printer->PrintPages(FromPage, ToPage);
 }
 
 bool TPrintPreview::PrintPagesEx(const TIntegerList &Pages)
 {
-    if (m_state != psReady || !PrinterInstalled() || Pages.isEmpty())
-        return false;
-    // A list naming a page that is not there prints nothing rather than a blank sheet.
-    for (int page : Pages)
-        if (page < 1 || page > TotalPages())
-            return false;
-    return printList(Pages);
-}
-
-bool TPrintPreview::printList(const TIntegerList &pages)
-{
-    bool succeeded = false;
-    m_aborted = false;
-    m_errorString.clear();
-    const int total = int(pages.size());
-    int done = 0;
-    setState(psPrinting);
-    try {
-        if (BeginPrinting()) {
-            PrinterDevice *printer = Printer();
-            const QRect pageRect = GetPrinterPageRect();
-            bool ok = true;
-            for (int i = 0; i < total && ok; ++i) {
-                const int pageNo = pages.at(i);
-                PrintProgress(pageNo, done, total);
-                if (m_aborted)
-                    break;
-                if (i > 0 && !printer->NewPage()) {
-                    ok = false;
-                    break;
-                }
-                PrintPage(pageNo, printer->Canvas(), pageRect);
-                ++done;
-                PrintProgress(pageNo, done, total);
-                if (m_aborted)
-                    break;
-            }
-            succeeded = ok && !m_aborted;
-            if (!ok)
-                report(printer->errorString());
-        }
-    } catch (const PrintError &e) {
-        report(e.message());
-    }
-    EndPrinting(succeeded);
-    setState(psReady);
-    return succeeded && m_errorString.isEmpty();
-}
-
-void TPrintPreview::PrintProgress(int PageNo, int Done, int Total)
-{
-    bool abortIt = m_aborted;
-    if (!m_aborted && assigned(QMetaMethod::fromSignal(&TPrintPreview::OnPrintProgress)))
-        emit OnPrintProgress(PageNo, MulDiv(100, Done, Total), abortIt);
-    if (abortIt && !m_aborted)
-        Abort();
-}
-
-void TPrintPreview::PrintPage(int PageNo, QPainter *Canvas, const QRect &Rect)
-{
-    emit OnPrintBackground(PageNo, Canvas);
-    if (m_grayscale.testFlag(gsPrint))
-        DrawGrayscale(Canvas, Rect, *m_pages->Metafiles(PageNo - 1), m_grayBrightness, m_grayContrast);
-    else
-        stretchPage(Canvas, *m_pages->Metafiles(PageNo - 1), Rect);
-    emit OnPrintAnnotation(PageNo, Canvas);
-}
-
-bool TPrintPreview::BeginPrinting()
-{
-    emit OnBeforePrint();
-    if (!UsePrinterOptions)
-        SetPrinterOptions();
-    PrinterDevice *printer = Printer();
-    if (!printer)
-        return false;
-    printer->Title = PrintJobTitle;
-    if (!printer->BeginDoc()) {
-        report(printer->errorString());
-        return false;
-    }
-    return true;
-}
-
-void TPrintPreview::EndPrinting(bool Succeeded)
-{
-    m_aborted = m_aborted || !Succeeded;
-    PrinterDevice *printer = Printer();
-    if (printer) {
-        if (!Succeeded && printer->Printing())
-            printer->Abort();
-        // Only now does the completed job reach the printer.
-        if (printer->Printing() && !printer->EndDoc()) {
-            m_aborted = true;
-            report(printer->errorString());
-        }
-        printer->Title.clear();
-    }
-    emit OnAfterPrint();
+    return m_printer->PrintPagesEx(Pages);
 }
 
 // --- Display -----------------------------------------------------------------
@@ -1016,8 +336,7 @@ void TPrintPreview::PagesChanged(int StartIndex, int EndIndex)
             UpdateZoom();
             m_sheet->show();
         } else if (m_currentPage >= StartIndex + 1 && m_currentPage <= EndIndex + 1) {
-            UpdateAnnotation(m_currentPage);
-            UpdateBackground(m_currentPage);
+            updateLayers();
             m_sheet->Invalidate();
         }
     } else {
@@ -1035,8 +354,7 @@ void TPrintPreview::PagesChanged(int StartIndex, int EndIndex)
 void TPrintPreview::PageChanged(int Index)
 {
     if (Index + 1 == m_currentPage) {
-        UpdateAnnotation(m_currentPage);
-        UpdateBackground(m_currentPage);
+        updateLayers();
         m_sheet->Invalidate();
     }
     RepaintThumbnails(Index, Index);
@@ -1048,10 +366,10 @@ void TPrintPreview::PaintPage(QPainter *Canvas, const QRect &PageRect)
     if (m_currentPage < 1 || m_currentPage > TotalPages())
         return;
     PreviewPage(m_currentPage, Canvas, PageRect);
-    if (!m_showPrintableArea || m_pageExtent.isEmpty())
+    if (!m_showPrintableArea || PageExtent().isEmpty())
         return;
-    const double sx = double(PageRect.width()) / m_pageExtent.width();
-    const double sy = double(PageRect.height()) / m_pageExtent.height();
+    const double sx = double(PageRect.width()) / PageExtent().width();
+    const double sy = double(PageRect.height()) / PageExtent().height();
     const QRect a = PrinterPageBounds();
     const auto rx = [&](int v) { return PageRect.left() + int(std::lround(v * sx)); };
     const auto ry = [&](int v) { return PageRect.top() + int(std::lround(v * sy)); };
@@ -1146,8 +464,8 @@ void TPrintPreview::setScrollMargins(int horizontal, int vertical)
 QSize TPrintPreview::CalculateViewSize(const QSize &Space)
 {
     // A page too small to show a pixel still has one: no division by zero.
-    const int dx = std::max(m_deviceExtent.width(), 1);
-    const int dy = std::max(m_deviceExtent.height(), 1);
+    const int dx = std::max(DeviceExtent().width(), 1);
+    const int dy = std::max(DeviceExtent().height(), 1);
     const QSize space(std::max(Space.width(), 1), std::max(Space.height(), 1));
     QSize size;
     const auto toWidth = [&] {
@@ -1229,8 +547,8 @@ void TPrintPreview::UpdateZoomEx(int X, int Y)
     hbar->setPageStep(view.width());
     vbar->setPageStep(view.height());
     if (m_currentPage > 0) {
-        const int dx = std::max(m_deviceExtent.width(), 1);
-        const int dy = std::max(m_deviceExtent.height(), 1);
+        const int dx = std::max(DeviceExtent().width(), 1);
+        const int dy = std::max(DeviceExtent().height(), 1);
         if (m_canScrollHorz)
             hbar->setValue(X >= 0 ? MulDiv(X, content.width(), dx) : keep ? MulDiv(hpercent, hbar->maximum(), 100) : 0);
         else
@@ -1257,8 +575,8 @@ void TPrintPreview::UpdateZoomEx(int X, int Y)
     } else {
         // The window system would not make the sheet that large.
         const auto step = [&](int z) { return z / m_zoomStep * m_zoomStep; };
-        m_zoom = std::min(step(MulDiv(100, m_sheet->width(), std::max(m_deviceExtent.width(), 1))),
-                          step(MulDiv(100, m_sheet->height(), std::max(m_deviceExtent.height(), 1))));
+        m_zoom = std::min(step(MulDiv(100, m_sheet->width(), std::max(DeviceExtent().width(), 1))),
+                          step(MulDiv(100, m_sheet->height(), std::max(DeviceExtent().height(), 1))));
         m_zoomState = zsZoomOther;
         UpdateZoom();
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "print/metafilelist.h"
+#include "print/pagerenderer.h"
 #include "print/paper.h"
+#include "print/previewpaper.h"
 #include "print/units.h"
 
 #include <QColor>
@@ -13,8 +15,9 @@
 
 #include <memory>
 
+class PagePrinter;
+class PageRecorder;
 class PrinterDevice;
-class RichTextPaginator;
 class TPaperPreview;
 class TThumbnailPreview;
 class TPaperPreviewOptions;
@@ -26,14 +29,12 @@ enum TPreviewState { psReady, psCreating, psPrinting };
 
 enum TZoomState { zsZoomOther, zsZoomToWidth, zsZoomToHeight, zsZoomToFit };
 
-enum TGrayscaleOption { gsPreview = 0x1, gsPrint = 0x2 };
-Q_DECLARE_FLAGS(TGrayscaleOptions, TGrayscaleOption)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TGrayscaleOptions)
-
 // The print-preview component: records a document as a sequence of pages
-// (pictures drawn in Units through Canvas) kept by its page store. This is
-// its recording half: units, the page cycle BeginDoc, NewPage, EndDoc and
-// Abort, the rich-text paginator and the page list's editing.
+// (pictures drawn in Units through Canvas) kept by its page store, prints
+// them, and shows one at a time on a sheet of paper. The paper, the
+// recording, the printing and the drawing of pages are each done by a class
+// of their own behind this one (PreviewPaper, PageRecorder, PagePrinter,
+// PageRenderer); what is left here is the display and the component's API.
 class TPrintPreview : public QScrollArea
 {
     Q_OBJECT
@@ -42,12 +43,12 @@ public:
     ~TPrintPreview() override;
 
     // --- Units and conversions ---
-    TUnits Units() const { return m_units; }
+    TUnits Units() const { return m_paper->units(); }
     void setUnits(TUnits units);
     // The paper's size in Units, orientation applied.
-    QSize PageExtent() const { return m_pageExtent; }
+    QSize PageExtent() const { return m_paper->pageExtent(); }
     // The same in screen pixels at 100 %.
-    QSize DeviceExtent() const { return m_deviceExtent; }
+    QSize DeviceExtent() const { return m_paper->deviceExtent(); }
     int ConvertX(int Value, TUnits InUnits, TUnits OutUnits) const;
     int ConvertY(int Value, TUnits InUnits, TUnits OutUnits) const;
     QPoint ConvertXY(int X, int Y, TUnits InUnits, TUnits OutUnits) const;
@@ -56,27 +57,33 @@ public:
     virtual int VertPixelsPerInch() const;
 
     // --- Paper (sizes in Units, orientation applied) ---
-    TPaperType PaperType() const { return m_paperType; }
-    void setPaperType(TPaperType type);
-    int PaperWidth() const { return m_pageExtent.width(); }
-    int PaperHeight() const { return m_pageExtent.height(); }
+    TPaperType PaperType() const { return m_paper->PaperType(); }
+    void setPaperType(TPaperType type) { m_paper->setPaperType(type); }
+    int PaperWidth() const { return PageExtent().width(); }
+    int PaperHeight() const { return PageExtent().height(); }
     void setPaperWidth(int width) { SetPaperSize(width, PaperHeight()); }
     void setPaperHeight(int height) { SetPaperSize(PaperWidth(), height); }
-    void SetPaperSize(int Width, int Height);
-    QPageLayout::Orientation Orientation() const { return m_orientation; }
-    void setOrientation(QPageLayout::Orientation orientation);
+    void SetPaperSize(int Width, int Height) { m_paper->SetPaperSize(Width, Height); }
+    QPageLayout::Orientation Orientation() const { return m_paper->Orientation(); }
+    void setOrientation(QPageLayout::Orientation orientation) { m_paper->setOrientation(orientation); }
     // Takes the printer's paper over, whatever the state.
-    void SetPaperSizeOrientation(int Width, int Height, QPageLayout::Orientation Orientation);
-    TPaperType FindPaperTypeBySize(int Width, int Height) const;
-    bool GetPaperTypeSize(TPaperType type, int &Width, int &Height, TUnits OutUnits) const;
-    bool IsPaperCustom() const { return m_paperType == pCustom; }
-    QRect PageBounds() const { return QRect(QPoint(0, 0), m_pageExtent); }
+    void SetPaperSizeOrientation(int Width, int Height, QPageLayout::Orientation Orientation)
+    {
+        m_paper->SetPaperSizeOrientation(Width, Height, Orientation);
+    }
+    TPaperType FindPaperTypeBySize(int Width, int Height) const { return m_paper->FindPaperTypeBySize(Width, Height); }
+    bool GetPaperTypeSize(TPaperType type, int &Width, int &Height, TUnits OutUnits) const
+    {
+        return m_paper->GetPaperTypeSize(type, Width, Height, OutUnits);
+    }
+    bool IsPaperCustom() const { return PaperType() == pCustom; }
+    QRect PageBounds() const { return QRect(QPoint(0, 0), PageExtent()); }
     // A form name the printer knows, and one made up when it knows none of
     // this size; both are found by GetFormName and forgotten when the paper
     // changes.
     QString FormName;
     QString VirtualFormName;
-    QString GetFormName();
+    QString GetFormName() { return m_paper->GetFormName(); }
 
     // --- The printer ---
     // Before recording and printing, take the paper from the printer instead
@@ -86,28 +93,28 @@ public:
     // The current printer; null when none is installed.
     PrinterDevice *Printer() const;
     // The printer's printable area in Units; the paper without a printer.
-    QRect PrinterPageBounds() const;
-    void GetPrinterOptions();
-    void SetPrinterOptions();
+    QRect PrinterPageBounds() const { return m_paper->PrinterPageBounds(); }
+    void GetPrinterOptions() { m_paper->GetPrinterOptions(); }
+    void SetPrinterOptions() { m_paper->SetPrinterOptions(); }
 
     // --- Grey rendering ---
-    TGrayscaleOptions Grayscale() const { return m_grayscale; }
+    TGrayscaleOptions Grayscale() const { return m_renderer->Grayscale(); }
     void setGrayscale(TGrayscaleOptions options);
-    int GrayBrightness() const { return m_grayBrightness; }
+    int GrayBrightness() const { return m_renderer->GrayBrightness(); }
     void setGrayBrightness(int value);
-    int GrayContrast() const { return m_grayContrast; }
+    int GrayContrast() const { return m_renderer->GrayContrast(); }
     void setGrayContrast(int value);
     // The colour of the paper on screen; it is never greyed.
-    QColor PaperColor() const { return m_paperColor; }
+    QColor PaperColor() const { return m_renderer->PaperColor(); }
 
     // --- Layers drawn under and over every page on screen ---
-    bool Annotation() const { return m_annotation; }
+    bool Annotation() const { return m_renderer->Annotation(); }
     void setAnnotation(bool on);
-    bool Background() const { return m_background; }
+    bool Background() const { return m_renderer->Background(); }
     void setBackground(bool on);
     // The layers of the current page, or null.
-    const QPicture *AnnotationMetafile() const { return m_annotationMetafile.get(); }
-    const QPicture *BackgroundMetafile() const { return m_backgroundMetafile.get(); }
+    const QPicture *AnnotationMetafile() const { return m_renderer->AnnotationMetafile(); }
+    const QPicture *BackgroundMetafile() const { return m_renderer->BackgroundMetafile(); }
 
     // --- Printing ---
     // Each returns true when the job went to the printer whole. Nothing is
@@ -127,8 +134,8 @@ public:
     // and error reporting of Print.
     bool DirectPrint = false;
     // True from BeginDoc to EndDoc of a direct job, and the pages finished in it.
-    bool DirectPrinting() const { return m_directPrinting; }
-    int DirectPageCount() const { return m_directPageCount; }
+    bool DirectPrinting() const;
+    int DirectPageCount() const;
     // Each returns false when it did nothing (wrong state) or failed; a
     // failure ends the recording as Abort does and reports errorString().
     bool BeginDoc();
@@ -136,7 +143,7 @@ public:
     bool EndDoc();
     void Abort();
     // The page being recorded, in Units with Font selected; null otherwise.
-    QPainter *Canvas() const { return m_directPrinting ? m_printerCanvas : m_canvas.get(); }
+    QPainter *Canvas() const;
     // Lays the rich text out in Rect (Units), from *pOffset when given, a band
     // per page, starting on the current page; MaxPages below 1 means no limit.
     // Returns the pages drawn; *pOffset receives where the next band would
@@ -236,32 +243,24 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void setState(TPreviewState state);
-    virtual void PaperChanged();
-    virtual void UpdateAnnotation(int PageNo);
-    virtual void UpdateBackground(int PageNo);
-    virtual void PrintProgress(int PageNo, int Done, int Total);
-    virtual void RebuildThumbnails();
-    virtual void UpdateThumbnails(int StartIndex, int EndIndex);
-    virtual void RepaintThumbnails(int StartIndex, int EndIndex);
-    virtual void RecolorThumbnails(bool OnlyGrays);
-    virtual void SyncThumbnails();
-    virtual void PrintPage(int PageNo, QPainter *Canvas, const QRect &Rect);
-    virtual bool BeginPrinting();
-    virtual void EndPrinting(bool Succeeded);
-    // The printer's page in its pixels, from the corner of its printable area.
-    QRect GetPrinterPageRect() const;
-    virtual void UpdateExtends();
-    virtual void CreateMetafileCanvas();
-    virtual void CloseMetafileCanvas();
-    // The printer's page of a direct job, scaled as a recorded page is.
-    virtual void CreatePrinterCanvas();
-    virtual void ClosePrinterCanvas();
-    virtual void ScaleCanvas(QPainter *canvas);
-    // Where the device's drawable area starts on the sheet, in device pixels.
-    virtual QPoint physicalOffset(const QPaintDevice *device) const;
 
 private:
+    friend class PreviewPaper;
+    friend class PageRecorder;
+    friend class PagePrinter;
+    friend class PageRenderer;
+
+    void setState(TPreviewState state);
+    void PaperChanged();
+    // The current page's background and annotation, recorded again.
+    void updateLayers();
+    void RebuildThumbnails();
+    void UpdateThumbnails(int StartIndex, int EndIndex);
+    void RepaintThumbnails(int StartIndex, int EndIndex);
+    void RecolorThumbnails(bool OnlyGrays);
+    void SyncThumbnails();
+    // Maps Units onto the canvas's device, with Font in the units.
+    void scaleCanvas(QPainter *canvas);
     void PagesChanged(int StartIndex, int EndIndex);
     void PageChanged(int Index);
     void PaintPage(QPainter *Canvas, const QRect &PageRect);
@@ -272,52 +271,23 @@ private:
     // The sheet's mouse event again, in the component's coordinates.
     void forwardMouse(QMouseEvent *event, void (TPrintPreview::*signal)(QMouseEvent *));
     void paperViewChanged(int kind);
-    bool recording() const;
-    void fail(const QString &message);
     void report(const QString &message);
     // A page that cannot be shown whole, said once per document, after the painting.
     void displayFailure(const QString &message);
     // An event fires only when someone listens.
     bool assigned(const QMetaMethod &signal) const { return isSignalConnected(signal); }
-    int fromPrinterPixels(int Value, int printerDpi, int screenDpi) const;
-    bool printList(const TIntegerList &pages);
-    std::unique_ptr<QPicture> recordLayer(int PageNo, void (TPrintPreview::*event)(int, QPainter *));
-    void stretchPage(QPainter *canvas, const QPicture &page, const QRect &rect) const;
 
-    TUnits m_units = mmHiMetric;
-    TPaperType m_paperType = pA4;
-    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
-    TGrayscaleOptions m_grayscale;
-    int m_grayBrightness = 0;
-    int m_grayContrast = 0;
-    QColor m_paperColor = Qt::white;
-    bool m_annotation = false;
-    bool m_background = false;
-    std::unique_ptr<QPicture> m_annotationMetafile;
-    std::unique_ptr<QPicture> m_backgroundMetafile;
-    QSize m_pageExtent;
-    QSize m_deviceExtent;
-    std::unique_ptr<QPicture> m_metafile;
-    std::unique_ptr<QPainter> m_canvas;
-    // The paginated copy of the text being recorded, kept from one call of
-    // PaintRichText to the next on the same document while it stays as it
-    // is: laying a text out page after page then costs what the pages do,
-    // not the whole text again for each page.
-    std::unique_ptr<RichTextPaginator> m_paginator;
-    const QTextDocument *m_paginated = nullptr;
-    QMetaObject::Connection m_paginatedChange;
-    QMetaObject::Connection m_paginatedGone;
-    void forgetPaginator();
+    // Declared first, made first: the others reach the paper from their start.
+    std::unique_ptr<PreviewPaper> m_paper;
+    std::unique_ptr<PageRenderer> m_renderer;
+    std::unique_ptr<PageRecorder> m_recorder;
+    std::unique_ptr<PagePrinter> m_printer;
+
     TPreviewState m_state = psReady;
     bool m_aborted = false;
-    bool m_directPrinting = false;
-    int m_directPageCount = 0;
-    // The printer's own painter of the page being printed; the printer owns it.
-    QPainter *m_printerCanvas = nullptr;
-    void directPageDone();
-    int m_currentPage = 0;
     QString m_errorString;
     bool m_displayFailureSaid = false;
+    int m_currentPage = 0;
     TMetafileList *m_pages = nullptr;
 
     TPaperPreview *m_sheet = nullptr;
