@@ -2,12 +2,15 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -43,7 +46,182 @@ private:
     std::function<void()> m_act;
 };
 
+#if QT_CONFIG(xcb)
+// The few libxcb calls that learn where the X server has a window and tell
+// Qt. libxcb is looked up at run time, like libX11 for the lock keys, so the
+// program needs no X11 at build time; the structures are the protocol's.
+namespace Xcb {
+
+struct Cookie
+{
+    unsigned sequence;
+};
+struct GeometryReply
+{
+    std::uint8_t responseType, depth;
+    std::uint16_t sequence;
+    std::uint32_t length, root;
+    std::int16_t x, y;
+    std::uint16_t width, height, borderWidth;
+};
+struct TranslateReply
+{
+    std::uint8_t responseType, sameScreen;
+    std::uint16_t sequence;
+    std::uint32_t length, child;
+    std::int16_t x, y;
+};
+struct ConfigureNotify
+{
+    std::uint8_t responseType = 22, pad0 = 0;
+    std::uint16_t sequence = 0;
+    std::uint32_t event = 0, window = 0, aboveSibling = 0;
+    std::int16_t x = 0, y = 0;
+    std::uint16_t width = 0, height = 0, borderWidth = 0;
+    std::uint8_t overrideRedirect = 0, pad1[5] = {};
+};
+static_assert(sizeof(ConfigureNotify) == 32, "an X event is 32 bytes");
+constexpr std::uint32_t StructureNotifyMask = 1u << 17;
+
+struct Calls
+{
+    Cookie (*getGeometry)(void *, std::uint32_t) = nullptr;
+    GeometryReply *(*getGeometryReply)(void *, Cookie, void **) = nullptr;
+    Cookie (*translate)(void *, std::uint32_t, std::uint32_t, std::int16_t, std::int16_t) = nullptr;
+    TranslateReply *(*translateReply)(void *, Cookie, void **) = nullptr;
+    Cookie (*sendEvent)(void *, std::uint8_t, std::uint32_t, std::uint32_t, const char *) = nullptr;
+    int (*flush)(void *) = nullptr;
+
+    bool complete() const
+    {
+        return getGeometry && getGeometryReply && translate && translateReply && sendEvent && flush;
+    }
+};
+
+const Calls &calls()
+{
+    static const Calls found = [] {
+        QLibrary xcb(QStringLiteral("xcb"), 1);
+        Calls c;
+        c.getGeometry = reinterpret_cast<decltype(c.getGeometry)>(xcb.resolve("xcb_get_geometry"));
+        c.getGeometryReply = reinterpret_cast<decltype(c.getGeometryReply)>(xcb.resolve("xcb_get_geometry_reply"));
+        c.translate = reinterpret_cast<decltype(c.translate)>(xcb.resolve("xcb_translate_coordinates"));
+        c.translateReply = reinterpret_cast<decltype(c.translateReply)>(xcb.resolve("xcb_translate_coordinates_reply"));
+        c.sendEvent = reinterpret_cast<decltype(c.sendEvent)>(xcb.resolve("xcb_send_event"));
+        c.flush = reinterpret_cast<decltype(c.flush)>(xcb.resolve("xcb_flush"));
+        return c;
+    }();
+    return found;
+}
+
+// A reply, or the error in its place, freed as libxcb asks.
+template <typename Reply> struct Owned
+{
+    Reply *reply = nullptr;
+    void *error = nullptr;
+    ~Owned()
+    {
+        std::free(reply);
+        std::free(error);
+    }
+};
+
+void *connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? static_cast<void *>(x11->connection()) : nullptr;
+}
+
+} // namespace Xcb
+#endif
+
+// Tells Qt where the X server has the window, when Qt believes otherwise.
+void alignWithServer(QWindow *window)
+{
+#if QT_CONFIG(xcb)
+    void *c = Xcb::connection();
+    const Xcb::Calls &x = Xcb::calls();
+    if (!c || !x.complete() || !window->handle())
+        return;
+    const auto id = static_cast<std::uint32_t>(window->winId());
+    Xcb::Owned<Xcb::GeometryReply> geometry;
+    geometry.reply = x.getGeometryReply(c, x.getGeometry(c, id), &geometry.error);
+    if (!geometry.reply)
+        return;
+    Xcb::Owned<Xcb::TranslateReply> place;
+    place.reply = x.translateReply(c, x.translate(c, id, geometry.reply->root, 0, 0), &place.error);
+    if (!place.reply)
+        return;
+    const qreal ratio = window->devicePixelRatio();
+    const QPoint onServer(qRound(place.reply->x / ratio), qRound(place.reply->y / ratio));
+    if (onServer == window->position())
+        return;
+    // What a window manager sends when it moves a window without resizing
+    // it: Qt takes the place such an event gives as it stands.
+    Xcb::ConfigureNotify notify;
+    notify.event = id;
+    notify.window = id;
+    notify.x = place.reply->x;
+    notify.y = place.reply->y;
+    notify.width = geometry.reply->width;
+    notify.height = geometry.reply->height;
+    notify.borderWidth = geometry.reply->borderWidth;
+    x.sendEvent(c, 0, id, Xcb::StructureNotifyMask, reinterpret_cast<const char *>(&notify));
+    x.flush(c);
+#else
+    Q_UNUSED(window)
+#endif
+}
+
+// Asks the server where a window stands once it is mapped, at each showing.
+class PlaceWhenShown : public QObject
+{
+public:
+    explicit PlaceWhenShown(QWindow *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+    ~PlaceWhenShown() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            m_pending = true;
+            break;
+        case QEvent::Expose:
+            if (m_pending && m_window->isExposed()) {
+                m_pending = false;
+                alignWithServer(m_window);
+            }
+            break;
+        case QEvent::Hide:
+            m_pending = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    bool m_pending = false;
+};
+
 } // namespace
+
+QObject *WindowPlace::keepPlaceWhenShown(QWidget *window)
+{
+    QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !window->isWindow())
+        return nullptr;
+    return new PlaceWhenShown(handle);
+}
 
 void WindowPlace::keepAfterShowing(QWidget *window)
 {

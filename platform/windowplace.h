@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class QWidget;
 
 namespace WindowPlace {
@@ -12,6 +13,21 @@ namespace WindowPlace {
 // dialogs) would land that far off. The place is asked again when the window
 // is first exposed, which makes the manager report it.
 void keepAfterShowing(QWidget *window);
+
+// Keeps a window's idea of its own place true each time it is shown. A
+// window placed or resized in its show event (after its native window exists,
+// before it is mapped) is reported by X only once the window manager has
+// taken it into a frame not yet placed: Qt asks the server where the window
+// stands at that moment and keeps the frame's provisional place, the screen's
+// corner. A decorated window is reported again when the manager sets it into
+// its decorations; a frameless one (every skinned window) is not, and would
+// keep the wrong place for good: its menus and dialogs open off it and it is
+// stored there. Once the window is mapped, the server is asked again and Qt
+// told the answer. Nothing is asked of the window manager, which would take a
+// request to move as one to raise. Only on X11; the returned object keeps this
+// up until deleted, or the window goes; null when the window has no native
+// window yet.
+QObject *keepPlaceWhenShown(QWidget *window);
 
 // Raises a window just shown without taking the keyboard, once the window
 // manager has framed it. Some managers (openbox among them) stack such a

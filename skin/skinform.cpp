@@ -4,6 +4,8 @@
 #include "skindraw.h"
 #include "skinelements.h"
 
+#include "platform/windowplace.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -260,6 +262,8 @@ void TSkinForm::applyGeometry()
             showSystemMenu(m_window->mapToGlobal(m_window->contentsRect().topLeft()));
     });
     m_frameApplied = true;
+    if (!m_placeKeeper)
+        m_placeKeeper = WindowPlace::keepPlaceWhenShown(w);
     LayoutButtons();
     updateShape();
 }
@@ -324,6 +328,7 @@ bool TSkinForm::Unskin(bool restoreSize)
         m_frameApplied = false;
         delete m_overlay.data();
         delete m_altSpace.data();
+        delete m_placeKeeper.data();
         for (auto &[child, shift] : m_movedChildren) {
             if (child)
                 child->move(child->pos() - shift);

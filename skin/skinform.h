@@ -152,6 +152,8 @@ private:
     QPointer<TSkinFrame> m_overlay;
     QPointer<QShortcut> m_altSpace;
     QPointer<QMenu> m_sysMenu;
+    // Keeps the frameless window's place true when it is shown.
+    QPointer<QObject> m_placeKeeper;
     QString m_className;
     int m_lifeState = Made;
     bool m_frameSkinned = false;

@@ -6,14 +6,19 @@
 #include "shell/tform1.h"
 #include "shell/updatecheck.h"
 #include "shellkit/ttipofday.h"
+#include "skin/skinform.h"
+#include "skin/skinmanager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <memory>
 
-// The main window's own windows on a real display under openbox: which one
-// the manager stacks on top, and which keeps the keyboard.
+// The main window's own windows on a real display under openbox, skinned as
+// the program skins them: which one the manager stacks on top, which keeps
+// the keyboard, and where a frameless window knows itself to stand.
 class TestWindowManager : public QObject
 {
     Q_OBJECT
@@ -29,12 +34,42 @@ class TestWindowManager : public QObject
         return true;
     }
 
+    [[nodiscard]] static bool storedPlace(const QPoint &place)
+    {
+        PM_VERIFY(QDir().mkpath(TestEnv::userFolder()));
+        IniFile ini(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+        PM_VERIFY(ini.writeString(QStringLiteral("CONFIG"), QStringLiteral("UpdateURL"), QString()));
+        PM_VERIFY(ini.writeBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), false));
+        PM_VERIFY(ini.writeBool(QStringLiteral("OPTIONS"), QStringLiteral("WindowMaximized"), false));
+        PM_VERIFY(ini.writeInteger(QStringLiteral("Form1"), QStringLiteral("Left"), place.x()));
+        PM_VERIFY(ini.writeInteger(QStringLiteral("Form1"), QStringLiteral("Top"), place.y()));
+        return true;
+    }
+
+    // The skin's frame is on the window, and its finishing done.
+    [[nodiscard]] static bool skinnedFrame(QWidget *window)
+    {
+        PM_VERIFY(QTest::qWaitFor([&] {
+            const TSkinForm *form = TSkinManage::instance()->FindForm(window);
+            return form && form->frameSkinned() && form->lifeState() == TSkinForm::Finished;
+        }));
+        PM_VERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        return true;
+    }
+
     static qsizetype stackedAt(QWidget *window)
     {
         return RealDesktop::stacking().indexOf(RealDesktop::windowId(window));
     }
 
 private slots:
+    void initTestCase()
+    {
+        // As the program does: every window is skinned, its frame drawn by the skin.
+        TSkinManage::InstallHook();
+        QVERIFY(TestEnv::provideDataFiles());
+    }
+
     void init()
     {
         if (!RealDesktop::unavailableReason().isEmpty())
@@ -59,6 +94,60 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(stackedAt(tip) > stackedAt(m_form.get()), "the tip stays under the main window",
                                   3000);
         QCOMPARE(QApplication::activeWindow(), m_form.get());
+    }
+
+    // Started again and again, the frameless main window knows where the
+    // manager put it: its menus drop down under their titles, and it stores
+    // that place when it closes.
+    void mainWindowKnowsWhereItStands_data()
+    {
+        QTest::addColumn<bool>("withDocument");
+        QTest::newRow("stored place") << false;
+        QTest::newRow("document on the command line") << true;
+    }
+    void mainWindowKnowsWhereItStands()
+    {
+        QFETCH(bool, withDocument);
+        const QString document = QDir::tempPath() + QStringLiteral("/lettre.txt");
+        QVERIFY(TestEnv::writeFile(document, QByteArrayLiteral("Bonjour\nà tous\n")));
+        const QPoint place(300, 250);
+        for (int start = 0; start < 6; ++start) {
+            QVERIFY(storedPlace(place));
+            m_form = std::make_unique<TForm1>(nullptr, withDocument ? document : QString());
+            m_form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+            QVERIFY(skinnedFrame(m_form.get()));
+            QTRY_COMPARE(RealDesktop::placeOf(m_form.get()), place);
+            QTRY_COMPARE_WITH_TIMEOUT(m_form->geometry().topLeft(), place, 2000);
+            QCOMPARE(m_form->frameGeometry().topLeft(), place);
+            QCOMPARE(m_form->mapToGlobal(QPoint(0, 0)), place);
+
+            // "Fichier" drops down under its title, where the screen shows it.
+            auto *file = m_form->findChild<QMenu *>(QStringLiteral("a1"));
+            QVERIFY(file);
+            QMenuBar *bar = m_form->menuBar();
+            const QRect title = bar->actionGeometry(file->menuAction());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+            QTRY_VERIFY(file->isVisible());
+            QVERIFY(QTest::qWaitForWindowExposed(file));
+            const QPoint under = place + bar->mapTo(m_form.get(), title.bottomLeft());
+            const QPoint dropped = RealDesktop::placeOf(file);
+            QVERIFY2(
+                (dropped - under).manhattanLength() <= 4,
+                qPrintable(QStringLiteral("start %1: \"Fichier\" dropped down at %2,%3, not under its title at %4,%5")
+                               .arg(start)
+                               .arg(dropped.x())
+                               .arg(dropped.y())
+                               .arg(under.x())
+                               .arg(under.y())));
+            file->close();
+
+            // The place is stored as it is on the screen.
+            closeWithoutQuestions(m_form);
+            const IniFile ini(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+            QCOMPARE(ini.readInteger(QStringLiteral("Form1"), QStringLiteral("Left"), -1), place.x());
+            QCOMPARE(ini.readInteger(QStringLiteral("Form1"), QStringLiteral("Top"), -1), place.y());
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QString>
 #include <QThread>
@@ -103,7 +104,7 @@ inline void stop()
 inline bool start()
 {
     using namespace Detail;
-    for (const char *program : {"Xvfb", "openbox", "xprop"}) {
+    for (const char *program : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
         if (!onPath(program)) {
             reason = QStringLiteral("%1 is not installed").arg(QLatin1String(program));
             return false;
@@ -172,6 +173,21 @@ inline QList<unsigned long> stacking()
 inline unsigned long windowId(QWidget *window)
 {
     return window ? static_cast<unsigned long>(window->window()->winId()) : 0;
+}
+
+// Where the X server has a window's top-left corner (not where Qt believes it
+// is); (-1000000, -1000000) when it cannot tell.
+inline QPoint placeOf(QWidget *window)
+{
+    const QString out =
+        QString::fromLatin1(Detail::capture({"xwininfo", "-id", QByteArray::number(qulonglong(windowId(window)))}));
+    static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+    static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+    const QRegularExpressionMatch mx = x.match(out);
+    const QRegularExpressionMatch my = y.match(out);
+    if (!mx.hasMatch() || !my.hasMatch())
+        return {-1000000, -1000000};
+    return {mx.captured(1).toInt(), my.captured(1).toInt()};
 }
 
 } // namespace RealDesktop
