@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include "platform/pagemetrics.h"
 #include "platform/wholefile.h"
 
 #include <QDataStream>
@@ -27,37 +28,18 @@ const QString FakePrinterName = QStringLiteral("Imprimante d'essai (PDF)");
 class JobPage : public QPicture
 {
 public:
-    JobPage(const QSize &size, int dpiX, int dpiY) : m_size(size), m_dpiX(std::max(dpiX, 1)), m_dpiY(std::max(dpiY, 1))
-    {
-    }
+    JobPage(const QSize &size, int dpiX, int dpiY) : m_metrics(size, dpiX, dpiY) {}
 
 protected:
     int metric(PaintDeviceMetric m) const override
     {
-        switch (m) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / (m_dpiX * 10);
-        case PdmHeightMM:
-            return m_size.height() * 254 / (m_dpiY * 10);
-        case PdmDpiX:
-        case PdmPhysicalDpiX:
-            return m_dpiX;
-        case PdmDpiY:
-        case PdmPhysicalDpiY:
-            return m_dpiY;
-        default:
-            return QPicture::metric(m);
-        }
+        if (const std::optional<int> value = m_metrics.pageMetric(m))
+            return *value;
+        return QPicture::metric(m);
     }
 
 private:
-    QSize m_size;
-    int m_dpiX;
-    int m_dpiY;
+    PageMetrics m_metrics;
 };
 
 QSize micrometres(const QPageSize &size)

@@ -1,11 +1,19 @@
 #include "print/richtextpaginator.h"
 
+#include "platform/pagemetrics.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+namespace {
+
+constexpr int TwipsPerInch = 1440;
+
+} // namespace
 
 // The layout's own measuring device: one pixel is one twip, so the text is set
 // the same whatever page device it is drawn on afterwards.
@@ -17,36 +25,9 @@ public:
 protected:
     int metric(PaintDeviceMetric m) const override
     {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight:
-            return 1440 * 100;
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return 2540;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 1440;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
+        return PageMetrics(QSize(TwipsPerInch * 100, TwipsPerInch * 100), TwipsPerInch, TwipsPerInch).metric(m);
     }
 };
-
-namespace {
-
-constexpr qreal kTwipsPerInch = 1440.0;
-
-} // namespace
 
 RichTextPaginator::RichTextPaginator(const QTextDocument *source)
     : m_device(std::make_unique<TwipsDevice>()), m_document(source->clone())
@@ -122,8 +103,8 @@ int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int sta
         const QPaintDevice *device = painter->device();
         painter->save();
         // Twips from the device's origin, as the control's own page drawing goes.
-        painter->setWorldTransform(
-            QTransform::fromScale(device->logicalDpiX() / kTwipsPerInch, device->logicalDpiY() / kTwipsPerInch));
+        painter->setWorldTransform(QTransform::fromScale(device->logicalDpiX() / qreal(TwipsPerInch),
+                                                         device->logicalDpiY() / qreal(TwipsPerInch)));
         painter->translate(rect.left(), rect.top() - band.top);
         const QRectF clip(0, band.top, m_width, band.bottom - band.top);
         painter->setClipRect(clip);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pagemetrics.h"
+
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,7 +20,7 @@ public:
         QPointF at;
     };
 
-    explicit TextCatcher(QSize size = QSize(794, 1123), int dpi = 96) : m_size(size), m_dpi(dpi) {}
+    explicit TextCatcher(QSize size = QSize(794, 1123), int dpi = 96) : m_metrics(size, dpi, dpi) {}
 
     QList<Item> items;
     QList<QRectF> images;
@@ -41,33 +43,7 @@ public:
     QPaintEngine *paintEngine() const override { return &m_engine; }
 
 protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / m_dpi / 10;
-        case PdmHeightMM:
-            return m_size.height() * 254 / m_dpi / 10;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return m_dpi;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
+    int metric(PaintDeviceMetric m) const override { return m_metrics.metric(m); }
 
 private:
     class Engine : public QPaintEngine
@@ -96,7 +72,6 @@ private:
         TextCatcher *m_owner;
     };
 
-    QSize m_size;
-    int m_dpi;
+    PageMetrics m_metrics;
     mutable Engine m_engine{this};
 };
