@@ -309,54 +309,17 @@ void IndexedPreviewLine::moveUnsearched(const std::vector<Range> &old, const std
     }
 }
 
-bool IndexedPreviewLine::fold(const QString &from, const QString &to)
+bool IndexedPreviewLine::mayHold(const QString &from) const
 {
     if (from.isEmpty())
         return false;
-    if (const Counted *c = counted(from); c && c->anyCase == 0)
-        return false;
-    const qsizetype textSize = m_text.size();
-    const std::vector<qsizetype> found = find(from, false);
-    bool changes = false;
-    std::vector<Range> ranges;
-    ranges.reserve(found.size());
-    for (qsizetype pos : found) {
-        ranges.push_back(Range{pos, from.size()});
-        if (!changes && QStringView(m_text).mid(pos, from.size()) != to)
-            changes = true;
-    }
-    if (!changes) {
-        // Occurrences that are their own replacement stay to be found again.
-        Unsearched &u = m_unsearched[from];
-        u.from = found.empty() ? textSize : found.front();
-        u.windows.clear();
-        return false;
-    }
-    replaceRanges(ranges, to);
-    return true;
+    const Counted *c = counted(from);
+    return !c || c->anyCase != 0;
 }
 
-bool IndexedPreviewLine::foldFirst(const QString &from, const QString &to)
+bool IndexedPreviewLine::foldEvery(const QString &from, const QString &to, bool textOnly)
 {
-    if (from.isEmpty())
-        return false;
-    if (const Counted *c = counted(from); c && c->anyCase == 0)
-        return false;
-    const std::vector<qsizetype> found = find(from, true);
-    if (found.empty())
-        return false;
-    const qsizetype pos = found.front();
-    if (QStringView(m_text).mid(pos, from.size()) == to)
-        return false;
-    replaceRanges({Range{pos, from.size()}}, to);
-    return true;
-}
-
-bool IndexedPreviewLine::foldText(const QString &from, const QString &to)
-{
-    if (from.isEmpty())
-        return false;
-    if (const Counted *c = counted(from); c && c->anyCase == 0)
+    if (!mayHold(from))
         return false;
     const qsizetype textSize = m_text.size();
     const std::vector<qsizetype> found = find(from, false);
@@ -365,7 +328,7 @@ bool IndexedPreviewLine::foldText(const QString &from, const QString &to)
     std::vector<Range> ranges;
     ranges.reserve(found.size());
     for (qsizetype pos : found) {
-        if (PreviewText::cutsTag(m_text, pos, from.size())) {
+        if (textOnly && PreviewText::cutsTag(m_text, pos, from.size())) {
             if (firstLeft < 0)
                 firstLeft = pos;
             continue;
@@ -375,6 +338,7 @@ bool IndexedPreviewLine::foldText(const QString &from, const QString &to)
             changes = true;
     }
     if (!changes) {
+        // Occurrences that are their own replacement stay to be found again.
         Unsearched &u = m_unsearched[from];
         u.from = found.empty() ? textSize : found.front();
         u.windows.clear();
@@ -390,17 +354,15 @@ bool IndexedPreviewLine::foldText(const QString &from, const QString &to)
     return true;
 }
 
-bool IndexedPreviewLine::foldFirstText(const QString &from, const QString &to)
+bool IndexedPreviewLine::foldOne(const QString &from, const QString &to, bool textOnly)
 {
-    if (from.isEmpty())
-        return false;
-    if (const Counted *c = counted(from); c && c->anyCase == 0)
+    if (!mayHold(from))
         return false;
     const std::vector<qsizetype> found = find(from, true);
     if (found.empty())
         return false;
     qsizetype pos = found.front();
-    if (PreviewText::cutsTag(m_text, pos, from.size())) {
+    if (textOnly && PreviewText::cutsTag(m_text, pos, from.size())) {
         // Rare: the rest of the line is searched directly.
         pos = PreviewText::indexOfText(m_text, from, pos + 1);
         if (pos < 0)

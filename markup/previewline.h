@@ -55,10 +55,10 @@ public:
     bool contains(const QString &s) const override;
     const std::vector<qsizetype> &positions(const QString &sep) const override;
     qsizetype indexOf(const QString &s, qsizetype from) const override;
-    bool fold(const QString &from, const QString &to) override;
-    bool foldFirst(const QString &from, const QString &to) override;
-    bool foldText(const QString &from, const QString &to) override;
-    bool foldFirstText(const QString &from, const QString &to) override;
+    bool fold(const QString &from, const QString &to) override { return foldEvery(from, to, false); }
+    bool foldFirst(const QString &from, const QString &to) override { return foldOne(from, to, false); }
+    bool foldText(const QString &from, const QString &to) override { return foldEvery(from, to, true); }
+    bool foldFirstText(const QString &from, const QString &to) override { return foldOne(from, to, true); }
     void prepend(QChar c) override;
 
 private:
@@ -82,6 +82,11 @@ private:
         qsizetype from = 0;
         std::vector<Range> windows;
     };
+    // False when the text cannot hold from: nothing to fold.
+    bool mayHold(const QString &from) const;
+    // The folds; textOnly leaves in place an occurrence that would cut a tag.
+    bool foldEvery(const QString &from, const QString &to, bool textOnly);
+    bool foldOne(const QString &from, const QString &to, bool textOnly);
     // Occurrences in any letter case, non-overlapping from the left.
     std::vector<qsizetype> find(const QString &s, bool firstOnly);
     void moveUnsearched(const std::vector<Range> &old, const std::vector<Range> &fresh);

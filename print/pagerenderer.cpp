@@ -22,22 +22,28 @@ bool PageRenderer::setGrayscale(TGrayscaleOptions options)
     return true;
 }
 
-bool PageRenderer::setGrayBrightness(int value)
+namespace {
+
+// Stores a grey level, kept within -100..100; false when it stays as it was.
+bool storeLevel(int &level, int value)
 {
     value = std::clamp(value, -100, 100);
-    if (value == m_grayBrightness)
+    if (value == level)
         return false;
-    m_grayBrightness = value;
+    level = value;
     return true;
+}
+
+} // namespace
+
+bool PageRenderer::setGrayBrightness(int value)
+{
+    return storeLevel(m_grayBrightness, value);
 }
 
 bool PageRenderer::setGrayContrast(int value)
 {
-    value = std::clamp(value, -100, 100);
-    if (value == m_grayContrast)
-        return false;
-    m_grayContrast = value;
-    return true;
+    return storeLevel(m_grayContrast, value);
 }
 
 void PageRenderer::stretchPage(QPainter *canvas, const QPicture &page, const QRect &rect) const
