@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include "converterrows.h"
 #include "literalpage.h"
 
 #include "markup/htmlconverter.h"
@@ -206,23 +207,11 @@ class TestPreviewReference : public QObject
     }
 
 private slots:
-    void generatedBoards_data()
-    {
-        QTest::addColumn<bool>("vrNews");
-        QTest::addColumn<bool>("images");
-        QTest::newRow("other dialects") << false << false;
-        QTest::newRow("other dialects, cbVGB") << false << true;
-        QTest::newRow("VRNews") << true << false;
-        QTest::newRow("VRNews, cbVGB") << true << true;
-    }
+    void generatedBoards_data() { ConverterRows::add(); }
     void generatedBoards()
     {
-        QFETCH(bool, vrNews);
-        QFETCH(bool, images);
-        HtmlConverter::Options options;
-        options.vrNews = vrNews;
-        options.imagesFromAddresses = images;
-        QRandomGenerator rng(20261212u + (vrNews ? 1 : 0) + (images ? 2 : 0));
+        const HtmlConverter::Options options = ConverterRows::options();
+        QRandomGenerator rng(ConverterRows::seed(20261212u));
         for (int board = 0; board < 120; ++board) {
             QVERIFY(compareOn(randomBoard(rng, 1 + int(rng.bounded(30))), options));
             if (QTest::currentTestFailed())
@@ -232,23 +221,11 @@ private slots:
 
     // A pasted paragraph: the generated boards joined into one line, a few
     // thousand words long.
-    void longLines_data()
-    {
-        QTest::addColumn<bool>("vrNews");
-        QTest::addColumn<bool>("images");
-        QTest::newRow("other dialects") << false << false;
-        QTest::newRow("other dialects, cbVGB") << false << true;
-        QTest::newRow("VRNews") << true << false;
-        QTest::newRow("VRNews, cbVGB") << true << true;
-    }
+    void longLines_data() { ConverterRows::add(); }
     void longLines()
     {
-        QFETCH(bool, vrNews);
-        QFETCH(bool, images);
-        HtmlConverter::Options options;
-        options.vrNews = vrNews;
-        options.imagesFromAddresses = images;
-        QRandomGenerator rng(4040u + (vrNews ? 1 : 0) + (images ? 2 : 0));
+        const HtmlConverter::Options options = ConverterRows::options();
+        QRandomGenerator rng(ConverterRows::seed(4040u));
         for (int board = 0; board < 3; ++board) {
             QString line = randomBoard(rng, 40 + int(rng.bounded(40)));
             line.replace(QLatin1Char('\n'), QLatin1Char(' '));

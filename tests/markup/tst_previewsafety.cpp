@@ -1,4 +1,5 @@
 #include "browsertags.h"
+#include "converterrows.h"
 #include "testenv.h"
 
 #include "markup/htmlconverter.h"
@@ -194,23 +195,14 @@ private slots:
     }
 
     // Tag soups of every order.
-    void randomPosts_data()
-    {
-        QTest::addColumn<bool>("vrNews");
-        QTest::addColumn<bool>("images");
-        QTest::newRow("other dialects") << false << false;
-        QTest::newRow("other dialects, cbVGB") << false << true;
-        QTest::newRow("VRNews") << true << false;
-        QTest::newRow("VRNews, cbVGB") << true << true;
-    }
+    void randomPosts_data() { ConverterRows::add(); }
     void randomPosts()
     {
-        QFETCH(bool, vrNews);
-        QFETCH(bool, images);
-        QRandomGenerator rng(4711u + (vrNews ? 1 : 0) + (images ? 2 : 0));
+        const HtmlConverter::Options options = ConverterRows::options();
+        QRandomGenerator rng(ConverterRows::seed(4711u));
         for (int round = 0; round < 400; ++round) {
             const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), kSoup);
-            const QString page = pageOf(board, vrNews, images);
+            const QString page = pageOf(board, options.vrNews, options.imagesFromAddresses);
             const QStringList dangers = BrowserTags::liveDangers(page);
             QVERIFY2(dangers.isEmpty(), qPrintable(QStringLiteral("board:\n%1\nlive:\n%2\npage:\n%3")
                                                        .arg(board, dangers.join(QLatin1Char('\n')), page)));
@@ -222,8 +214,7 @@ private slots:
     void rulesOwnTagsStayWhole_data() { randomPosts_data(); }
     void rulesOwnTagsStayWhole()
     {
-        QFETCH(bool, vrNews);
-        QFETCH(bool, images);
+        const HtmlConverter::Options options = ConverterRows::options();
         // The code block's pre, the quotation's table and paragraph (their
         // spans look like the post's own sizes).
         QStringList whole;
@@ -237,10 +228,10 @@ private slots:
             }
         }
         QCOMPARE(whole.size(), 3);
-        QRandomGenerator rng(1312u + (vrNews ? 1 : 0) + (images ? 2 : 0));
+        QRandomGenerator rng(ConverterRows::seed(1312u));
         for (int round = 0; round < 400; ++round) {
             const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), kBlocksAndLinks);
-            const QString page = pageOf(board, vrNews, images);
+            const QString page = pageOf(board, options.vrNews, options.imagesFromAddresses);
             for (const QString &tag : std::as_const(whole)) {
                 const QString start = tag.left(tag.indexOf(QLatin1Char('=')) + 1);
                 for (qsizetype at = page.indexOf(start); at >= 0; at = page.indexOf(start, at + 1))

@@ -4,23 +4,14 @@
 #include "platform/profile.h"
 #include "shellkit/boardfontdialog.h"
 
-#include <QDir>
-#include <QFile>
-
 // The board's font as the settings file keeps it: what is read back, and
 // what an entry that cannot be used falls back to.
 class TestStoredBoardFont : public QObject
 {
     Q_OBJECT
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
 private slots:
-    void init()
-    {
-        QDir().mkpath(TestEnv::userFolder());
-        QFile::remove(iniPath());
-    }
+    void init() { TestEnv::freshSettings(); }
 
     void read_data()
     {
@@ -48,8 +39,8 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, size);
         QFETCH(QColor, color);
-        QVERIFY(TestEnv::writeFile(iniPath(), file));
-        const IniFile ini(iniPath());
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), file));
+        const IniFile ini(TestEnv::settingsFile());
         QFont own(QStringLiteral("Own"));
         own.setPointSize(11);
         QFont base(QStringLiteral("Base"));
@@ -70,10 +61,10 @@ private slots:
         f.setItalic(true);
         f.setStrikeOut(true);
         {
-            IniFile ini(iniPath());
+            IniFile ini(TestEnv::settingsFile());
             StoredBoardFont::write(ini, f, QColor(10, 20, 30));
         }
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readString(QStringLiteral("POLICE"), QStringLiteral("Font"), QString()),
                  QStringLiteral("Pastel Serif"));
         QCOMPARE(ini.readInteger(QStringLiteral("POLICE"), QStringLiteral("Style"), -1), 2 | 8);

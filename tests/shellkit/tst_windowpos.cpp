@@ -3,7 +3,6 @@
 #include "platform/profile.h"
 #include "shellkit/windowpos.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,14 +13,8 @@ class TestWindowPos : public QObject
 {
     Q_OBJECT
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
 private slots:
-    void init()
-    {
-        QDir().mkpath(TestEnv::userFolder());
-        QFile::remove(iniPath());
-    }
+    void init() { TestEnv::freshSettings(); }
 
     // clang-format off
     void restore_data()
@@ -57,7 +50,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, bounds);
         QFETCH(QRect, expected);
-        QFile f(iniPath());
+        QFile f(TestEnv::settingsFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(file);
         f.close();
@@ -73,12 +66,13 @@ private slots:
 
     void saveKeepsOtherSections()
     {
-        IniFile(iniPath()).writeString(QStringLiteral("Form1"), QStringLiteral("Left"), QStringLiteral("3"));
+        IniFile(TestEnv::settingsFile())
+            .writeString(QStringLiteral("Form1"), QStringLiteral("Left"), QStringLiteral("3"));
         QWidget w;
         w.setObjectName(QStringLiteral("HyperliensFaciles"));
         w.setGeometry(40, 50, 320, 210);
         SaveWindowPos(&w);
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readInteger("HyperliensFaciles", "Left", -1), 40);
         QCOMPARE(ini.readInteger("HyperliensFaciles", "Top", -1), 50);
         QVERIFY(!ini.valueExists("HyperliensFaciles", "Width"));
@@ -98,7 +92,7 @@ private slots:
         w.showMaximized();
         QTRY_VERIFY(w.isMaximized());
         SaveWindowBounds(&w);
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readInteger("CoffreImages", "Left", -1), 40);
         QCOMPARE(ini.readInteger("CoffreImages", "Top", -1), 50);
         QCOMPARE(ini.readInteger("CoffreImages", "Height", -1), 210);

@@ -229,11 +229,22 @@ bool startDocumentTests()
     return true;
 }
 
+QString settingsFile()
+{
+    return userFolder() + QStringLiteral("/Pastelmoirine.ini");
+}
+
+void freshSettings()
+{
+    QDir().mkpath(userFolder());
+    QFile::remove(settingsFile());
+}
+
 void freshDocuments()
 {
     QDir(root() + QStringLiteral("/docs")).removeRecursively();
     QDir().mkpath(root() + QStringLiteral("/docs"));
-    QFile::remove(userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+    QFile::remove(settingsFile());
     desktop().clear();
 }
 

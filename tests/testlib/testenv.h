@@ -24,6 +24,10 @@ QString root();
 QString dataHome();     // $XDG_DATA_HOME
 QString commonFolder(); // <first XDG_DATA_DIRS entry>/Castorbleu/Pastelmoirine (created)
 QString userFolder();   // $XDG_DATA_HOME/Pastelmoirine
+// The user's settings file, Pastelmoirine.ini in userFolder().
+QString settingsFile();
+// Before a test of the settings file: its folder made, no file in it.
+void freshSettings();
 // A fixture file of the test's own data folder (tests/<folder>/data).
 QString fixture(const QString &name);
 DesktopRecorder &desktop();
