@@ -2,8 +2,11 @@
 // each Space, Enter, Backspace and Delete) beside the cost of one plain copy of
 // the text, the time of an undo step, and the heap the ring holds after 70
 // snapshots beside what 70 whole copies of the text would hold. The words are
-// typed all over the board, so the deepest undo rewrites most of it.
+// typed all over the board, so the deepest undo rewrites most of it. Last, the
+// rich board's first snapshots when the ring takes its copy from the document
+// kept at opening, as the main window has it do.
 
+#include "shellkit/saveddocument.h"
 #include "shellkit/undoring.h"
 
 #include <QApplication>
@@ -137,6 +140,42 @@ void run(const char *mode, QTextEdit &edit)
                 ring / wholeCopies);
 }
 
+// A rich board opened or saved is kept (the copy "Rétablir" gives back): the
+// ring then takes its copy of the board from there, on another thread. The
+// first snapshots cost what changed; one taken before the copy is made
+// waits for it, which the second row shows at its worst (taken at once).
+void fromKeptCopy(QTextEdit &edit)
+{
+    SavedDocument kept;
+    kept.keep(edit.document(), true);
+    UndoInit(kSnapshots);
+    undoRing().followCopy(edit.document(), kept.copyInBackground(edit.document()));
+    QElapsedTimer t;
+    typeWord(edit, 0);
+    t.start();
+    SaveUndoSnapshot(&edit);
+    const double firstMs = t.nsecsElapsed() / 1e6;
+    QElapsedTimer copying;
+    copying.start();
+    qint64 laterNs = 0;
+    for (int i = 1; i < 16; ++i) {
+        typeWord(edit, i);
+        t.start();
+        SaveUndoSnapshot(&edit);
+        laterNs += t.nsecsElapsed();
+    }
+    typeWord(edit, 16);
+    t.start();
+    SaveUndoSnapshot(&edit);
+    const double waitingMs = t.nsecsElapsed() / 1e6;
+    const double sinceFirstMs = copying.nsecsElapsed() / 1e6;
+    UndoFree();
+    std::printf("  first snapshot, copy kept    %8.3f ms  (the copy made on another thread)\n", firstMs);
+    std::printf("  next 15 snapshots (mean)     %8.3f ms\n", laterNs / 1e6 / 15);
+    std::printf("  snapshot waiting for copy    %8.3f ms  (taken %.1f ms after the first)\n", waitingMs,
+                sinceFirstMs - waitingMs);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -158,5 +197,6 @@ int main(int argc, char **argv)
     rich.setHtml(boardHtml());
     rich.show();
     run("Rich", rich);
+    fromKeptCopy(rich);
     return 0;
 }

@@ -206,6 +206,12 @@ void TForm1::markBoardClean()
     btnEnregistrer->setEnabled(false);
     mmEnregistrer->setEnabled(false);
     RAZ_Undo_Redo();
+    // A formatted board is what was just kept of it: the undo ring takes its
+    // copy of the board from there, on another thread, rather than copying
+    // the board at the first key.
+    if (!SuperTableau->plainTextMode())
+        undoRing().followCopy(SuperTableau->document(),
+                              m_document.TransitSuperTableau->copyInBackground(SuperTableau->document()));
     m_board.changeSnapshotTaken = false;
 }
 

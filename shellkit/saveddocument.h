@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 class BoardText;
@@ -37,9 +39,21 @@ public:
     // Puts the kept document in place of target's content, without an undo step.
     void restoreInto(QTextDocument *target) const;
 
+    // A copy of the kept formatted document, made on another thread: copying
+    // a large one takes long, and the board may be typed in meanwhile. Not
+    // valid unless current is the document kept and has not changed since.
+    std::future<std::unique_ptr<QTextDocument>> copyInBackground(const QTextDocument *current) const;
+
 private:
+    // The kept copy is read by the thread copying it until that ends.
+    void waitForCopy() const;
+
     QString m_text;
     std::unique_ptr<FrozenText> m_board;
     std::unique_ptr<QTextDocument> m_rich;
     mutable std::unique_ptr<QTextDocument> m_built;
+    // The formatted document kept, and its revision then.
+    QPointer<const QTextDocument> m_source;
+    int m_sourceRevision = -1;
+    mutable std::shared_future<void> m_copying;
 };

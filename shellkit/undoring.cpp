@@ -45,6 +45,9 @@ std::pair<qsizetype, qsizetype> commonEnds(QStringView a, QStringView b)
     return {prefix, suffix};
 }
 
+// Snapshots taken while the shadow is being copied, at most: their changes wait for it.
+constexpr size_t ComingLimit = 16;
+
 // The board keeps formatting only while it holds a rich document.
 bool isRichMode(const QTextEdit *edit)
 {
@@ -77,6 +80,24 @@ struct MultipleUndo::Slot
     QTextDocumentFragment older;
     QTextBlockFormat blockFormat; // of the first of those paragraphs
     QTextCharFormat blockCharFormat;
+};
+
+// Whole paragraphs of the board, length characters at from, that replace
+// [from, to) of an older version of it.
+struct MultipleUndo::Paragraphs
+{
+    int from = 0;
+    int to = 0;
+    int length = 0;
+    QTextDocumentFragment text;
+    QTextBlockFormat blockFormat; // of the first of them
+    QTextCharFormat blockCharFormat;
+};
+
+struct MultipleUndo::Coming
+{
+    int olderSlot = -1; // none when the snapshot had no predecessor
+    Paragraphs newer;
 };
 
 namespace {
@@ -146,6 +167,57 @@ void MultipleUndo::stopTracking()
     m_tracked = nullptr;
     m_shadow.reset();
     m_changed = {};
+    if (m_comingShadow.valid())
+        m_comingShadow.wait(); // what it copies must outlive the copying
+    m_comingShadow = {};
+    m_coming.clear();
+}
+
+void MultipleUndo::followCopy(QTextDocument *doc, std::future<std::unique_ptr<QTextDocument>> copy)
+{
+    const int capacity = m_capacity;
+    init(capacity);
+    if (!doc || !copy.valid())
+        return;
+    m_comingShadow = std::move(copy);
+    m_comingLength = doc->characterCount();
+    m_tracked = doc;
+    connect(doc, &QTextDocument::contentsChange, this, &MultipleUndo::noteChange);
+}
+
+// The copy, once there, becomes the shadow and takes the changes of the
+// snapshots taken meanwhile, each older slot learning how to go back.
+void MultipleUndo::awaitShadow()
+{
+    if (!m_comingShadow.valid())
+        return;
+    std::vector<Coming> coming = std::move(m_coming);
+    m_coming.clear();
+    try {
+        m_shadow = m_comingShadow.get();
+    } catch (...) {
+        m_shadow.reset();
+    }
+    m_comingShadow = {};
+    if (!m_shadow)
+        return;
+    for (const Coming &change : coming) {
+        Slot older;
+        applyToShadow(change.newer, older);
+        if (change.olderSlot >= 0 && m_slots[change.olderSlot])
+            takeOlder(*m_slots[change.olderSlot], older);
+    }
+}
+
+void MultipleUndo::takeOlder(Slot &slot, const Slot &older)
+{
+    slot.changed = older.changed;
+    slot.from = older.from;
+    slot.newerLength = older.newerLength;
+    slot.olderLength = older.olderLength;
+    slot.older = older.older;
+    slot.blockFormat = older.blockFormat;
+    slot.blockCharFormat = older.blockCharFormat;
 }
 
 void MultipleUndo::noteChange(int from, int removed, int added)
@@ -160,8 +232,12 @@ void MultipleUndo::save(QTextEdit *edit)
     QTextDocument *doc = edit->document();
     const bool rich = isRichMode(edit);
     const int newest = previous(m_write);
+    // A copy still on its way is needed now; one that could not be made
+    // leaves no shadow, and the ring starts afresh below.
+    if (rich && m_count > 0 && m_tracked == doc && m_coming.size() >= std::min<size_t>(ComingLimit, m_capacity - 1))
+        awaitShadow();
     // A ring holds snapshots of one kind, of one document; anything else starts it afresh.
-    if (m_count > 0 && (m_slots[newest]->rich != rich || (rich && (m_tracked != doc || !m_shadow)))) {
+    if (m_count > 0 && (m_slots[newest]->rich != rich || (rich && (m_tracked != doc || !hasShadow())))) {
         for (auto &slot : m_slots)
             slot.reset();
         m_write = m_count = 0;
@@ -177,7 +253,15 @@ void MultipleUndo::save(QTextEdit *edit)
     const bool keepsOlder = m_count > 0 && newest != m_write;
 
     if (rich) {
-        if (m_count == 0 || m_tracked != doc || !m_shadow) {
+        if (m_tracked == doc && m_comingShadow.valid()) {
+            // The whole document is still being copied: the snapshot keeps
+            // what changed since the one before, for the copy to take later.
+            if (m_changed.any) {
+                m_coming.push_back({keepsOlder ? newest : -1, changedParagraphs(doc, m_comingLength)});
+                m_changed = {};
+            }
+            m_comingLength = doc->characterCount();
+        } else if (m_count == 0 || m_tracked != doc || !hasShadow()) {
             stopTracking();
             m_shadow.reset(doc->clone());
             m_tracked = doc;
@@ -185,16 +269,8 @@ void MultipleUndo::save(QTextEdit *edit)
         } else {
             Slot older;
             syncShadow(doc, older);
-            if (keepsOlder) {
-                Slot &old = *m_slots[newest];
-                old.changed = older.changed;
-                old.from = older.from;
-                old.newerLength = older.newerLength;
-                old.olderLength = older.olderLength;
-                old.older = older.older;
-                old.blockFormat = older.blockFormat;
-                old.blockCharFormat = older.blockCharFormat;
-            }
+            if (keepsOlder)
+                takeOlder(*m_slots[newest], older);
         }
     } else {
         // Typing costs what it changed: the board's text copy follows each
@@ -231,29 +307,46 @@ void MultipleUndo::save(QTextEdit *edit)
     m_redone = 0;
 }
 
+// The paragraphs of doc changed since the newest snapshot, and the stretch
+// they replace in a shadow of the given length.
+MultipleUndo::Paragraphs MultipleUndo::changedParagraphs(QTextDocument *doc, int shadowLength) const
+{
+    const int growth = doc->characterCount() - shadowLength;
+    const auto [from, to] = paragraphsAround(doc, m_changed.from, m_changed.to);
+    const QTextBlock first = doc->findBlock(from);
+    return {from,
+            std::clamp(to - growth, from, shadowLength - 1),
+            to - from,
+            fragmentOf(doc, from, to),
+            first.blockFormat(),
+            first.charFormat()};
+}
+
+// Puts newer paragraphs in the shadow, and says in older how to go back.
+void MultipleUndo::applyToShadow(const Paragraphs &newer, Slot &older)
+{
+    older.changed = true;
+    older.from = newer.from;
+    older.newerLength = newer.length;
+    older.olderLength = newer.to - newer.from;
+    older.older = fragmentOf(m_shadow.get(), newer.from, newer.to);
+    const QTextBlock shadowFirst = m_shadow->findBlock(newer.from);
+    older.blockFormat = shadowFirst.blockFormat();
+    older.blockCharFormat = shadowFirst.charFormat();
+
+    QTextCursor c(m_shadow.get());
+    c.setPosition(newer.from);
+    c.setPosition(newer.to, QTextCursor::KeepAnchor);
+    replaceParagraphs(c, newer.text, newer.blockFormat, newer.blockCharFormat);
+}
+
 // Brings the shadow up to the board, and says in older how to go back: only
 // the paragraphs changed since the last snapshot are copied.
 void MultipleUndo::syncShadow(QTextDocument *doc, Slot &older)
 {
     if (!m_changed.any)
         return;
-    const int growth = doc->characterCount() - m_shadow->characterCount();
-    const auto [from, to] = paragraphsAround(doc, m_changed.from, m_changed.to);
-    const int shadowTo = std::clamp(to - growth, from, m_shadow->characterCount() - 1);
-    older.changed = true;
-    older.from = from;
-    older.newerLength = to - from;
-    older.olderLength = shadowTo - from;
-    older.older = fragmentOf(m_shadow.get(), from, shadowTo);
-    const QTextBlock shadowFirst = m_shadow->findBlock(from);
-    older.blockFormat = shadowFirst.blockFormat();
-    older.blockCharFormat = shadowFirst.charFormat();
-
-    const QTextBlock first = doc->findBlock(from);
-    QTextCursor c(m_shadow.get());
-    c.setPosition(from);
-    c.setPosition(shadowTo, QTextCursor::KeepAnchor);
-    replaceParagraphs(c, fragmentOf(doc, from, to), first.blockFormat(), first.charFormat());
+    applyToShadow(changedParagraphs(doc, m_shadow->characterCount()), older);
     m_changed = {};
 }
 
@@ -283,7 +376,7 @@ bool MultipleUndo::newestIsPresent(QTextEdit *edit) const
     if (newest.rich != isRichMode(edit))
         return false;
     if (newest.rich)
-        return m_tracked == doc && m_shadow && !m_changed.any;
+        return m_tracked == doc && hasShadow() && !m_changed.any;
     return m_newest && m_newest->live() == BoardText::of(doc) && !m_newest->differs();
 }
 
@@ -354,6 +447,8 @@ void MultipleUndo::restorePlain(QTextDocument *doc, int slot)
 
 bool MultipleUndo::restoreRich(QTextDocument *doc, int slot)
 {
+    if (doc == m_tracked)
+        awaitShadow();
     if (doc != m_tracked || !m_shadow)
         return false;
     // Where the board differs from the shadow, in the shadow's coordinates...

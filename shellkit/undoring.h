@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     // One step back (undo) or forward again (redo). False when the board could
     // not be restored; it is then left as it was.
     bool step(QTextEdit *edit, bool undo);
+
+    // An empty ring over a formatted document that copy, once made, will
+    // hold as it stands now: its first snapshot then keeps only the
+    // paragraphs changed before it, not a copy of the whole document, and the
+    // copy is waited for at the next snapshot or undo.
+    void followCopy(QTextDocument *doc, std::future<std::unique_ptr<QTextDocument>> copy);
 
     int capacity() const { return m_capacity; }
     // Snapshots held, at most capacity().
@@ -84,7 +91,13 @@ private:
     bool restore(QTextEdit *edit, int slot);
     void restorePlain(QTextDocument *doc, int slot);
     bool restoreRich(QTextDocument *doc, int slot);
+    struct Paragraphs;
+    Paragraphs changedParagraphs(QTextDocument *doc, int shadowLength) const;
+    void applyToShadow(const Paragraphs &newer, Slot &older);
+    static void takeOlder(Slot &slot, const Slot &older);
     void syncShadow(QTextDocument *doc, Slot &older);
+    bool hasShadow() const { return m_shadow || m_comingShadow.valid(); }
+    void awaitShadow();
     void stopTracking();
     void noteChange(int from, int removed, int added);
 
@@ -102,6 +115,13 @@ private:
     QPointer<QTextDocument> m_tracked;
     std::unique_ptr<QTextDocument> m_shadow;
     Span m_changed;
+    // The shadow while it is being copied on another thread, the length it
+    // will have once it takes the changes of the snapshots taken meanwhile,
+    // and those changes, each with the slot that learns how to go back.
+    std::future<std::unique_ptr<QTextDocument>> m_comingShadow;
+    int m_comingLength = 0;
+    struct Coming;
+    std::vector<Coming> m_coming;
 };
 
 // The board's ring, one per process.

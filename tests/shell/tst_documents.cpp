@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -506,6 +507,46 @@ private slots:
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
         QVERIFY(Rtf::isRtf(TestEnv::readFile(copy)));
         QCOMPARE(TestEnv::readFile(path), original);
+    }
+
+    // On a large formatted document, undo after the first keys gives back
+    // the document as opened, and redo the keys typed. The paragraph indent
+    // is left out: the board sets it on the caret's paragraph at each change,
+    // an undo's too.
+    void undoAfterTheFirstKeysOnALargeRtf()
+    {
+        const auto content = [](const TRichXP *board) {
+            return board->toHtml().remove(QRegularExpression(QStringLiteral(" text-indent:[^;]*;")));
+        };
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
+                         "{\\colortbl ;\\red164\\green11\\blue181;}";
+        for (int i = 0; i < 3000; ++i)
+            rtf += "\\pard" + QByteArray(i % 5 == 0 ? "\\qc" : "") + "\\f0\\fs24 Ligne {\\b " + QByteArray::number(i) +
+                   "} en {\\i italique} et {\\cf1 violet}\\par\n";
+        rtf += "}";
+        const QString path = TestEnv::document("grand.rtf");
+        QVERIFY(TestEnv::writeFile(path, rtf));
+        QVERIFY(start());
+        QVERIFY(m_form->OuvrirFichier(path));
+        TRichXP *board = m_form->SuperTableau;
+        QVERIFY(!board->plainTextMode());
+        const QString opened = content(board);
+        board->setFocus();
+        QTextCursor caret(board->document()->findBlockByNumber(1500));
+        caret.movePosition(QTextCursor::EndOfBlock);
+        board->setTextCursor(caret);
+        QTest::keyClicks(board, QStringLiteral(" un mot, puis"));
+        QTest::keyClick(board, Qt::Key_Return);
+        QTest::keyClicks(board, QStringLiteral("un autre"));
+        const QString typed = content(board);
+        QVERIFY(typed != opened);
+        for (int i = 0; i < 20 && m_form->btnUndo->isEnabled(); ++i)
+            QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QVERIFY(!m_form->btnUndo->isEnabled());
+        QCOMPARE(content(board), opened);
+        for (int i = 0; i < 20 && m_form->btnRedo->isEnabled(); ++i)
+            QTest::mouseClick(m_form->btnRedo, Qt::LeftButton);
+        QCOMPARE(content(board), typed);
     }
 
     void rtfDocumentKeepsFormatting()

@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include "shellkit/saveddocument.h"
 #include "shellkit/undoring.h"
 
 #include <QScrollBar>
@@ -413,6 +414,74 @@ private slots:
         }
         QVERIFY(m_ring->step(m_edit, false));
         QCOMPARE(html(*m_edit), present);
+    }
+
+    // The same states come back when the ring takes the board's copy from
+    // the document last kept, copied on another thread while the snapshots
+    // are taken; also when more snapshots are taken than wait for the copy.
+    void richStatesComeBackFromTheKeptCopy_data()
+    {
+        richStatesComeBack_data();
+        QStringList many;
+        for (int i = 0; i < 40; ++i)
+            many << QStringLiteral("type:%1:%1:%1 ").arg(i * 3) << QStringLiteral("bold:0:%1").arg(i % 7 + 1);
+        QTest::newRow("more snapshots than wait for the copy") << many;
+    }
+    void richStatesComeBackFromTheKeptCopy()
+    {
+        QFETCH(QStringList, steps);
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p>Premier <i>paragraphe</i> du texte.</p><p align=\"right\">Deuxième, "
+                                       "<span style=\"color:#a40bb5\">violet</span>.</p><p>Troisième et "
+                                       "<b>dernier</b> paragraphe.</p>"));
+        SavedDocument kept;
+        kept.keep(m_edit->document(), true);
+        m_ring->followCopy(m_edit->document(), kept.copyInBackground(m_edit->document()));
+        QStringList states{html(*m_edit)};
+        m_ring->save(m_edit);
+        for (const QString &step : steps) {
+            QVERIFY(richEdit(*m_edit, step));
+            states << html(*m_edit);
+            m_ring->save(m_edit);
+        }
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
+        const QString present = html(*m_edit);
+        const qsizetype oldest = std::max<qsizetype>(0, states.size() - 69); // the present takes a slot
+        for (qsizetype i = states.size() - 1; i >= oldest; --i) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(html(*m_edit), states.at(i));
+        }
+        for (qsizetype i = oldest + 1; i < states.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, false));
+            QCOMPARE(html(*m_edit), states.at(i));
+        }
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(html(*m_edit), present);
+        // The kept document is still whole once its copy is made.
+        QCOMPARE(kept.document()->toRawText(),
+                 QStringLiteral("Premier paragraphe du texte.\u2029Deuxième, violet.\u2029"
+                                "Troisième et dernier paragraphe."));
+    }
+
+    // A copy of a document that changed since it was kept would not be the
+    // board: none is made, and the ring copies the board itself.
+    void noCopyOfADocumentChangedSinceKept()
+    {
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p>Avant <b>gras</b></p>"));
+        SavedDocument kept;
+        kept.keep(m_edit->document(), true);
+        QVERIFY(kept.copyInBackground(m_edit->document()).valid());
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:0:0:x")));
+        QVERIFY(!kept.copyInBackground(m_edit->document()).valid());
+        QTextDocument other;
+        QVERIFY(!kept.copyInBackground(&other).valid());
+        const QString changed = html(*m_edit);
+        m_ring->followCopy(m_edit->document(), kept.copyInBackground(m_edit->document()));
+        m_ring->save(m_edit);
+        QVERIFY(richEdit(*m_edit, QStringLiteral("delete:0:9")));
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), changed);
     }
 
     // Changes made in the middle of an undo (typing a letter takes no
