@@ -997,29 +997,19 @@ void TSkinForm::framePress(QMouseEvent *e)
         setHover(m_pressed);
         return;
     }
+    // A drag of the caption or a border moves or sizes the window from here
+    // until the button is released, however soon. Handed to the window
+    // manager instead, a release that comes before the manager takes the
+    // pointer (a quick click, a touchpad tap) is lost to it, and the window
+    // follows the pointer with no button held until the next click.
     if (hit == HitCaption) {
         // A maximised window stays where it is.
-        if (showState() == 1)
-            return;
-        QWindow *handle = m_window->windowHandle();
-        if (!handle || !handle->startSystemMove())
+        if (showState() != 1)
             startTracking(hit, global);
         return;
     }
-    if (hit != HitClient) {
-        Qt::Edges edges;
-        if (hit == HitLeft || hit == HitTopLeft || hit == HitBottomLeft)
-            edges |= Qt::LeftEdge;
-        if (hit == HitRight || hit == HitTopRight || hit == HitBottomRight)
-            edges |= Qt::RightEdge;
-        if (hit == HitTop || hit == HitTopLeft || hit == HitTopRight)
-            edges |= Qt::TopEdge;
-        if (hit == HitBottom || hit == HitBottomLeft || hit == HitBottomRight)
-            edges |= Qt::BottomEdge;
-        QWindow *handle = m_window->windowHandle();
-        if (!handle || !handle->startSystemResize(edges))
-            startTracking(hit, global);
-    }
+    if (hit != HitClient)
+        startTracking(hit, global);
 }
 
 void TSkinForm::frameMove(QMouseEvent *e)

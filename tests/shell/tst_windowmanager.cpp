@@ -10,6 +10,7 @@
 #include "skin/skinmanager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +58,31 @@ class TestWindowManager : public QObject
         return true;
     }
 
+    // The main window shown at a stored place, skinned, where the X server has it.
+    [[nodiscard]] bool mainWindowAt(const QPoint &place)
+    {
+        PM_VERIFY(storedPlace(place));
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(skinnedFrame(m_form.get()));
+        PM_VERIFY(QTest::qWaitFor([&] { return RealDesktop::placeOf(m_form.get()) == place; }));
+        PM_VERIFY(QTest::qWaitFor([&] { return m_form->geometry().topLeft() == place; }));
+        return true;
+    }
+
+    // A point of the skinned frame where it answers `wanted`.
+    static QPoint pointOf(const TSkinForm *form, TSkinForm::Hit wanted)
+    {
+        const QRect r = form->window()->rect();
+        const int y = wanted == TSkinForm::HitCaption ? form->frameMargins().top() / 2 : r.height() / 2;
+        for (int x = r.width() / 3; x < r.width(); ++x) {
+            if (form->hitTest(QPoint(x, y)) == wanted)
+                return QPoint(x, y);
+        }
+        return {-1, -1};
+    }
+
     static qsizetype stackedAt(QWidget *window)
     {
         return RealDesktop::stacking().indexOf(RealDesktop::windowId(window));
@@ -94,6 +120,52 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(stackedAt(tip) > stackedAt(m_form.get()), "the tip stays under the main window",
                                   3000);
         QCOMPARE(QApplication::activeWindow(), m_form.get());
+    }
+
+    // A drag of the skinned caption or border starts with the press and ends
+    // with the release, however soon it comes: the pointer moving afterwards,
+    // with no button held, leaves the window where it is.
+    void frameDragEndsWithTheRelease_data()
+    {
+        QTest::addColumn<int>("hit");
+        QTest::addColumn<QPoint>("drag");
+        QTest::newRow("quick click on the caption") << int(TSkinForm::HitCaption) << QPoint();
+        QTest::newRow("drag of the caption") << int(TSkinForm::HitCaption) << QPoint(20, 10);
+        QTest::newRow("quick click on the right border") << int(TSkinForm::HitRight) << QPoint();
+    }
+    void frameDragEndsWithTheRelease()
+    {
+        QFETCH(int, hit);
+        QFETCH(QPoint, drag);
+        const QPoint place(200, 200);
+        QVERIFY(mainWindowAt(place));
+        const TSkinForm *form = TSkinManage::instance()->FindForm(m_form.get());
+        QWidget *frame = m_form->findChild<TSkinFrame *>();
+        QVERIFY(frame);
+        const QPoint at = pointOf(form, TSkinForm::Hit(hit));
+        QVERIFY(at.x() >= 0);
+        const QSize size = m_form->size();
+        const QPoint global = m_form->mapToGlobal(at);
+        QCursor::setPos(global);
+        QTRY_COMPARE(QCursor::pos(), global);
+
+        QTest::mousePress(frame, Qt::LeftButton, {}, at);
+        if (!drag.isNull()) {
+            QCursor::setPos(global + drag);
+            QTRY_COMPARE(m_form->geometry(), QRect(place + drag, size));
+        }
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFromGlobal(global + drag));
+        const QRect released(place + drag, size);
+        QCOMPARE(m_form->geometry(), released);
+
+        // The pointer goes on with no button held: the window stays.
+        for (const QPoint &step : {QPoint(-60, 40), QPoint(-110, 90), QPoint(-160, -60)}) {
+            QCursor::setPos(global + drag + step);
+            QTRY_COMPARE(QCursor::pos(), global + drag + step);
+            QTest::qWait(150);
+            QCOMPARE(m_form->geometry(), released);
+            QCOMPARE(RealDesktop::placeOf(m_form.get()), released.topLeft());
+        }
     }
 
     // Started again and again, the frameless main window knows where the
