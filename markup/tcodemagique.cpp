@@ -214,7 +214,7 @@ void TCodeMagique::closeEvent(QCloseEvent *e)
         return;
     }
     if (ToolHost *host = ToolHost::current())
-        host->saveWindowPlace(this);
+        host->saveWindowPlace(this, ToolHost::Keep::Place);
     enableOpeningCommands(true);
     if (CodeMagique == this)
         CodeMagique = nullptr;

@@ -216,7 +216,9 @@ void TCoffreImages::updateOriginButton()
 
 void TCoffreImages::setVisible(bool visible)
 {
-    ToolHost::setToolVisible(this, visible, [this](bool on) { QWidget::setVisible(on); });
+    // Its size is kept as well: the user makes it as large as the links need.
+    ToolHost::setToolVisible(
+        this, visible, [this](bool on) { QWidget::setVisible(on); }, ToolHost::Keep::Bounds);
 }
 
 void TCoffreImages::showEvent(QShowEvent *event)
@@ -235,7 +237,7 @@ void TCoffreImages::showEvent(QShowEvent *event)
 void TCoffreImages::closeEvent(QCloseEvent *event)
 {
     if (ToolHost *host = ToolHost::current())
-        host->saveWindowPlace(this);
+        host->saveWindowPlace(this, ToolHost::Keep::Bounds);
     if (!m_dialogFileName.isEmpty()) {
         IniFile ini(settingsFile());
         ini.writeString(ChestSection, ChestKey, m_dialogFileName);

@@ -159,7 +159,7 @@ void THyperliensFaciles::showEvent(QShowEvent *event)
 void THyperliensFaciles::closeEvent(QCloseEvent *event)
 {
     if (ToolHost *host = ToolHost::current())
-        host->saveWindowPlace(this);
+        host->saveWindowPlace(this, ToolHost::Keep::Place);
     event->accept();
     release();
 }

@@ -24,11 +24,11 @@ void ToolHost::setCurrent(ToolHost *host)
     g_host = host;
 }
 
-void ToolHost::setToolVisible(QWidget *window, bool visible, const std::function<void(bool)> &baseSetVisible)
+void ToolHost::setToolVisible(QWidget *window, bool visible, const std::function<void(bool)> &baseSetVisible, Keep keep)
 {
     const bool showing = visible && !window->isVisible();
     if (showing && g_host)
-        g_host->restoreWindowPlace(window);
+        g_host->restoreWindowPlace(window, keep);
     baseSetVisible(visible);
     if (showing)
         WindowPlace::keepAfterShowing(window);

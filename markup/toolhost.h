@@ -36,10 +36,11 @@ public:
     virtual void openHyperlinkBuilder() = 0;
     // Keeps the board as it stands in the undo ring, before a tool changes it.
     virtual void keepUndoSnapshot() = 0;
-    // A tool window's place on the screen, kept in the settings file under its
-    // object name.
-    virtual void restoreWindowPlace(QWidget *window) = 0;
-    virtual void saveWindowPlace(QWidget *window) = 0;
+    // What a tool window keeps of its place in the settings file, under its
+    // object name: Left and Top, or also Height and Width.
+    enum class Keep { Place, Bounds };
+    virtual void restoreWindowPlace(QWidget *window, Keep keep) = 0;
+    virtual void saveWindowPlace(QWidget *window, Keep keep) = 0;
     // The settings file, for the tools' own keys.
     virtual QString settingsFile() const = 0;
 
@@ -51,5 +52,6 @@ public:
     // its place first, so that it is created where it belongs: moved from
     // showEvent, it would exist first at the screen's corner and the window
     // manager could report that place last. It is kept there once framed.
-    static void setToolVisible(QWidget *window, bool visible, const std::function<void(bool)> &baseSetVisible);
+    static void setToolVisible(QWidget *window, bool visible, const std::function<void(bool)> &baseSetVisible,
+                               Keep keep = Keep::Place);
 };

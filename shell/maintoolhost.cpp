@@ -5,6 +5,8 @@
 #include "shellkit/settingskeys.h"
 #include "shellkit/undoring.h"
 #include "shellkit/windowpos.h"
+#include "skin/skinform.h"
+#include "skin/skinmanager.h"
 
 #include <QScreen>
 
@@ -58,10 +60,13 @@ void MainToolHost::keepUndoSnapshot()
     SaveUndoSnapshot(m_window.SuperTableau);
 }
 
-void MainToolHost::restoreWindowPlace(QWidget *window)
+void MainToolHost::restoreWindowPlace(QWidget *window, Keep keep)
 {
     if (IniFile(SettingsKeys::filePath()).sectionExists(window->objectName())) {
-        RestoreWindowPos(window);
+        if (keep == Keep::Bounds)
+            RestoreWindowBounds(window);
+        else
+            RestoreWindowPos(window);
         return;
     }
     // Opened for the first time: beside the main window where the screen has
@@ -85,9 +90,20 @@ void MainToolHost::restoreWindowPlace(QWidget *window)
     window->move(place);
 }
 
-void MainToolHost::saveWindowPlace(QWidget *window)
+void MainToolHost::saveWindowPlace(QWidget *window, Keep keep)
 {
-    SaveWindowPos(window);
+    if (keep == Keep::Place) {
+        SaveWindowPos(window);
+        return;
+    }
+    // The window's own size is kept: restored before the window is shown, it
+    // gets the skin's frame again then, and would grow by it at each opening.
+    QSize added(0, 0);
+    if (TSkinManage::exists()) {
+        if (const TSkinForm *form = TSkinManage::instance()->FindForm(window))
+            added = form->addedSize();
+    }
+    SaveWindowBounds(window, added);
 }
 
 QString MainToolHost::settingsFile() const

@@ -18,8 +18,8 @@ public:
     void insertTag(TagSlot slot) override;
     void openHyperlinkBuilder() override;
     void keepUndoSnapshot() override;
-    void restoreWindowPlace(QWidget *window) override;
-    void saveWindowPlace(QWidget *window) override;
+    void restoreWindowPlace(QWidget *window, Keep keep) override;
+    void saveWindowPlace(QWidget *window, Keep keep) override;
     QString settingsFile() const override;
 
 private:

@@ -69,12 +69,13 @@ void restore(QWidget *window, bool withSize)
     window->setGeometry(r);
 }
 
-void save(QWidget *window, bool withSize, IniChanges &changes)
+void save(QWidget *window, bool withSize, IniChanges &changes, const QSize &added = QSize(0, 0))
 {
     const QString section = window->objectName();
     if (section.isEmpty())
         return;
-    const QRect r = normalRect(window);
+    QRect r = normalRect(window);
+    r.setSize(r.size() - added);
     changes.setInteger(section, K::Left, r.x());
     changes.setInteger(section, K::Top, r.y());
     if (withSize) {
@@ -83,10 +84,10 @@ void save(QWidget *window, bool withSize, IniChanges &changes)
     }
 }
 
-void save(QWidget *window, bool withSize)
+void save(QWidget *window, bool withSize, const QSize &added = QSize(0, 0))
 {
     IniChanges changes;
-    save(window, withSize, changes);
+    save(window, withSize, changes, added);
     if (!changes.isEmpty())
         IniFile(K::filePath()).write(changes);
 }
@@ -116,4 +117,9 @@ void SaveWindowBounds(QWidget *window)
 void SaveWindowBounds(QWidget *window, IniChanges &changes)
 {
     save(window, true, changes);
+}
+
+void SaveWindowBounds(QWidget *window, const QSize &added)
+{
+    save(window, true, added);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class IniChanges;
+class QSize;
 class QWidget;
 
 // Window positions kept in Pastelmoirine.ini, in a section named after the
@@ -15,3 +16,6 @@ void RestoreWindowBounds(QWidget *window);
 void SaveWindowBounds(QWidget *window);
 // The same keys added to changes, written with the others.
 void SaveWindowBounds(QWidget *window, IniChanges &changes);
+// The window's size stored less `added`: what a skin's frame adds to it,
+// and adds again when the window is next shown.
+void SaveWindowBounds(QWidget *window, const QSize &added);

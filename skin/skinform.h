@@ -85,6 +85,8 @@ public:
     int borderKind() const { return m_borderKind; }
     // The skin's border sizes (left, caption, right, bottom) this window got.
     QMargins frameMargins() const { return m_frame; }
+    // What the skin's frame added to the window's size, taken off by Unskin.
+    QSize addedSize() const { return m_resized ? m_grow + QSize(m_widened, 0) : QSize(0, 0); }
     TSkinFrame *frameWidget() const { return m_overlay; }
 
     // The frame is applied at once; the rest waits for the posted finish.

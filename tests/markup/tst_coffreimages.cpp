@@ -242,6 +242,28 @@ private slots:
                  QStringLiteral("none"));
     }
 
+    // The chest keeps its size with its place under "CoffreImages", and it
+    // comes back exactly, opening after opening.
+    void keepsItsSize()
+    {
+        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 130);
+        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 144);
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        chest->resize(720, 480);
+        for (int opening = 0; opening < 3; ++opening) {
+            closeChest();
+            const IniFile ini(iniPath());
+            QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 0), 130);
+            QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 0), 144);
+            QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Width"), 0), 720);
+            QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Height"), 0), 480);
+            chest = open();
+            QVERIFY(chest);
+            QCOMPARE(chest->geometry(), QRect(130, 144, 720, 480));
+        }
+    }
+
     // The chest is created at its stored place, not moved there once shown:
     // its menu and its find dialog are placed from where it stands.
     void shownAtItsPlace()

@@ -10,6 +10,7 @@
 #include "shell/tform1.h"
 #include "shellkit/tortho.h"
 #include "skin/skindata.h"
+#include "skin/skinform.h"
 #include "skin/skinmanager.h"
 #include "skin/skinstyle.h"
 
@@ -268,6 +269,35 @@ private slots:
         QVERIFY(checkWindow(window, false));
         QVERIFY(setActive(true));
         QVERIFY(checkWindow(window, true));
+    }
+
+    // Skinned, the image chest keeps its own size, without the skin's frame:
+    // the frame is added again when it is shown, and it comes back as large
+    // as it was, opening after opening.
+    void chestKeepsItsSizeWithTheSkin()
+    {
+        QVERIFY(setActive(true));
+        m_form->BtnCoffre_ImagesClick();
+        QVERIFY(CoffreImages && QTest::qWaitForWindowExposed(CoffreImages));
+        CoffreImages->resize(CoffreImages->size() + QSize(-50, 40));
+        const QRect kept = CoffreImages->geometry();
+        for (int opening = 0; opening < 3; ++opening) {
+            const TSkinForm *form = TSkinManage::instance()->FindForm(CoffreImages);
+            QVERIFY(form && form->frameSkinned());
+            const QSize own = kept.size() - form->addedSize();
+            QVERIFY(own.width() < kept.width() && own.height() < kept.height());
+            CoffreImages->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!CoffreImages);
+            const IniFile ini(iniPath());
+            QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Width"), 0), own.width());
+            QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Height"), 0), own.height());
+            m_form->BtnCoffre_ImagesClick();
+            QVERIFY(CoffreImages && QTest::qWaitForWindowExposed(CoffreImages));
+            QTRY_VERIFY(TSkinManage::instance()->FindForm(CoffreImages));
+            QCOMPARE(CoffreImages->geometry(), kept);
+        }
+        CoffreImages->close();
     }
 
     // Our own buttons, fields and board are skinned as the controls they extend.
