@@ -2,6 +2,7 @@
 #include "testenv.h"
 #include "unsavedform.h"
 
+#include "markup/tcoffreimages.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
 #include "shell/updatecheck.h"
@@ -14,6 +15,10 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <memory>
 
@@ -166,6 +171,38 @@ private slots:
             QCOMPARE(m_form->geometry(), released);
             QCOMPARE(RealDesktop::placeOf(m_form.get()), released.topLeft());
         }
+    }
+
+    // After a link is put into the board from the image chest, the manager
+    // gives the keyboard back to the main window: what is typed next lands in
+    // the board.
+    void boardTypesAfterAChestLink()
+    {
+        QVERIFY(QDir().mkpath(TestEnv::userFolder()));
+        QVERIFY(TestEnv::writeFile(TestEnv::userFolder() + QStringLiteral("/Coffre_Images.txt"),
+                                   "Mes images\nhttp://exemple.fr/page.html\n"));
+        QVERIFY(mainWindowAt(QPoint(100, 80)));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        auto *board = m_form->findChild<QTextEdit *>(QStringLiteral("SuperTableau"));
+        QVERIFY(board);
+        QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("BtnCoffre_Images")), Qt::LeftButton);
+        QTRY_VERIFY(CoffreImages);
+        TCoffreImages *chest = CoffreImages;
+        QVERIFY(QTest::qWaitForWindowActive(chest));
+        QTRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(chest));
+
+        QTextCursor link(chest->RichEditURL->document()->findBlockByNumber(1));
+        link.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+        QTest::mouseClick(chest->RichEditURL->viewport(), Qt::LeftButton, {},
+                          chest->RichEditURL->cursorRect(link).center());
+        QTRY_VERIFY(board->toPlainText().contains(QStringLiteral("http://exemple.fr/page.html")));
+        QTRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(m_form.get()));
+        QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+        QCOMPARE(QApplication::focusWidget(), board);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QCOMPARE(board->toPlainText(), QStringLiteral("http://exemple.fr/page.html abc"));
+        chest->close();
     }
 
     // Started again and again, the frameless main window knows where the

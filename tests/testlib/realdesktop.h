@@ -175,6 +175,15 @@ inline unsigned long windowId(QWidget *window)
     return window ? static_cast<unsigned long>(window->window()->winId()) : 0;
 }
 
+// The window the manager holds active (gives the keyboard to), 0 for none.
+inline unsigned long activeWindow()
+{
+    const QString out = QString::fromLatin1(Detail::capture({"xprop", "-root", "_NET_ACTIVE_WINDOW"}));
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    const QRegularExpressionMatch m = hex.match(out);
+    return m.hasMatch() ? m.captured().toULong(nullptr, 16) : 0;
+}
+
 // Where the X server has a window's top-left corner (not where Qt believes it
 // is); (-1000000, -1000000) when it cannot tell.
 inline QPoint placeOf(QWidget *window)
