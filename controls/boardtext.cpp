@@ -124,8 +124,15 @@ void BoardText::adopt(QString &&text)
     m_gapEnd = m_store.size();
 }
 
+void BoardText::setLiteralBreaks(std::vector<qsizetype> positions)
+{
+    catchUp();
+    m_literalBreaks = std::move(positions);
+}
+
 void BoardText::rebuild()
 {
+    m_literalBreaks.clear();
     const qsizetype size = documentSize(m_doc);
     for (FrozenText *frozen : m_frozen)
         frozen->takeWhole(size);
@@ -192,6 +199,12 @@ void BoardText::followChange(int from, int removed, int added)
         return;
     for (FrozenText *frozen : m_frozen)
         frozen->beforeChange(at, rem, add);
+    if (!m_literalBreaks.empty()) {
+        auto first = std::lower_bound(m_literalBreaks.begin(), m_literalBreaks.end(), at);
+        auto last = std::lower_bound(first, m_literalBreaks.end(), at + rem);
+        for (auto it = m_literalBreaks.erase(first, last); it != m_literalBreaks.end(); ++it)
+            *it += add - rem;
+    }
     if (whole.isNull())
         replace(at, rem, now.sliced(prefix, add));
     else

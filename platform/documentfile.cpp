@@ -132,7 +132,7 @@ Result readText(const QString &path, TextCodec::Decoded *decoded)
     QByteArray bytes;
     Result result = readBytes(path, &bytes);
     if (result.ok)
-        *decoded = TextCodec::decode(bytes);
+        *decoded = TextCodec::decode(bytes, TextCodec::RepeatedMark::Keep);
     return result;
 }
 
@@ -152,7 +152,7 @@ Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::
             *unkept = Rtf::unkeptElements(bytes);
         return {};
     }
-    TextCodec::Decoded decoded = TextCodec::decode(bytes);
+    TextCodec::Decoded decoded = TextCodec::decode(bytes, TextCodec::RepeatedMark::Keep);
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->setPlainText(decoded.text);
@@ -169,15 +169,17 @@ Result save(const QString &path, Kind kind, const QTextDocument *document, TextC
     return writeBytes(path, Rtf::write(document));
 }
 
-Result saveText(const QString &path, QStringView text, TextCodec::Format *format, TextCodec::Breaks breaks)
+Result saveText(const QString &path, QStringView text, TextCodec::Format *format, TextCodec::Breaks breaks,
+                std::span<const qsizetype> literalBreaks)
 {
     // The format changes only once the file holds it.
     TextCodec::Format next = format ? *format : TextCodec::Format();
     // The bytes go to the file as they are made: a large text is never encoded whole in memory.
     const Result result = writeFile(path, [&](QIODevice &file) {
-        return TextCodec::encode(text, next, breaks, [&file](QByteArrayView piece) {
-            return file.write(piece.data(), piece.size()) == piece.size();
-        });
+        return TextCodec::encode(
+            text, next, breaks,
+            [&file](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); },
+            literalBreaks);
     });
     if (result.ok && format)
         *format = next;

@@ -1,5 +1,6 @@
 #include "platform/textcodec.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -95,6 +96,14 @@ QString fromUtf16(const QByteArray &bytes, bool bigEndian)
     return out;
 }
 
+// QString::fromUtf8 drops a U+FEFF at the start of the text, which after the
+// file's own byte-order mark is a character of the text.
+QString fromUtf8KeepingMark(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 QString normaliseBreaks(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -149,7 +158,7 @@ QByteArray toWindows1252(const QString &text, bool *ok)
     return out;
 }
 
-Decoded decode(const QByteArray &bytes)
+Decoded decode(const QByteArray &bytes, RepeatedMark repeated)
 {
     Decoded result;
     const bool utf16LE = bytes.startsWith("\xFF\xFE");
@@ -165,7 +174,9 @@ Decoded decode(const QByteArray &bytes)
     if (bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes.mid(3))) {
         result.format.encoding = Encoding::Utf8;
         result.format.bom = true;
-        result.text = normaliseBreaks(QString::fromUtf8(bytes.mid(3)));
+        const QByteArrayView text = QByteArrayView(bytes).sliced(3);
+        result.text =
+            normaliseBreaks(repeated == RepeatedMark::Keep ? fromUtf8KeepingMark(text) : QString::fromUtf8(text));
     } else if (isValidUtf8(bytes)) {
         result.format.encoding = Encoding::Utf8;
         result.text = normaliseBreaks(QString::fromUtf8(bytes));
@@ -265,13 +276,37 @@ private:
     bool m_ok = true;
 };
 
+// The positions of the separators that are characters of the text rather
+// than its breaks, asked about in increasing order.
+class Literals
+{
+public:
+    explicit Literals(std::span<const qsizetype> at) : m_at(at) {}
+    // Whether p[i] is a line break of the text, not a separator kept as a character.
+    template <bool Raw> bool isBreakAt(const char16_t *p, qsizetype i)
+    {
+        if (!isBreak<Raw>(p[i]))
+            return false;
+        if (p[i] != QChar::LineSeparator && p[i] != QChar::ParagraphSeparator)
+            return true;
+        while (m_next < m_at.size() && m_at[m_next] < i)
+            ++m_next;
+        return m_next == m_at.size() || m_at[m_next] != i;
+    }
+
+private:
+    std::span<const qsizetype> m_at;
+    size_t m_next = 0;
+};
+
 // Encodes the text run by run: run() writes at d the characters of p[0, n)
 // up to the next line break, Width bytes each, as far as it can and says how
 // many it wrote; each character it leaves goes to other(), which writes it
 // at d and gives where it stopped. Each line break ("\r\n", "\n" or "\r") is
-// written as the bytes breakBytes.
+// written as the bytes breakBytes; a separator that literals holds is a
+// character.
 template <bool Raw, int Width, class Run, class Other>
-bool encodeRuns(QStringView text, const QByteArray &breakBytes, Pieces &out, Run run, Other other)
+bool encodeRuns(QStringView text, const QByteArray &breakBytes, Pieces &out, Run run, Other other, Literals &literals)
 {
     const char16_t *p = text.utf16();
     const qsizetype n = text.size();
@@ -287,13 +322,14 @@ bool encodeRuns(QStringView text, const QByteArray &breakBytes, Pieces &out, Run
             continue;
         if (!out.makeRoom())
             return false;
-        const char16_t u = p[i++];
-        if (isBreak<Raw>(u)) {
+        if (literals.isBreakAt<Raw>(p, i)) {
+            const char16_t u = p[i++];
             out.d = std::copy(breakBytes.cbegin(), breakBytes.cend(), out.d);
-            if (u == u'\r' && i < n && isNewline<Raw>(p[i]))
+            if (u == u'\r' && i < n && isNewline<Raw>(p[i]) && literals.isBreakAt<Raw>(p, i))
                 ++i;
             continue;
         }
+        const char16_t u = p[i++];
         out.d = other(u, p, i, n, out.d);
     }
     return out.flush();
@@ -323,26 +359,31 @@ char *putUtf8(char16_t u, const char16_t *p, qsizetype &i, qsizetype n, char *d)
     return d;
 }
 
-template <bool Raw> bool encodeUtf8(QStringView text, const QByteArray &lineBreak, bool bom, const Writer &write)
+template <bool Raw>
+bool encodeUtf8(QStringView text, const QByteArray &lineBreak, bool bom, const Writer &write, Literals &literals)
 {
     Pieces out(write, std::max<qsizetype>(4, lineBreak.size()));
     if (bom)
         out.d = std::copy_n("\xEF\xBB\xBF", 3, out.d);
-    return encodeRuns<Raw, 1>(text, lineBreak, out, asciiRun<true>, putUtf8);
+    return encodeRuns<Raw, 1>(text, lineBreak, out, asciiRun<true>, putUtf8, literals);
 }
 
 // Every character must fit: see allFitWindows1252().
-template <bool Raw> bool encodeWindows1252(QStringView text, const QByteArray &lineBreak, const Writer &write)
+template <bool Raw>
+bool encodeWindows1252(QStringView text, const QByteArray &lineBreak, const Writer &write, Literals &literals)
 {
     Pieces out(write, std::max<qsizetype>(1, lineBreak.size()));
-    return encodeRuns<Raw, 1>(text, lineBreak, out, asciiRun<true>,
-                              [](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
-                                  *d++ = char(windows1252Byte(QChar(u)));
-                                  return d;
-                              });
+    return encodeRuns<Raw, 1>(
+        text, lineBreak, out, asciiRun<true>,
+        [](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
+            *d++ = char(windows1252Byte(QChar(u)));
+            return d;
+        },
+        literals);
 }
 
-template <bool Raw> bool encodeUtf16(QStringView text, const QByteArray &lineBreak, bool bigEndian, const Writer &write)
+template <bool Raw>
+bool encodeUtf16(QStringView text, const QByteArray &lineBreak, bool bigEndian, const Writer &write, Literals &literals)
 {
     const auto put = [bigEndian](const char16_t *units, qsizetype count, char *d) {
         if (bigEndian)
@@ -367,34 +408,49 @@ template <bool Raw> bool encodeUtf16(QStringView text, const QByteArray &lineBre
         put(p, count, d);
         return count;
     };
-    return encodeRuns<Raw, 2>(text, breakBytes, out, run,
-                              [&put](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
-                                  put(&u, 1, d);
-                                  return d + 2;
-                              });
+    return encodeRuns<Raw, 2>(
+        text, breakBytes, out, run,
+        [&put](char16_t u, const char16_t *, qsizetype &, qsizetype, char *d) {
+            put(&u, 1, d);
+            return d + 2;
+        },
+        literals);
 }
 
-template <bool Raw> bool encodeAs(QStringView text, Format &format, const Writer &write)
+template <bool Raw>
+bool encodeAs(QStringView text, Format &format, const Writer &write, std::span<const qsizetype> literalBreaks)
 {
+    Literals literals{literalBreaks};
     if (format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE) {
         format.bom = true;
-        return encodeUtf16<Raw>(text, format.lineBreak, format.encoding == Encoding::Utf16BE, write);
+        return encodeUtf16<Raw>(text, format.lineBreak, format.encoding == Encoding::Utf16BE, write, literals);
     }
     if (format.encoding == Encoding::Windows1252) {
-        if (allFitWindows1252<Raw>(text))
-            return encodeWindows1252<Raw>(text, format.lineBreak, write);
+        if (literalBreaks.empty() && allFitWindows1252<Raw>(text))
+            return encodeWindows1252<Raw>(text, format.lineBreak, write, literals);
         // Never lose a character to '?': the file becomes UTF-8.
         format.encoding = Encoding::Utf8;
         format.bom = false;
     }
-    return encodeUtf8<Raw>(text, format.lineBreak, format.bom, write);
+    return encodeUtf8<Raw>(text, format.lineBreak, format.bom, write, literals);
 }
 
 } // namespace
 
-bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write)
+bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write,
+            std::span<const qsizetype> literalBreaks)
 {
-    return breaks == Breaks::Raw ? encodeAs<true>(text, format, write) : encodeAs<false>(text, format, write);
+    return breaks == Breaks::Raw ? encodeAs<true>(text, format, write, literalBreaks)
+                                 : encodeAs<false>(text, format, write, {});
+}
+
+std::vector<qsizetype> separatorPositions(QStringView text)
+{
+    std::vector<qsizetype> at;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QChar::LineSeparator || text[i] == QChar::ParagraphSeparator)
+            at.push_back(i);
+    return at;
 }
 
 QByteArray encode(QStringView text, Format &format, Breaks breaks)

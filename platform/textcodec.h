@@ -5,6 +5,8 @@
 #include <QStringView>
 
 #include <functional>
+#include <span>
+#include <vector>
 
 // Text files as the program meets them: old ones in Windows-1252, newer ones in
 // UTF-8, some in UTF-16 with a byte-order mark. A file is written back in the encoding and line-break style it was read
@@ -29,7 +31,11 @@ struct Decoded
 // A UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) on an even
 // number of bytes is read as UTF-16; valid UTF-8 (with or without BOM) as
 // UTF-8; anything else as Windows-1252.
-Decoded decode(const QByteArray &bytes);
+// A U+FEFF right after a UTF-8 byte-order mark is a character of a document,
+// kept so that saving writes it back (Keep); a file read for its lines and
+// values takes it for a mark written twice and drops it (Drop).
+enum class RepeatedMark { Drop, Keep };
+Decoded decode(const QByteArray &bytes, RepeatedMark repeated = RepeatedMark::Drop);
 
 // Where a text to encode has its line breaks: "\n", "\r\n" or "\r" only
 // (Plain), or also as a document's raw text holds them (Raw): U+2029 between
@@ -47,8 +53,15 @@ QByteArray encode(QStringView text, Format &format, Breaks breaks = Breaks::Plai
 using Writer = std::function<bool(QByteArrayView bytes)>;
 // The same bytes, handed to write() a piece at a time as they are made (some
 // tens of kilobytes each), so that a large text is never encoded whole in
-// memory. False when write() stopped it.
-bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write);
+// memory. False when write() stopped it. With Breaks::Raw, literalBreaks
+// lists, in increasing order, the positions of U+2028 and U+2029 that are
+// characters of the text (read from its file as such), written as themselves
+// rather than as line breaks; a Windows-1252 file holding one becomes UTF-8.
+bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write,
+            std::span<const qsizetype> literalBreaks = {});
+// The positions of U+2028 and U+2029 in a decoded text: the file's own
+// characters, which a document holding the text takes for its breaks.
+std::vector<qsizetype> separatorPositions(QStringView text);
 
 // Windows-1252 on its own: every byte maps to one character (the five bytes the
 // code page leaves undefined map to U+0081, U+008D, U+008F, U+0090, U+009D so

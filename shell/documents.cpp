@@ -101,6 +101,7 @@ bool TForm1::loadBoard(const QString &path)
     const DocumentFile::Kind kind = DocumentFile::kindOf(path);
     TextCodec::Format format;
     int unkept = 0;
+    std::vector<qsizetype> literalBreaks;
     DocumentFile::Result result;
     {
         // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
@@ -112,6 +113,7 @@ bool TForm1::loadBoard(const QString &path)
             if (result.ok) {
                 BoardText::setPlainText(SuperTableau->document(), decoded.text);
                 format = decoded.format;
+                literalBreaks = TextCodec::separatorPositions(decoded.text);
             }
         } else {
             result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept);
@@ -123,6 +125,9 @@ bool TForm1::loadBoard(const QString &path)
         showError(this, Texts::OpenErrorTitle, result.message);
         return false;
     }
+    // The separators a text file holds as characters are written back as such; the
+    // board cannot tell them from its own breaks.
+    BoardText::of(SuperTableau->document())->setLiteralBreaks(std::move(literalBreaks));
     m_document.rememberDiskState(path);
     Plaintext_RTF_TXT(path);
     m_document.setTextFormat(kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format());
@@ -156,7 +161,7 @@ bool TForm1::saveBoard(const QString &path)
     BoardText *board = BoardText::of(SuperTableau->document());
     const DocumentFile::Result result =
         kind == DocumentFile::Kind::PlainText && !rich
-            ? DocumentFile::saveText(path, board->view(), &format, TextCodec::Breaks::Raw)
+            ? DocumentFile::saveText(path, board->view(), &format, TextCodec::Breaks::Raw, board->literalBreaks())
             : DocumentFile::save(path, kind, SuperTableau->document(), &format);
     if (!result.ok) {
         showError(this, Texts::SaveErrorTitle, result.message);

@@ -275,6 +275,35 @@ private slots:
     // A change the document did not report is caught by the length, before
     // anything reads the text or follows the next change; frozen texts keep
     // what they held.
+    // The separators read as characters keep their place through the edits
+    // around them, and go with an edit that removes them.
+    void literalBreaksFollowEdits()
+    {
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("a\u2028b\nc\u2029d"));
+        BoardText *copy = BoardText::of(&doc);
+        copy->setLiteralBreaks({1, 5});
+        QTextCursor cursor(&doc);
+        cursor.insertText(QStringLiteral("xy"));
+        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{3, 7}));
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("fin"));
+        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{3, 7}));
+        // A format change moves no character.
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        all.mergeCharFormat(bold);
+        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{3, 7}));
+        QTextCursor first(&doc);
+        first.setPosition(2);
+        first.setPosition(4, QTextCursor::KeepAnchor);
+        first.removeSelectedText();
+        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{5}));
+        QCOMPARE(copy->view().at(5), QChar(QChar::ParagraphSeparator));
+    }
+
     void unreportedChangeIsReadAgain()
     {
         QTextDocument doc;

@@ -91,6 +91,21 @@ private slots:
         QCOMPARE(TextCodec::encode(d.text, d.format), bytes);
     }
 
+    // A U+FEFF after the UTF-8 mark is a document's character, and goes back
+    // to the file; a file read for its lines takes it for a mark written twice.
+    void repeatedUtf8Mark()
+    {
+        const QByteArray bytes("\xef\xbb\xbf\xef\xbb\xbf"
+                               "a\r\n");
+        Decoded kept = TextCodec::decode(bytes, TextCodec::RepeatedMark::Keep);
+        QCOMPARE(kept.text, QString(QChar(0xFEFF)) + QStringLiteral("a\n"));
+        QVERIFY(kept.format.bom);
+        QCOMPARE(TextCodec::encode(kept.text, kept.format), bytes);
+        const Decoded dropped = TextCodec::decode(bytes);
+        QCOMPARE(dropped.text, QStringLiteral("a\n"));
+        QVERIFY(dropped.format.bom);
+    }
+
     void everyHighByteRoundTrips()
     {
         for (int b = 0x80; b <= 0xFF; ++b) {
@@ -175,6 +190,49 @@ private slots:
         Format f;
         QCOMPARE(encode(QStringLiteral("a\u2029b"), f), QByteArray("a\xe2\x80\xa9"
                                                                    "b"));
+    }
+
+    // The separators that a file held as characters are written as such; the
+    // others are the document's breaks.
+    // clang-format off
+    void literalSeparatorsStayCharacters_data()
+    {
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QByteArray>("lineBreak");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Encoding>("written");
+        QTest::newRow("utf-8") << Encoding::Utf8 << QByteArray("\n")
+                               << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\nd\n\xe2\x80\xa9" "e") << Encoding::Utf8;
+        QTest::newRow("utf-16le") << Encoding::Utf16LE << QByteArray("\r\n")
+                                  << QByteArray("\xff\xfe" "a\0\x28\x20" "b\0\x29\x20" "c\0\r\0\n\0" "d\0\r\0\n\0\x29\x20" "e\0", 26)
+                                  << Encoding::Utf16LE;
+        QTest::newRow("windows-1252 becomes utf-8") << Encoding::Windows1252 << QByteArray("\r\n")
+                                                    << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\r\nd\r\n\xe2\x80\xa9" "e")
+                                                    << Encoding::Utf8;
+    }
+    // clang-format on
+    void literalSeparatorsStayCharacters()
+    {
+        QFETCH(Encoding, encoding);
+        QFETCH(QByteArray, lineBreak);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Encoding, written);
+        // A return before a separator of the text is a break of its own.
+        const QString raw = QStringLiteral("a\u2028b\u2029c\u2029d\r\u2029e");
+        const std::vector<qsizetype> literal = {1, 3, 8};
+        Format f;
+        f.encoding = encoding;
+        f.lineBreak = lineBreak;
+        QByteArray out;
+        QVERIFY(TextCodec::encode(
+            raw, f, Breaks::Raw,
+            [&out](QByteArrayView piece) {
+                out += piece;
+                return true;
+            },
+            literal));
+        QCOMPARE(out, bytes);
+        QCOMPARE(f.encoding, written);
     }
 
     // The encoders against a plain model of what a file holds: the text cut at

@@ -207,6 +207,9 @@ private slots:
         QTest::newRow("windows-1252, LF, no final break") << QByteArray("Premi\xe8re\nDeux \x80");
         QTest::newRow("utf-16le with mark, CRLF") << QByteArray("\xff\xfe" "B\0o\0n\0\r\0\n\0\xe9\0", 14);
         QTest::newRow("utf-16be with mark, LF") << QByteArray("\xfe\xff\0B\0\n\0\xe9", 8);
+        QTest::newRow("utf-8, line and paragraph separators") << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\nd\xe2\x80\xa9\n");
+        QTest::newRow("utf-8 with BOM, then U+FEFF") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a\r\nb\r\n");
+        QTest::newRow("utf-16le, separators") << QByteArray("\xff\xfe" "a\0\x28\x20" "b\0\x29\x20" "c\0\r\0\n\0", 16);
     }
     // clang-format on
     void unchangedSaveKeepsBytes()
@@ -223,6 +226,27 @@ private slots:
         QCOMPARE(TestEnv::readFile(path), bytes);
         QVERIFY(verifyDocumentState(path));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    // Separators typed in the board are its line breaks; those the file held
+    // stay characters, wherever the typing moved them.
+    void typedBreaksBesideTheFilesSeparators()
+    {
+        const QString path = TestEnv::document("separateurs.txt");
+        QVERIFY(TestEnv::writeFile(path, "un\xe2\x80\xa8"
+                                         "deux\xe2\x80\xa9"
+                                         "trois"));
+        QVERIFY(start(path));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("0"));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_Return);
+        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("y"));
+        QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TestEnv::readFile(path), QByteArray("0\nun\xe2\x80\xa8"
+                                                     "deux\xe2\x80\xa9"
+                                                     "trois\ny"));
     }
 
     void saveKeepsEncodingOrSwitchesToUtf8()
@@ -276,8 +300,7 @@ private slots:
     }
 
     // "Rétablir" and the note strip see the text as the board showed it once
-    // opened, which is what saving it would have written: a character the
-    // board takes for a break is a break there too.
+    // opened: a character the board takes for a break is a break there too.
     void savedCopyIsTheBoardAsOpened_data()
     {
         QTest::addColumn<QString>("content");
