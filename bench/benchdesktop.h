@@ -20,7 +20,7 @@ public:
         return m_answer;
     }
     void beep(Desktop::Beep) override {}
-    void notice(QWidget *, const QString &, const QString &, int) override {}
+    void notice(QWidget *, const QString &, const QString &, int, const Desktop::NoticeLook &) override {}
     bool openUrl(const QUrl &) override { return true; }
     bool openWith(const QString &) override { return true; }
 

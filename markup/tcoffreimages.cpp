@@ -5,6 +5,7 @@
 #include "markup/tagspellings.h"
 #include "markup/toolhost.h"
 #include "platform/desktop.h"
+#include "platform/filedialog.h"
 #include "platform/folders.h"
 #include "platform/hintsettings.h"
 #include "platform/profile.h"
@@ -109,6 +110,7 @@ std::function<QString(QWidget *, const QString &)> TCoffreImages::runOpenDialog 
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
     dialog.setNameFilter(OpenFilter);
+    FileDialog::prepare(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -13,8 +13,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +26,20 @@ namespace {
 
 // The icon and the buttons that a window manager puts beside a caption.
 constexpr int kCaptionButtonsRoom = 120;
+
+QStyle::StandardPixmap standardIcon(Icon icon)
+{
+    // clang-format off
+    switch (icon) {
+    case Icon::Information: return QStyle::SP_MessageBoxInformation;
+    case Icon::Warning: return QStyle::SP_MessageBoxWarning;
+    case Icon::Error: return QStyle::SP_MessageBoxCritical;
+    case Icon::Question: return QStyle::SP_MessageBoxQuestion;
+    case Icon::None: break;
+    }
+    // clang-format on
+    return QStyle::SP_CustomBase;
+}
 
 class SystemHandler final : public Handler
 {
@@ -93,19 +109,45 @@ public:
 
     void beep(Beep) override { QApplication::beep(); }
 
-    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) override
+    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
+                const NoticeLook &look) override
     {
         auto *dialog =
             new QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(caption);
-        auto *layout = new QVBoxLayout(dialog);
+        auto *layout = new QGridLayout(dialog);
+        int textColumn = 0;
+        if (const QStyle::StandardPixmap standard = standardIcon(look.icon); standard != QStyle::SP_CustomBase) {
+            const int extent = dialog->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, dialog);
+            auto *icon = new QLabel(dialog);
+            icon->setObjectName(QStringLiteral("noticeIcon"));
+            icon->setPixmap(dialog->style()->standardIcon(standard, nullptr, dialog).pixmap(extent, extent));
+            layout->addWidget(icon, 0, 0, Qt::AlignTop);
+            textColumn = 1;
+        }
         auto *label = new QLabel(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), dialog);
+        label->setObjectName(QStringLiteral("noticeText"));
         label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label);
+        if (look.textColour.isValid()) {
+            QPalette coloured = label->palette();
+            coloured.setColor(QPalette::WindowText, look.textColour);
+            label->setPalette(coloured);
+        }
+        layout->addWidget(label, 0, textColumn, Qt::AlignTop);
+        layout->setColumnStretch(textColumn, 1);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+        buttons->setCenterButtons(true);
         QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::close);
-        layout->addWidget(buttons);
+        layout->addWidget(buttons, 1, 0, 1, textColumn + 1);
+        // Room to spare goes under the button, which keeps its place.
+        layout->setRowStretch(2, 1);
+        if (look.buttonTop >= 0)
+            layout->setRowMinimumHeight(
+                0, std::max(0, look.buttonTop - layout->contentsMargins().top() - layout->verticalSpacing()));
+        // As wide as the whole caption needs, as the message boxes are.
+        const QSize needed = layout->sizeHint().expandedTo(QSize(captionWidth(dialog->font(), caption), 0));
+        dialog->resize(needed.expandedTo(look.size));
         QTimer::singleShot(milliseconds, dialog, &QDialog::close);
         dialog->show();
     }
@@ -163,9 +205,9 @@ void beep(Beep kind)
     handler()->beep(kind);
 }
 
-void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds)
+void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds, const NoticeLook &look)
 {
-    handler()->notice(parent, caption, text, milliseconds);
+    handler()->notice(parent, caption, text, milliseconds, look);
 }
 
 bool openUrl(const QUrl &url)

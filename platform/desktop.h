@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -19,6 +21,21 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 // The answers keep the values the program stores and compares (IDYES, IDNO...).
 enum Answer { IdOk = 1, IdCancel = 2, IdYes = 6, IdNo = 7 };
 
+// How a self-closing notice looks beyond its caption and text. The defaults
+// give a plain window just large enough for its text and its caption.
+struct NoticeLook
+{
+    // The least size of the window's inside; it grows to what its text and
+    // caption need.
+    QSize size;
+    // Where the top of the OK button stands, from the top of the window's
+    // inside; -1 puts it right under the text.
+    int buttonTop = -1;
+    // The text's colour; invalid keeps the palette's.
+    QColor textColour;
+    Icon icon = Icon::None;
+};
+
 class Handler
 {
 public:
@@ -26,7 +43,8 @@ public:
     virtual int messageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon,
                            int defaultAnswer) = 0;
     virtual void beep(Beep kind) = 0;
-    virtual void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) = 0;
+    virtual void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
+                        const NoticeLook &look) = 0;
     virtual bool openUrl(const QUrl &url) = 0;
     virtual bool openWith(const QString &path) = 0;
     // Starts a program of the system with its arguments as a list (never
@@ -44,7 +62,8 @@ int messageBox(QWidget *parent, const QString &text, const QString &title, Butto
 void beep(Beep kind = Beep::Simple);
 // A small topmost window with a caption, the text and OK, closing itself after
 // the given time; returns at once.
-void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds);
+void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
+            const NoticeLook &look = {});
 // Opens a document or link with its default application.
 bool openUrl(const QUrl &url);
 bool openFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "controls/richedit.h"
 #include "platform/desktop.h"
+#include "platform/filedialog.h"
 #include "print/pdfexport.h"
 
 #include <QDir>
@@ -39,6 +40,7 @@ void exportBoard(QWidget *parent, const TRichEdit *board, const QString &tempora
     SavePDFDialog.setFileMode(QFileDialog::AnyFile);
     SavePDFDialog.setNameFilter(Filter);
     SavePDFDialog.setDefaultSuffix(QStringLiteral("pdf"));
+    FileDialog::prepare(SavePDFDialog);
     if (SavePDFDialog.exec() != QDialog::Accepted || SavePDFDialog.selectedFiles().isEmpty())
         return;
     const QString chosen = SavePDFDialog.selectedFiles().constFirst();

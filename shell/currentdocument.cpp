@@ -1,5 +1,6 @@
 #include "shell/currentdocument.h"
 
+#include "platform/filedialog.h"
 #include "shellkit/texts.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ QString CurrentDocument::runOpenDialog(QWidget *parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({TextOrRtfFilter, Texts::TextFilter, Texts::RtfFilter, Texts::AllFilesFilter});
+    FileDialog::prepare(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     OpenDialog1.InitialDir = dialog.directory().absolutePath();
@@ -57,6 +59,7 @@ QString CurrentDocument::runSaveDialog(QWidget *parent)
                      [&dialog, suffixFor](const QString &f) { dialog.setDefaultSuffix(suffixFor(f)); });
     if (!SaveDialog1.FileName.isEmpty())
         dialog.selectFile(SaveDialog1.FileName);
+    FileDialog::prepare(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     SaveDialog1.Filter = dialog.selectedNameFilter();

@@ -33,6 +33,9 @@ TOeuf::TOeuf(QWidget *parent, const QColor &boardColour) : QDialog(parent)
     setPalette(own);
     setAutoFillBackground(true);
     btnGomme->hide();
+    // A prompt longer than its field is read from its start, not its end.
+    EditCherche->setCursorPosition(0);
+    EditOption->setCursorPosition(0);
 }
 
 void TOeuf::showEvent(QShowEvent *event)

@@ -27,6 +27,8 @@ const QString NoConnectText = QStringLiteral("Cette machine n'est pas connectée
 constexpr int NoConnectTurns = 501;
 const QString VersionOKCaption = QStringLiteral("Service de mise à jour de Pastelmoirine");
 constexpr int VersionOKTurns = 101;
+const Desktop::NoticeLook NoConnectLook{QSize(350, 127), 60, QColor(), Desktop::Icon::Information};
+const Desktop::NoticeLook VersionOKLook{QSize(370, 127), 60, QColor(Qt::darkBlue), Desktop::Icon::Information};
 const QString FailedText = QStringLiteral("Le service de mise à jour n'a pas donné de réponse valable :\r\n"
                                           "la version de Pastelmoirine n'a pas pu être vérifiée.");
 const QString NoServiceText =
@@ -166,7 +168,7 @@ void UpdateCheck::GetFormUpdate(const VersionFile::Content &content, const QUrl 
 
 void UpdateCheck::MsgFugNoConnect()
 {
-    Desktop::notice(&m_form, NoConnectCaption, NoConnectText, NoConnectTurns * NoticeTurn);
+    Desktop::notice(&m_form, NoConnectCaption, NoConnectText, NoConnectTurns * NoticeTurn, NoConnectLook);
 }
 
 void UpdateCheck::MsgFugVersionOK()
@@ -175,12 +177,12 @@ void UpdateCheck::MsgFugVersionOK()
     version.remove(QStringLiteral(" Pastelmoirine v"));
     Desktop::notice(&m_form, VersionOKCaption,
                     QStringLiteral("Cette version ") + version + QStringLiteral(" de Pastelmoirine est à jour"),
-                    VersionOKTurns * NoticeTurn);
+                    VersionOKTurns * NoticeTurn, VersionOKLook);
 }
 
 void UpdateCheck::MsgFugFailed()
 {
-    Desktop::notice(&m_form, VersionOKCaption, FailedText, NoConnectTurns * NoticeTurn);
+    Desktop::notice(&m_form, VersionOKCaption, FailedText, NoConnectTurns * NoticeTurn, NoConnectLook);
 }
 
 void UpdateCheck::TipOfDayExecute()

@@ -25,7 +25,7 @@ public:
         return Desktop::IdOk;
     }
     void beep(Desktop::Beep) override {}
-    void notice(QWidget *, const QString &, const QString &, int) override {}
+    void notice(QWidget *, const QString &, const QString &, int, const Desktop::NoticeLook &) override {}
     bool openUrl(const QUrl &) override { return false; }
     bool openWith(const QString &) override { return false; }
 };

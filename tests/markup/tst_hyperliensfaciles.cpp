@@ -48,10 +48,11 @@ const FormParts Forms[] = {
 class NoticePassThrough : public DesktopRecorder
 {
 public:
-    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) override
+    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
+                const Desktop::NoticeLook &look) override
     {
-        DesktopRecorder::notice(parent, caption, text, milliseconds);
-        Desktop::systemHandler().notice(parent, caption, text, milliseconds);
+        DesktopRecorder::notice(parent, caption, text, milliseconds, look);
+        Desktop::systemHandler().notice(parent, caption, text, milliseconds, look);
     }
 };
 

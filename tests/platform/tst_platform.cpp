@@ -116,7 +116,7 @@ private slots:
     // The real notice closes by itself, with no nested event loop holding the caller.
     void systemNoticeClosesItself()
     {
-        Desktop::systemHandler().notice(nullptr, QStringLiteral("Info"), QStringLiteral("Copié"), 50);
+        Desktop::systemHandler().notice(nullptr, QStringLiteral("Info"), QStringLiteral("Copié"), 50, {});
         QWidget *notice = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->windowTitle() == QLatin1String("Info") && w->isVisible())

@@ -253,6 +253,31 @@ private slots:
         QVERIFY(!eraser);
     }
 
+    // The search prompts are read from their start, even where the field is
+    // narrower than the text.
+    void searchPromptsShowTheirStart()
+    {
+        QStringList cut;
+        bool seen = false;
+        whenDialogOpens<TOeuf>([&](TOeuf *d) {
+            seen = true;
+            for (QLineEdit *edit : {d->EditCherche, d->EditOption}) {
+                // Painting places the text in the field.
+                edit->grab();
+                // Where the text's first letter stands now, without scrolling
+                // the field (that happens only when it paints again).
+                edit->setCursorPosition(0);
+                const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                if (start < 0 || start > edit->width() / 4)
+                    cut << QStringLiteral("%1 starts at %2").arg(edit->objectName()).arg(start);
+            }
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(m_form->PanelPstm, Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(seen);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
     void age_data()
     {
         QTest::addColumn<QDate>("birth");

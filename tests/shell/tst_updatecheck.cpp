@@ -11,10 +11,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBlock>
@@ -94,6 +96,26 @@ QByteArray versionFile(const QByteArray &dispo)
     return "[version]\r\ndispo=" + dispo +
            "\r\n\r\n[info]\r\nline1=Version 5.4.1 du 3 mars\r\nline2=Des aperçus plus rapides\r\n"
            "line3=Une nouvelle astuce\r\nline8=Fin des nouveautés\r\n";
+}
+
+// Records the notices and shows them for real.
+class NoticePassThrough : public DesktopRecorder
+{
+public:
+    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
+                const Desktop::NoticeLook &look) override
+    {
+        DesktopRecorder::notice(parent, caption, text, milliseconds, look);
+        Desktop::systemHandler().notice(parent, caption, text, milliseconds, look);
+    }
+};
+
+QDialog *shownNotice(const QString &caption)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->windowTitle() == caption)
+            return d;
+    return nullptr;
 }
 
 } // namespace
@@ -310,6 +332,67 @@ private slots:
                               QStringLiteral("Cette machine n'est pas connectée à Internet"), 10020));
         else
             QVERIFY(oneNotice(QStringLiteral("Service de mise à jour de Pastelmoirine"), FailureText, 10020));
+    }
+
+    // The notices look as they always did: the information icon, the text
+    // in navy where it says the version is up to date, the window at least
+    // the size it always had and wide enough for its whole caption, OK at
+    // its place.
+    void noticesLook_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("up to date") << true << QStringLiteral("Service de mise à jour de Pastelmoirine")
+                                    << QStringLiteral("Cette version  5.4.0 de Pastelmoirine est à jour")
+                                    << QColor(0, 0, 128) << QSize(370, 127);
+        QTest::newRow("no connection") << false << QStringLiteral("Service de mise à jour de pastelmoirine")
+                                       << QStringLiteral("Cette machine n'est pas connectée à Internet") << QColor()
+                                       << QSize(350, 127);
+    }
+    void noticesLook()
+    {
+        QFETCH(bool, connected);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QFETCH(QSize, size);
+        NoticePassThrough desktop;
+        Desktop::setHandler(&desktop);
+        const auto restore = qScopeGuard([] { Desktop::setHandler(&TestEnv::desktop()); });
+        const QString address = m_server->base();
+        if (connected) {
+            serveIndex();
+            m_server->answer(VersionPath, 200, versionFile("5004000"));
+        } else {
+            m_server->close();
+        }
+        QVERIFY(settings(address, false));
+        QVERIFY(start());
+        QTRY_VERIFY(shownNotice(caption));
+        QDialog *notice = shownNotice(caption);
+        const auto done = qScopeGuard([notice] { notice->close(); });
+        QVERIFY(QTest::qWaitForWindowExposed(notice));
+        QLabel *words = nullptr;
+        bool icon = false;
+        for (QLabel *label : notice->findChildren<QLabel *>()) {
+            if (label->text() == text)
+                words = label;
+            icon = icon || !label->pixmap().isNull();
+        }
+        QVERIFY(words);
+        QCOMPARE(words->palette().color(QPalette::WindowText),
+                 colour.isValid() ? colour : QApplication::palette(words).color(QPalette::WindowText));
+        QVERIFY(icon);
+        QVERIFY2(notice->width() >= size.width() && notice->height() >= size.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(notice->width()).arg(notice->height())));
+        QVERIFY2(notice->width() >= Desktop::captionWidth(notice->font(), caption), qPrintable(caption));
+        auto *ok = notice->findChild<QPushButton *>();
+        QVERIFY(ok);
+        QCOMPARE(ok->mapTo(notice, QPoint(0, 0)).y(), 60);
+        QVERIFY(qAbs(ok->mapTo(notice, ok->rect().center()).x() - notice->width() / 2) <= 2);
     }
 
     // The menu's check, with the start-up check switched off.

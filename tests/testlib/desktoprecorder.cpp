@@ -26,9 +26,10 @@ void DesktopRecorder::beep(Desktop::Beep kind)
     beeps.append(kind);
 }
 
-void DesktopRecorder::notice(QWidget *, const QString &caption, const QString &text, int milliseconds)
+void DesktopRecorder::notice(QWidget *, const QString &caption, const QString &text, int milliseconds,
+                             const Desktop::NoticeLook &look)
 {
-    notices.append({caption, text, milliseconds});
+    notices.append({caption, text, milliseconds, look});
 }
 
 bool DesktopRecorder::openUrl(const QUrl &url)

@@ -22,6 +22,7 @@ public:
         QString caption;
         QString text;
         int milliseconds;
+        Desktop::NoticeLook look;
     };
 
     // The next boxes are answered with these, in order; with none queued a box
@@ -40,7 +41,8 @@ public:
     int messageBox(QWidget *parent, const QString &text, const QString &title, Desktop::Buttons buttons,
                    Desktop::Icon icon, int defaultAnswer) override;
     void beep(Desktop::Beep kind) override;
-    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds) override;
+    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
+                const Desktop::NoticeLook &look) override;
     bool openUrl(const QUrl &url) override;
     bool openWith(const QString &path) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;

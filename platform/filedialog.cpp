@@ -1,0 +1,118 @@
+#include "platform/filedialog.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace FileDialog {
+
+namespace {
+
+const QString FolderType = QStringLiteral("Dossier");
+
+// The list's columns, as the file system model numbers them.
+enum Column { NameColumn, SizeColumn, TypeColumn, DateColumn };
+
+// The file system model's texts, written in the program's language.
+class FrenchColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files || role != Qt::DisplayRole || index.column() == NameColumn)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale french;
+        switch (index.column()) {
+        case SizeColumn:
+            return files->isDir(source) ? QString() : french.formattedDataSize(files->size(source));
+        case TypeColumn:
+            return files->isDir(source) ? FolderType : QIdentityProxyModel::data(index, role);
+        case DateColumn:
+            return french.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// The width a column needs for the widest of these texts, or for its header.
+int columnWidth(const QTreeView *view, int column, const QStringList &samples)
+{
+    const QFontMetrics metrics = view->fontMetrics();
+    int width = view->header()->sectionSizeHint(column);
+    // The room a cell's frame and margins take around its text.
+    const int padding = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
+    for (const QString &sample : samples)
+        width = std::max(width, metrics.horizontalAdvance(sample) + padding);
+    return width;
+}
+
+void fitColumns(QFileDialog &dialog, QTreeView *view)
+{
+    const QLocale french;
+    // The longest date and size the list writes.
+    const QString date = french.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat);
+    const QString size = french.formattedDataSize(qint64(1023) * 1024 * 1024 - 1);
+    QHeaderView *header = view->header();
+    // Never narrower than the user made them last time.
+    const auto atLeast = [header](int column, int width) {
+        header->resizeSection(column, std::max(width, header->sectionSize(column)));
+    };
+    atLeast(SizeColumn, columnWidth(view, SizeColumn, {size}));
+    atLeast(TypeColumn, columnWidth(view, TypeColumn, {FolderType, QStringLiteral("document texte brut")}));
+    atLeast(DateColumn, columnWidth(view, DateColumn, {date}));
+    // Types come from the system's list of file kinds: once a folder is
+    // read, its type column takes the widest of them.
+    if (auto *files =
+            qobject_cast<QFileSystemModel *>(static_cast<QAbstractProxyModel *>(dialog.proxyModel())->sourceModel())) {
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+            const int wanted = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(TypeColumn);
+            if (wanted > view->header()->sectionSize(TypeColumn))
+                view->header()->resizeSection(TypeColumn, wanted);
+        });
+    }
+}
+
+int wantedListWidth(const QTreeView *view)
+{
+    const QHeaderView *header = view->header();
+    int width = 0;
+    for (int c = NameColumn; c <= DateColumn; ++c)
+        width += header->sectionSize(c);
+    return width + 2 * view->frameWidth();
+}
+
+} // namespace
+
+void prepare(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new FrenchColumns(&dialog));
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    fitColumns(dialog, view);
+    // The list is wide enough for every column, within the screen, so that
+    // the dialog opens (centred) with every column in view.
+    const int wanted = wantedListWidth(view) + view->verticalScrollBar()->sizeHint().width();
+    const QScreen *screen = dialog.screen();
+    const int room = screen ? screen->availableGeometry().width() * 3 / 4 : wanted;
+    view->setMinimumWidth(std::min(wanted, room));
+    // The places beside it keep their names whole.
+    if (auto *places = dialog.findChild<QAbstractItemView *>(QStringLiteral("sidebar")))
+        places->setMinimumWidth(places->sizeHintForColumn(0) +
+                                2 * places->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, places));
+}
+
+} // namespace FileDialog
