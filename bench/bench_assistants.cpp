@@ -45,7 +45,7 @@ void setAssistants(bool on)
 // Microseconds per key press for words typed at the caret.
 double perKey(TForm1 &form, const QString &word, bool atEnd, int rounds)
 {
-    TRichXP *board = form.SuperTableau;
+    auto *board = form.findChild<TRichXP *>(QStringLiteral("SuperTableau"));
     QElapsedTimer timer;
     qint64 total = 0;
     int keys = 0;
@@ -99,8 +99,8 @@ int main(int argc, char **argv)
             double figures[2][2] = {};
             for (int w = 0; w < 2; ++w) {
                 for (const bool on : {false, true}) {
-                    form.SuperTableau->setPlainText(text);
-                    form.SuperTableau->setModified(true);
+                    form.board()->setPlainText(text);
+                    form.board()->setModified(true);
                     setAssistants(on);
                     perKey(form, w ? acting : plain, atEnd, 1); // lay the board out once
                     figures[w][on] = perKey(form, w ? acting : plain, atEnd, rounds);
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
-    form.SuperTableau->setModified(false);
-    form.MagicBouton->hide();
+    form.board()->setModified(false);
+    form.findChild<QPushButton *>(QStringLiteral("MagicBouton"))->hide();
     return 0;
 }

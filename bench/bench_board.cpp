@@ -135,13 +135,13 @@ int startChild(const QString &kind, const QString &path, const QElapsedTimer &si
         ortho = std::make_unique<TOrtho>(form.get());
         form->resize(WindowSize);
         window = form.get();
-        keys = form->SuperTableau;
+        keys = form->board();
     } else if (kind == QLatin1String("program")) {
         TSkinManage::InstallHook();
         program = makeProgramWindows(path);
         program.form->resize(WindowSize);
         window = program.form.get();
-        keys = program.form->SuperTableau;
+        keys = program.form->board();
     } else if (kind == QLatin1String("plain")) {
         plain = bareEdit<QPlainTextEdit>(path);
         window = keys = plain.get();
@@ -331,7 +331,7 @@ int main(int argc, char **argv)
         return 1;
     ortho.FormCreate();
     setAssistants(true);
-    TRichXP *board = form.SuperTableau;
+    auto *board = form.findChild<TRichXP *>(QStringLiteral("SuperTableau"));
     QPlainTextEdit plain;
     QTextEdit rich;
     // The bare views show the text as the board does: its font, its width,
@@ -430,17 +430,17 @@ int main(int argc, char **argv)
             window->activateWindow();
             if (!QTest::qWaitForWindowActive(window.get()))
                 return 1;
-            QTest::keyClick(window->SuperTableau, Qt::Key_End, Qt::ControlModifier);
-            QTest::keyClick(window->SuperTableau, Qt::Key_A);
+            QTest::keyClick(window->board(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(window->board(), Qt::Key_A);
             QCoreApplication::processEvents();
             QElapsedTimer t;
             t.start();
-            QTest::keyClick(window->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(window->board(), Qt::Key_S, Qt::ControlModifier);
             QCoreApplication::processEvents();
             save << ms(t);
-            if (window->SuperTableau->isModified())
+            if (window->board()->isModified())
                 std::printf("Ctrl+S did not save\n");
-            QTest::keyClick(window->SuperTableau, Qt::Key_A);
+            QTest::keyClick(window->board(), Qt::Key_A);
             QCoreApplication::processEvents();
             t.restart();
             window->close();
@@ -472,8 +472,8 @@ int main(int argc, char **argv)
                 window->show();
                 if (!QTest::qWaitForWindowExposed(window.get()))
                     return 1;
-                QTest::keyClick(window->SuperTableau, Qt::Key_End, Qt::ControlModifier);
-                QTest::keyClick(window->SuperTableau, Qt::Key_A);
+                QTest::keyClick(window->board(), Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(window->board(), Qt::Key_A);
                 QCoreApplication::processEvents();
                 boardAsk << untilQuestionShown(window.get());
             }
@@ -525,6 +525,6 @@ int main(int argc, char **argv)
     }
 
     board->setModified(false);
-    form.MagicBouton->hide();
+    form.findChild<QPushButton *>(QStringLiteral("MagicBouton"))->hide();
     return 0;
 }

@@ -225,14 +225,14 @@ void f9Rows()
     for (const auto &[chars, lines] :
          {std::pair{qsizetype(100 * 1024), 130}, std::pair{qsizetype(1024 * 1024), 1295}}) {
         const QString board = longPost(chars, lines);
-        form->SuperTableau->setPlainText(board);
-        form->SuperTableau->setModified(false);
+        form->board()->setPlainText(board);
+        form->board()->setModified(false);
         QCoreApplication::processEvents();
         const qint64 waits = waitsOf(board);
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = cpuMs();
-        QTest::keyClick(form->SuperTableau, Qt::Key_F9);
+        QTest::keyClick(form->board(), Qt::Key_F9);
         const double busy = cpuMs() - cpuBefore;
         const double whole = double(timer.nsecsElapsed()) / 1e6;
         std::printf("%-34s %12.0f %12lld %12.0f %9.1f%% %12.0f\n",

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     // The main window's pictures and lists, as the program registers them at start.
     initFormResources();
     TForm1 form;
-    TRichEdit *b = form.SuperTableau;
+    TRichEdit *b = form.board();
 
     // The only hit at the end for the search down, at the start for the search
     // up: a word, then a short one with an accent, in capitals at the ends.

@@ -31,6 +31,8 @@ public:
     };
     FileDialogState OpenDialog1;
     FileDialogState SaveDialog1;
+    // The document named on the command line, opened as the window is made.
+    QString commandLineDocument;
     // The document as last opened or saved: the source of "Rétablir", and
     // what the note strip is stored after.
     const std::unique_ptr<SavedDocument> TransitSuperTableau = std::make_unique<SavedDocument>();

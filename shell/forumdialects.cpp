@@ -45,6 +45,11 @@ Dialect TForm1::checkedDialect() const
     return itemsOf(forumItems()).current();
 }
 
+Dialect TForm1::previewDialect() const
+{
+    return ForumsVRN->isChecked() ? Dialect::VRN : checkedDialect();
+}
+
 void TForm1::chooseDialect(Dialect dialect)
 {
     itemsOf(forumItems()).choose(dialect);

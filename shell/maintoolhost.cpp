@@ -14,7 +14,7 @@
 
 TRichEdit *MainToolHost::board() const
 {
-    return m_window.SuperTableau;
+    return m_window.board();
 }
 
 Dialect MainToolHost::dialect() const
@@ -24,25 +24,12 @@ Dialect MainToolHost::dialect() const
 
 Dialect MainToolHost::previewDialect() const
 {
-    return m_window.ForumsVRN->isChecked() ? Dialect::VRN : m_window.checkedDialect();
+    return m_window.previewDialect();
 }
 
 void MainToolHost::setToolCommandsEnabled(Tool tool, bool enabled)
 {
-    switch (tool) {
-    case Tool::MarkupToolbar:
-        m_window.mmMagicCode->setEnabled(enabled);
-        m_window.btnCodeMagic->setEnabled(enabled);
-        break;
-    case Tool::HyperlinkBuilder:
-        m_window.mmHyperliensF->setEnabled(enabled);
-        m_window.btnHyperliens->setEnabled(enabled);
-        break;
-    case Tool::ImageChest:
-        m_window.mmCoffreImages->setEnabled(enabled);
-        m_window.BtnCoffre_Images->setEnabled(enabled);
-        break;
-    }
+    m_window.setToolCommandsEnabled(tool, enabled);
 }
 
 void MainToolHost::insertTag(TagSlot slot)
@@ -57,7 +44,7 @@ void MainToolHost::openHyperlinkBuilder()
 
 void MainToolHost::keepUndoSnapshot()
 {
-    SaveUndoSnapshot(m_window.SuperTableau);
+    SaveUndoSnapshot(m_window.board());
 }
 
 void MainToolHost::restoreWindowPlace(QWidget *window, Keep keep)
@@ -77,7 +64,7 @@ void MainToolHost::restoreWindowPlace(QWidget *window, Keep keep)
     const QRect area = screen->availableGeometry();
     const QRect main = m_window.frameGeometry();
     const QSize size = window->frameGeometry().size();
-    const QRect board(m_window.SuperTableau->mapToGlobal(QPoint(0, 0)), m_window.SuperTableau->size());
+    const QRect board(m_window.board()->mapToGlobal(QPoint(0, 0)), m_window.board()->size());
     QPoint place;
     if (main.right() + size.width() < area.right())
         place = QPoint(main.right() + 1, board.top());

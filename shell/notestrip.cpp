@@ -5,15 +5,24 @@
 
 #include "controls/richedit.h"
 #include "controls/wkled.h"
+#include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
 #include "shell/tlignjaune.h"
 #include "shellkit/texts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+namespace {
+
+const QColor LedOn(0xFF, 0xFF, 0x00);
+constexpr int LedOffColor = 0x6071BF;
+
+} // namespace
 
 void TForm1::setUpNoteStrip()
 {
@@ -102,6 +111,57 @@ void TForm1::WkLED1Click()
 {
     if (m_document.stripWindow && m_document.stripWindow->lineCount() > 0)
         m_document.stripWindow->LJPPMContenuLJClick();
+}
+
+void TForm1::showNoteStripLines(int lines)
+{
+    TWkLED *led = WkLED1;
+    led->setColorOff(fromColorValue(LedOffColor));
+    if (lines > 0) {
+        led->show();
+        // The document counts as unsaved while its strip holds text.
+        MagicBouton->setVisible(true);
+        btnEnregistrer->setEnabled(true);
+        mmEnregistrer->setEnabled(true);
+        led->setActive(false);
+        led->setActive(true);
+        led->setColorOn(LedOn);
+        QFont f = LabelCptLJ->font();
+        f.setPointSize(10);
+        LabelCptLJ->setFont(f);
+        QPalette p = LabelCptLJ->palette();
+        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+        LabelCptLJ->setPalette(p);
+        LabelCptLJ->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
+    } else {
+        led->hide();
+        led->setStatus(false);
+        led->setActive(false);
+        LabelCptLJ->clear();
+        // Nothing left to save unless the board has it.
+        const bool unsaved = SuperTableau->isModified();
+        MagicBouton->setVisible(unsaved);
+        btnEnregistrer->setEnabled(unsaved);
+        mmEnregistrer->setEnabled(unsaved);
+    }
+}
+
+void TForm1::noteStripSentAndCleared()
+{
+    WkLED1->setActive(false);
+    LabelCptLJ->clear();
+    SuperTableau->setFocus();
+}
+
+void TForm1::showBesideNoteStrip()
+{
+    show();
+    raise();
+    activateWindow();
+    mmLancerLigneJaune->setVisible(false);
+    btnLJ->setVisible(false);
+    btnNoLJ->setVisible(true);
+    mmMasquerLigneJaune->setVisible(true);
 }
 
 // --- The strip's text stored after its document -----------------------------

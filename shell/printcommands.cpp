@@ -1,3 +1,5 @@
+#include "shell/printcommands.h"
+
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
@@ -21,11 +23,34 @@ const QString MarginsOutsidePrinter = QStringLiteral("Ces marges sortent de ce q
 
 } // namespace
 
-void TForm1::setUpPrinting()
+PrintCommands::PrintCommands(QWidget *window) : m_window(window), PageSetupDialog1(new TWkPageSetupDialog(window))
 {
-    PageSetupDialog1 = new TWkPageSetupDialog(this);
     PageSetupDialog1->setObjectName(QStringLiteral("PageSetupDialog1"));
     PageSetupDialog1->Margin().setValues(QMargins(1200, 2500, 1500, 2500));
+}
+
+QMargins PrintCommands::previewMargins() const
+{
+    if (!PageRect.isValid())
+        return TPreView::DefaultMargins;
+    // Whole millimetres, as the board's printing takes them.
+    const QMargins m = PageSetupDialog1->Margin().margins();
+    return QMargins(m.left() / 100 * 100, m.top() / 100 * 100, m.right() / 100 * 100, m.bottom() / 100 * 100);
+}
+
+void TForm1::setUpPrinting()
+{
+    m_print = std::make_unique<PrintCommands>(this);
+}
+
+TWkPageSetupDialog *TForm1::pageSetupDialog() const
+{
+    return m_print->pageSetupDialog();
+}
+
+QRect TForm1::pageRect() const
+{
+    return m_print->pageRect();
 }
 
 void TForm1::PreviewClick()
@@ -35,20 +60,29 @@ void TForm1::PreviewClick()
         return;
     // Once the page setup gave the board's printing its page, the preview
     // lays the text out on the same page: the same pages as Ctrl+P prints.
-    QMargins margins = TPreView::DefaultMargins;
-    if (PageRect.isValid()) {
-        // Whole millimetres, as the board's printing takes them.
-        const QMargins m = PageSetupDialog1->Margin().margins();
-        margins = QMargins(m.left() / 100 * 100, m.top() / 100 * 100, m.right() / 100 * 100, m.bottom() / 100 * 100);
-    }
-    TPreView PreView(SuperTableau, temporary, PngImageList1, this, margins);
+    TPreView PreView(SuperTableau, temporary, PngImageList1, this, m_print->previewMargins());
     PreView.PdfFolder = m_document.folder();
     PreView.exec();
 }
 
 void TForm1::mmMisePageClick()
 {
-    if (!PageSetupDialog1->Execute(this))
+    m_print->pageSetup();
+}
+
+void TForm1::mmConfigPageClick()
+{
+    m_print->printerSetup();
+}
+
+void TForm1::Printage()
+{
+    m_print->print(SuperTableau);
+}
+
+void PrintCommands::pageSetup()
+{
+    if (!PageSetupDialog1->Execute(m_window))
         return;
     const PrinterDevice *printer = Printers::current();
     // Without a printer there is nothing to print inside the margins yet.
@@ -58,7 +92,7 @@ void TForm1::mmMisePageClick()
         BoardPrinting::pageRectFromMargins(PageSetupDialog1->Margin().margins(), printer->physicalOffset(),
                                            printer->logPixelsX(), printer->logPixelsY(), printer->printableSize());
     if (!rect) {
-        Desktop::messageBox(this, MarginsOutsidePrinter.arg(printer->name()), PrintTitle, Desktop::Buttons::Ok,
+        Desktop::messageBox(m_window, MarginsOutsidePrinter.arg(printer->name()), PrintTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Warning);
         return;
     }
@@ -66,32 +100,31 @@ void TForm1::mmMisePageClick()
 }
 
 // The printer and its paper chosen ahead of printing or laying out pages.
-void TForm1::mmConfigPageClick()
+void PrintCommands::printerSetup()
 {
     if (!Printers::installed()) {
-        Desktop::messageBox(this, NoPrinter, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
+        Desktop::messageBox(m_window, NoPrinter, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
         return;
     }
-    PrintDialog::setUp(this, QStringLiteral("PrinterSetupDialog1"));
+    PrintDialog::setUp(m_window, QStringLiteral("PrinterSetupDialog1"));
 }
 
-void TForm1::Printage()
+void PrintCommands::print(TRichEdit *board)
 {
-    if (SuperTableau->document()->isEmpty())
+    if (board->document()->isEmpty())
         return;
     if (!Printers::installed()) {
-        Desktop::messageBox(this, NoPrinter, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
+        Desktop::messageBox(m_window, NoPrinter, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
         return;
     }
     QPageRanges pages;
-    if (!PrintDialog::run(this, QStringLiteral("PrintDialog1"), &pages))
+    if (!PrintDialog::run(m_window, QStringLiteral("PrintDialog1"), &pages))
         return;
     PrinterDevice *printer = Printers::current();
-    if (!BoardPrinting::print(printer, SuperTableau->document(), SuperTableau->fontColor(), PageRect, QString(),
-                              pages)) {
+    if (!BoardPrinting::print(printer, board->document(), board->fontColor(), PageRect, QString(), pages)) {
         QString why = printer ? printer->errorString() : QString();
         if (why.isEmpty())
             why = pages.isEmpty() ? PrintFailed : NoSuchPages;
-        Desktop::messageBox(this, why, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
+        Desktop::messageBox(m_window, why, PrintTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
     }
 }

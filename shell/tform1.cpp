@@ -10,7 +10,9 @@
 #include "platform/lockkeys.h"
 #include "platform/numbers.h"
 #include "platform/profile.h"
+#include "shell/boardsearch.h"
 #include "shell/maintoolhost.h"
+#include "shell/printcommands.h"
 #include "shell/updatecheck.h"
 #include "shell/writingassistants.h"
 #include "shellkit/settingskeys.h"
@@ -74,9 +76,9 @@ void checkNumber(const QList<QAction *> &items, int number)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
-    : QMainWindow(parent), m_commandLineDocument(commandLineDocument)
+TForm1::TForm1(QWidget *parent, const QString &commandLineDocument) : QMainWindow(parent)
 {
+    m_document.commandLineDocument = commandLineDocument;
     // The settings section of the main window is named after it.
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
@@ -86,6 +88,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument)
     setWindowTitle(VersionFile::caption());
     Form1 = this;
     m_toolHost = std::make_unique<MainToolHost>(*this);
+    m_search = new BoardSearch(SuperTableau, this);
     m_updateCheck = new UpdateCheck(*this);
     m_assistants = new WritingAssistants(this, [this](const QString &text) { setStatusText(0, text); });
     ToolHost::setCurrent(m_toolHost.get());
@@ -205,8 +208,8 @@ void TForm1::FormCreate()
     CheckWordWrapDefaut();
 
     LabelChemin->setText(Texts::NoFile);
-    if (!m_commandLineDocument.isEmpty())
-        OuvrirFichier(m_commandLineDocument);
+    if (!m_document.commandLineDocument.isEmpty())
+        OuvrirFichier(m_document.commandLineDocument);
 
     MemLigne->clear();
     btnEnregistrer->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "markup/dialects.h"
 #include "markup/taginsertion.h"
+#include "markup/toolhost.h"
 #include "platform/textcodec.h"
 #include "shell/currentdocument.h"
 #include "ui_tform1.h"
@@ -18,12 +19,10 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class FindReplaceDialog;
+class BoardSearch;
 class MainToolHost;
+class PrintCommands;
 class TRecentFileList;
-namespace TextSearch {
-struct Options;
-}
 class TPngImageList;
 class TLignJaune;
 class TRichEdit;
@@ -35,9 +34,10 @@ class TypographicAssistant;
 class WritingAssistants;
 
 // The main window: the board SuperTableau with its menus, toolbar and status
-// bar. Its components are public for the shell's commands and the tests; the
-// markup tool windows see only its ToolHost (maintoolhost.h).
-class TForm1 : public QMainWindow, public Ui::TForm1
+// bar. Its form's components are its own: the classes beside it see the board
+// and what the methods below give, tests find components by their object
+// names, and the markup tool windows see only its ToolHost (maintoolhost.h).
+class TForm1 : public QMainWindow, private Ui::TForm1
 {
     Q_OBJECT
 public:
@@ -57,6 +57,9 @@ public:
     void CreateFolderUser();
     // Pastelmoirine.ini in the user data folder.
     static QString settingsFileName();
+
+    // The board, SuperTableau.
+    TRichXP *board() const { return SuperTableau; }
 
     // --- Skin (skinsettings.cpp) ---
     // The window's skin component, holding the built-in skin until GetSkin
@@ -114,6 +117,13 @@ public:
     // The strip's window hands itself over at its creation; its memo becomes EditLJ.
     void attachNoteStrip(TLignJaune *strip);
     TLignJaune *noteStrip() const;
+    // What the window shows of the strip's text: its line count beside the
+    // LED, and the save commands while it holds text (lines 0: it is empty).
+    void showNoteStripLines(int lines);
+    // The strip's text went to the board and the strip was emptied.
+    void noteStripSentAndCleared();
+    // The window comes back from the strip's menu, its strip shown.
+    void showBesideNoteStrip();
 
     // --- Forum dialects (forumdialects.cpp) ---
     // The eleven dialect items in the order of their stored number (1..11).
@@ -123,6 +133,8 @@ public:
     void CheckCompatibiliteBBCodeDefaut();
     // The dialect whose spellings the markup follows: the checked item's.
     Dialect checkedDialect() const;
+    // The dialect a preview converts in: VRNews as soon as its item is checked.
+    Dialect previewDialect() const;
 
     // --- Tag insertion into the board (bbcodemethods.cpp) ---
     // Each puts BBCodeOpenTag/BBCodeCloseTag around the board's selection, or
@@ -155,6 +167,10 @@ public:
     void CopyFileCoffreImages();
     void CopyFileOgtr();
     void CopyFilePogtr();
+
+    // --- The markup tool windows' commands (creationhyperliens.cpp) ---
+    // Enables or greys the menu item and the button that open the tool.
+    void setToolCommandsEnabled(ToolHost::Tool tool, bool enabled);
 
     // --- Status bar and caret position (statusbar.cpp) ---
     void PosCurseur(TRichEdit *board, int panel);
@@ -212,11 +228,13 @@ public:
     // --- Printing (printcommands.cpp) ---
     // The page setup, and the board's page rectangle for its printing in
     // printer pixels (empty: the printer's whole printable area).
-    TWkPageSetupDialog *pageSetupDialog() const { return PageSetupDialog1; }
-    QRect pageRect() const { return PageRect; }
+    TWkPageSetupDialog *pageSetupDialog() const;
+    QRect pageRect() const;
 
     // --- Update check and tip of the day (updatecheck.cpp) ---
     UpdateCheck &updateCheck() const { return *m_updateCheck; }
+    // The hidden "Vérifier la mise à jour au démarrage" box is checked.
+    bool checksForUpdatesAtStart() const { return cbCheckMaJ->isChecked(); }
 
     // --- Waiting (misccommands.cpp) ---
     // Lets the events run for ms milliseconds, sleeping in between.
@@ -503,30 +521,26 @@ private:
         bool selectAll = false;
     } m_transforms;
 
-    QString m_commandLineDocument;
-    QLabel *m_panels[3] = {};
     // The writing assistants (assistants.cpp), a child of the window.
     WritingAssistants *m_assistants = nullptr;
+    // The window has shown once: its start-up work is done (tform1.cpp).
     bool m_shown = false;
+    // The open/close cycle of each markup toolbar button (bbcodemethods.cpp).
     TagInsertion m_tagInsertion;
-    // findcommands.cpp
-    FindReplaceDialog *searchDialog(bool replace);
-    void textSearch(const TextSearch::Options &options);
-    void nextOccurrence(qsizetype from);
-    FindReplaceDialog *FindDialog1 = nullptr;
-    FindReplaceDialog *ReplaceDialog1 = nullptr;
+    // Find and replace on the board, a child of the window (findcommands.cpp, boardsearch.cpp).
+    BoardSearch *m_search = nullptr;
+    // The page setup and the board's printing (printcommands.cpp).
+    std::unique_ptr<PrintCommands> m_print;
     // What the markup tool windows see of this window, theirs while it lives.
     std::unique_ptr<MainToolHost> m_toolHost;
 
     // The update check and the start-up tip (updatecheck.cpp), a child of the window.
     UpdateCheck *m_updateCheck = nullptr;
     // The window's components, each named as in the form (skinsettings.cpp,
-    // programimages.cpp, tform1.cpp, printcommands.cpp).
+    // programimages.cpp, tform1.cpp).
     TSkinData *SkinData1 = nullptr;
     TPngImageList *PngImageList1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
-    TWkPageSetupDialog *PageSetupDialog1 = nullptr;
-    QRect PageRect;
 };
 
 // The main window, from its creation to the end of the run.

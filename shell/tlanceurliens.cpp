@@ -73,9 +73,9 @@ QString TLanceurLiens::defaultLink(int n)
 
 void TLanceurLiens::FormCreate()
 {
-    edtNameLien1->setText(m_form.lblNameLien1->text());
-    edtNameLien2->setText(m_form.lblNameLien2->text());
-    edtNameLien3->setText(m_form.lblNameLien3->text());
+    edtNameLien1->setText(m_form.launchLabel(1)->text());
+    edtNameLien2->setText(m_form.launchLabel(2)->text());
+    edtNameLien3->setText(m_form.launchLabel(3)->text());
     const IniFile ini(TForm1::settingsFileName());
     QLineEdit *links[3] = {edtLien1, edtLien2, edtLien3};
     for (int n = 1; n <= 3; ++n)
@@ -84,10 +84,9 @@ void TLanceurLiens::FormCreate()
 
 void TLanceurLiens::FormClose()
 {
-    m_form.mmLanceurLiens->setEnabled(true);
-    m_form.lblNameLien1->setText(edtNameLien1->text());
-    m_form.lblNameLien2->setText(edtNameLien2->text());
-    m_form.lblNameLien3->setText(edtNameLien3->text());
+    m_form.launchLabel(1)->setText(edtNameLien1->text());
+    m_form.launchLabel(2)->setText(edtNameLien2->text());
+    m_form.launchLabel(3)->setText(edtNameLien3->text());
     IniFile ini(TForm1::settingsFileName());
     const QLineEdit *links[3] = {edtLien1, edtLien2, edtLien3};
     IniChanges c;
@@ -174,6 +173,7 @@ void TForm1::mmLanceurLiensClick()
     mmLanceurLiens->setEnabled(false);
     TLanceurLiens dialog(*this);
     dialog.exec();
+    mmLanceurLiens->setEnabled(true);
 }
 
 void TForm1::launchLink(int n)

@@ -1,8 +1,6 @@
 #include "shell/tlignjaune.h"
 
 #include "controls/richedit.h"
-#include "controls/wkled.h"
-#include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
 #include "shell/tform1.h"
@@ -25,7 +23,6 @@ namespace {
 
 const QColor Yellow(0xFF, 0xFF, 0x00);
 const QColor HotLight(0x00, 0x66, 0xCC);
-constexpr int LedOffColor = 0x6071BF;
 constexpr int StripHeight = 24;
 
 } // namespace
@@ -149,44 +146,14 @@ void TLignJaune::EditLJChange()
         a->setEnabled(any);
     if (!m_form)
         return;
-    TWkLED *led = m_form->WkLED1;
-    led->setColorOff(fromColorValue(LedOffColor));
-    if (any) {
-        EditLJ->document()->setModified(true);
-        led->show();
-        // The document counts as unsaved while its strip holds text.
-        m_form->MagicBouton->setVisible(true);
-        m_form->btnEnregistrer->setEnabled(true);
-        m_form->mmEnregistrer->setEnabled(true);
-        led->setActive(false);
-        led->setActive(true);
-        led->setColorOn(Yellow);
-        QFont f = m_form->LabelCptLJ->font();
-        f.setPointSize(10);
-        m_form->LabelCptLJ->setFont(f);
-        QPalette p = m_form->LabelCptLJ->palette();
-        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-        m_form->LabelCptLJ->setPalette(p);
-        const int lines = lineCount();
-        m_form->LabelCptLJ->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
-    } else {
-        led->hide();
-        led->setStatus(false);
-        led->setActive(false);
-        EditLJ->document()->setModified(false);
-        m_form->LabelCptLJ->clear();
-        // Nothing left to save unless the board has it.
-        const bool unsaved = m_form->SuperTableau->isModified();
-        m_form->MagicBouton->setVisible(unsaved);
-        m_form->btnEnregistrer->setEnabled(unsaved);
-        m_form->mmEnregistrer->setEnabled(unsaved);
-    }
+    EditLJ->document()->setModified(any);
+    m_form->showNoteStripLines(any ? lineCount() : 0);
 }
 
 void TLignJaune::sendToBoard()
 {
     EditLJ->selectAll();
-    TRichEdit *board = m_form->SuperTableau;
+    TRichEdit *board = m_form->board();
     QTextCursor caret = board->textCursor();
     caret.insertText(DocumentFile::plainText(EditLJ->document()));
     board->setTextCursor(caret);
@@ -203,9 +170,7 @@ void TLignJaune::LJversSTCleanClick()
     sendToBoard();
     EditLJ->clear();
     EditLJ->document()->setModified(false);
-    m_form->WkLED1->setActive(false);
-    m_form->LabelCptLJ->clear();
-    m_form->SuperTableau->setFocus();
+    m_form->noteStripSentAndCleared();
     Desktop::beep(Desktop::Beep::Asterisk);
 }
 
@@ -218,13 +183,7 @@ void TLignJaune::MasquerPstm()
 
 void TLignJaune::RelancePstm()
 {
-    m_form->show();
-    m_form->raise();
-    m_form->activateWindow();
-    m_form->mmLancerLigneJaune->setVisible(false);
-    m_form->btnLJ->setVisible(false);
-    m_form->btnNoLJ->setVisible(true);
-    m_form->mmMasquerLigneJaune->setVisible(true);
+    m_form->showBesideNoteStrip();
     LJPPMMasquerPastelmoirine->setVisible(true);
     LJPPMRelancePastelmoirine->setVisible(false);
 }

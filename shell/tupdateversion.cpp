@@ -75,7 +75,7 @@ void TUpdateVersion::keyPressEvent(QKeyEvent *e)
 void TUpdateVersion::btnUpdateClick()
 {
     m_form->updateCheck().cancelPendingTip();
-    if (m_form->SuperTableau->isModified()) {
+    if (m_form->board()->isModified()) {
         Desktop::messageBox(this, UnsavedText, UnsavedTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
         return;
     }

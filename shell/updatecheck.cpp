@@ -70,7 +70,7 @@ UpdateCheck::UpdateCheck(TForm1 &form) : QObject(&form), m_form(form)
 
 void UpdateCheck::startUp()
 {
-    if (!m_checkedAtStart && m_form.cbCheckMaJ->isChecked()) {
+    if (!m_checkedAtStart && m_form.checksForUpdatesAtStart()) {
         m_checkedAtStart = true;
         // Without an update service there is nothing to check at start-up.
         if (!updateServiceUrl().isEmpty())

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/aled.h"
@@ -23,7 +24,7 @@ class TestAscii : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    TRichEdit *board() const { return m_form->SuperTableau; }
+    TRichEdit *board() const { return m_form->board(); }
 
     void setBoard(const QString &text, int selectFrom, int selectTo)
     {

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -319,7 +320,7 @@ private slots:
         // The main window sets the toolbar's own hooks; these stand in for them.
         m_form = std::make_unique<TForm1>();
         setPreviewToolbarHooks(hooks);
-        m_form->SuperTableau->setPlainText(QStringLiteral("http://site/img.png"));
+        m_form->board()->setPlainText(QStringLiteral("http://site/img.png"));
         startPreviewFromMainWindow();
         setPreviewToolbarHooks({});
         QCOMPARE(opened, 1);
@@ -333,13 +334,13 @@ private slots:
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_form->ForumsVRN->trigger();
-        QVERIFY(m_form->ForumsVRN->isChecked());
-        m_form->SuperTableau->setPlainText(QStringLiteral("[size='12']a[/size]\n[/list]"));
+        named<QAction>(m_form, "ForumsVRN")->trigger();
+        QVERIFY(named<QAction>(m_form, "ForumsVRN")->isChecked());
+        m_form->board()->setPlainText(QStringLiteral("[size='12']a[/size]\n[/list]"));
         // A list left open by an earlier preview must not decide how this one closes.
         NumberedListOpen = true;
-        m_form->SuperTableau->setFocus();
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        m_form->board()->setFocus();
+        QTest::keyClick(m_form->board(), Qt::Key_F9);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
         QCOMPARE(TestEnv::readFile(htmlPath()),
                  pageBytes({"<span style=\"font-size:12px;\">a</span><br>", "    </div>", "</ul>"}));
@@ -352,20 +353,20 @@ private slots:
         m_form->show();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_form->SuperTableau->setPlainText(QStringLiteral("a\nb\nc"));
+        m_form->board()->setPlainText(QStringLiteral("a\nb\nc"));
         bool pressedWhileRunning = false;
         QTimer::singleShot(30, [this, &pressedWhileRunning] {
             pressedWhileRunning = previewRunning();
-            m_form->SuperTableau->setPlainText(QStringLiteral("changé"));
+            m_form->board()->setPlainText(QStringLiteral("changé"));
             m_form->activateWindow();
-            QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+            QTest::keyClick(m_form->board(), Qt::Key_F9);
         });
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QTest::keyClick(m_form->board(), Qt::Key_F9);
         QVERIFY(pressedWhileRunning);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
         QCOMPARE(TestEnv::readFile(htmlPath()), pageBytes({"a<br>", "b<br>", "c<br>"}));
         // Once it has ended, F9 runs again.
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QTest::keyClick(m_form->board(), Qt::Key_F9);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 2);
         QCOMPARE(TestEnv::readFile(htmlPath()), pageBytes({QString::fromLatin1("chang\xe9<br>")}));
     }

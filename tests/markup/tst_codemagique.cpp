@@ -1,3 +1,4 @@
+#include "named.h"
 #include "showplace.h"
 #include "testenv.h"
 
@@ -34,7 +35,7 @@ class TestCodeMagique : public QObject
 
     static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
 
-    TRichEdit *board() const { return m_form->SuperTableau; }
+    TRichEdit *board() const { return m_form->board(); }
     QString boardText() const { return board()->toPlainText(); }
 
     void chooseDialect(Dialect d) { m_form->forumItems().at(dialectIndex(d) - 1)->trigger(); }
@@ -42,7 +43,7 @@ class TestCodeMagique : public QObject
     // Opens the toolbar as the user does, with the main window's button.
     TCodeMagique *openToolbar()
     {
-        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnCodeMagic"), Qt::LeftButton);
         TCodeMagique *toolbar = CodeMagique;
         if (toolbar && !QTest::qWaitForWindowExposed(toolbar))
             qWarning("no control: the toolbar is not shown");
@@ -126,8 +127,8 @@ private slots:
     void opensOnceAndReenablesOnClose()
     {
         QFETCH(QString, how);
-        QVERIFY(m_form->btnCodeMagic->isEnabled());
-        QVERIFY(m_form->mmMagicCode->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnCodeMagic")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmMagicCode")->isEnabled());
         TCodeMagique *toolbar = openToolbar();
         QVERIFY(toolbar);
         QVERIFY(toolbar->isVisible());
@@ -136,8 +137,8 @@ private slots:
         QVERIFY(toolbar->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(toolbar->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(toolbar->toolTip(), QStringLiteral("Clic gauche maintenu pour déplacer cette fenêtre..."));
-        QVERIFY(!m_form->btnCodeMagic->isEnabled());
-        QVERIFY(!m_form->mmMagicCode->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnCodeMagic")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmMagicCode")->isEnabled());
 
         // The command refuses while the toolbar is open.
         m_form->btnCodeMagicClick();
@@ -158,11 +159,11 @@ private slots:
         QCOMPARE(CodeMagique, nullptr);
         settle();
         QVERIFY(guard.isNull());
-        QVERIFY(m_form->btnCodeMagic->isEnabled());
-        QVERIFY(m_form->mmMagicCode->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnCodeMagic")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmMagicCode")->isEnabled());
 
         // The menu item opens a new one.
-        m_form->mmMagicCode->trigger();
+        named<QAction>(m_form, "mmMagicCode")->trigger();
         QVERIFY(CodeMagique);
         QVERIFY(CodeMagique != guard.data());
     }
@@ -565,7 +566,7 @@ private slots:
         QVERIFY(click(QStringLiteral("btnHyperliensFaciles")));
         QVERIFY(HyperliensFaciles);
         THyperliensFaciles *builder = HyperliensFaciles;
-        QVERIFY(!m_form->mmHyperliensF->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmHyperliensF")->isEnabled());
         QVERIFY(click(QStringLiteral("btnHyperliensFaciles")));
         QCOMPARE(HyperliensFaciles, builder);
         QCOMPARE(m_form->findChildren<THyperliensFaciles *>().size(), 1);
@@ -664,16 +665,16 @@ private slots:
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         setBoard(QStringLiteral("texte"));
-        m_form->SuperTableau->setFocus();
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        m_form->board()->setFocus();
+        QTest::keyClick(m_form->board(), Qt::Key_F9);
         QVERIFY(CodeMagique);
-        QVERIFY(!m_form->btnCodeMagic->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnCodeMagic")->isEnabled());
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
         // With the toolbar open, F9 previews again without a second toolbar.
         TCodeMagique *toolbar = CodeMagique;
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QTest::keyClick(m_form->board(), Qt::Key_F9);
         QCOMPARE(CodeMagique, toolbar);
         QCOMPARE(m_form->findChildren<TCodeMagique *>().size(), 1);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 2);
@@ -724,7 +725,7 @@ private slots:
         // With the toolbar gone, Escape is the main window's again.
         TestEnv::desktop().clear();
         board()->setModified(false);
-        m_form->MagicBouton->setVisible(false);
+        named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
         QTest::keyClick(board(), Qt::Key_Escape);
         QVERIFY(!m_form->isVisible());
     }

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "showplace.h"
 #include "testenv.h"
 
@@ -83,8 +84,8 @@ private slots:
     {
         closeChest();
         if (m_form) {
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            m_form->board()->setModified(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form.reset();
         }
         TCoffreImages::runOpenDialog = m_realDialog;
@@ -98,14 +99,14 @@ private slots:
         QVERIFY(chest);
         QVERIFY(chest->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(chest->windowTitle(), QStringLiteral("Coffre aux Images"));
-        QVERIFY(!m_form->BtnCoffre_Images->isEnabled());
-        QVERIFY(!m_form->mmCoffreImages->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "BtnCoffre_Images")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmCoffreImages")->isEnabled());
         QVERIFY(chest->RichEditURL->toPlainText().startsWith(QStringLiteral("Mes images\nhttp://site.fr/a.png")));
         QTest::keyClick(chest->RichEditURL, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(CoffreImages, nullptr);
-        QVERIFY(m_form->BtnCoffre_Images->isEnabled());
-        QVERIFY(m_form->mmCoffreImages->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "BtnCoffre_Images")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmCoffreImages")->isEnabled());
         QVERIFY(IniFile(iniPath()).sectionExists(QStringLiteral("CoffreImages")));
         // The default file was taken at the first opening: it is written at close.
         QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
@@ -144,10 +145,10 @@ private slots:
         chest->rbBalises->setChecked(tags);
         chest->rbSautLigne->setChecked(lineBreak);
         clickLink(chest, line);
-        QString board = m_form->SuperTableau->document()->toRawText();
+        QString board = m_form->board()->document()->toRawText();
         board.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         QCOMPARE(board, expected);
-        QTextCursor probe(m_form->SuperTableau->document());
+        QTextCursor probe(m_form->board()->document());
         probe.setPosition(3);
         QCOMPARE(probe.charFormat().foreground().color(), QColor(164, 11, 181));
         QCOMPARE(probe.charFormat().fontWeight() == QFont::Bold, bold);
@@ -175,7 +176,7 @@ private slots:
         chest->rbDirectVisu->setChecked(true);
         clickLink(chest, 0);
         QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl(QStringLiteral("http://site.fr/page.html"))});
-        QVERIFY(m_form->SuperTableau->document()->isEmpty());
+        QVERIFY(m_form->board()->document()->isEmpty());
         clickLink(chest, 1);
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
     }

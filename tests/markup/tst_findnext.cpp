@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -34,15 +35,15 @@ class TestFindNext : public QObject
     };
     Searched board(const QString &text)
     {
-        m_form->SuperTableau->setPlainText(text);
-        m_form->SuperTableau->setFocus();
-        m_form->mmRechercher->trigger();
-        return {m_form->SuperTableau, m_form->findChild<FindReplaceDialog *>(QStringLiteral("FindDialog1")),
+        m_form->board()->setPlainText(text);
+        m_form->board()->setFocus();
+        named<QAction>(m_form, "mmRechercher")->trigger();
+        return {m_form->board(), m_form->findChild<FindReplaceDialog *>(QStringLiteral("FindDialog1")),
                 QStringLiteral("Information")};
     }
     Searched chest(const QString &text)
     {
-        QTest::mouseClick(m_form->BtnCoffre_Images, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "BtnCoffre_Images"), Qt::LeftButton);
         if (!CoffreImages || !QTest::qWaitForWindowExposed(CoffreImages))
             return {};
         CoffreImages->RichEditURL->setPlainText(text);
@@ -75,8 +76,8 @@ private slots:
             CoffreImages->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (m_form) {
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            m_form->board()->setModified(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form.reset();
         }
     }

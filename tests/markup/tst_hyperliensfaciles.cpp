@@ -1,3 +1,4 @@
+#include "named.h"
 #include "showplace.h"
 #include "testenv.h"
 
@@ -83,7 +84,7 @@ class TestHyperliensFaciles : public QObject
 
     THyperliensFaciles *open()
     {
-        m_form->mmHyperliensF->trigger();
+        named<QAction>(m_form, "mmHyperliensF")->trigger();
         THyperliensFaciles *w = HyperliensFaciles;
         if (w)
             w->activateWindow();
@@ -168,9 +169,9 @@ private slots:
 
     void opensOnceAndGivesTheCommandsBack()
     {
-        QVERIFY(m_form->mmHyperliensF->isEnabled());
-        QVERIFY(m_form->btnHyperliens->isEnabled());
-        QTest::mouseClick(m_form->btnHyperliens, Qt::LeftButton);
+        QVERIFY(named<QAction>(m_form, "mmHyperliensF")->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnHyperliens")->isEnabled());
+        QTest::mouseClick(named<QToolButton>(m_form, "btnHyperliens"), Qt::LeftButton);
         QPointer<THyperliensFaciles> w = HyperliensFaciles;
         QVERIFY(w);
         QVERIFY(w->isVisible());
@@ -181,8 +182,8 @@ private slots:
         QVERIFY(!w->isModal());
         QCOMPARE(w->size(), QSize(751, 379));
         QCOMPARE(part<QTabWidget>(w, "PageControl1")->currentWidget(), part<QWidget>(w, "TabSheet2"));
-        QVERIFY(!m_form->mmHyperliensF->isEnabled());
-        QVERIFY(!m_form->btnHyperliens->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmHyperliensF")->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnHyperliens")->isEnabled());
 
         // The one-window rule holds also for a direct call (the toolbar's).
         m_form->CreationHyperliens();
@@ -190,14 +191,14 @@ private slots:
         QCOMPARE(m_form->findChildren<THyperliensFaciles *>().size(), 1);
 
         // The board stays usable while the builder is open.
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
-        QVERIFY(m_form->SuperTableau->toPlainText().contains(QStringLiteral("abc")));
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), QStringLiteral("abc"));
+        QVERIFY(m_form->board()->toPlainText().contains(QStringLiteral("abc")));
 
         w->close();
         QVERIFY(!HyperliensFaciles);
-        QVERIFY(m_form->mmHyperliensF->isEnabled());
-        QVERIFY(m_form->btnHyperliens->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmHyperliensF")->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnHyperliens")->isEnabled());
         QTRY_VERIFY(!w);
 
         // A new window: the fields start empty.
@@ -215,7 +216,7 @@ private slots:
         QTest::mouseClick(launcher, Qt::LeftButton);
         QPointer<THyperliensFaciles> w = HyperliensFaciles;
         QVERIFY(w);
-        QVERIFY(!m_form->mmHyperliensF->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmHyperliensF")->isEnabled());
         QTest::mouseClick(launcher, Qt::LeftButton);
         QCOMPARE(HyperliensFaciles, w.data());
         QCOMPARE(m_form->findChildren<THyperliensFaciles *>().size(), 1);
@@ -385,7 +386,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().notices[0].text, NoticeText);
         QCOMPARE(TestEnv::desktop().notices[0].milliseconds, 2010);
         // Nothing goes into the board.
-        QVERIFY(m_form->SuperTableau->toPlainText().isEmpty());
+        QVERIFY(m_form->board()->toPlainText().isEmpty());
     }
 
     void composingTwiceWrapsTheResult()

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -23,12 +24,12 @@ class TestPalette : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    QString boardText() const { return m_form->SuperTableau->toPlainText(); }
+    QString boardText() const { return m_form->board()->toPlainText(); }
     void chooseDialect(Dialect d) { m_form->forumItems().at(dialectIndex(d) - 1)->trigger(); }
 
     [[nodiscard]] bool openToolbar()
     {
-        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnCodeMagic"), Qt::LeftButton);
         PM_VERIFY(CodeMagique);
         PM_VERIFY(QTest::qWaitForWindowExposed(CodeMagique));
         return true;
@@ -82,7 +83,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        m_form->SuperTableau->clear();
+        m_form->board()->clear();
         TestEnv::desktop().clear();
     }
 

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -43,8 +44,8 @@ class TestAppearance : public QObject
 
     void typeInBoard(const QString &text)
     {
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, text);
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), text);
     }
 
     // Acts on the next modal dialog as soon as it runs.
@@ -91,15 +92,15 @@ private slots:
         QFETCH(int, stored);
         QVERIFY(startAndShow());
         // Start from another theme so that each item has something to change.
-        (item == "Gold" ? m_form->Alaska : m_form->Gold)->trigger();
-        m_form->SuperTableau->setModified(true);
+        (item == "Gold" ? named<QAction>(m_form, "Alaska") : named<QAction>(m_form, "Gold"))->trigger();
+        m_form->board()->setModified(true);
         QAction *a = m_form->findChild<QAction *>(item);
         if (a->isChecked()) // "Par défaut" checks itself on the click
             a->setChecked(false);
         a->trigger();
-        QCOMPARE(m_form->SuperTableau->color(), board);
-        QCOMPARE(m_form->SuperTableau->fontColor(), text);
-        QVERIFY(!m_form->SuperTableau->isModified());
+        QCOMPARE(m_form->board()->color(), board);
+        QCOMPARE(m_form->board()->fontColor(), text);
+        QVERIFY(!m_form->board()->isModified());
         QStringList checked;
         for (QAction *t : m_form->themeItems())
             if (t->isChecked())
@@ -115,21 +116,21 @@ private slots:
     {
         QVERIFY(startAndShow());
         typeInBoard(QStringLiteral("Du texte"));
-        const QColor before = m_form->SuperTableau->fontColor();
-        m_form->Amazonie->trigger();
-        QCOMPARE(m_form->SuperTableau->color(), QColor(0, 244, 61));
-        QCOMPARE(m_form->SuperTableau->fontColor(), before);
-        QVERIFY(m_form->SuperTableau->isModified());
-        QVERIFY(!m_form->MagicBouton->isHidden());
+        const QColor before = m_form->board()->fontColor();
+        named<QAction>(m_form, "Amazonie")->trigger();
+        QCOMPARE(m_form->board()->color(), QColor(0, 244, 61));
+        QCOMPARE(m_form->board()->fontColor(), before);
+        QVERIFY(m_form->board()->isModified());
+        QVERIFY(!named<QPushButton>(m_form, "MagicBouton")->isHidden());
     }
 
     void defaultThemeUnchecksItselfAndStillAppliesWhite()
     {
         QVERIFY(startAndShow());
-        QVERIFY(m_form->Dfaut->isChecked());
-        m_form->Dfaut->trigger();
-        QVERIFY(!m_form->Dfaut->isChecked());
-        QCOMPARE(m_form->SuperTableau->color(), QColor(255, 255, 255));
+        QVERIFY(named<QAction>(m_form, "Dfaut")->isChecked());
+        named<QAction>(m_form, "Dfaut")->trigger();
+        QVERIFY(!named<QAction>(m_form, "Dfaut")->isChecked());
+        QCOMPARE(m_form->board()->color(), QColor(255, 255, 255));
     }
 
     void themeRestoredFromFile_data()
@@ -158,7 +159,7 @@ private slots:
                 found << t->objectName();
         QCOMPARE(found, QStringList{checked});
         // The colour comes from ST, not from the theme.
-        QCOMPARE(m_form->SuperTableau->color(), fromColorValue(0x123456));
+        QCOMPARE(m_form->board()->color(), fromColorValue(0x123456));
     }
 
     void wordWrapRestoredFromFile_data()
@@ -179,10 +180,10 @@ private slots:
         QDir().mkpath(TestEnv::userFolder());
         IniFile(iniPath()).writeInteger("OPTIONS", "Word Wrap", stored);
         QVERIFY(startAndShow());
-        QCOMPARE(m_form->SuperTableau->wordWrap(), wrap);
-        QCOMPARE(m_form->SuperTableau->horizontalScrollBarPolicy(), horizontal);
-        QCOMPARE(m_form->MMWWActive->isChecked(), wrap);
-        QCOMPARE(m_form->MMWWDesactive->isChecked(), !wrap);
+        QCOMPARE(m_form->board()->wordWrap(), wrap);
+        QCOMPARE(m_form->board()->horizontalScrollBarPolicy(), horizontal);
+        QCOMPARE(named<QAction>(m_form, "MMWWActive")->isChecked(), wrap);
+        QCOMPARE(named<QAction>(m_form, "MMWWDesactive")->isChecked(), !wrap);
         QVERIFY(m_form->close());
         QCOMPARE(IniFile(iniPath()).readInteger("OPTIONS", "Word Wrap", -1), wrap ? 1 : 2);
     }
@@ -190,30 +191,30 @@ private slots:
     void wordWrapCommands()
     {
         QVERIFY(startAndShow());
-        m_form->MMWWDesactive->trigger();
-        QVERIFY(!m_form->SuperTableau->wordWrap());
-        QVERIFY(!m_form->MMWWActive->isChecked());
-        QVERIFY(m_form->MMWWDesactive->isChecked());
-        QCOMPARE(m_form->SuperTableau->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        named<QAction>(m_form, "MMWWDesactive")->trigger();
+        QVERIFY(!m_form->board()->wordWrap());
+        QVERIFY(!named<QAction>(m_form, "MMWWActive")->isChecked());
+        QVERIFY(named<QAction>(m_form, "MMWWDesactive")->isChecked());
+        QCOMPARE(m_form->board()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         // A click on the checked item leaves it checked.
-        m_form->MMWWDesactive->trigger();
-        QVERIFY(m_form->MMWWDesactive->isChecked());
+        named<QAction>(m_form, "MMWWDesactive")->trigger();
+        QVERIFY(named<QAction>(m_form, "MMWWDesactive")->isChecked());
         typeInBoard(QStringLiteral("texte"));
-        m_form->MMWWActive->trigger();
-        QVERIFY(m_form->SuperTableau->wordWrap());
-        QCOMPARE(m_form->SuperTableau->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        named<QAction>(m_form, "MMWWActive")->trigger();
+        QVERIFY(m_form->board()->wordWrap());
+        QCOMPARE(m_form->board()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         // Unsaved text keeps its mark.
-        QVERIFY(!m_form->MagicBouton->isHidden());
+        QVERIFY(!named<QPushButton>(m_form, "MagicBouton")->isHidden());
         TestEnv::desktop().answer(Desktop::IdNo);
         QVERIFY(restart());
-        QVERIFY(m_form->MMWWActive->isChecked());
+        QVERIFY(named<QAction>(m_form, "MMWWActive")->isChecked());
     }
 
     void fontCommandStoresAndRestoresTheFont()
     {
         QVERIFY(startAndShow());
         typeInBoard(QStringLiteral("texte"));
-        const QString family = m_form->SuperTableau->font().family();
+        const QString family = m_form->board()->font().family();
         whenDialogOpens<BoardFontDialog>([](BoardFontDialog *d) {
             d->edtFontSize->setValue(17);
             d->cbBold->setChecked(true);
@@ -221,16 +222,16 @@ private slots:
             d->setColor(QColor(10, 20, 30));
             d->accept();
         });
-        m_form->btnConfigFont->click();
-        QFont f = m_form->SuperTableau->font();
+        named<QToolButton>(m_form, "btnConfigFont")->click();
+        QFont f = m_form->board()->font();
         QCOMPARE(f.pointSize(), 17);
         QVERIFY(f.bold());
         QVERIFY(f.underline());
         QVERIFY(!f.italic());
-        QCOMPARE(m_form->SuperTableau->fontColor(), QColor(10, 20, 30));
+        QCOMPARE(m_form->board()->fontColor(), QColor(10, 20, 30));
         // The font alone changes nothing of the document's state.
-        QVERIFY(m_form->SuperTableau->isModified());
-        QVERIFY(!m_form->MagicBouton->isHidden());
+        QVERIFY(m_form->board()->isModified());
+        QVERIFY(!named<QPushButton>(m_form, "MagicBouton")->isHidden());
         const IniFile ini(iniPath());
         QCOMPARE(ini.readInteger("POLICE", "Style", -1), 1 | 4);
         QCOMPARE(ini.readInteger("POLICE", "Size", -1), 17);
@@ -239,11 +240,11 @@ private slots:
 
         TestEnv::desktop().answer(Desktop::IdNo);
         QVERIFY(restart());
-        f = m_form->SuperTableau->font();
+        f = m_form->board()->font();
         QCOMPARE(f.pointSize(), 17);
         QVERIFY(f.bold());
         QVERIFY(f.underline());
-        QCOMPARE(m_form->SuperTableau->fontColor(), QColor(10, 20, 30));
+        QCOMPARE(m_form->board()->fontColor(), QColor(10, 20, 30));
     }
 
     void fontCancelGoesBackToTheStoredFont()
@@ -253,9 +254,9 @@ private slots:
         ini.writeInteger("POLICE", "Size", 15);
         ini.writeInteger("POLICE", "Color", 0x0000FF);
         QVERIFY(startAndShow());
-        QFont f = m_form->SuperTableau->font();
+        QFont f = m_form->board()->font();
         f.setPointSize(30);
-        m_form->SuperTableau->setFont(f);
+        m_form->board()->setFont(f);
         int shownSize = 0;
         QColor shownColor;
         whenDialogOpens<BoardFontDialog>([&](BoardFontDialog *d) {
@@ -264,24 +265,24 @@ private slots:
             d->edtFontSize->setValue(40);
             d->reject();
         });
-        m_form->btnConfigFont->click();
+        named<QToolButton>(m_form, "btnConfigFont")->click();
         QCOMPARE(shownSize, 15);
         QCOMPARE(shownColor, QColor(255, 0, 0));
-        QCOMPARE(m_form->SuperTableau->font().pointSize(), 15);
-        QCOMPARE(m_form->SuperTableau->fontColor(), QColor(255, 0, 0));
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isHidden());
+        QCOMPARE(m_form->board()->font().pointSize(), 15);
+        QCOMPARE(m_form->board()->fontColor(), QColor(255, 0, 0));
+        QVERIFY(!m_form->board()->isModified());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
     }
 
     void fontCancelOnFirstStartSetsSize12()
     {
         QVERIFY(startAndShow());
-        QFont f = m_form->SuperTableau->font();
+        QFont f = m_form->board()->font();
         f.setPointSize(30);
-        m_form->SuperTableau->setFont(f);
+        m_form->board()->setFont(f);
         whenDialogOpens<BoardFontDialog>([](BoardFontDialog *d) { d->reject(); });
-        m_form->btnConfigFont->click();
-        QCOMPARE(m_form->SuperTableau->font().pointSize(), 12);
+        named<QToolButton>(m_form, "btnConfigFont")->click();
+        QCOMPARE(m_form->board()->font().pointSize(), 12);
         QVERIFY(!QFile::exists(iniPath()));
     }
 
@@ -292,21 +293,21 @@ private slots:
             d->setCurrentColor(QColor(1, 2, 3));
             d->accept();
         });
-        m_form->btnColorST->click();
-        QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
+        named<QToolButton>(m_form, "btnColorST")->click();
+        QCOMPARE(m_form->board()->color(), QColor(1, 2, 3));
         QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "ST", -1), toColorValue(QColor(1, 2, 3)));
 
         // Cancel puts back the stored colour.
-        m_form->SuperTableau->setColor(QColor(200, 0, 0));
+        m_form->board()->setColor(QColor(200, 0, 0));
         whenDialogOpens<QColorDialog>([](QColorDialog *d) {
             d->setCurrentColor(QColor(9, 9, 9));
             d->reject();
         });
-        m_form->btnColorST->click();
-        QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
+        named<QToolButton>(m_form, "btnColorST")->click();
+        QCOMPARE(m_form->board()->color(), QColor(1, 2, 3));
 
         QVERIFY(restart());
-        QCOMPARE(m_form->SuperTableau->color(), QColor(1, 2, 3));
+        QCOMPARE(m_form->board()->color(), QColor(1, 2, 3));
     }
 };
 

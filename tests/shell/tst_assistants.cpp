@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -30,14 +31,14 @@ class TestAssistants : public QObject
         m_ortho = std::make_unique<TOrtho>(m_form.get());
         m_form->show();
         PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        m_form->SuperTableau->setFocus();
+        m_form->board()->setFocus();
         TestEnv::desktop().clear();
         return true;
     }
 
     QColor colorAt(int position) const
     {
-        QTextCursor c(m_form->SuperTableau->document());
+        QTextCursor c(m_form->board()->document());
         c.setPosition(position + 1);
         return c.charFormat().foreground().color();
     }
@@ -61,8 +62,8 @@ private slots:
 
     void cleanup()
     {
-        m_form->SuperTableau->setModified(false);
-        m_form->MagicBouton->hide();
+        m_form->board()->setModified(false);
+        named<QPushButton>(m_form, "MagicBouton")->hide();
         m_ortho.reset();
         m_form.reset();
     }
@@ -72,12 +73,12 @@ private slots:
     {
         QCOMPARE(m_ortho->builtInList()->entryCount(), 2);
         QCOMPARE(m_ortho->personalList()->entryCount(), 1);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("un acceuil a paris"));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Un accueil a Paris"));
+        QTest::keyClicks(m_form->board(), QStringLiteral("un acceuil a paris"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Un accueil a Paris"));
         QCOMPARE(colorAt(4), fromColorValue(SpellingAssistant::kBuiltInColor));
         QCOMPARE(colorAt(15), fromColorValue(SpellingAssistant::kPersonalColor));
         // What is typed after a replacement takes the board's colour again.
-        QCOMPARE(colorAt(11), m_form->SuperTableau->fontColor());
+        QCOMPARE(colorAt(11), m_form->board()->fontColor());
         QCOMPARE(m_form->statusText(0),
                  QStringLiteral("Assistant orthographique : mot suggéré inséré sous curseur..."));
     }
@@ -86,8 +87,8 @@ private slots:
     // the corrected word alone.
     void correctionThenPunctuation()
     {
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("un test acceuil?"));
-        const QString text = m_form->SuperTableau->toPlainText();
+        QTest::keyClicks(m_form->board(), QStringLiteral("un test acceuil?"));
+        const QString text = m_form->board()->toPlainText();
         QCOMPARE(text, QStringLiteral("Un test accueil ? "));
         const QColor corrected = fromColorValue(SpellingAssistant::kBuiltInColor);
         const int word = int(text.indexOf(QStringLiteral("accueil")));
@@ -99,8 +100,8 @@ private slots:
 
     void typographyOnTheBoard()
     {
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("bonjour!tu vas bien?oui."));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Bonjour ! Tu vas bien ? Oui."));
+        QTest::keyClicks(m_form->board(), QStringLiteral("bonjour!tu vas bien?oui."));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Bonjour ! Tu vas bien ? Oui."));
         QVERIFY(TestEnv::desktop().beeps.contains(Desktop::Beep::Asterisk));
         QVERIFY(m_form->statusText(0).startsWith(QStringLiteral("Assistant typographique : ")));
     }
@@ -110,16 +111,16 @@ private slots:
         m_ortho->cbOrtho->setChecked(false);
         m_ortho->cbPonctu->setChecked(false);
         m_ortho->cbGuillemets->setChecked(false);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("acceuil!\"x\""));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("acceuil!\"x\""));
+        QTest::keyClicks(m_form->board(), QStringLiteral("acceuil!\"x\""));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("acceuil!\"x\""));
         QVERIFY(TestEnv::desktop().beeps.isEmpty());
     }
 
     void beepOption()
     {
         m_ortho->cbBeep->setChecked(false);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("acceuil, fin!"));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Accueil, fin ! "));
+        QTest::keyClicks(m_form->board(), QStringLiteral("acceuil, fin!"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Accueil, fin ! "));
         QVERIFY(TestEnv::desktop().beeps.isEmpty());
     }
 
@@ -130,16 +131,16 @@ private slots:
         // As after a load: an empty ring, undo disabled.
         m_form->markBoardClean();
         QCOMPARE(undoRing().count(), 0);
-        QVERIFY(!m_form->btnUndo->isEnabled());
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("mot"));
+        QVERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
+        QTest::keyClicks(m_form->board(), QStringLiteral("mot"));
         QVERIFY(undoRing().count() > 0);
-        QVERIFY(m_form->btnUndo->isEnabled());
-        const qreal indent = m_form->SuperTableau->textCursor().blockFormat().textIndent();
-        QCOMPARE(indent, 5.0 * m_form->SuperTableau->logicalDpiX() / 72.0);
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mot"));
+        QVERIFY(named<QToolButton>(m_form, "btnUndo")->isEnabled());
+        const qreal indent = m_form->board()->textCursor().blockFormat().textIndent();
+        QCOMPARE(indent, 5.0 * m_form->board()->logicalDpiX() / 72.0);
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Mot"));
         // The undo step brings back the board as it was after that first change.
-        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("M"));
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("M"));
     }
 
     void menuOpensTheWindow()

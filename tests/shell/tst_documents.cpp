@@ -1,5 +1,6 @@
 #include "filedialogs.h"
 #include "filesizelimit.h"
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -66,12 +67,12 @@ class TestDocuments : public QObject
 
     void typeAtEnd(const QString &text)
     {
-        m_form->SuperTableau->setFocus();
-        m_form->SuperTableau->moveCursor(QTextCursor::End);
-        QTest::keyClicks(m_form->SuperTableau, text);
+        m_form->board()->setFocus();
+        m_form->board()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->board(), text);
     }
 
-    QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
+    QString board() const { return DocumentFile::plainText(m_form->board()->document()); }
 
     // The note strip's memo as its window will hand it over.
     void attachStrip(const QString &text)
@@ -81,20 +82,20 @@ class TestDocuments : public QObject
         m_strip->document()->setModified(true);
         m_form->setNoteStrip(m_strip.get());
         // As the strip's window does when it holds text.
-        m_form->btnEnregistrer->setEnabled(true);
-        m_form->mmEnregistrer->setEnabled(true);
+        named<QToolButton>(m_form, "btnEnregistrer")->setEnabled(true);
+        named<QAction>(m_form, "mmEnregistrer")->setEnabled(true);
     }
 
     [[nodiscard]] bool verifyDocumentState(const QString &path)
     {
-        PM_COMPARE(m_form->LabelChemin->text(), path);
+        PM_COMPARE(named<QLabel>(m_form, "LabelChemin")->text(), path);
         PM_COMPARE(m_form->openDialogState().FileName, path);
         PM_COMPARE(m_form->saveDialogState().FileName, path);
-        PM_VERIFY(!m_form->SuperTableau->isModified());
-        PM_VERIFY(m_form->MagicBouton->isHidden());
-        PM_VERIFY(!m_form->btnEnregistrer->isEnabled());
-        PM_VERIFY(!m_form->mmEnregistrer->isEnabled());
-        PM_VERIFY(!m_form->btnUndo->isEnabled());
+        PM_VERIFY(!m_form->board()->isModified());
+        PM_VERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        PM_VERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
+        PM_VERIFY(!named<QAction>(m_form, "mmEnregistrer")->isEnabled());
+        PM_VERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
         PM_COMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()), board());
         return true;
     }
@@ -108,8 +109,8 @@ private slots:
     {
         if (m_form) {
             // Leave without questions.
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            m_form->board()->setModified(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form->setNoteStrip(nullptr);
             m_form->close();
         }
@@ -138,16 +139,18 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, bytes));
         QVERIFY(start(path));
         QCOMPARE(board(), text);
-        QCOMPARE(m_form->SuperTableau->plainTextMode(), !rtf);
+        QCOMPARE(m_form->board()->plainTextMode(), !rtf);
         QVERIFY(verifyDocumentState(path));
-        QVERIFY(m_form->LblPoids->text().startsWith(QString::number(bytes.size()) + QStringLiteral(" octets")));
+        QVERIFY(named<QLabel>(m_form, "LblPoids")
+                    ->text()
+                    .startsWith(QString::number(bytes.size()) + QStringLiteral(" octets")));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
         // The toolbar's printing commands are as the menu's: there is text to print.
-        QVERIFY(m_form->mmPrint->isEnabled());
-        QVERIFY(m_form->mmPreview->isEnabled());
-        QVERIFY(m_form->btnPrint->isEnabled());
-        QVERIFY(m_form->btnPreview->isEnabled());
-        QVERIFY(m_form->btnPDF->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmPrint")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmPreview")->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnPrint")->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnPreview")->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnPDF")->isEnabled());
     }
 
     // clang-format off
@@ -179,10 +182,10 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::OpenErrorTitle);
         QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(message),
                  qPrintable(TestEnv::desktop().boxes.first().text));
-        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), Texts::NoFile);
         QVERIFY(m_form->openDialogState().FileName.isEmpty());
         QVERIFY(board().isEmpty());
-        QVERIFY(m_form->LblPoids->text().isEmpty());
+        QVERIFY(named<QLabel>(m_form, "LblPoids")->text().isEmpty());
     }
 
     void commandLineRelativePath()
@@ -219,10 +222,10 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, bytes));
         QVERIFY(start(path));
         typeAtEnd(QStringLiteral("z"));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Backspace);
-        QVERIFY(m_form->SuperTableau->isModified());
-        QVERIFY(m_form->btnEnregistrer->isEnabled());
-        QTest::mouseClick(m_form->btnEnregistrer, Qt::LeftButton);
+        QTest::keyClick(m_form->board(), Qt::Key_Backspace);
+        QVERIFY(m_form->board()->isModified());
+        QVERIFY(named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
+        QTest::mouseClick(named<QToolButton>(m_form, "btnEnregistrer"), Qt::LeftButton);
         QCOMPARE(TestEnv::readFile(path), bytes);
         QVERIFY(verifyDocumentState(path));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
@@ -237,13 +240,13 @@ private slots:
                                          "deux\xe2\x80\xa9"
                                          "trois"));
         QVERIFY(start(path));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("0"));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Return);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("y"));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(m_form->board(), QStringLiteral("0"));
+        QTest::keyClick(m_form->board(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_Return);
+        QTest::keyClicks(m_form->board(), QStringLiteral("y"));
+        QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TestEnv::readFile(path), QByteArray("0\nun\xe2\x80\xa8"
                                                      "deux\xe2\x80\xa9"
                                                      "trois\ny"));
@@ -258,7 +261,7 @@ private slots:
         m_form->Enregistrer();
         QCOMPARE(TestEnv::readFile(path), QByteArray("caf\xe9\r\nok"));
         // A character Windows-1252 cannot hold makes the file UTF-8 rather than a '?'.
-        QTextCursor c(m_form->SuperTableau->document());
+        QTextCursor c(m_form->board()->document());
         c.movePosition(QTextCursor::End);
         c.insertText(QStringLiteral(" Ω"));
         m_form->Enregistrer();
@@ -284,7 +287,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, bytes));
         QVERIFY(start(path));
         typeAtEnd(QStringLiteral("un"));
-        QTextCursor c(m_form->SuperTableau->document());
+        QTextCursor c(m_form->board()->document());
         c.movePosition(QTextCursor::End);
         c.insertText(QStringLiteral("\u00A0deux\u202Ftrois"));
         c.insertBlock();
@@ -293,7 +296,7 @@ private slots:
         // What saving read from the board before: its text, breaks as "\n".
         TextCodec::Format format = TextCodec::decode(bytes).format;
         const QByteArray expected = TextCodec::encode(board(), format);
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TestEnv::readFile(path), expected);
         QVERIFY(verifyDocumentState(path));
         QCOMPARE(m_form->document().TransitSuperTableau->plainText(), board());
@@ -320,27 +323,27 @@ private slots:
         QCOMPARE(board(), shown);
         QCOMPARE(m_form->document().TransitSuperTableau->plainText(), shown);
         typeAtEnd(QStringLiteral(" ajout"));
-        QTextCursor c(m_form->SuperTableau->document());
+        QTextCursor c(m_form->board()->document());
         c.setPosition(1);
         c.insertBlock();
         QCOMPARE(m_form->document().TransitSuperTableau->plainText(), shown);
         QVERIFY(!m_form->document().TransitSuperTableau->isEmpty());
-        m_form->ppmRetablir->trigger();
+        named<QAction>(m_form, "ppmRetablir")->trigger();
         QCOMPARE(board(), shown);
-        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(!m_form->board()->isModified());
 
         // Once saved, the copy is the text as saved, and stays so while the board changes.
         typeAtEnd(QStringLiteral("!"));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
         const QString saved = board();
         QCOMPARE(m_form->document().TransitSuperTableau->plainText(), saved);
-        m_form->SuperTableau->selectAll();
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Delete);
+        m_form->board()->selectAll();
+        QTest::keyClick(m_form->board(), Qt::Key_Delete);
         QCOMPARE(board(), QString());
         QCOMPARE(m_form->document().TransitSuperTableau->plainText(), saved);
         QCOMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()), saved);
-        QVERIFY(m_form->mmRetablir->isEnabled());
-        m_form->mmRetablir->trigger();
+        QVERIFY(named<QAction>(m_form, "mmRetablir")->isEnabled());
+        named<QAction>(m_form, "mmRetablir")->trigger();
         QCOMPARE(board(), saved);
     }
 
@@ -350,14 +353,14 @@ private slots:
         const QString path = TestEnv::document("poids.txt");
         QVERIFY(TestEnv::writeFile(path, bytes));
         QVERIFY(start(path));
-        QCOMPARE(m_form->LblPoids->text(), QStringLiteral("2\u00A0507 octets pour texte de 3 lignes"));
-        QTextCursor end(m_form->SuperTableau->document());
+        QCOMPARE(named<QLabel>(m_form, "LblPoids")->text(), QStringLiteral("2\u00A0507 octets pour texte de 3 lignes"));
+        QTextCursor end(m_form->board()->document());
         end.movePosition(QTextCursor::End);
         end.insertText(QStringLiteral("\nencore"));
         m_form->Enregistrer();
-        QCOMPARE(m_form->LblPoids->text(), QStringLiteral("2\u00A0515 octets pour texte de 4 lignes"));
+        QCOMPARE(named<QLabel>(m_form, "LblPoids")->text(), QStringLiteral("2\u00A0515 octets pour texte de 4 lignes"));
         m_form->NewPage();
-        QVERIFY(m_form->LblPoids->text().isEmpty());
+        QVERIFY(named<QLabel>(m_form, "LblPoids")->text().isEmpty());
     }
 
     void openWithUnmodifiedBoard()
@@ -375,12 +378,12 @@ private slots:
         QVERIFY(verifyDocumentState(b));
         QCOMPARE(shownFolder, QFileInfo(a).absolutePath());
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
-        QVERIFY(m_form->mmRetablir->isEnabled());
-        QVERIFY(m_form->ppmRetablir->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmRetablir")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "ppmRetablir")->isEnabled());
         QCOMPARE(m_form->statusText(0), QStringLiteral("Chargement document via \"Ouvrir...\""));
         QVERIFY(m_form->statusText(1).isEmpty());
         QVERIFY(m_form->statusText(2).isEmpty());
-        QVERIFY(m_form->LblPoids->text().startsWith(QStringLiteral("3 octets")));
+        QVERIFY(named<QLabel>(m_form, "LblPoids")->text().startsWith(QStringLiteral("3 octets")));
         QCOMPARE(used.size(), 1);
         QCOMPARE(used.first().first().toString(), b);
     }
@@ -391,7 +394,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
         answerFileDialog(QString());
-        QTest::mouseClick(m_form->btnOuvrir, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnOuvrir"), Qt::LeftButton);
         QCOMPARE(board(), QStringLiteral("AAA"));
         QVERIFY(verifyDocumentState(a));
         QVERIFY(m_form->statusText(0) != Texts::OpenStatus);
@@ -420,7 +423,7 @@ private slots:
         TestEnv::desktop().answer(answer);
         if (answer != Desktop::IdCancel)
             answerFileDialog(b);
-        m_form->mmOuvrir->trigger();
+        named<QAction>(m_form, "mmOuvrir")->trigger();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         const auto box = TestEnv::desktop().boxes.first();
         QCOMPARE(box.text, QStringLiteral("Avant d'ouvrir un fichier texte :\r\ndésirez-vous sauvegarder le contenu "
@@ -430,13 +433,13 @@ private slots:
         QCOMPARE(board(), boardAfter);
         QCOMPARE(TestEnv::readFile(a), fileAAfter);
         if (answer == Desktop::IdCancel) {
-            QVERIFY(m_form->SuperTableau->isModified());
-            QVERIFY(m_form->MagicBouton->isVisible());
-            QCOMPARE(m_form->LabelChemin->text(), a);
+            QVERIFY(m_form->board()->isModified());
+            QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isVisible());
+            QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), a);
         } else {
             QVERIFY(verifyDocumentState(b));
             // Revert is offered only after an open from an unmodified board.
-            QVERIFY(!m_form->mmRetablir->isEnabled());
+            QVERIFY(!named<QAction>(m_form, "mmRetablir")->isEnabled());
         }
     }
 
@@ -448,8 +451,8 @@ private slots:
         answerFileDialog(QString()); // the save dialog, as there is no document yet
         m_form->Ouvrir();
         QCOMPARE(board(), QStringLiteral("brouillon"));
-        QVERIFY(m_form->SuperTableau->isModified());
-        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QVERIFY(m_form->board()->isModified());
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), Texts::NoFile);
     }
 
     void openBadRtfLeavesEverything()
@@ -465,7 +468,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::OpenErrorTitle);
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
         QCOMPARE(board(), QStringLiteral("AAA"));
-        QVERIFY(m_form->SuperTableau->plainTextMode());
+        QVERIFY(m_form->board()->plainTextMode());
         QVERIFY(verifyDocumentState(a));
     }
 
@@ -498,13 +501,13 @@ private slots:
                  qPrintable(box.text));
         QVERIFY(box.text.contains(QDir::toNativeSeparators(path)));
         QCOMPARE(TestEnv::readFile(path), original);
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
         QVERIFY(board().endsWith(QStringLiteral("!")));
 
         TestEnv::desktop().answer(Desktop::IdYes);
         m_form->Enregistrer();
         QCOMPARE(TestEnv::desktop().boxes.size(), 2);
-        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(!m_form->board()->isModified());
         const QByteArray saved = TestEnv::readFile(path);
         QVERIFY(Rtf::isRtf(saved));
         QVERIFY(!saved.contains("\\pict"));
@@ -551,7 +554,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, rtf));
         QVERIFY(start());
         QVERIFY(m_form->OuvrirFichier(path));
-        TRichXP *board = m_form->SuperTableau;
+        TRichXP *board = m_form->board();
         QVERIFY(!board->plainTextMode());
         const QString opened = content(board);
         board->setFocus();
@@ -563,12 +566,12 @@ private slots:
         QTest::keyClicks(board, QStringLiteral("un autre"));
         const QString typed = content(board);
         QVERIFY(typed != opened);
-        for (int i = 0; i < 20 && m_form->btnUndo->isEnabled(); ++i)
-            QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
-        QVERIFY(!m_form->btnUndo->isEnabled());
+        for (int i = 0; i < 20 && named<QToolButton>(m_form, "btnUndo")->isEnabled(); ++i)
+            QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
+        QVERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
         QCOMPARE(content(board), opened);
-        for (int i = 0; i < 20 && m_form->btnRedo->isEnabled(); ++i)
-            QTest::mouseClick(m_form->btnRedo, Qt::LeftButton);
+        for (int i = 0; i < 20 && named<QToolButton>(m_form, "btnRedo")->isEnabled(); ++i)
+            QTest::mouseClick(named<QToolButton>(m_form, "btnRedo"), Qt::LeftButton);
         QCOMPARE(content(board), typed);
     }
 
@@ -580,8 +583,8 @@ private slots:
         attachStrip(QString());
         m_form->Plaintext_RTF_TXT(path);
         QVERIFY(m_strip->isReadOnly());
-        QVERIFY(!m_form->SuperTableau->plainTextMode());
-        QTextDocument *doc = m_form->SuperTableau->document();
+        QVERIFY(!m_form->board()->plainTextMode());
+        QTextDocument *doc = m_form->board()->document();
         QCOMPARE(doc->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(formatAt(doc, 5).fontWeight(), int(QFont::Bold));
         typeAtEnd(QStringLiteral("e"));
@@ -601,7 +604,7 @@ private slots:
         const QString text = TestEnv::document("simple.txt");
         QVERIFY(TestEnv::writeFile(text, "simple"));
         QVERIFY(m_form->OuvrirFichier(text));
-        QVERIFY(m_form->SuperTableau->plainTextMode());
+        QVERIFY(m_form->board()->plainTextMode());
         m_form->Plaintext_RTF_TXT(text);
         QVERIFY(!m_strip->isReadOnly());
     }
@@ -613,7 +616,7 @@ private slots:
         QVERIFY(start(path));
         attachStrip(QString());
         m_strip->document()->setModified(false);
-        QTextDocument *doc = m_form->SuperTableau->document();
+        QTextDocument *doc = m_form->board()->document();
         const QByteArray original = Rtf::write(doc);
         typeAtEnd(QStringLiteral(" ajout"));
         QTextCursor c(doc);
@@ -627,32 +630,32 @@ private slots:
         right.setAlignment(Qt::AlignRight);
         c.mergeBlockFormat(right);
         m_form->WordWrapDesactiver();
-        QVERIFY(m_form->mmRetablir->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmRetablir")->isEnabled());
         const QString editedText = board();
         const QByteArray edited = Rtf::write(doc);
         // Ctrl+Z is revert, not undo.
-        m_form->SuperTableau->setFocus();
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Z, Qt::ControlModifier);
+        m_form->board()->setFocus();
+        QTest::keyClick(m_form->board(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(board(), QStringLiteral("Cher ami\nrouge et fin"));
         QCOMPARE(Rtf::write(doc), original);
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QVERIFY(m_form->MMWWActive->isChecked());
-        QVERIFY(!m_form->MMWWDesactive->isChecked());
-        QVERIFY(m_form->SuperTableau->wordWrap());
-        QVERIFY(!m_form->mmRetablir->isEnabled());
-        QVERIFY(!m_form->ppmRetablir->isEnabled());
+        QVERIFY(!m_form->board()->isModified());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QVERIFY(named<QAction>(m_form, "MMWWActive")->isChecked());
+        QVERIFY(!named<QAction>(m_form, "MMWWDesactive")->isChecked());
+        QVERIFY(m_form->board()->wordWrap());
+        QVERIFY(!named<QAction>(m_form, "mmRetablir")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "ppmRetablir")->isEnabled());
         QCOMPARE(TestEnv::readFile(path), kLetterRtf);
 
         // What the revert dropped is one undo away, formatting included, and
         // the board is then modified again; redo reverts once more.
-        QVERIFY(m_form->btnUndo->isEnabled());
-        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QVERIFY(named<QToolButton>(m_form, "btnUndo")->isEnabled());
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
         QCOMPARE(board(), editedText);
         QCOMPARE(Rtf::write(doc), edited);
-        QVERIFY(m_form->SuperTableau->isModified());
-        QVERIFY(m_form->btnRedo->isEnabled());
-        QTest::mouseClick(m_form->btnRedo, Qt::LeftButton);
+        QVERIFY(m_form->board()->isModified());
+        QVERIFY(named<QToolButton>(m_form, "btnRedo")->isEnabled());
+        QTest::mouseClick(named<QToolButton>(m_form, "btnRedo"), Qt::LeftButton);
         QCOMPARE(Rtf::write(doc), original);
     }
 
@@ -662,16 +665,16 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, "original\n"));
         QVERIFY(start(path));
         typeAtEnd(QStringLiteral("modifie"));
-        m_form->ppmRetablir->trigger();
+        named<QAction>(m_form, "ppmRetablir")->trigger();
         QCOMPARE(board(), QStringLiteral("original\n"));
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QVERIFY(!m_form->board()->isModified());
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
         QCOMPARE(board(), QStringLiteral("original\nmodifie"));
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
         // Typing after a revert, then undoing, comes back to the file as opened.
-        m_form->ppmRetablir->trigger();
+        named<QAction>(m_form, "ppmRetablir")->trigger();
         typeAtEnd(QStringLiteral("x"));
-        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
         QCOMPARE(board(), QStringLiteral("original\n"));
     }
 
@@ -702,21 +705,21 @@ private slots:
         QCOMPARE(TestEnv::readFile(a), fileAfter);
         if (!reset) {
             QCOMPARE(board(), QStringLiteral("AAA!"));
-            QCOMPARE(m_form->LabelChemin->text(), a);
-            QVERIFY(m_form->SuperTableau->isModified());
+            QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), a);
+            QVERIFY(m_form->board()->isModified());
             return;
         }
         QVERIFY(board().isEmpty());
-        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), Texts::NoFile);
         QVERIFY(m_form->openDialogState().FileName.isEmpty());
         QVERIFY(m_form->saveDialogState().FileName.isEmpty());
-        QVERIFY(m_form->LblPoids->text().isEmpty());
+        QVERIFY(named<QLabel>(m_form, "LblPoids")->text().isEmpty());
         QVERIFY(m_form->document().TransitSuperTableau->document()->isEmpty());
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QVERIFY(!m_form->mmRetablir->isEnabled());
-        QVERIFY(!m_form->btnUndo->isEnabled());
-        QVERIFY(!m_form->btnRedo->isEnabled());
+        QVERIFY(!m_form->board()->isModified());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QVERIFY(!named<QAction>(m_form, "mmRetablir")->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnRedo")->isEnabled());
     }
 
     void newOnUnmodifiedBoardAsksNothing()
@@ -724,9 +727,9 @@ private slots:
         const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(start(a));
-        QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnNew"), Qt::LeftButton);
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
-        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), Texts::NoFile);
         QVERIFY(board().isEmpty());
     }
 
@@ -736,7 +739,7 @@ private slots:
         typeAtEnd(QStringLiteral("nouveau"));
         const QString path = TestEnv::document("nouveau");
         answerFileDialog(path);
-        m_form->btnEnregistrer->click();
+        named<QToolButton>(m_form, "btnEnregistrer")->click();
         // The text filter gives a name without extension its ".txt".
         QCOMPARE(TestEnv::readFile(path + QStringLiteral(".txt")), QByteArray("nouveau"));
         QVERIFY(verifyDocumentState(path + QStringLiteral(".txt")));
@@ -762,7 +765,7 @@ private slots:
         typeAtEnd(QStringLiteral("!"));
         TestEnv::desktop().answer(answer);
         answerFileDialog(other);
-        m_form->mmEnregistrerSous->trigger();
+        named<QAction>(m_form, "mmEnregistrerSous")->trigger();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         const auto box = TestEnv::desktop().boxes.first();
         QCOMPARE(box.title, QStringLiteral("Remplacement de fichiers..."));
@@ -775,9 +778,9 @@ private slots:
         if (answer == Desktop::IdYes) {
             QVERIFY(verifyDocumentState(other));
         } else {
-            QCOMPARE(m_form->LabelChemin->text(), a);
+            QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), a);
             QCOMPARE(m_form->openDialogState().FileName, a);
-            QVERIFY(m_form->SuperTableau->isModified());
+            QVERIFY(m_form->board()->isModified());
         }
     }
 
@@ -792,7 +795,7 @@ private slots:
         answerFileDialog(rtf);
         m_form->EnregistrerSous();
         QVERIFY(Rtf::isRtf(TestEnv::readFile(rtf)));
-        QVERIFY(!m_form->SuperTableau->plainTextMode());
+        QVERIFY(!m_form->board()->plainTextMode());
         QCOMPARE(board(), QStringLiteral("Texte simple."));
         QVERIFY(verifyDocumentState(rtf));
         QCOMPARE(used.size(), 1);
@@ -803,7 +806,7 @@ private slots:
         answerFileDialog(txt);
         m_form->EnregistrerSous();
         QCOMPARE(TestEnv::readFile(txt), QByteArray("Texte simple.!"));
-        QVERIFY(m_form->SuperTableau->plainTextMode());
+        QVERIFY(m_form->board()->plainTextMode());
     }
 
     void protectedFolderRefused()
@@ -837,7 +840,7 @@ private slots:
             QStringLiteral("Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...")));
         QVERIFY(!QFile::exists(target));
         QCOMPARE(m_form->openDialogState().FileName, a);
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
     }
 
     void protectedFolderRefusedOnCommandLine()
@@ -848,7 +851,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().title,
                  QStringLiteral("Pastelmoirine et le dossier \"Program Files\"..."));
-        QCOMPARE(m_form->LabelChemin->text(), Texts::NoFile);
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), Texts::NoFile);
         QVERIFY(board().isEmpty());
     }
 
@@ -858,7 +861,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, "ancien\n"));
         QVERIFY(start(path));
         typeAtEnd(QString(3000, QLatin1Char('x')));
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
         {
             FileSizeLimit limit(1024);
             m_form->Enregistrer();
@@ -869,9 +872,9 @@ private slots:
         QCOMPARE(box.icon, Desktop::Icon::Error);
         QVERIFY2(box.text.contains(QStringLiteral("Le fichier existant n'a pas été modifié.")), qPrintable(box.text));
         QCOMPARE(TestEnv::readFile(path), QByteArray("ancien\n"));
-        QVERIFY(m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isVisible());
-        QVERIFY(m_form->btnEnregistrer->isEnabled());
+        QVERIFY(m_form->board()->isModified());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isVisible());
+        QVERIFY(named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
         // Revert still goes back to the file as it is.
         QCOMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()),
                  QStringLiteral("ancien\n"));
@@ -883,19 +886,19 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QVERIFY(TestEnv::desktop().boxes.first().text.contains(
             QStringLiteral("Le dossier n'existe pas ou n'est pas accessible en écriture.")));
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
     }
 
     void openWith()
     {
         const QString tmp = TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.tmp");
         QVERIFY(start());
-        m_form->mmOuvrirAvec->trigger();
+        named<QAction>(m_form, "mmOuvrirAvec")->trigger();
         QVERIFY(TestEnv::desktop().openedWith.isEmpty());
         QVERIFY(!QFile::exists(tmp));
 
         typeAtEnd(QStringLiteral("Pour un autre programme"));
-        m_form->mmOuvrirAvec->trigger();
+        named<QAction>(m_form, "mmOuvrirAvec")->trigger();
         QCOMPARE(TestEnv::desktop().openedWith, QStringList{tmp});
         QCOMPARE(TestEnv::readFile(tmp), QByteArray("Pour un autre programme"));
 
@@ -903,7 +906,7 @@ private slots:
         const QString path = TestEnv::document("lettre.rtf");
         QVERIFY(TestEnv::writeFile(path, kLetterRtf));
         QVERIFY(m_form->OuvrirFichier(path));
-        m_form->mmOuvrirAvec->trigger();
+        named<QAction>(m_form, "mmOuvrirAvec")->trigger();
         const QByteArray written = TestEnv::readFile(tmp);
         QVERIFY(Rtf::isRtf(written));
         QTextDocument back;
@@ -914,17 +917,17 @@ private slots:
     void magicButtonCopiesTheWholeBoard()
     {
         QVERIFY(start());
-        QVERIFY(m_form->MagicBouton->isHidden());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
         typeAtEnd(QStringLiteral("Bonjour"));
-        QTextCursor c(m_form->SuperTableau->document());
+        QTextCursor c(m_form->board()->document());
         c.movePosition(QTextCursor::End);
         c.insertText(QStringLiteral("\u00A0!\nfin"));
-        QVERIFY(m_form->MagicBouton->isVisible());
-        m_form->SuperTableau->moveCursor(QTextCursor::Start);
-        QTest::mouseClick(m_form->MagicBouton, Qt::LeftButton);
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isVisible());
+        m_form->board()->moveCursor(QTextCursor::Start);
+        QTest::mouseClick(named<QPushButton>(m_form, "MagicBouton"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Bonjour\u00A0!\nfin"));
         QCOMPARE(TestEnv::desktop().beeps.last(), Desktop::Beep::Asterisk);
-        QVERIFY(m_form->SuperTableau->hasFocus());
+        QVERIFY(m_form->board()->hasFocus());
     }
 
     // The note strip's question speaks of the command that asks it.
@@ -988,9 +991,9 @@ private slots:
         QCOMPARE(board(), QString::fromUtf8(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QVERIFY(m_strip->toPlainText().isEmpty());
         QVERIFY(!m_strip->document()->isModified());
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QVERIFY(!m_form->btnEnregistrer->isEnabled());
+        QVERIFY(!m_form->board()->isModified());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QVERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
     }
 
     void stripNoDropsTheNote()
@@ -1044,7 +1047,7 @@ private slots:
         QTextDocument back;
         QVERIFY(Rtf::read(saved, &back).ok());
         QCOMPARE(DocumentFile::plainText(&back), QStringLiteral("Texte."));
-        QVERIFY(!m_form->SuperTableau->plainTextMode());
+        QVERIFY(!m_form->board()->plainTextMode());
         QCOMPARE(TestEnv::readFile(a), QByteArray("Texte"));
     }
 

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -110,7 +111,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_board = m_form->SuperTableau;
+        m_board = m_form->board();
         m_board->setFocus();
         QGuiApplication::clipboard()->clear();
         // What the start-up said (missing data files) is not ours to check.
@@ -121,7 +122,7 @@ private slots:
     {
         if (m_form) {
             m_board->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form.reset();
         }
     }
@@ -218,7 +219,7 @@ private slots:
         QTest::keyClick(m_board, Qt::Key(key));
         QCOMPARE(boardText(), after);
         QCOMPARE(undoRing().count(), 1);
-        m_form->btnUndo->setEnabled(true); // as the board's change handler does
+        named<QToolButton>(m_form, "btnUndo")->setEnabled(true); // as the board's change handler does
         QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QStringLiteral("un deux"));
     }
@@ -275,7 +276,7 @@ private slots:
     void escapeOnAModifiedBoardAsksFirst()
     {
         type(QStringLiteral("texte"));
-        QVERIFY(m_form->MagicBouton->isVisible());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isVisible());
         TestEnv::desktop().answer(Desktop::IdCancel);
         QTest::keyClick(m_board, Qt::Key_Escape);
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -430,7 +431,7 @@ private slots:
         QCOMPARE(boardText(), expected);
         // Undo brings the text back.
         QCOMPARE(undoRing().count(), 1);
-        m_form->btnUndo->setEnabled(true);
+        named<QToolButton>(m_form, "btnUndo")->setEnabled(true);
         QVERIFY(click("btnUndo"));
         QCOMPARE(boardText(), QString(text).replace(QLatin1Char('\n'), QChar::ParagraphSeparator));
     }
@@ -606,13 +607,14 @@ private slots:
         QFETCH(bool, enabled);
         setBoard(QStringLiteral("abc"));
         passCryptWarnings();
-        m_form->LabelChemin->setText(fileOpen ? TestEnv::root() + QStringLiteral("/lettre.txt") : Texts::NoFile);
-        m_form->mmRetablir->setEnabled(false);
-        m_form->ppmRetablir->setEnabled(false);
+        named<QLabel>(m_form, "LabelChemin")
+            ->setText(fileOpen ? TestEnv::root() + QStringLiteral("/lettre.txt") : Texts::NoFile);
+        named<QAction>(m_form, "mmRetablir")->setEnabled(false);
+        named<QAction>(m_form, "ppmRetablir")->setEnabled(false);
         select(selection ? 0 : 1, selection ? 3 : 0);
         QVERIFY(run(command));
-        QCOMPARE(m_form->mmRetablir->isEnabled(), enabled);
-        QCOMPARE(m_form->ppmRetablir->isEnabled(), enabled);
+        QCOMPARE(named<QAction>(m_form, "mmRetablir")->isEnabled(), enabled);
+        QCOMPARE(named<QAction>(m_form, "ppmRetablir")->isEnabled(), enabled);
     }
 
     // After "Tout sélectionner" a transform leaves the caret at the start and
@@ -692,8 +694,8 @@ private slots:
     {
         type(QStringLiteral("a b c"));
         QVERIFY(undoRing().count() >= 2);
-        m_form->btnUndo->setEnabled(true);
-        m_form->btnRedo->setEnabled(true);
+        named<QToolButton>(m_form, "btnUndo")->setEnabled(true);
+        named<QToolButton>(m_form, "btnRedo")->setEnabled(true);
         m_form->RAZ_Undo_Redo();
         QCOMPARE(undoRing().count(), 0);
         QCOMPARE(undoRing().capacity(), TForm1::UndoSlots);

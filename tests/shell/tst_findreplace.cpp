@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -48,10 +49,10 @@ class TestFindReplace : public QObject
     {
         m_board->setFocus();
         [&] {
-            QCOMPARE(m_form->mmRechercher->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
-            QVERIFY(m_form->mmRechercher->isEnabled());
+            QCOMPARE(named<QAction>(m_form, "mmRechercher")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+            QVERIFY(named<QAction>(m_form, "mmRechercher")->isEnabled());
         }();
-        m_form->mmRechercher->trigger();
+        named<QAction>(m_form, "mmRechercher")->trigger();
         auto *d = m_form->findChild<FindReplaceDialog *>(QStringLiteral("FindDialog1"));
         if (d)
             [&] { QVERIFY(d->isVisible()); }();
@@ -61,10 +62,10 @@ class TestFindReplace : public QObject
     {
         m_board->setFocus();
         [&] {
-            QCOMPARE(m_form->mmRemplacer->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
-            QVERIFY(m_form->mmRemplacer->isEnabled());
+            QCOMPARE(named<QAction>(m_form, "mmRemplacer")->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+            QVERIFY(named<QAction>(m_form, "mmRemplacer")->isEnabled());
         }();
-        m_form->mmRemplacer->trigger();
+        named<QAction>(m_form, "mmRemplacer")->trigger();
         return m_form->findChild<FindReplaceDialog *>(QStringLiteral("ReplaceDialog1"));
     }
     void fill(FindReplaceDialog *d, const QString &what, bool wholeWord, bool matchCase)
@@ -101,7 +102,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_board = m_form->SuperTableau;
+        m_board = m_form->board();
         m_board->setFocus();
         TestEnv::desktop().clear();
     }
@@ -109,7 +110,7 @@ private slots:
     {
         if (m_form) {
             m_board->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form.reset();
         }
     }
@@ -248,8 +249,8 @@ private slots:
         probe.setPosition(5);
         QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Bold));
         QCOMPARE(undoRing().count(), 1);
-        m_form->btnUndo->setEnabled(true); // as the board's change handler does
-        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        named<QToolButton>(m_form, "btnUndo")->setEnabled(true); // as the board's change handler does
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
         QCOMPARE(boardText(), QStringLiteral("le chat et le Chat"));
     }
 
@@ -320,8 +321,8 @@ private slots:
         QCOMPARE(boardText(), expected);
         // One undo step for the whole replacement.
         QCOMPARE(undoRing().count(), 1);
-        m_form->btnUndo->setEnabled(true); // as the board's change handler does
-        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        named<QToolButton>(m_form, "btnUndo")->setEnabled(true); // as the board's change handler does
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
         QCOMPARE(boardText(), original);
     }
 
@@ -344,8 +345,8 @@ private slots:
         QTest::keyClicks(d->editReplace, QStringLiteral("chien"));
         press(d->btnReplaceAll);
         QCOMPARE(boardText(), QStringLiteral("le chien et le chien\u2029"));
-        QVERIFY(m_form->btnUndo->isEnabled());
-        QTest::mouseClick(m_form->btnUndo, Qt::LeftButton);
+        QVERIFY(named<QToolButton>(m_form, "btnUndo")->isEnabled());
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
         QCOMPARE(boardText(), opened);
     }
 

@@ -1,4 +1,5 @@
 #include "filedialogs.h"
+#include "named.h"
 #include "testenv.h"
 #include "unsavedform.h"
 
@@ -56,7 +57,7 @@ class TestFirstUse : public QObject
         return true;
     }
 
-    QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
+    QString board() const { return DocumentFile::plainText(m_form->board()->document()); }
 
     static QWidget *visibleTopLevel(const char *className)
     {
@@ -101,9 +102,9 @@ private slots:
             QStringList lines;
             for (int i = 1; i <= 300; ++i)
                 lines << QStringLiteral("[b]ligne %1[/b]").arg(i);
-            Form1->SuperTableau->setFocus();
-            Form1->SuperTableau->setPlainText(lines.join(QLatin1Char('\n')));
-            QVERIFY(Form1->MagicBouton->isVisible());
+            Form1->board()->setFocus();
+            Form1->board()->setPlainText(lines.join(QLatin1Char('\n')));
+            QVERIFY(named<QPushButton>(Form1, "MagicBouton")->isVisible());
             QTimer::singleShot(600, qApp, [&] {
                 previewSeen = previewRunning();
                 progressSeen = visibleTopLevel("PreviewProgress") != nullptr;
@@ -112,9 +113,9 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowActive(Form1));
                 // "Non" to the question about the unsaved board.
                 TestEnv::desktop().answer(Desktop::IdNo);
-                QTest::keyClick(Form1->SuperTableau, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                QTest::keyClick(Form1->board(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             });
-            QTest::keyClick(Form1->SuperTableau, Qt::Key_F9);
+            QTest::keyClick(Form1->board(), Qt::Key_F9);
         });
         const int rc = runPastelmoirine(*static_cast<Application *>(qApp), QString());
         watchdog.stop();
@@ -133,7 +134,7 @@ private slots:
     void progressWindowStaysForTheRun()
     {
         QVERIFY(start());
-        m_form->SuperTableau->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk"));
+        m_form->board()->setPlainText(QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk"));
         bool checked = false;
         QTimer::singleShot(150, qApp, [&] {
             QWidget *progress = visibleTopLevel("PreviewProgress");
@@ -146,7 +147,7 @@ private slots:
             QVERIFY(previewRunning());
             checked = true;
         });
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_F9);
+        QTest::keyClick(m_form->board(), Qt::Key_F9);
         QVERIFY(checked);
         QVERIFY(!previewRunning());
         QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
@@ -161,15 +162,15 @@ private slots:
     {
         QVERIFY(TestEnv::writeFile(TestEnv::document("lettre.txt"), "Bonjour\n"));
         QVERIFY(start(TestEnv::document("lettre.txt")));
-        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QCOMPARE(QApplication::focusWidget(), m_form->board());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A "));
         QCOMPARE(board(), QStringLiteral("A Bonjour\n"));
-        m_form->SuperTableau->setModified(false);
-        m_form->MagicBouton->setVisible(false);
+        m_form->board()->setModified(false);
+        named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
 
         // Enter where the keyboard is never starts a new document.
-        QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnNew"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), m_form->board());
         QCOMPARE(board(), QString());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mot"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -180,18 +181,18 @@ private slots:
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        QTest::mouseClick(m_form->btnConfigFont, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnConfigFont"), Qt::LeftButton);
         QVERIFY(!QApplication::activeModalWidget());
         // The window, active again, gives the keyboard to the board.
-        QCOMPARE(m_form->focusWidget(), m_form->SuperTableau);
-        m_form->SuperTableau->setModified(false);
-        m_form->MagicBouton->setVisible(false);
+        QCOMPARE(m_form->focusWidget(), m_form->board());
+        m_form->board()->setModified(false);
+        named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
     }
 
     void boardHasTheKeyboardAtAFirstStart()
     {
         QVERIFY(start());
-        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QCOMPARE(QApplication::focusWidget(), m_form->board());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(board(), QStringLiteral("\n"));
     }
@@ -233,8 +234,8 @@ private slots:
     {
         QVERIFY(TestEnv::writeFile(TestEnv::document("note.txt"), "ancien texte\nseconde ligne\n"));
         QVERIFY(start(TestEnv::document("note.txt")));
-        m_form->SuperTableau->moveCursor(QTextCursor::End);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("nouveau"));
+        m_form->board()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->board(), QStringLiteral("nouveau"));
         QFont chosen(QStringLiteral("DejaVu Serif"), 17);
         QTimer::singleShot(100, qApp, [chosen] {
             auto *dialog = qobject_cast<BoardFontDialog *>(QApplication::activeModalWidget());
@@ -245,16 +246,16 @@ private slots:
             dialog->setSelectedFont(chosen);
             dialog->accept();
         });
-        QTest::mouseClick(m_form->btnConfigFont, Qt::LeftButton);
-        QTextDocument *doc = m_form->SuperTableau->document();
+        QTest::mouseClick(named<QToolButton>(m_form, "btnConfigFont"), Qt::LeftButton);
+        QTextDocument *doc = m_form->board()->document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
             for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QFont f = it.fragment().charFormat().font().resolve(m_form->SuperTableau->font());
+                const QFont f = it.fragment().charFormat().font().resolve(m_form->board()->font());
                 QVERIFY2(f.family() == chosen.family() && f.pointSize() == 17,
                          qPrintable(it.fragment().text() + QLatin1String(": ") + f.toString()));
             }
         }
-        QCOMPARE(m_form->SuperTableau->font().pointSize(), 17);
+        QCOMPARE(m_form->board()->font().pointSize(), 17);
     }
 
     // The line count follows a paste at once, and a final line break is no line.
@@ -262,16 +263,16 @@ private slots:
     {
         QVERIFY(start());
         QGuiApplication::clipboard()->setText(QStringLiteral("un\ndeux\ntrois\nquatre"));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(board(), QStringLiteral("un\ndeux\ntrois\nquatre"));
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 4/4"));
-        m_form->SuperTableau->setModified(false);
-        m_form->MagicBouton->setVisible(false);
+        m_form->board()->setModified(false);
+        named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
         m_form.reset();
 
         QVERIFY(TestEnv::writeFile(TestEnv::document("deux.txt"), "premiere ligne\nseconde ligne\n"));
         QVERIFY(start(TestEnv::document("deux.txt")));
-        QCOMPARE(m_form->LblPoids->text(),
+        QCOMPARE(named<QLabel>(m_form, "LblPoids")->text(),
                  QStringLiteral("29") + Texts::SizeOfText + QStringLiteral("2") + Texts::Lines);
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/2"));
     }
@@ -291,7 +292,7 @@ private slots:
         answerFileDialog(TestEnv::document("lu.txt"));
         m_form->Ouvrir();
         QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
-        QTest::mouseClick(m_form->btnNew, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnNew"), Qt::LeftButton);
         QCOMPARE(m_form->statusText(0), QString());
     }
 
@@ -300,7 +301,7 @@ private slots:
     {
         QVERIFY(start());
         QCOMPARE(m_form->size(), QSize(900, 640));
-        QWidget *row = m_form->PanelOutils;
+        QWidget *row = named<QFrame>(m_form, "PanelOutils");
         const QRect inWindow(row->mapTo(m_form.get(), QPoint(0, 0)), row->size());
         QVERIFY(m_form->rect().contains(inWindow));
         for (QWidget *w : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -316,7 +317,7 @@ private slots:
             }
         }
         // So does the dialect panel, whole.
-        QWidget *panel = m_form->TypeForum;
+        QWidget *panel = named<TRbPanel>(m_form, "TypeForum");
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->width(), 140);
         QVERIFY(m_form->centralWidget()->rect().contains(
@@ -376,7 +377,7 @@ private slots:
     void toolbarClickLeavesTheKeyboard()
     {
         QVERIFY(start());
-        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnCodeMagic"), Qt::LeftButton);
         QWidget *toolbar = visibleTopLevel("TCodeMagique");
         QVERIFY(toolbar);
         QVERIFY(toolbar->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -457,7 +458,7 @@ private slots:
         }
         spelling.close();
 
-        QTest::mouseClick(m_form->btnHyperliens, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnHyperliens"), Qt::LeftButton);
         QWidget *builder = visibleTopLevel("THyperliensFaciles");
         QVERIFY(builder);
         QTabBar *tabs = builder->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->tabBar();
@@ -468,7 +469,7 @@ private slots:
         }
         builder->close();
 
-        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnCodeMagic"), Qt::LeftButton);
         QWidget *toolbar = visibleTopLevel("TCodeMagique");
         QVERIFY(toolbar);
         for (const char *name : {"EditSize", "EditColor", "EditFont"}) {
@@ -505,7 +506,7 @@ private slots:
         QVERIFY(start(TestEnv::document("profond.rtf")));
         QVERIFY(board().startsWith(QStringLiteral("debut mot mot ")));
         QCOMPARE(board().count(QStringLiteral("mot")), 5000);
-        QCOMPARE(m_form->LabelChemin->text(), TestEnv::document("profond.rtf"));
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), TestEnv::document("profond.rtf"));
     }
 };
 

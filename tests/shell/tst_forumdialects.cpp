@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -126,15 +127,15 @@ class TestForumDialects : public QObject
 
     void selectRange(int from, int to)
     {
-        QTextCursor c = m_form->SuperTableau->textCursor();
+        QTextCursor c = m_form->board()->textCursor();
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
-        m_form->SuperTableau->setTextCursor(c);
+        m_form->board()->setTextCursor(c);
     }
 
     QTextCharFormat formatAt(int position) const
     {
-        QTextCursor c(m_form->SuperTableau->document());
+        QTextCursor c(m_form->board()->document());
         c.setPosition(position);
         c.setPosition(position + 1, QTextCursor::KeepAnchor);
         return c.charFormat();
@@ -157,8 +158,8 @@ private slots:
     {
         if (m_form && m_form->isVisible()) {
             // Leave without the quit question (its Yes would ask where to save).
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            m_form->board()->setModified(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form->close();
         }
         m_form.reset();
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(start());
         QCOMPARE(checkedOnes(), QList<Dialect>{started});
         QCOMPARE(m_form->checkedDialect(), started);
-        QCOMPARE(m_form->TypeForum->text(), dialectLabel(started));
+        QCOMPARE(named<TRbPanel>(m_form, "TypeForum")->text(), dialectLabel(started));
         QVERIFY(m_form->close());
         QCOMPARE(IniFile(iniPath()).readInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), -99),
                  dialectIndex(started));
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(a->text(), dialectCaption(dialect));
         a->trigger();
         QCOMPARE(checkedOnes(), QList<Dialect>{dialect});
-        QCOMPARE(m_form->TypeForum->text(), dialectLabel(dialect));
+        QCOMPARE(named<TRbPanel>(m_form, "TypeForum")->text(), dialectLabel(dialect));
         // A second click on the checked item keeps it checked.
         a->trigger();
         QCOMPARE(checkedOnes(), QList<Dialect>{dialect});
@@ -245,7 +246,7 @@ private slots:
     void menuOrder()
     {
         QVERIFY(start());
-        QMenu *menu = m_form->CompatibiliteBBCode;
+        QMenu *menu = named<QMenu>(m_form, "CompatibiliteBBCode");
         QCOMPARE(menu->toolTip(), QStringLiteral("Compatibilité suivant le type de forums"));
         QStringList names;
         for (const QAction *a : menu->actions())
@@ -263,7 +264,7 @@ private slots:
     void chooseWithTheMouse()
     {
         QVERIFY(start());
-        QMenu *menu = m_form->CompatibiliteBBCode;
+        QMenu *menu = named<QMenu>(m_form, "CompatibiliteBBCode");
         QCOMPARE(menu->title(), QStringLiteral("Compatibilité BBCode"));
         menu->popup(m_form->mapToGlobal(QPoint(20, 20)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
@@ -273,7 +274,7 @@ private slots:
         QTest::mouseClick(menu, Qt::LeftButton, {}, where.center());
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(checkedOnes(), QList<Dialect>{Dialect::VRN});
-        QCOMPARE(m_form->TypeForum->text(), QStringLiteral("VRNews"));
+        QCOMPARE(named<TRbPanel>(m_form, "TypeForum")->text(), QStringLiteral("VRNews"));
         QCOMPARE(m_form->checkedDialect(), Dialect::VRN);
     }
 
@@ -285,13 +286,13 @@ private slots:
         {
             ToolbarStandIn toolbar;
             item(Dialect::SM)->trigger();
-            QCOMPARE(m_form->TypeForum->text(), QStringLiteral("Simple Machines F."));
+            QCOMPARE(named<TRbPanel>(m_form, "TypeForum")->text(), QStringLiteral("Simple Machines F."));
             QCOMPARE(toolbar.label, QStringLiteral("Simple Machines F."));
             QCOMPARE(dialectToolbarCaption(toolbar.label),
                      QStringLiteral("Compatibilité BBCode en cours : Simple Machines F."));
         }
         item(Dialect::MD_N)->trigger();
-        QCOMPARE(m_form->TypeForum->text(), QStringLiteral("Labo Code"));
+        QCOMPARE(named<TRbPanel>(m_form, "TypeForum")->text(), QStringLiteral("Labo Code"));
     }
 
     // Every toolbar method in every dialect, chosen through the menu: the
@@ -315,24 +316,24 @@ private slots:
         const TagSpelling expected = tagSpelling(m.feature, dialect, argumentOf(m.feature));
         const QString panel = indicatorPanelName(m.slot);
 
-        m_form->SuperTableau->setPlainText(QStringLiteral("Un mot ici"));
+        m_form->board()->setPlainText(QStringLiteral("Un mot ici"));
         selectRange(3, 6);
         if (!clickSlot(m)) {
             QVERIFY(!expected.hasTags());
-            QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Un mot ici"));
+            QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Un mot ici"));
             return;
         }
         // The caret stands after the closing tag, where the cycle then goes on.
         QString head = QStringLiteral("Un ") + expected.open + QStringLiteral("mot") + expected.close;
         const QString tail = QStringLiteral(" ici");
-        QCOMPARE(m_form->SuperTableau->toPlainText(), head + tail);
+        QCOMPARE(m_form->board()->toPlainText(), head + tail);
         QVERIFY(!toolbar.litNames.contains(panel));
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
 
         for (int click = 0; click < 3; ++click) {
             QVERIFY(clickSlot(m));
             head += click % 2 == 0 ? expected.open : expected.close;
-            QCOMPARE(m_form->SuperTableau->toPlainText(), head + tail);
+            QCOMPARE(m_form->board()->toPlainText(), head + tail);
             QCOMPARE(toolbar.litNames.contains(panel), click % 2 == 0);
             QCOMPARE(toolbar.litNames.size(), click % 2 == 0 ? 1 : 0);
         }
@@ -350,9 +351,9 @@ private slots:
         const QString expected[] = {QStringLiteral("[b]"), QStringLiteral("[b][/b]"), QStringLiteral("[b][/b][b]")};
         for (int click = 0; click < 3; ++click) {
             QVERIFY(clickSlot(Methods[0]));
-            QCOMPARE(m_form->SuperTableau->toPlainText(), expected[click]);
+            QCOMPARE(m_form->board()->toPlainText(), expected[click]);
             QCOMPARE(toolbar.litNames.contains(QStringLiteral("TemoinGras")), click != 1);
-            QVERIFY(m_form->SuperTableau->hasFocus());
+            QVERIFY(m_form->board()->hasFocus());
         }
         for (int pos = 0; pos < 10; ++pos) {
             QCOMPARE(formatAt(pos).foreground().color(), QColor(255, 0, 0));
@@ -367,7 +368,7 @@ private slots:
         QVERIFY(start());
         item(Dialect::MD_N)->trigger();
         ToolbarStandIn toolbar;
-        TRichXP *board = m_form->SuperTableau;
+        TRichXP *board = m_form->board();
         board->setPlainText(QStringLiteral("Salut "));
         QTextCursor c(board->document());
         c.movePosition(QTextCursor::End);
@@ -411,7 +412,7 @@ private slots:
         QVERIFY(second.litNames.isEmpty());
         QVERIFY(m_form->tagInsertion().isOpen(TagSlot::Quote));
         QVERIFY(clickSlot(Methods[9]));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("[quote][/quote]"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("[quote][/quote]"));
         QVERIFY(!m_form->tagInsertion().isOpen(TagSlot::Quote));
     }
 
@@ -427,9 +428,9 @@ private slots:
     {
         QFETCH(bool, selection);
         QVERIFY(start());
-        m_form->SuperTableau->setPlainText(QStringLiteral("mot"));
+        m_form->board()->setPlainText(QStringLiteral("mot"));
         selectRange(selection ? 0 : 3, 3);
-        QTest::mouseClick(m_form->btnCodeMagic, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnCodeMagic"), Qt::LeftButton);
         QPointer<TCodeMagique> toolbar = CodeMagique;
         QVERIFY(toolbar);
         // The user's click on the toolbar made it the active window.
@@ -440,10 +441,9 @@ private slots:
         QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
         // Keys go to the focus window, whatever widget holds the focus elsewhere.
         QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
-        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QCOMPARE(QApplication::focusWidget(), m_form->board());
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_X, Qt::NoModifier);
-        QCOMPARE(m_form->SuperTableau->toPlainText(),
-                 selection ? QStringLiteral("[b]mot[/b]x") : QStringLiteral("mot[b]x"));
+        QCOMPARE(m_form->board()->toPlainText(), selection ? QStringLiteral("[b]mot[/b]x") : QStringLiteral("mot[b]x"));
         QVERIFY(toolbar);
         QVERIFY(toolbar->isVisible());
     }
@@ -454,10 +454,10 @@ private slots:
     {
         QVERIFY(start());
         QVERIFY(clickSlot(Methods[10])); // Code
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QString());
+        QCOMPARE(m_form->board()->toPlainText(), QString());
         QVERIFY(!m_form->tagInsertion().flags(TagSlot::Code).opened);
         QVERIFY(clickSlot(Methods[1])); // Italique
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("[i]"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("[i]"));
     }
 
     // The note viewer's transfers: the text given between the tags, in their
@@ -493,9 +493,9 @@ private slots:
         QFETCH(QColor, color);
         QVERIFY(start());
         item(dialect)->trigger();
-        m_form->SuperTableau->setPlainText(QStringLiteral("Avant XXX après"));
+        m_form->board()->setPlainText(QStringLiteral("Avant XXX après"));
         selectRange(6, 9);
-        m_form->SuperTableau->clearFocus();
+        m_form->board()->clearFocus();
         const bool hasTags = setTagStrings(tagSpelling(feature, m_form->checkedDialect()));
         QCOMPARE(hasTags, !expected.isNull());
         if (!hasTags)
@@ -504,14 +504,14 @@ private slots:
             m_form->BBCode_AEcrit(QStringLiteral("Marie"));
         else
             m_form->BBCode_Citation(QStringLiteral("Marie"));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), expected);
+        QCOMPARE(m_form->board()->toPlainText(), expected);
         QCOMPARE(formatAt(6).foreground().color(), color);
         QCOMPARE(formatAt(6).fontWeight(), int(QFont::Bold));
         // The viewer's text comes plain and takes the tags' colour, bold.
         QCOMPARE(formatAt(6 + BBCodeOpenTag.size()).foreground().color(), color);
         QCOMPARE(formatAt(6 + BBCodeOpenTag.size()).fontWeight(), int(QFont::Bold));
         QVERIFY(formatAt(6 + BBCodeOpenTag.size() + 5 + BBCodeCloseTag.size()).foreground().color() != color);
-        QVERIFY(!m_form->SuperTableau->hasFocus());
+        QVERIFY(!m_form->board()->hasFocus());
         QCOMPARE(QGuiApplication::clipboard()->text(), Sentinel);
     }
 };

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "pointer.h"
 #include "testenv.h"
 
@@ -113,7 +114,7 @@ private slots:
         QFETCH(QString, link);
         QFETCH(bool, opens);
         writeLink(2, link);
-        QTest::mouseClick(m_form->btnLanceURL2, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(named<TWkTransparentButton>(m_form, "btnLanceURL2"), Qt::LeftButton, {}, QPoint(8, 8));
         if (opens) {
             QCOMPARE(TestEnv::desktop().boxes.size(), 0);
             QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl(link)});
@@ -129,11 +130,11 @@ private slots:
     // The hint follows the label beside the button at every move.
     void hints()
     {
-        TWkTransparentButton *button = m_form->btnLanceURL3;
-        m_form->lblNameLien3->setText(QStringLiteral("Mes photos"));
+        TWkTransparentButton *button = named<TWkTransparentButton>(m_form, "btnLanceURL3");
+        named<QLabel>(m_form, "lblNameLien3")->setText(QStringLiteral("Mes photos"));
         moveOver(button, QPoint(5, 5));
         QCOMPARE(button->toolTip(), QStringLiteral("Lanceur lien 3 : Mes photos"));
-        m_form->lblNameLien3->clear();
+        named<QLabel>(m_form, "lblNameLien3")->clear();
         moveOver(button, QPoint(6, 6));
         QCOMPARE(button->toolTip(), QStringLiteral("Lanceur lien 3       (site d'hébergement d'images par exemple)"));
     }
@@ -143,7 +144,7 @@ private slots:
     // What the settings dialog shows, and what the user types in it.
     [[nodiscard]] bool fillSettings(TLanceurLiens *d)
     {
-        PM_VERIFY(!m_form->mmLanceurLiens->isEnabled());
+        PM_VERIFY(!named<QAction>(m_form, "mmLanceurLiens")->isEnabled());
         PM_COMPARE(d->windowTitle(), QStringLiteral("Lanceur de liens"));
         PM_COMPARE(d->edtNameLien1->text(), QStringLiteral("Image Hotel"));
         PM_COMPARE(d->edtLien1->text(), TLanceurLiens::defaultLink(1));
@@ -170,20 +171,20 @@ private slots:
             filled = fillSettings(d);
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        m_form->mmLanceurLiens->trigger();
+        named<QAction>(m_form, "mmLanceurLiens")->trigger();
         QVERIFY(filled);
-        QVERIFY(m_form->mmLanceurLiens->isEnabled());
-        QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Photos"));
-        QCOMPARE(m_form->lblNameLien2->text(), QString());
+        QVERIFY(named<QAction>(m_form, "mmLanceurLiens")->isEnabled());
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien1")->text(), QStringLiteral("Photos"));
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien2")->text(), QString());
         const IniFile ini(TForm1::settingsFileName());
         const QString section = QStringLiteral("LINKS LAUNCHER");
         QCOMPARE(ini.readString(section, "Link1", "?"), QStringLiteral("https://photos.example.com/moi"));
         QCOMPARE(ini.readString(section, "Link2", "?"), TLanceurLiens::defaultLink(2));
         QCOMPARE(ini.readString(section, "Link3", "?"), QString());
         // And the buttons use them.
-        QTest::mouseClick(m_form->btnLanceURL1, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(named<TWkTransparentButton>(m_form, "btnLanceURL1"), Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(TestEnv::desktop().openedUrls, QList<QUrl>{QUrl("https://photos.example.com/moi")});
-        QTest::mouseClick(m_form->btnLanceURL3, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(named<TWkTransparentButton>(m_form, "btnLanceURL3"), Qt::LeftButton, {}, QPoint(8, 8));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
     }
 
@@ -219,7 +220,7 @@ private slots:
             }
             QTest::mouseClick(d->btnClose, Qt::LeftButton);
         });
-        m_form->mmLanceurLiens->trigger();
+        named<QAction>(m_form, "mmLanceurLiens")->trigger();
         QVERIFY(typed);
         const IniFile ini(TForm1::settingsFileName());
         const QString section = QStringLiteral("LINKS LAUNCHER");
@@ -245,9 +246,9 @@ private slots:
             eraser = d->btnGomme->isVisible();
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        QTest::mouseClick(m_form->PanelPstm, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(named<TRbPanel>(m_form, "PanelPstm"), Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY(seen);
-        QCOMPARE(colour, m_form->SuperTableau->color());
+        QCOMPARE(colour, m_form->board()->color());
         QCOMPARE(focused, QStringLiteral("MaskEdit"));
         QCOMPARE(caret, 0);
         QVERIFY(!eraser);
@@ -273,7 +274,7 @@ private slots:
             }
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        QTest::mouseClick(m_form->PanelPstm, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(named<TRbPanel>(m_form, "PanelPstm"), Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY(seen);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/rbpanel.h"
@@ -65,7 +66,7 @@ private slots:
 
     void dialectLabelShowsItsCaption()
     {
-        TRbPanel *label = m_form->TypeForum;
+        TRbPanel *label = named<TRbPanel>(m_form, "TypeForum");
         label->setFontColor(QColor(255, 0, 0));
         label->setTextShadow(false);
         label->setCaption(QStringLiteral("phpBB"));
@@ -80,8 +81,8 @@ private slots:
 
     void productPanelTakesTheBoardColour()
     {
-        TRbPanel *panel = m_form->PanelPstm;
-        const QColor board = m_form->SuperTableau->color();
+        TRbPanel *panel = named<TRbPanel>(m_form, "PanelPstm");
+        const QColor board = m_form->board()->color();
         QCOMPARE(panel->color(), board);
         QCOMPARE(panel->outerColor(), board);
         const QImage image = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -94,7 +95,7 @@ private slots:
     {
         auto *mascot = m_form->findChild<TWkGIFAnimator *>(QStringLiteral("Pstmy"));
         QVERIFY(mascot);
-        QCOMPARE(mascot->parentWidget(), m_form->PanelPstm);
+        QCOMPARE(mascot->parentWidget(), named<TRbPanel>(m_form, "PanelPstm"));
         QVERIFY(mascot->isVisible());
         QCOMPARE(mascot->size(), QSize(32, 32));
         QCOMPARE(mascot->Image()->Count(), 4);
@@ -102,7 +103,7 @@ private slots:
         QSignalSpy stepped(mascot, &TWkGIFAnimator::OnFrameChanged);
         QTRY_VERIFY(stepped.count() >= 2);
 
-        QSignalSpy clicked(m_form->PanelPstm, &TRbCustomControl::clicked);
+        QSignalSpy clicked(named<TRbPanel>(m_form, "PanelPstm"), &TRbCustomControl::clicked);
         const QPoint onMascot = mascot->mapTo(m_form.get(), mascot->rect().center());
         QString opened;
         closeNextDialog(&opened);

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/labelurl.h"
@@ -200,9 +201,9 @@ private slots:
     {
         bool typed = false;
         QTimer::singleShot(300, this, [&] {
-            QTest::keyClicks(m_form->SuperTableau, QStringLiteral("ok"));
-            typed = m_form->SuperTableau->toPlainText() == QStringLiteral("ok") &&
-                    TestEnv::desktop().startedPrograms.isEmpty();
+            QTest::keyClicks(m_form->board(), QStringLiteral("ok"));
+            typed =
+                m_form->board()->toPlainText() == QStringLiteral("ok") && TestEnv::desktop().startedPrograms.isEmpty();
         });
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
@@ -263,14 +264,14 @@ private slots:
 
     void f1OpensTheFaq()
     {
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_F1);
+        QTest::keyClick(m_form->board(), Qt::Key_F1);
         QCOMPARE(TestEnv::desktop().openedUrls,
                  QList<QUrl>{QUrl(QStringLiteral("https://pastelmoirine.example.org/faq_pstm.html"))});
     }
 
     void typeForumPanel()
     {
-        TRbPanel *panel = m_form->TypeForum;
+        TRbPanel *panel = named<TRbPanel>(m_form, "TypeForum");
         QTest::mouseMove(panel, QPoint(panel->width() / 2, panel->height() / 2));
         QTRY_COMPARE(panel->toolTip(),
                      QStringLiteral("Compatibilité BBCode sélectionnée sur Pastelmoirine vers les forums ") +
@@ -283,7 +284,7 @@ private slots:
             QStringLiteral("COMMENT CHOISIR VOTRE TYPE DE FORUMS ?\r\n\r\nVeuillez cliquer en barre de menus "
                            "suivant ce chemin :\r\nOption > Compatibilité BBCode > Choisir votre type de forum..."));
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Information);
-        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
+        QCOMPARE(QApplication::focusWidget(), m_form->board());
     }
 
     // Opening the Options menu enables the five transforms only with text.
@@ -296,7 +297,7 @@ private slots:
     void optionsMenuFollowsTheBoard()
     {
         QFETCH(QString, text);
-        m_form->SuperTableau->setPlainText(text);
+        m_form->board()->setPlainText(text);
         for (const char *name : {"mmMajuscules", "mmMinuscules", "mmReverse", "mmCrypt", "mmDecrypt"})
             action(name)->setEnabled(text.isEmpty());
         QMenu *options = m_form->findChild<QMenu *>(QStringLiteral("Options1"));

@@ -1,4 +1,5 @@
 #include "filedialogs.h"
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -69,7 +70,7 @@ class TestNoteStrip : public QObject
     [[nodiscard]] bool typeNote(const QString &text)
     {
         if (!m_strip->isVisible())
-            QTest::mouseClick(m_form->btnLJ, Qt::LeftButton);
+            QTest::mouseClick(named<QToolButton>(m_form, "btnLJ"), Qt::LeftButton);
         PM_VERIFY(m_strip->isVisible());
         m_strip->activateWindow();
         m_strip->EditLJ->setFocus();
@@ -86,12 +87,12 @@ class TestNoteStrip : public QObject
     void typeOnBoard(const QString &text)
     {
         m_form->activateWindow();
-        m_form->SuperTableau->setFocus();
-        m_form->SuperTableau->moveCursor(QTextCursor::End);
-        typeText(m_form->SuperTableau, text);
+        m_form->board()->setFocus();
+        m_form->board()->moveCursor(QTextCursor::End);
+        typeText(m_form->board(), text);
     }
 
-    QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
+    QString board() const { return DocumentFile::plainText(m_form->board()->document()); }
 
 private slots:
     void initTestCase() { QVERIFY(TestEnv::startDocumentTests()); }
@@ -103,8 +104,8 @@ private slots:
         if (m_form) {
             // Leave without questions.
             m_strip->EditLJ->clear();
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            m_form->board()->setModified(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form->close();
         }
         m_strip.reset();
@@ -136,26 +137,26 @@ private slots:
         }
         QVERIFY(start(path));
         TestEnv::desktop().clear();
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_J, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_J, Qt::ControlModifier);
         if (message.isEmpty()) {
             QVERIFY(TestEnv::desktop().boxes.isEmpty());
             QVERIFY(m_strip->isVisible());
-            QVERIFY(m_form->btnLJ->isHidden());
-            QVERIFY(!m_form->btnNoLJ->isHidden());
-            QVERIFY(!m_form->btnNoTG->isHidden());
-            QVERIFY(!m_form->mmLancerLigneJaune->isVisible());
-            QVERIFY(m_form->mmMasquerLigneJaune->isVisible());
-            QVERIFY(m_form->mmMasquerTG->isVisible());
+            QVERIFY(named<QToolButton>(m_form, "btnLJ")->isHidden());
+            QVERIFY(!named<QToolButton>(m_form, "btnNoLJ")->isHidden());
+            QVERIFY(!named<QToolButton>(m_form, "btnNoTG")->isHidden());
+            QVERIFY(!named<QAction>(m_form, "mmLancerLigneJaune")->isVisible());
+            QVERIFY(named<QAction>(m_form, "mmMasquerLigneJaune")->isVisible());
+            QVERIFY(named<QAction>(m_form, "mmMasquerTG")->isVisible());
             QVERIFY(m_strip->LJPPMMasquerPastelmoirine->isVisible());
             QVERIFY(!m_strip->LJPPMRelancePastelmoirine->isVisible());
             // Hiding it gives the buttons back and keeps its text.
             m_strip->EditLJ->setPlainText(QStringLiteral("gardé"));
-            QTest::mouseClick(m_form->btnNoLJ, Qt::LeftButton);
+            QTest::mouseClick(named<QToolButton>(m_form, "btnNoLJ"), Qt::LeftButton);
             QVERIFY(!m_strip->isVisible());
-            QVERIFY(!m_form->btnLJ->isHidden());
-            QVERIFY(m_form->btnNoLJ->isHidden());
-            QVERIFY(m_form->btnNoTG->isHidden());
-            QVERIFY(m_form->mmLancerLigneJaune->isVisible());
+            QVERIFY(!named<QToolButton>(m_form, "btnLJ")->isHidden());
+            QVERIFY(named<QToolButton>(m_form, "btnNoLJ")->isHidden());
+            QVERIFY(named<QToolButton>(m_form, "btnNoTG")->isHidden());
+            QVERIFY(named<QAction>(m_form, "mmLancerLigneJaune")->isVisible());
             QCOMPARE(m_strip->EditLJ->toPlainText(), QStringLiteral("gardé"));
             return;
         }
@@ -164,7 +165,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().title, Texts::StripTitle);
         QCOMPARE(TestEnv::desktop().beeps.contains(Desktop::Beep::Asterisk), beep);
         QVERIFY(!m_strip->isVisible());
-        QVERIFY(!m_form->btnLJ->isHidden());
+        QVERIFY(!named<QToolButton>(m_form, "btnLJ")->isHidden());
     }
 
     // Along the bottom of the screen, over its width, one line high.
@@ -210,14 +211,14 @@ private slots:
         QTest::keyClick(m_strip->EditLJ, Qt::Key_Backspace);
         if (!note.isEmpty())
             QVERIFY(typeNote(note));
-        QCOMPARE(m_form->LabelCptLJ->text(), counter);
-        TWkLED *led = m_form->WkLED1;
+        QCOMPARE(named<QLabel>(m_form, "LabelCptLJ")->text(), counter);
+        TWkLED *led = named<TWkLED>(m_form, "WkLED1");
         QCOMPARE(!led->isHidden(), !note.isEmpty());
         QCOMPARE(led->active(), !note.isEmpty());
         QCOMPARE(m_strip->EditLJ->document()->isModified(), !note.isEmpty());
         // The document counts as unsaved while the strip holds text.
-        QCOMPARE(!m_form->MagicBouton->isHidden(), !note.isEmpty());
-        QCOMPARE(m_form->btnEnregistrer->isEnabled(), !note.isEmpty());
+        QCOMPARE(!named<QPushButton>(m_form, "MagicBouton")->isHidden(), !note.isEmpty());
+        QCOMPARE(named<QToolButton>(m_form, "btnEnregistrer")->isEnabled(), !note.isEmpty());
         QCOMPARE(m_strip->LJPPMContenuLJ->isEnabled(), !note.isEmpty());
         QCOMPARE(m_strip->LJversSuperTableau->isEnabled(), !note.isEmpty());
         QCOMPARE(led->colorOff(), QColor(0xBF, 0x71, 0x60));
@@ -250,18 +251,18 @@ private slots:
         m_form->activateWindow();
         TestEnv::desktop().clear();
         TestEnv::desktop().answer(Desktop::IdYes);
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().text, Texts::StripQuestionSave);
         QCOMPARE(TestEnv::readFile(a), expected);
         QCOMPARE(board(), TextCodec::decode(expected).text);
         QVERIFY(m_strip->EditLJ->toPlainText().isEmpty());
         QVERIFY(!m_strip->EditLJ->document()->isModified());
-        QVERIFY(m_form->WkLED1->isHidden());
-        QVERIFY(m_form->LabelCptLJ->text().isEmpty());
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QVERIFY(!m_form->btnEnregistrer->isEnabled());
+        QVERIFY(named<TWkLED>(m_form, "WkLED1")->isHidden());
+        QVERIFY(named<QLabel>(m_form, "LabelCptLJ")->text().isEmpty());
+        QVERIFY(!m_form->board()->isModified());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QVERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
     }
 
     // Open, answer Yes to the board and Yes to the strip, cancel the file
@@ -278,12 +279,12 @@ private slots:
         TestEnv::desktop().answer(Desktop::IdYes); // the board
         TestEnv::desktop().answer(Desktop::IdYes); // the strip
         answerFileDialog(QString());
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(TestEnv::desktop().boxes.size(), 2);
         const QByteArray expected = "AAAXYZ" + bannerWith("\n").toUtf8() + "note";
         QCOMPARE(TestEnv::readFile(a), expected);
         QCOMPARE(board(), QString::fromUtf8(expected));
-        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(!m_form->board()->isModified());
         QVERIFY(m_strip->EditLJ->toPlainText().isEmpty());
     }
 
@@ -303,7 +304,7 @@ private slots:
         m_form->Ouvrir();
         QCOMPARE(TestEnv::readFile(a), "AAA" + bannerWith("\n").toUtf8() + "note");
         QCOMPARE(board(), QStringLiteral("AAAXYZ"));
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
     }
 
     // A strip save that cannot write leaves the file, the board and the note as they were.
@@ -328,8 +329,8 @@ private slots:
         QCOMPARE(board(), QStringLiteral("AAA"));
         QCOMPARE(m_strip->EditLJ->toPlainText(), QStringLiteral("note"));
         QVERIFY(m_strip->EditLJ->document()->isModified());
-        QVERIFY(!m_form->WkLED1->isHidden());
-        QVERIFY(!m_form->MagicBouton->isHidden());
+        QVERIFY(!named<TWkLED>(m_form, "WkLED1")->isHidden());
+        QVERIFY(!named<QPushButton>(m_form, "MagicBouton")->isHidden());
         // Closing still asks: the note is not lost silently.
         TestEnv::desktop().answer(Desktop::IdCancel);
         QVERIFY(!m_form->close());
@@ -381,17 +382,17 @@ private slots:
         const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "début fin"));
         QVERIFY(start(a));
-        QTextCursor caret = m_form->SuperTableau->textCursor();
+        QTextCursor caret = m_form->board()->textCursor();
         caret.setPosition(6);
-        m_form->SuperTableau->setTextCursor(caret);
+        m_form->board()->setTextCursor(caret);
         QVERIFY(typeNote(QStringLiteral("milieu ")));
         TestEnv::desktop().clear();
         (clean ? m_strip->LJversSTClean : m_strip->LJversSuperTableau)->trigger();
         QCOMPARE(board(), QStringLiteral("début milieu fin"));
         QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Asterisk});
         QCOMPARE(m_strip->EditLJ->toPlainText().isEmpty(), clean);
-        QCOMPARE(m_form->WkLED1->isHidden(), clean);
-        QCOMPARE(m_form->LabelCptLJ->text().isEmpty(), clean);
+        QCOMPARE(named<TWkLED>(m_form, "WkLED1")->isHidden(), clean);
+        QCOMPARE(named<QLabel>(m_form, "LabelCptLJ")->text().isEmpty(), clean);
     }
 
     // The viewer shows the strip whole and sends a selection to the board
@@ -418,7 +419,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(a, "Bob"));
         QVERIFY(start(a));
         m_form->findChild<QAction *>(dialect)->trigger();
-        m_form->SuperTableau->moveCursor(QTextCursor::End);
+        m_form->board()->moveCursor(QTextCursor::End);
         QVERIFY(typeNote(QStringLiteral("Bob\nAlice")));
         QTest::mouseDClick(m_strip->EditLJ->viewport(), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
@@ -444,7 +445,7 @@ private slots:
         QVERIFY(start(a));
         QVERIFY(typeNote(QStringLiteral("garder\nôter")));
         QGuiApplication::clipboard()->setText(QStringLiteral("presse-papiers"));
-        QTest::mouseClick(m_form->WkLED1, Qt::LeftButton);
+        QTest::mouseClick(named<TWkLED>(m_form, "WkLED1"), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
         QTextCursor select = m_viewer->EditVisuLJ->textCursor();
         select.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
@@ -454,7 +455,8 @@ private slots:
         QCOMPARE(m_viewer->EditVisuLJ->toPlainText(), QStringLiteral("garder"));
         QCOMPARE(m_strip->EditLJ->toPlainText(), QStringLiteral("garder"));
         QVERIFY(m_strip->EditLJ->document()->isModified());
-        QCOMPARE(m_form->LabelCptLJ->text(), QStringLiteral("Une seule ligne présente en Ligne Jaune"));
+        QCOMPARE(named<QLabel>(m_form, "LabelCptLJ")->text(),
+                 QStringLiteral("Une seule ligne présente en Ligne Jaune"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("presse-papiers"));
         QTest::keyClick(m_viewer->EditVisuLJ, Qt::Key_Escape);
         QVERIFY(!m_viewer->isVisible());
@@ -501,16 +503,16 @@ private slots:
         const QString a = TestEnv::document("a.txt");
         QVERIFY(TestEnv::writeFile(a, "x"));
         QVERIFY(start(a));
-        QTest::mouseClick(m_form->btnLJ, Qt::LeftButton);
-        QTest::mouseClick(m_form->btnNoTG, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnLJ"), Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnNoTG"), Qt::LeftButton);
         QVERIFY(!m_form->isVisible());
         QVERIFY(m_strip->isVisible());
         QVERIFY(!m_strip->LJPPMMasquerPastelmoirine->isVisible());
         QVERIFY(m_strip->LJPPMRelancePastelmoirine->isVisible());
         m_strip->LJPPMRelancePastelmoirine->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QVERIFY(m_form->btnLJ->isHidden());
-        QVERIFY(!m_form->btnNoLJ->isHidden());
+        QVERIFY(named<QToolButton>(m_form, "btnLJ")->isHidden());
+        QVERIFY(!named<QToolButton>(m_form, "btnNoLJ")->isHidden());
         QVERIFY(m_strip->LJPPMMasquerPastelmoirine->isVisible());
         QVERIFY(!m_strip->LJPPMRelancePastelmoirine->isVisible());
         // Quitting from the strip while the main window is hidden asks as a close does.
@@ -534,8 +536,8 @@ private slots:
         m_form->NewPage();
         QVERIFY(!m_strip->isVisible());
         QVERIFY(m_strip->EditLJ->toPlainText().isEmpty());
-        QVERIFY(m_form->WkLED1->isHidden());
-        QVERIFY(!m_form->btnLJ->isHidden());
+        QVERIFY(named<TWkLED>(m_form, "WkLED1")->isHidden());
+        QVERIFY(!named<QToolButton>(m_form, "btnLJ")->isHidden());
         QCOMPARE(TestEnv::readFile(a), QByteArray("x"));
     }
 };

@@ -1,5 +1,6 @@
 #include "../print/pdftools.h"
 #include "filedialogs.h"
+#include "named.h"
 #include "testenv.h"
 #include "unsavedform.h"
 
@@ -64,15 +65,15 @@ class TestPdfCommand : public QObject
 
     void typeText(const QString &text)
     {
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, text);
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), text);
     }
 
     void exportTo(const QString &path)
     {
         answerFileDialog(path);
-        QVERIFY(m_form->btnPDF->isEnabled());
-        QTest::mouseClick(m_form->btnPDF, Qt::LeftButton);
+        QVERIFY(named<QToolButton>(m_form, "btnPDF")->isEnabled());
+        QTest::mouseClick(named<QToolButton>(m_form, "btnPDF"), Qt::LeftButton);
     }
 
 private slots:
@@ -85,13 +86,13 @@ private slots:
     void exportsTheBoard()
     {
         start();
-        QVERIFY(!m_form->btnPDF->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnPDF")->isEnabled());
         m_form->close();
         const QString text = TestEnv::document(QStringLiteral("message.txt"));
         QVERIFY(TestEnv::writeFile(text, "Bonjour \xc3\xa0 tous\nDeuxi\xc3\xa8me ligne, 12 \xe2\x82\xac"));
         start(text);
         // The board's font as the font dialog leaves it.
-        m_form->SuperTableau->setFont(QFont(QStringLiteral("DejaVu Serif"), 16));
+        m_form->board()->setFont(QFont(QStringLiteral("DejaVu Serif"), 16));
         DialogSeen seen;
         watchDialog(&seen);
         exportTo(TestEnv::document(QStringLiteral("message")));
@@ -119,7 +120,7 @@ private slots:
         QVERIFY2(words.first().box.height() > 14 && words.first().box.height() < 24,
                  qPrintable(QString::number(words.first().box.height())));
         // The board is left as it was, and has the keyboard.
-        QCOMPARE(DocumentFile::plainText(m_form->SuperTableau->document()),
+        QCOMPARE(DocumentFile::plainText(m_form->board()->document()),
                  QStringLiteral("Bonjour à tous\nDeuxième ligne, 12 €"));
     }
 
@@ -129,7 +130,7 @@ private slots:
         typeText(QStringLiteral("Bonjour"));
         exportTo(QString());
         QCOMPARE(QDir(TestEnv::document(QString())).entryList(QDir::Files), QStringList());
-        QVERIFY(m_form->btnPDF->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnPDF")->isEnabled());
         QCOMPARE(TestEnv::desktop().boxes.size(), 0);
     }
 
@@ -140,7 +141,7 @@ private slots:
                                         "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs24 Cher {\\b ami}, "
                                         "{\\cf1\\fs72 rouge}\\par}"));
         start(rtf);
-        QVERIFY(!m_form->SuperTableau->plainTextMode());
+        QVERIFY(!m_form->board()->plainTextMode());
         exportTo(TestEnv::document(QStringLiteral("lettre.pdf")));
         const QString pdf = TestEnv::document(QStringLiteral("lettre.pdf"));
         QCOMPARE(PdfTools::text(pdf).simplified(), QStringLiteral("Cher ami, rouge"));

@@ -1,5 +1,6 @@
 #include "../print/fakeprinter.h"
 #include "../print/pdftools.h"
+#include "named.h"
 #include "testenv.h"
 #include "unsavedform.h"
 
@@ -75,11 +76,11 @@ class TestPrintCommands : public QObject
 
     void fill(const QString &text)
     {
-        m_form->SuperTableau->setPlainText(text);
-        m_form->SuperTableau->setFocus();
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("."));
-        QVERIFY(m_form->btnPreview->isEnabled());
+        m_form->board()->setPlainText(text);
+        m_form->board()->setFocus();
+        QTest::keyClick(m_form->board(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_form->board(), QStringLiteral("."));
+        QVERIFY(named<QToolButton>(m_form, "btnPreview")->isEnabled());
     }
 
     // Runs the page setup from its menu item; user acts on its window.
@@ -94,8 +95,8 @@ class TestPrintCommands : public QObject
             QTRY_VERIFY(dialog->isActiveWindow());
             user(dialog);
         });
-        QVERIFY(m_form->mmMisePage->isEnabled());
-        m_form->mmMisePage->trigger();
+        QVERIFY(named<QAction>(m_form, "mmMisePage")->isEnabled());
+        named<QAction>(m_form, "mmMisePage")->trigger();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     }
@@ -129,7 +130,7 @@ private slots:
         QFETCH(QString, command);
         start();
         fill(lines(150));
-        const QColor colour = m_form->SuperTableau->color();
+        const QColor colour = m_form->board()->color();
         int pages = 0;
         int tabs = 0;
         QString caption;
@@ -138,20 +139,20 @@ private slots:
             pages = preview->PrintPreview->TotalPages();
             tabs = preview->PageNavigator->count();
             caption = preview->windowTitle();
-            during = m_form->SuperTableau->color();
+            during = m_form->board()->color();
             QTest::keyClick(preview->PrintPreview, Qt::Key_Escape);
         });
         if (command == QLatin1String("btnPreview"))
-            QTest::mouseClick(m_form->btnPreview, Qt::LeftButton);
+            QTest::mouseClick(named<QToolButton>(m_form, "btnPreview"), Qt::LeftButton);
         else
-            m_form->mmPreview->trigger();
+            named<QAction>(m_form, "mmPreview")->trigger();
         QCOMPARE(pages, 3);
         QCOMPARE(tabs, 3);
         QCOMPARE(caption, QStringLiteral("Pastelmoirine - Aperçu avant impression "));
         // The board is back as it was, and the window is gone.
         QCOMPARE(during, colour);
-        QCOMPARE(m_form->SuperTableau->color(), colour);
-        QVERIFY(!m_form->SuperTableau->isReadOnly());
+        QCOMPARE(m_form->board()->color(), colour);
+        QVERIFY(!m_form->board()->isReadOnly());
         QVERIFY(m_form->findChildren<TPreView *>().isEmpty());
         // The board went through Pastelmoirine.tmp in the user's own folder.
         const QString temporary = TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.tmp");
@@ -169,7 +170,7 @@ private slots:
             name = dialog->objectName();
             dialog->accept();
         });
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(name, QStringLiteral("PrintDialog1"));
         QCOMPARE(PdfTools::text(m_output).simplified(), QStringLiteral("Bonjour à tous."));
         // A job without a title, over the whole printable area.
@@ -193,8 +194,8 @@ private slots:
             pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
             dialog->accept();
         });
-        QVERIFY(m_form->mmConfigPage->isEnabled());
-        m_form->mmConfigPage->trigger();
+        QVERIFY(named<QAction>(m_form, "mmConfigPage")->isEnabled());
+        named<QAction>(m_form, "mmConfigPage")->trigger();
         QCOMPARE(name, QStringLiteral("PrinterSetupDialog1"));
         QCOMPARE(title, QStringLiteral("Configuration de l'impression"));
         QCOMPARE(ok, QStringLiteral("OK"));
@@ -208,7 +209,7 @@ private slots:
         start();
         fill(QStringLiteral("Bonjour"));
         whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
-        QTest::mouseClick(m_form->btnPrint, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnPrint"), Qt::LeftButton);
         QVERIFY(!QFile::exists(m_output));
     }
 
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(m_form->pageRect(), QRect(QPoint(372, 441), QPoint(4761 - 591 + 100 - 1, 6716 - 591 + 150 - 1)));
         QCOMPARE(m_form->pageSetupDialog()->Margin().margins(), QMargins(2000, 2500, 2500, 2500));
         whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(QFile::exists(m_output));
         const QList<PdfTools::Word> words = PdfTools::wordBoxes(m_output);
         QVERIFY(!words.isEmpty());
@@ -268,7 +269,7 @@ private slots:
             paper = QSize(preview->PrintPreview->PaperWidth(), preview->PrintPreview->PaperHeight());
             pages = preview->PrintPreview->TotalPages();
         });
-        m_form->mmPreview->trigger();
+        named<QAction>(m_form, "mmPreview")->trigger();
         QCOMPARE(paper, QSize(29700, 21000));
         QCOMPARE(pages, 2);
     }
@@ -288,7 +289,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_P, Qt::ControlModifier);
         const int printed = PdfTools::pages(m_output);
         QVERIFY(printed > 1);
         const QList<PdfTools::Word> byCtrlP = PdfTools::wordBoxes(m_output);
@@ -302,7 +303,7 @@ private slots:
             QTest::mouseClick(preview->btnPrintDirect, Qt::LeftButton);
             QTest::keyClick(preview->PrintPreview, Qt::Key_Escape);
         });
-        m_form->mmPreview->trigger();
+        named<QAction>(m_form, "mmPreview")->trigger();
         QCOMPARE(paper, QSize(29700, 21000));
         QCOMPARE(previewed, printed);
         // The preview's own printing puts the text where Ctrl+P did.
@@ -320,7 +321,7 @@ private slots:
         qunsetenv(Printers::FakePrinterVariable);
         start();
         fill(QStringLiteral("Bonjour"));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().text, QStringLiteral("Aucune imprimante n'est installée."));
         // The page setup still works, and leaves the page rectangle alone.

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "pixels.h"
 #include "testenv.h"
 
@@ -92,7 +93,7 @@ private slots:
     // What the screen shows: the button's image, not a caption.
     void buttonsPaintTheImage()
     {
-        QToolButton *button = m_form->btnOuvrir;
+        QToolButton *button = named<QToolButton>(m_form, "btnOuvrir");
         QVERIFY(button->isEnabled());
         const QImage shown = shot(*button);
         const QImage picture = m_form->imageList()->image(1).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -1,4 +1,5 @@
 #include "filedialogs.h"
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -46,7 +47,7 @@ class TestRecentFiles : public QObject
         return true;
     }
 
-    QMenu *submenu() const { return m_form->miRecent; }
+    QMenu *submenu() const { return named<QMenu>(m_form, "miRecent"); }
     QStringList captions() const
     {
         QStringList out;
@@ -54,7 +55,7 @@ class TestRecentFiles : public QObject
             out << a->text();
         return out;
     }
-    QString board() const { return DocumentFile::plainText(m_form->SuperTableau->document()); }
+    QString board() const { return DocumentFile::plainText(m_form->board()->document()); }
     static QStringList stored()
     {
         const QString text = QString::fromUtf8(TestEnv::readFile(listPath()));
@@ -66,7 +67,7 @@ class TestRecentFiles : public QObject
     // Opens the "Fichier" menu as the user does, then clicks entry index.
     [[nodiscard]] bool clickEntry(int index)
     {
-        emit m_form->a1->aboutToShow();
+        emit named<QMenu>(m_form, "a1")->aboutToShow();
         PM_VERIFY(submenu()->isEnabled());
         PM_VERIFY(index < submenu()->actions().size());
         submenu()->actions().at(index)->trigger();
@@ -85,8 +86,8 @@ private slots:
     void cleanup()
     {
         if (m_form) {
-            m_form->SuperTableau->setModified(false);
-            m_form->MagicBouton->setVisible(false);
+            m_form->board()->setModified(false);
+            named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
             m_form->setNoteStrip(nullptr);
             m_form->close();
         }
@@ -273,19 +274,19 @@ private slots:
             QVERIFY2(shown.at(i).endsWith(QLatin1Char('/') + QFileInfo(paths.at(i)).fileName()),
                      qPrintable(shown.at(i)));
         }
-        emit m_form->a1->aboutToShow();
+        emit named<QMenu>(m_form, "a1")->aboutToShow();
         QVERIFY(submenu()->isEnabled());
     }
 
     void emptyListGreysTheSubmenu()
     {
         QVERIFY(start());
-        emit m_form->a1->aboutToShow();
+        emit named<QMenu>(m_form, "a1")->aboutToShow();
         QVERIFY(!submenu()->isEnabled());
-        QVERIFY(!m_form->mmOuvrirAvec->isEnabled());
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
-        emit m_form->a1->aboutToShow();
-        QVERIFY(m_form->mmOuvrirAvec->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmOuvrirAvec")->isEnabled());
+        QTest::keyClicks(m_form->board(), QStringLiteral("abc"));
+        emit named<QMenu>(m_form, "a1")->aboutToShow();
+        QVERIFY(named<QAction>(m_form, "mmOuvrirAvec")->isEnabled());
     }
 
     void longPathShortenedButOpenedWhole()
@@ -326,16 +327,16 @@ private slots:
         QVERIFY(start(a));
         answerFileDialog(b);
         m_form->Ouvrir();
-        m_form->mmRetablir->setEnabled(true);
+        named<QAction>(m_form, "mmRetablir")->setEnabled(true);
         QVERIFY(clickEntry(1));
         QCOMPARE(board(), QStringLiteral("premier\n"));
-        QCOMPARE(m_form->LabelChemin->text(), QDir::toNativeSeparators(a));
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), QDir::toNativeSeparators(a));
         QCOMPARE(m_form->openDialogState().FileName, a);
         QCOMPARE(m_form->saveDialogState().FileName, a);
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(!m_form->btnEnregistrer->isEnabled());
-        QVERIFY(!m_form->mmRetablir->isEnabled());
-        QVERIFY(!m_form->btnUndo->isEnabled());
+        QVERIFY(!m_form->board()->isModified());
+        QVERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmRetablir")->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
         QCOMPARE(m_form->statusText(0), Texts::RecentStatus);
         QCOMPARE(m_form->statusText(1), QString());
         QCOMPARE(m_form->recentFiles()->items(), (QStringList{a, b}));
@@ -380,9 +381,9 @@ private slots:
         QVERIFY(start(b));
         answerFileDialog(a);
         m_form->Ouvrir();
-        m_form->SuperTableau->moveCursor(QTextCursor::End);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("ajout"));
-        QVERIFY(m_form->SuperTableau->isModified());
+        m_form->board()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_form->board(), QStringLiteral("ajout"));
+        QVERIFY(m_form->board()->isModified());
         TestEnv::desktop().clear();
         TestEnv::desktop().answer(answer);
         QVERIFY(clickEntry(1));
@@ -391,7 +392,7 @@ private slots:
         QCOMPARE(TestEnv::readFile(a), firstOnDisk);
         QCOMPARE(board(), opened ? QStringLiteral("second\n") : QStringLiteral("premier\najout"));
         QCOMPARE(m_form->openDialogState().FileName, opened ? b : a);
-        QCOMPARE(m_form->SuperTableau->isModified(), !opened);
+        QCOMPARE(m_form->board()->isModified(), !opened);
     }
 
     void modifiedNoteStripAsks_data()

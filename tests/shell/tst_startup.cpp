@@ -1,4 +1,5 @@
 #include "filedialogs.h"
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -39,8 +40,8 @@ class TestStartup : public QObject
 
     void typeInBoard(const QString &text)
     {
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, text);
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), text);
     }
 
     QStringList boxTitles() const
@@ -159,7 +160,7 @@ private slots:
                  QStringLiteral("Création échouée méthode \"SpecialFolder(CSIDL_APPDATA\\Pastelmoirine)\""));
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Error);
         QVERIFY(m_form->isVisible());
-        QVERIFY(m_form->Dfaut->isChecked());
+        QVERIFY(named<QAction>(m_form, "Dfaut")->isChecked());
         typeInBoard(QStringLiteral("texte"));
         TestEnv::desktop().answer(Desktop::IdNo);
         QVERIFY(m_form->close());
@@ -219,17 +220,17 @@ private slots:
         QVERIFY(m_form->height() <= screen.height());
         // BBCode=12: no dialect from the settings, so the default one.
         for (QAction *a : m_form->forumItems())
-            QVERIFY(a->isChecked() == (a == m_form->ForumsphpBB));
+            QVERIFY(a->isChecked() == (a == named<QAction>(m_form, "ForumsphpBB")));
         // Checked=-3: no theme from the settings, so "Par défaut".
-        QVERIFY(m_form->Dfaut->isChecked());
+        QVERIFY(named<QAction>(m_form, "Dfaut")->isChecked());
         // Word Wrap=abc: the board keeps its wrapping.
-        QVERIFY(m_form->MMWWActive->isChecked());
-        QVERIFY(m_form->SuperTableau->wordWrap());
+        QVERIFY(named<QAction>(m_form, "MMWWActive")->isChecked());
+        QVERIFY(m_form->board()->wordWrap());
         // Size=99999 and Color=rouge: the window's own font size and colour.
-        QCOMPARE(m_form->SuperTableau->font().pointSize(), m_form->font().pointSize());
-        QCOMPARE(m_form->SuperTableau->fontColor(), m_form->palette().color(QPalette::WindowText));
+        QCOMPARE(m_form->board()->font().pointSize(), m_form->font().pointSize());
+        QCOMPARE(m_form->board()->fontColor(), m_form->palette().color(QPalette::WindowText));
         // ST=vert: the default board colour.
-        QCOMPARE(m_form->SuperTableau->color(), QColor(0xFF, 0xF4, 0xEA));
+        QCOMPARE(m_form->board()->color(), QColor(0xFF, 0xF4, 0xEA));
 
         QVERIFY(m_form->close());
         const IniFile ini(iniPath());
@@ -297,11 +298,11 @@ private slots:
         QVERIFY(TestEnv::writeFile(iniPath(),
                                    "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n"));
         QVERIFY(startAndShow());
-        QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Mes photos"));
-        QCOMPARE(m_form->lblNameLien2->text(), QString());
-        QCOMPARE(m_form->lblNameLien3->text(), QStringLiteral("Tini Pic"));
-        QVERIFY(!m_form->cbCheckMaJ->isChecked());
-        m_form->lblNameLien3->setText(QStringLiteral("Autre"));
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien1")->text(), QStringLiteral("Mes photos"));
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien2")->text(), QString());
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien3")->text(), QStringLiteral("Tini Pic"));
+        QVERIFY(!named<QCheckBox>(m_form, "cbCheckMaJ")->isChecked());
+        named<QLabel>(m_form, "lblNameLien3")->setText(QStringLiteral("Autre"));
         QVERIFY(m_form->close());
         const IniFile ini(iniPath());
         QCOMPARE(ini.readString("LINKS LAUNCHER", "HintLink1", "?"), QStringLiteral("Mes photos"));
@@ -323,14 +324,14 @@ private slots:
     {
         QVERIFY(startAndShow());
         typeInBoard(QStringLiteral("Mon message"));
-        QVERIFY(!m_form->MagicBouton->isHidden());
-        m_form->Gold->trigger();
+        QVERIFY(!named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        named<QAction>(m_form, "Gold")->trigger();
         TestEnv::desktop().clear();
         TestEnv::desktop().answer(Desktop::IdCancel);
         QVERIFY(!m_form->close());
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mon message"));
-        QVERIFY(m_form->SuperTableau->isModified());
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Mon message"));
+        QVERIFY(m_form->board()->isModified());
         QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdCancel));
         QVERIFY(!m_form->isClosing());
         const auto &boxes = TestEnv::desktop().boxes;
@@ -359,7 +360,7 @@ private slots:
             QVERIFY(m_form->OuvrirFichier(path));
         }
         typeInBoard(QStringLiteral("Mon message"));
-        QVERIFY(m_form->SuperTableau->isModified());
+        QVERIFY(m_form->board()->isModified());
         TestEnv::desktop().answer(Desktop::IdNo);
         QVERIFY(m_form->close());
         QVERIFY(!m_form->isVisible());
@@ -381,13 +382,13 @@ private slots:
         QVERIFY(!m_form->close());
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->lastSaveAnswer(), int(Desktop::IdYes));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("Mon message"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Mon message"));
     }
 
     void quitMenuItemCloses()
     {
         QVERIFY(startAndShow());
-        m_form->Quitter2->trigger();
+        named<QAction>(m_form, "Quitter2")->trigger();
         QVERIFY(!m_form->isVisible());
     }
 };

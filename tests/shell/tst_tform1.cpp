@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -119,10 +120,10 @@ private slots:
     void boardIsTheLinkAwareRichEdit()
     {
         QVERIFY(startAndShow());
-        QVERIFY(qobject_cast<TRichXP *>(m_form->SuperTableau));
-        QVERIFY(m_form->SuperTableau->plainTextMode());
-        QCOMPARE(m_form->MagicBouton->text(), QStringLiteral("C l i c    M a g i q u e"));
-        QCOMPARE(m_form->LabelChemin->text(), QStringLiteral("Fichier texte :    <non affecté>"));
+        QVERIFY(qobject_cast<TRichXP *>(m_form->board()));
+        QVERIFY(m_form->board()->plainTextMode());
+        QCOMPARE(named<QPushButton>(m_form, "MagicBouton")->text(), QStringLiteral("C l i c    M a g i q u e"));
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), QStringLiteral("Fichier texte :    <non affecté>"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(m_form->statusPanel(i));
     }
@@ -131,15 +132,15 @@ private slots:
     {
         QVERIFY(startAndShow());
         QStringList names;
-        for (QAction *a : m_form->CompatibiliteBBCode->actions())
+        for (QAction *a : named<QMenu>(m_form, "CompatibiliteBBCode")->actions())
             names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(names, QStringList({"ForumsphpBB", "-", "ForumsAB", "ForumsDVP", "ForumsIPB", "ForumsMD_N",
                                      "ForumsMyBBG", "ForumsPHP_N", "ForumsSM", "ForumsVB", "ForumsVRN", "ForumsX"}));
         // With no dialect stored, the start-up settles on the default.
         for (QAction *a : m_form->forumItems())
-            QVERIFY2(a->isChecked() == (a == m_form->ForumsphpBB), qPrintable(a->objectName()));
-        QCOMPARE(m_form->ForumsDVP->text(), QStringLiteral("Forums Entraide Dev"));
-        QCOMPARE(m_form->ForumsMD_N->text(), QStringLiteral("Forums Labo Code"));
+            QVERIFY2(a->isChecked() == (a == named<QAction>(m_form, "ForumsphpBB")), qPrintable(a->objectName()));
+        QCOMPARE(named<QAction>(m_form, "ForumsDVP")->text(), QStringLiteral("Forums Entraide Dev"));
+        QCOMPARE(named<QAction>(m_form, "ForumsMD_N")->text(), QStringLiteral("Forums Labo Code"));
     }
 
     void tabInBoardOtherControlsNavigate()
@@ -147,16 +148,16 @@ private slots:
         QVERIFY(startAndShow());
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("a"));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Tab);
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("b"));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("a\tb"));
-        QCOMPARE(QApplication::focusWidget(), m_form->SuperTableau);
-        m_form->btnConfigFont->setFocus();
-        QTest::keyClick(m_form->btnConfigFont, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), m_form->btnColorST);
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("a\tb"));
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), QStringLiteral("a"));
+        QTest::keyClick(m_form->board(), Qt::Key_Tab);
+        QTest::keyClicks(m_form->board(), QStringLiteral("b"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("a\tb"));
+        QCOMPARE(QApplication::focusWidget(), m_form->board());
+        named<QToolButton>(m_form, "btnConfigFont")->setFocus();
+        QTest::keyClick(named<QToolButton>(m_form, "btnConfigFont"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), named<QToolButton>(m_form, "btnColorST"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("a\tb"));
     }
 
     // clang-format off
@@ -184,15 +185,15 @@ private slots:
         QStringList text;
         for (int i = 0; i < lines; ++i)
             text << QStringLiteral("ligne de texte %1").arg(i);
-        m_form->SuperTableau->setPlainText(text.join(QLatin1Char('\n')));
-        QTextCursor c(m_form->SuperTableau->document()->findBlockByNumber(line - 1));
+        m_form->board()->setPlainText(text.join(QLatin1Char('\n')));
+        QTextCursor c(m_form->board()->document()->findBlockByNumber(line - 1));
         c.setPosition(c.position() + column - 1);
-        m_form->SuperTableau->setTextCursor(c);
+        m_form->board()->setTextCursor(c);
         QCOMPARE(m_form->statusText(1), panel1);
         QCOMPARE(m_form->statusText(2), panel2);
         // Typing moves the column.
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("xy"));
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), QStringLiteral("xy"));
         QCOMPARE(m_form->statusText(2), QStringLiteral("col. %1").arg(column + 2));
     }
 
@@ -210,8 +211,8 @@ private slots:
             }
         };
         QVERIFY(startAndShow());
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("ab"));
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), QStringLiteral("ab"));
         {
             // The first key sends the greeting panel away, the tip of the day
             // comes: everything settles.
@@ -226,9 +227,9 @@ private slots:
         }
         LayoutRequests requests;
         m_form->installEventFilter(&requests);
-        m_form->StatusBar1->installEventFilter(&requests);
+        named<QStatusBar>(m_form, "StatusBar1")->installEventFilter(&requests);
         for (const QChar c : QStringLiteral("cdef")) {
-            QTest::keyClick(m_form->SuperTableau, c.toLatin1());
+            QTest::keyClick(m_form->board(), c.toLatin1());
             QCoreApplication::processEvents();
         }
         QCOMPARE(requests.count, 0);
@@ -240,30 +241,31 @@ private slots:
     {
         QVERIFY(startAndShow());
         QGuiApplication::clipboard()->clear();
-        QVERIFY(!m_form->btnPaste->isEnabled());
-        QVERIFY(!m_form->mmPaste->isEnabled());
-        QVERIFY(!m_form->ppmPaste->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnPaste")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmPaste")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "ppmPaste")->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("du texte"));
-        QVERIFY(m_form->btnPaste->isEnabled());
-        QVERIFY(m_form->mmPaste->isEnabled());
-        QVERIFY(m_form->ppmPaste->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnPaste")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmPaste")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "ppmPaste")->isEnabled());
         QGuiApplication::clipboard()->clear();
-        QVERIFY(!m_form->btnPaste->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnPaste")->isEnabled());
     }
 
     void cutAndCopyFollowTheSelection()
     {
         QVERIFY(startAndShow());
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
-        const QList<QObject *> items{m_form->btnCut,  m_form->mmCut,  m_form->ppmCut,
-                                     m_form->btnCopy, m_form->mmCopy, m_form->ppmCopy};
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), QStringLiteral("abc"));
+        const QList<QObject *> items{named<QToolButton>(m_form, "btnCut"), named<QAction>(m_form, "mmCut"),
+                                     named<QAction>(m_form, "ppmCut"),     named<QToolButton>(m_form, "btnCopy"),
+                                     named<QAction>(m_form, "mmCopy"),     named<QAction>(m_form, "ppmCopy")};
         for (QObject *o : items)
             QVERIFY2(!o->property("enabled").toBool(), qPrintable(o->objectName()));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(m_form->board(), Qt::Key_Left, Qt::ShiftModifier);
         for (QObject *o : items)
             QVERIFY2(o->property("enabled").toBool(), qPrintable(o->objectName()));
-        QTest::keyClick(m_form->SuperTableau, Qt::Key_End);
+        QTest::keyClick(m_form->board(), Qt::Key_End);
         for (QObject *o : items)
             QVERIFY2(!o->property("enabled").toBool(), qPrintable(o->objectName()));
     }
@@ -271,33 +273,32 @@ private slots:
     void typingShowsTheMagicBarAndItCopiesTheBoard()
     {
         QVERIFY(startAndShow());
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QVERIFY(!m_form->btnEnregistrer->isEnabled());
-        QVERIFY(m_form->PanelPstm);
-        m_form->SuperTableau->setFocus();
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("Salut"));
-        QVERIFY(!m_form->MagicBouton->isHidden());
-        QVERIFY(m_form->SuperTableau->isModified());
-        QVERIFY(m_form->btnEnregistrer->isEnabled());
-        QVERIFY(m_form->mmEnregistrer->isEnabled());
-        QVERIFY(m_form->btnPreview->isEnabled());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QVERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
+        QVERIFY(named<TRbPanel>(m_form, "PanelPstm"));
+        m_form->board()->setFocus();
+        QTest::keyClicks(m_form->board(), QStringLiteral("Salut"));
+        QVERIFY(!named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QVERIFY(m_form->board()->isModified());
+        QVERIFY(named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
+        QVERIFY(named<QAction>(m_form, "mmEnregistrer")->isEnabled());
+        QVERIFY(named<QToolButton>(m_form, "btnPreview")->isEnabled());
         // The mascot leaves at the first move in the board.
-        QVERIFY(!m_form->PanelPstm);
         QTRY_VERIFY(!m_form->findChild<QWidget *>(QStringLiteral("PanelPstm")));
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/1"));
 
         TestEnv::desktop().clear();
-        QTest::mouseClick(m_form->MagicBouton, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(m_form, "MagicBouton"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Salut"));
         QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Asterisk});
-        QVERIFY(m_form->SuperTableau->hasFocus());
+        QVERIFY(m_form->board()->hasFocus());
 
         // Emptying the board disables what needs text.
-        m_form->SuperTableau->clear();
-        QVERIFY(!m_form->btnEnregistrer->isEnabled());
-        QVERIFY(!m_form->mmEnregistrer->isEnabled());
-        QVERIFY(!m_form->mmMajuscules->isEnabled());
-        QVERIFY(!m_form->btnPDF->isEnabled());
+        m_form->board()->clear();
+        QVERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmEnregistrer")->isEnabled());
+        QVERIFY(!named<QAction>(m_form, "mmMajuscules")->isEnabled());
+        QVERIFY(!named<QToolButton>(m_form, "btnPDF")->isEnabled());
     }
 
     void highlightedLinksAreNoEdit()
@@ -305,16 +306,16 @@ private slots:
         // A document with links, loaded and marked unmodified, stays so: the
         // link marking changes nothing of the text.
         QVERIFY(startAndShow());
-        m_form->SuperTableau->setPlainText(QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
-        m_form->SuperTableau->setModified(false);
-        m_form->MagicBouton->setVisible(false);
+        m_form->board()->setPlainText(QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
+        m_form->board()->setModified(false);
+        named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
         QTest::qWait(50);
-        m_form->SuperTableau->setWordWrap(false);
-        m_form->SuperTableau->resize(300, 100);
+        m_form->board()->setWordWrap(false);
+        m_form->board()->resize(300, 100);
         QTest::qWait(50);
-        QVERIFY(!m_form->SuperTableau->isModified());
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
+        QVERIFY(!m_form->board()->isModified());
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("un lien http://a.fr\net www.b.fr ici"));
     }
 
     // clang-format off
@@ -334,12 +335,12 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, opened);
         QVERIFY(startAndShow());
-        m_form->SuperTableau->setPlainText(QStringLiteral("Voir ") + link + QStringLiteral(" ici"));
-        QTextCursor c(m_form->SuperTableau->document());
+        m_form->board()->setPlainText(QStringLiteral("Voir ") + link + QStringLiteral(" ici"));
+        QTextCursor c(m_form->board()->document());
         c.setPosition(7);
-        const QRect left = m_form->SuperTableau->cursorRect(c);
+        const QRect left = m_form->board()->cursorRect(c);
         TestEnv::desktop().clear();
-        QTest::mouseClick(m_form->SuperTableau->viewport(), Qt::LeftButton, {}, left.center() + QPoint(2, 0));
+        QTest::mouseClick(m_form->board()->viewport(), Qt::LeftButton, {}, left.center() + QPoint(2, 0));
         QStringList urls;
         for (const QUrl &u : TestEnv::desktop().openedUrls)
             urls << u.toString();
@@ -350,19 +351,19 @@ private slots:
     {
         // No X server here: both locks read as off, so both indicators show.
         QVERIFY(startAndShow());
-        QVERIFY(m_form->pict_capslock->isVisible());
-        QVERIFY(m_form->lbl_CapsLock->isVisible());
-        QVERIFY(m_form->pict_numlock->isVisible());
-        QVERIFY(m_form->lbl_NumLock->isVisible());
+        QVERIFY(named<QLabel>(m_form, "pict_capslock")->isVisible());
+        QVERIFY(named<QLabel>(m_form, "lbl_CapsLock")->isVisible());
+        QVERIFY(named<QLabel>(m_form, "pict_numlock")->isVisible());
+        QVERIFY(named<QLabel>(m_form, "lbl_NumLock")->isVisible());
     }
 
     void quickPrintHintNamesThePrinter()
     {
         QVERIFY(startAndShow());
         const QPoint p(3, 3);
-        QHelpEvent e(QEvent::ToolTip, p, m_form->btnPrint->mapToGlobal(p));
-        QCoreApplication::sendEvent(m_form->btnPrint, &e);
-        QCOMPARE(m_form->btnPrint->toolTip(),
+        QHelpEvent e(QEvent::ToolTip, p, named<QToolButton>(m_form, "btnPrint")->mapToGlobal(p));
+        QCoreApplication::sendEvent(named<QToolButton>(m_form, "btnPrint"), &e);
+        QCOMPARE(named<QToolButton>(m_form, "btnPrint")->toolTip(),
                  QStringLiteral("Impression rapide (") + QPrinterInfo::defaultPrinterName() + QLatin1Char(')'));
     }
 
@@ -371,10 +372,10 @@ private slots:
         QVERIFY(startAndShow());
         QVERIFY(!m_form->popupMenu()->isVisible());
         const QPoint p(20, 20);
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, m_form->SuperTableau->viewport()->mapToGlobal(p));
-        QCoreApplication::sendEvent(m_form->SuperTableau->viewport(), &e);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, m_form->board()->viewport()->mapToGlobal(p));
+        QCoreApplication::sendEvent(m_form->board()->viewport(), &e);
         QTRY_VERIFY(m_form->popupMenu()->isVisible());
-        QVERIFY(m_form->popupMenu()->actions().contains(m_form->ppmToutSelectionner));
+        QVERIFY(m_form->popupMenu()->actions().contains(named<QAction>(m_form, "ppmToutSelectionner")));
         m_form->popupMenu()->close();
     }
 
@@ -383,23 +384,23 @@ private slots:
         QVERIFY(!QFile::exists(iniPath()));
         QVERIFY(startAndShow());
         QVERIFY(!m_form->isMaximized());
-        QVERIFY(m_form->Dfaut->isChecked());
+        QVERIFY(named<QAction>(m_form, "Dfaut")->isChecked());
         for (QAction *a : m_form->themeItems().mid(1))
             QVERIFY(!a->isChecked());
-        QVERIFY(m_form->MMWWActive->isChecked());
-        QVERIFY(!m_form->MMWWDesactive->isChecked());
-        QVERIFY(m_form->SuperTableau->wordWrap());
-        QCOMPARE(m_form->SuperTableau->color(), QColor(0xFF, 0xF4, 0xEA));
-        QCOMPARE(m_form->SuperTableau->font().pointSize(), 12);
-        QVERIFY(m_form->MagicBouton->isHidden());
-        QVERIFY(!m_form->SuperTableau->isModified());
+        QVERIFY(named<QAction>(m_form, "MMWWActive")->isChecked());
+        QVERIFY(!named<QAction>(m_form, "MMWWDesactive")->isChecked());
+        QVERIFY(m_form->board()->wordWrap());
+        QCOMPARE(m_form->board()->color(), QColor(0xFF, 0xF4, 0xEA));
+        QCOMPARE(m_form->board()->font().pointSize(), 12);
+        QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
+        QVERIFY(!m_form->board()->isModified());
         // No update service by default: the tip of the day comes at once.
         QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         QVERIFY(!m_form->updateCheck().tipPending());
-        QVERIFY(m_form->cbCheckMaJ->isChecked());
-        QCOMPARE(m_form->lblNameLien1->text(), QStringLiteral("Image Hotel"));
-        QCOMPARE(m_form->lblNameLien2->text(), QStringLiteral("Serv Img"));
-        QCOMPARE(m_form->lblNameLien3->text(), QStringLiteral("Tini Pic"));
+        QVERIFY(named<QCheckBox>(m_form, "cbCheckMaJ")->isChecked());
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien1")->text(), QStringLiteral("Image Hotel"));
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien2")->text(), QStringLiteral("Serv Img"));
+        QCOMPARE(named<QLabel>(m_form, "lblNameLien3")->text(), QStringLiteral("Tini Pic"));
         QVERIFY(m_form->statusText(0).startsWith(QStringLiteral("Nous sommes le ")));
     }
 
@@ -410,12 +411,12 @@ private slots:
         const QByteArray link = "<a href=\"file:///etc/passwd\">lien</a>";
         QVERIFY(TestEnv::writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink2=" + link + "\n"));
         QVERIFY(startAndShow());
-        QLabel *label = m_form->lblNameLien2;
+        QLabel *label = named<QLabel>(m_form, "lblNameLien2");
         QCOMPARE(label->text(), QString::fromLatin1(link));
         QCOMPARE(label->textFormat(), Qt::PlainText);
         // Read as markup, the label would be as wide as "lien"; as text it shows every character.
         QVERIFY(label->sizeHint().width() >= label->fontMetrics().horizontalAdvance(QString::fromLatin1(link)));
-        QCOMPARE(m_form->LabelChemin->textFormat(), Qt::PlainText);
+        QCOMPARE(named<QLabel>(m_form, "LabelChemin")->textFormat(), Qt::PlainText);
         QCOMPARE(m_form->statusPanel(0)->textFormat(), Qt::PlainText);
     }
 
@@ -429,7 +430,7 @@ private slots:
             ini += line;
         QVERIFY(TestEnv::writeFile(iniPath(), ini));
         QVERIFY(startAndShow());
-        QVERIFY(!m_form->cbCheckMaJ->isChecked());
+        QVERIFY(!named<QCheckBox>(m_form, "cbCheckMaJ")->isChecked());
         QVERIFY(m_form->close());
         m_form.reset();
         const QByteArray after = TestEnv::readFile(iniPath());
@@ -455,7 +456,7 @@ private slots:
         QCOMPARE(ini.readInteger("Form1", "Height", -1), bounds.height());
         QCOMPARE(ini.readInteger("Form1", "Width", -1), bounds.width());
         QCOMPARE(ini.readInteger("OPTIONSKIN", "ST", -1), 0xEAF4FF);
-        QCOMPARE(ini.readString("POLICE", "Font", "?"), m_form->SuperTableau->font().family());
+        QCOMPARE(ini.readString("POLICE", "Font", "?"), m_form->board()->font().family());
         QCOMPARE(ini.readInteger("POLICE", "Size", -1), 12);
         QVERIFY(ini.valueExists("POLICE", "Color"));
         QVERIFY(!ini.valueExists("POLICE", "Style"));

@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -67,7 +68,7 @@ private slots:
         m_ortho = std::make_unique<TOrtho>(m_form.get());
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        m_board = m_form->SuperTableau;
+        m_board = m_form->board();
         m_board->setWordWrap(false);
         // No replacement list: only the typographic rules act.
         m_ortho->cbOrtho->setChecked(false);
@@ -85,7 +86,7 @@ private slots:
     void cleanupTestCase()
     {
         m_board->setModified(false);
-        m_form->MagicBouton->hide();
+        named<QPushButton>(m_form, "MagicBouton")->hide();
         m_ortho.reset();
         m_form.reset();
     }

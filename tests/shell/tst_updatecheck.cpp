@@ -1,3 +1,4 @@
+#include "named.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -323,8 +324,8 @@ private slots:
         QTRY_VERIFY(m_server->requests(atConnectionTest ? QStringLiteral("/") : VersionPath) == 1);
         QVERIFY(m_form->updateCheck().running());
         QVERIFY(QApplication::overrideCursor());
-        QTest::keyClicks(m_form->SuperTableau, QStringLiteral("abc"));
-        QCOMPARE(m_form->SuperTableau->toPlainText(), QStringLiteral("abc"));
+        QTest::keyClicks(m_form->board(), QStringLiteral("abc"));
+        QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("abc"));
         QVERIFY(TestEnv::desktop().notices.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->updateCheck().running(), 13000);
         if (atConnectionTest)
@@ -444,7 +445,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), dialog->pnlFocus);
 
         if (modified) {
-            m_form->SuperTableau->setModified(true);
+            m_form->board()->setModified(true);
             QTest::mouseClick(dialog->btnUpdate, Qt::LeftButton);
             QCOMPARE(TestEnv::desktop().boxes.size(), 1);
             QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Texte non enregistré..."));

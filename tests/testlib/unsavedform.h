@@ -1,5 +1,9 @@
 #pragma once
 
+#include "named.h"
+
+#include <QPushButton>
+
 #include <memory>
 
 // Closes a main window whose board a test left modified, without the
@@ -8,8 +12,8 @@
 template <typename Form> void closeWithoutQuestions(std::unique_ptr<Form> &form)
 {
     if (form) {
-        form->SuperTableau->setModified(false);
-        form->MagicBouton->setVisible(false);
+        form->board()->setModified(false);
+        named<QPushButton>(form, "MagicBouton")->setVisible(false);
         form->close();
     }
     form.reset();
