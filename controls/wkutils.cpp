@@ -134,9 +134,4 @@ int drawText(QPainter &painter, const QString &text, QRect &rect, unsigned flags
     return drawn.height();
 }
 
-int paletteRelative(const QColor &color)
-{
-    return toColorValue(color) | paletteRelativeFlag;
-}
-
 } // namespace Wk

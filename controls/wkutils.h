@@ -81,8 +81,4 @@ int drawText(QPainter &painter, const QString &text, QRect &rect, unsigned flags
 // Measures like drawText with tfCalcRect, for a font rather than a painter.
 QRect measureText(const QFont &font, const QString &text, const QRect &rect, unsigned flags);
 
-// The palette-relative flag on a resolved $BBGGRR colour value.
-inline constexpr int paletteRelativeFlag = 0x02000000;
-int paletteRelative(const QColor &color);
-
 } // namespace Wk

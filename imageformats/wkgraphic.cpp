@@ -162,13 +162,6 @@ void TWkBitmap::clear()
     m_format = TPixelFormat::pfDevice;
 }
 
-void TWkBitmap::newBlank(int width, int height, const QColor &fill)
-{
-    QImage image(qMax(0, width), qMax(0, height), QImage::Format_RGB32);
-    image.fill(fill);
-    setImage(image, TPixelFormat::pf24bit);
-}
-
 QByteArray TWkBitmap::SaveToStream() const
 {
     if (!hasHandle())
@@ -507,13 +500,6 @@ void Wk::registerFileFormat(const QString &extension, const QString &description
         }
     }
     list.append({ext, description, std::move(create)});
-}
-
-void Wk::unregisterFileFormat(const QString &extension)
-{
-    QMutexLocker lock(&registryLock);
-    const QString ext = extension.toLower();
-    registry().removeIf([&](const PictureFormat &f) { return f.extension == ext; });
 }
 
 QList<Wk::PictureFormat> Wk::registeredFormats()

@@ -91,8 +91,6 @@ public:
     // Takes an image; its format decides the tag unless one is given.
     void setImage(const QImage &image, TPixelFormat format = TPixelFormat::pfDevice);
     void clear();
-    // A new blank picture of that size in 24 bits, filled with colour.
-    void newBlank(int width, int height, const QColor &fill);
 
     // The bitmap as a bitmap file, in its own format.
     QByteArray SaveToStream() const;
@@ -154,9 +152,8 @@ struct PictureFormat
     GraphicFactory create;
 };
 // The picture loader's list of formats: a format registered again replaces
-// the older entry; unregistering removes it.
+// the older entry.
 void registerFileFormat(const QString &extension, const QString &description, GraphicFactory create);
-void unregisterFileFormat(const QString &extension);
 QList<PictureFormat> registeredFormats();
 // Makes the picture class registered for the file's extension and loads the
 // file; nullptr when no class is registered for it. Load errors are thrown.

@@ -59,11 +59,6 @@ QString programFolder()
     return dir;
 }
 
-QString tempFolder()
-{
-    return clean(QDir::tempPath());
-}
-
 bool isProtectedPath(const QString &path)
 {
     return isInside(path, programFolder()) || isInside(path, commonDataFolder());

@@ -14,7 +14,6 @@ QString userDataFolder();
 QString commonDataFolder();
 // The folder of the executable, with a trailing slash.
 QString programFolder();
-QString tempFolder();
 // A path inside the program's installed folder or the common data folder:
 // documents are never opened from or saved there.
 bool isProtectedPath(const QString &path);

@@ -396,16 +396,6 @@ void TPNGObject::setTransparentColor(QRgb color)
     m_transparentColor = m_colorType == ctGrey ? qRgb(qRed(color), qRed(color), qRed(color)) : (color | 0xFF000000u);
 }
 
-void TPNGObject::removeTransparency()
-{
-    m_hasTransparentColor = false;
-    m_transparentColor = 0;
-    if (hasAlpha(m_colorType))
-        std::fill(m_alpha.begin(), m_alpha.end(), uint8_t(255));
-    for (QRgb &entry : m_palette)
-        entry |= 0xFF000000u;
-}
-
 int TPNGObject::samplesPerPixel() const
 {
     return m_colorType == ctRGB || m_colorType == ctRGBAlpha ? 3 : 1;

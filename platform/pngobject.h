@@ -51,7 +51,6 @@ public:
     // The transparent colour of single-colour transparency (alpha ignored).
     QRgb transparentColor() const { return m_transparentColor; }
     void setTransparentColor(QRgb color);
-    void removeTransparency();
 
     // One byte per sample: 1 for palette and grey types, 3 for RGB types.
     int samplesPerPixel() const;

@@ -48,11 +48,6 @@ void TForm1::attachNoteStrip(TLignJaune *strip)
         strip->EditLJ->setReadOnly(DocumentFile::kindOf(m_document.OpenDialog1.FileName) == DocumentFile::Kind::Rtf);
 }
 
-TLignJaune *TForm1::noteStrip() const
-{
-    return m_document.stripWindow;
-}
-
 void TForm1::LigneBarre()
 {
     m_document.stripExtension = QFileInfo(m_document.OpenDialog1.FileName).suffix().toUpper();

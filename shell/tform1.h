@@ -116,7 +116,6 @@ public:
     // --- The note strip's window (notestrip.cpp) ---
     // The strip's window hands itself over at its creation; its memo becomes EditLJ.
     void attachNoteStrip(TLignJaune *strip);
-    TLignJaune *noteStrip() const;
     // What the window shows of the strip's text: its line count beside the
     // LED, and the save commands while it holds text (lines 0: it is empty).
     void showNoteStripLines(int lines);

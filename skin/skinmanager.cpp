@@ -55,16 +55,6 @@ void TSkinManage::InstallHook()
     qApp->installEventFilter(m);
 }
 
-void TSkinManage::RemoveHook()
-{
-    if (!theManager || !theManager->m_hooked)
-        return;
-    theManager->unskinAll(nullptr);
-    SkinStyle::remove();
-    qApp->removeEventFilter(theManager);
-    theManager->m_hooked = false;
-}
-
 void TSkinManage::add(TSkinData *data)
 {
     if (data && !m_datas.contains(data))

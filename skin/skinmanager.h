@@ -27,7 +27,6 @@ public:
     static bool exists();
     // The application-wide window filter; the program installs it at start.
     static void InstallHook();
-    static void RemoveHook();
     bool hookInstalled() const { return m_hooked; }
 
     void add(TSkinData *data);

@@ -714,7 +714,6 @@ private slots:
     {
         QCOMPARE(Wk::rectWidth(QRect(QPoint(10, 0), QPoint(0, 4))), 9);
         QCOMPARE(Wk::rectHeight(QRect(0, 0, 7, -5)), 5);
-        QCOMPARE(Wk::paletteRelative(QColor(0x11, 0x22, 0x33)), 0x02332211);
 
         QVERIFY(CheckOSResult(true));
         errno = ENOENT;

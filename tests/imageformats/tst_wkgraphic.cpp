@@ -251,8 +251,6 @@ private slots:
         Wk::registerFileFormat(QStringLiteral("xyz"), QStringLiteral("Essai 2"), nullptr);
         QCOMPARE(Wk::registeredFormats().size(), formats.size() + 1);
         QCOMPARE(Wk::registeredFormats().last().description, QStringLiteral("Essai 2"));
-        Wk::unregisterFileFormat(QStringLiteral("xyz"));
-        QCOMPARE(Wk::registeredFormats().size(), formats.size());
         QVERIFY(!Wk::loadPicture(TestEnv::root() + "/picture.unknown"));
     }
 };

@@ -210,8 +210,6 @@ private slots:
         png.setTransparentColor(qRgb(1, 2, 3));
         QCOMPARE(png.transparencyMode(), TPNGObject::ptmBit);
         QCOMPARE(qAlpha(png.pixel(0, 0)), 0);
-        png.removeTransparency();
-        QCOMPARE(png.transparencyMode(), TPNGObject::ptmNone);
     }
 
     void drawsWithAlpha()
