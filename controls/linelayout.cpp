@@ -12,10 +12,10 @@ namespace {
 
 // The width of a line that never wraps: wider than any screen, well inside
 // what the text engine's fixed-point numbers hold.
-constexpr qreal kUnbounded = 1e7;
+constexpr qreal Unbounded = 1e7;
 // The longest block whose glyphs are kept while it is typed in: beyond, the
 // memory they take is no longer small beside the text's.
-constexpr int kKeptGlyphsLength = 64 * 1024;
+constexpr int KeptGlyphsLength = 64 * 1024;
 
 // A block's decoration, kept until its text changes.
 struct Decorated : QTextBlockUserData
@@ -76,7 +76,7 @@ qreal LineLayout::lineHeight() const
     probe.beginLayout();
     QTextLine line = probe.createLine();
     line.setLeadingIncluded(true);
-    line.setLineWidth(kUnbounded);
+    line.setLineWidth(Unbounded);
     probe.endLayout();
     const_cast<LineLayout *>(this)->m_lineHeight = std::max<qreal>(1, line.height());
     return m_lineHeight;
@@ -90,7 +90,7 @@ bool LineLayout::wraps() const
 qreal LineLayout::lineWidth() const
 {
     if (!wraps())
-        return kUnbounded;
+        return Unbounded;
     return std::max<qreal>(1, document()->pageSize().width() - 2 * document()->documentMargin());
 }
 
@@ -218,7 +218,7 @@ int LineLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) cons
 void LineLayout::draw(QPainter *painter, const PaintContext &context)
 {
     const QTextDocument *doc = document();
-    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, kUnbounded, kUnbounded * 100);
+    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, Unbounded, Unbounded * 100);
     const qreal margin = doc->documentMargin();
     painter->setPen(context.palette.color(QPalette::Text));
     QTextBlock block = doc->findBlockByLineNumber(std::max(0, int((clip.top() - margin) / lineHeight())));
@@ -299,13 +299,13 @@ void LineLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         if (b == last)
             break;
     }
-    keepGlyphsOf(first == last && first.length() <= kKeptGlyphsLength ? first.position() : -1);
+    keepGlyphsOf(first == last && first.length() <= KeptGlyphsLength ? first.position() : -1);
     const qreal top = doc->documentMargin() + first.firstLineNumber() * lineHeight();
     if (documentSize() != m_reportedSize || first != last) {
         reportSize();
-        emit update(QRectF(0, top, kUnbounded, kUnbounded * 100));
+        emit update(QRectF(0, top, Unbounded, Unbounded * 100));
     } else {
-        emit update(QRectF(0, top, kUnbounded, first.lineCount() * lineHeight()));
+        emit update(QRectF(0, top, Unbounded, first.lineCount() * lineHeight()));
     }
 }
 

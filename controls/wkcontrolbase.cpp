@@ -65,8 +65,8 @@ QColor backgroundOf(const QWidget *widget)
     return widget->palette().color(widget->backgroundRole());
 }
 
-const QColor kHighlightFrame = fromColorValue(0x733800);
-const QColor kPlainFrame = fromColorValue(0x808080);
+const QColor HighlightFrame = fromColorValue(0x733800);
+const QColor PlainFrame = fromColorValue(0x808080);
 
 } // namespace
 
@@ -537,9 +537,9 @@ void TWkExWinControl::paintDotNetFrame()
     const bool lit = focusedOrHovered();
     const QRect outer = rect().adjusted(0, 0, -1, -1);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(lit ? kHighlightFrame : kPlainFrame);
+    painter.setPen(lit ? HighlightFrame : PlainFrame);
     painter.drawRect(outer);
-    painter.setPen(lit ? kHighlightFrame : color());
+    painter.setPen(lit ? HighlightFrame : color());
     painter.drawRect(outer.adjusted(1, 1, -1, -1));
 }
 

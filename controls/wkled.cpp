@@ -7,14 +7,14 @@
 #include <QTimer>
 
 namespace {
-const QString kPictureName = QStringLiteral("WkCustomLEDGREEN");
-const QString kMaskName = QStringLiteral("WkCustomLEDMASK");
-constexpr QRgb kPureGreen = 0xFF00FF00u;
+const QString PictureName = QStringLiteral("WkCustomLEDGREEN");
+const QString MaskName = QStringLiteral("WkCustomLEDMASK");
+constexpr QRgb PureGreen = 0xFF00FF00u;
 } // namespace
 
 TWkCustomLED::TWkCustomLED(QWidget *parent) : TWkExGraphicControl(parent)
 {
-    FImgMask = wkResourceBitmap(kMaskName).convertToFormat(QImage::Format_RGB32);
+    FImgMask = wkResourceBitmap(MaskName).convertToFormat(QImage::Format_RGB32);
     FTimer = new QTimer(this);
     FTimer->setInterval(1000);
     connect(FTimer, &QTimer::timeout, this, &TWkCustomLED::DoBlink);
@@ -109,7 +109,7 @@ QImage TWkCustomLED::recolorPicture(const QImage &picture, const QColor &color)
     for (int y = 0; y < result.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
-            if ((line[x] | 0xFF000000u) == kPureGreen)
+            if ((line[x] | 0xFF000000u) == PureGreen)
                 line[x] = replacement;
         }
     }
@@ -119,7 +119,7 @@ QImage TWkCustomLED::recolorPicture(const QImage &picture, const QColor &color)
 void TWkCustomLED::ColorChanged()
 {
     TWkExGraphicControl::ColorChanged();
-    FImgPict = recolorPicture(wkResourceBitmap(kPictureName), color());
+    FImgPict = recolorPicture(wkResourceBitmap(PictureName), color());
     if (m_autoSize)
         applyAutoSize();
     update();

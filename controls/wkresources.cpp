@@ -9,19 +9,19 @@ namespace {
 
 // The lamp: a round body of pure green (the colour the LED replaces), a grey
 // rim and a white glint, on black so that it can be OR-ed over a masked hole.
-constexpr int kLampSize = 13;
-constexpr double kCentre = (kLampSize - 1) / 2.0;
-constexpr double kOuter = 6.4;
-constexpr double kRim = 5.3;
+constexpr int LampSize = 13;
+constexpr double Centre = (LampSize - 1) / 2.0;
+constexpr double OuterRadius = 6.4;
+constexpr double RimRadius = 5.3;
 
 enum class Part { Outside, Rim, Body, Glint };
 
 Part lampPart(int x, int y)
 {
-    const double d = std::hypot(x - kCentre, y - kCentre);
-    if (d > kOuter)
+    const double d = std::hypot(x - Centre, y - Centre);
+    if (d > OuterRadius)
         return Part::Outside;
-    if (d > kRim)
+    if (d > RimRadius)
         return Part::Rim;
     if (std::hypot(x - 4.0, y - 4.0) <= 1.5)
         return Part::Glint;
@@ -30,9 +30,9 @@ Part lampPart(int x, int y)
 
 QImage drawLamp(const std::function<QRgb(Part)> &colour)
 {
-    QImage image(kLampSize, kLampSize, QImage::Format_RGB32);
-    for (int y = 0; y < kLampSize; ++y)
-        for (int x = 0; x < kLampSize; ++x)
+    QImage image(LampSize, LampSize, QImage::Format_RGB32);
+    for (int y = 0; y < LampSize; ++y)
+        for (int x = 0; x < LampSize; ++x)
             image.setPixel(x, y, colour(lampPart(x, y)));
     return image;
 }
