@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString kTemporaryFileName = QStringLiteral("Pastelmoirine.tmp");
-const QString kUnkeptTitle = QStringLiteral("Pastelmoirine et les documents RTF...");
-const QString kUnkeptQuestion =
+const QString TemporaryFileName = QStringLiteral("Pastelmoirine.tmp");
+const QString UnkeptTitle = QStringLiteral("Pastelmoirine et les documents RTF...");
+const QString UnkeptQuestion =
     QStringLiteral("Le document RTF suivant contient des éléments que le Tableau Pastelmoirine ne conserve pas :\r\n"
                    "\"%1\"\r\n\r\nÉléments non conservés : %2.\r\n\r\n"
                    "Désirez-vous l'enregistrer sans ces éléments ?\r\n"
@@ -149,7 +149,7 @@ bool TForm1::saveBoard(const QString &path)
     if (const int unkept = m_document.unkeptRtfAt(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer = Desktop::messageBox(
-            this, kUnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(unkept)), kUnkeptTitle,
+            this, UnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(unkept)), UnkeptTitle,
             Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return false;
@@ -180,7 +180,7 @@ bool TForm1::saveBoard(const QString &path)
 QString TForm1::writeTemporaryFile()
 {
     QDir().mkpath(Folders::userDataFolder());
-    const QString path = Folders::userDataFolder() + QLatin1Char('/') + kTemporaryFileName;
+    const QString path = Folders::userDataFolder() + QLatin1Char('/') + TemporaryFileName;
     TextCodec::Format format = m_document.textFormat();
     const DocumentFile::Result result =
         SuperTableau->plainTextMode() ? DocumentFile::saveText(path, BoardText::of(SuperTableau->document())->view(),
