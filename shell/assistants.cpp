@@ -50,10 +50,10 @@ void TForm1::replacementHook()
         return;
     const bool beep = Ortho->cbBeep->isChecked();
     spellingAssistant()->replaceAtCaret(SuperTableau, *Ortho->builtInList(),
-                                        fromColorValue(SpellingAssistant::kBuiltInColor), beep);
+                                        fromColorValue(SpellingAssistant::BuiltInColor), beep);
     if (Ortho && Ortho->cbOrtho->isChecked())
         spellingAssistant()->replaceAtCaret(SuperTableau, *Ortho->personalList(),
-                                            fromColorValue(SpellingAssistant::kPersonalColor), beep);
+                                            fromColorValue(SpellingAssistant::PersonalColor), beep);
 }
 
 void TForm1::OrthographeClick()

@@ -11,20 +11,20 @@
 namespace {
 
 // A list is a few thousand lines; anything far larger is not a list.
-constexpr qint64 kMaxListSize = 32 * 1024 * 1024;
+constexpr qint64 MaxListSize = 32 * 1024 * 1024;
 
-const QString kTitleToCorrect = QStringLiteral("Mot(s) à corriger");
-const QString kTitleReplacement = QStringLiteral("Remplacer par...");
+const QString TitleToCorrect = QStringLiteral("Mot(s) à corriger");
+const QString TitleReplacement = QStringLiteral("Remplacer par...");
 
-const int kOddRow = 0xFFE0FF;
-const int kEvenRow = 0xFFFFE0;
-const int kText = 0x800000; // navy
+const int OddRow = 0xFFE0FF;
+const int EvenRow = 0xFFFFE0;
+const int Text = 0x800000; // navy
 
 bool readLines(const QString &path, QStringList &lines)
 {
     QFile file(path);
     // A pipe would block the start-up: only a regular file is a list.
-    if (!QFileInfo(path).isFile() || file.size() > kMaxListSize || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || file.size() > MaxListSize || !file.open(QIODevice::ReadOnly))
         return false;
     lines = TextCodec::decode(file.readAll()).text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -36,7 +36,7 @@ bool readLines(const QString &path, QStringList &lines)
 
 ReplacementGrid::ReplacementGrid(QObject *parent) : QAbstractTableModel(parent)
 {
-    setGridRowCount(kDesignRowCount);
+    setGridRowCount(DesignRowCount);
 }
 
 void ReplacementGrid::setGridRowCount(int rows)
@@ -82,8 +82,8 @@ void ReplacementGrid::setCell(int column, int row, const QString &text)
 
 void ReplacementGrid::setTitles()
 {
-    cellAt(0, 0) = kTitleToCorrect;
-    cellAt(1, 0) = kTitleReplacement;
+    cellAt(0, 0) = TitleToCorrect;
+    cellAt(1, 0) = TitleReplacement;
     emit headerDataChanged(Qt::Horizontal, 0, 1);
 }
 
@@ -234,9 +234,9 @@ QVariant ReplacementGrid::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return cell(index.column(), row);
     case Qt::BackgroundRole:
-        return fromColorValue(row % 2 ? kOddRow : kEvenRow);
+        return fromColorValue(row % 2 ? OddRow : EvenRow);
     case Qt::ForegroundRole:
-        return fromColorValue(kText);
+        return fromColorValue(Text);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     default:

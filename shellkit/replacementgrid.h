@@ -12,7 +12,7 @@ class ReplacementGrid : public QAbstractTableModel
     Q_OBJECT
 public:
     // The grid's size before a list file has been read.
-    static constexpr int kDesignRowCount = 7000;
+    static constexpr int DesignRowCount = 7000;
 
     explicit ReplacementGrid(QObject *parent = nullptr);
 

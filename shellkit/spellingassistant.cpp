@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kSuggested = QStringLiteral("Assistant orthographique : mot suggéré inséré sous curseur...");
+const QString Suggested = QStringLiteral("Assistant orthographique : mot suggéré inséré sous curseur...");
 
 QChar asciiLower(QChar c)
 {
@@ -106,7 +106,7 @@ int SpellingAssistant::replaceAtCaret(QTextEdit *board, const ReplacementGrid &g
         c.mergeCharFormat(format);
         const QString found = c.selectedText();
         const QString replacement = adaptCase(found, grid.cell(1, row));
-        emit statusMessage(kSuggested);
+        emit statusMessage(Suggested);
         if (beep)
             emit beepRequested();
         c.insertText(replacement, format);

@@ -15,8 +15,8 @@ class SpellingAssistant : public QObject
     Q_OBJECT
 public:
     // The colours of replacements from the built-in and the personal list ($BBGGRR).
-    static constexpr int kBuiltInColor = 0x0048DF;
-    static constexpr int kPersonalColor = 0xFF359A;
+    static constexpr int BuiltInColor = 0x0048DF;
+    static constexpr int PersonalColor = 0xFF359A;
 
     explicit SpellingAssistant(QObject *parent = nullptr);
 

@@ -15,11 +15,11 @@ TOrtho *Ortho = nullptr;
 
 namespace {
 
-const QString kBuiltInCount = QStringLiteral("La base orthographique intégrée comporte %1 mots, ou groupe de mots.");
-const QString kPersonalCount =
+const QString BuiltInCount = QStringLiteral("La base orthographique intégrée comporte %1 mots, ou groupe de mots.");
+const QString PersonalCount =
     QStringLiteral("Votre base orthographique personnelle comporte %1 mots, ou groupe de mots.");
-const QString kHelpTitle = QStringLiteral("Pastelmoirine et son petit correcteur orthographique...");
-const QString kHelpText =
+const QString HelpTitle = QStringLiteral("Pastelmoirine et son petit correcteur orthographique...");
+const QString HelpText =
     QStringLiteral("Votre assistant orthographique corrige, pendant la frappe, les mots de ses deux listes.\r\n\r\n"
                    "Pour ajouter un mot à votre liste personnelle :\r\n"
                    "  1. tapez la forme fautive dans une case vide de la colonne de gauche ;\r\n"
@@ -30,24 +30,24 @@ const QString kHelpText =
                    "  2. cliquez sur \"Valider\".\r\n\r\n"
                    "Votre liste personnelle est conservée lors des mises à jour de Pastelmoirine ;\r\n"
                    "la liste intégrée s'enrichit à chaque mise à jour.");
-const QString kWriteFailedTitle = QStringLiteral("Pastelmoirine et son petit correcteur orthographique...");
-const QString kWriteFailed =
+const QString WriteFailedTitle = QStringLiteral("Pastelmoirine et son petit correcteur orthographique...");
+const QString WriteFailed =
     QStringLiteral("Votre liste personnelle n'a pas pu être enregistrée dans :\r\n%1\r\n\r\n"
                    "Vos modifications sont toujours affichées : vérifiez le dossier, puis validez de nouveau.");
 
-const QString kDamaged =
+const QString Damaged =
     QStringLiteral("Votre liste personnelle est endommagée :\r\n%1\r\n\r\n"
                    "Seules %2 de ses %3 lignes ont pu être lues ; les autres ne sont pas affichées.\r\n"
                    "Si vous validez, le fichier ne gardera que la liste affichée et ces lignes seront perdues.\r\n\r\n"
                    "Enregistrer quand même la liste affichée ?");
-const QString kDamagedUnreadable =
+const QString DamagedUnreadable =
     QStringLiteral("Votre liste personnelle existe mais n'a pas pu être lue (fichier trop volumineux, illisible "
                    "ou qui n'est pas un fichier ordinaire) :\r\n%1\r\n\r\n"
                    "Si vous validez, le fichier sera remplacé par la liste affichée et son contenu sera perdu.\r\n\r\n"
                    "Enregistrer quand même la liste affichée ?");
 
-constexpr int kLime = 0x00FF00;
-constexpr int kRed = 0x0000FF;
+constexpr int Lime = 0x00FF00;
+constexpr int Red = 0x0000FF;
 
 void setUpGrid(QTableView *grid, ReplacementGrid *model)
 {
@@ -114,12 +114,12 @@ void TOrtho::FormCreate()
         const int builtInLines = ReplacementGrid::fileLineCount(builtInPath());
         if (builtInLines < 0)
             return;
-        lblNbrMotsU->setCaption(kBuiltInCount.arg(builtInLines / 2));
+        lblNbrMotsU->setCaption(BuiltInCount.arg(builtInLines / 2));
         m_builtIn->setGridRowCount(builtInLines / 2 + 11);
         const int personalLines = ReplacementGrid::fileLineCount(personalPath());
         if (personalLines < 0)
             return;
-        lblNbrMotsP->setCaption(kPersonalCount.arg(personalLines / 2));
+        lblNbrMotsP->setCaption(PersonalCount.arg(personalLines / 2));
         m_personal->setGridRowCount(personalLines / 2 + 11);
         LoadDicoIntegre();
         LoadDicoPerso();
@@ -151,16 +151,16 @@ bool TOrtho::WriteDicoPerso()
     const ReplacementGrid::Damage &damage = m_personal->damage();
     if (damage.damaged) {
         const QString text = damage.unreadable
-                                 ? kDamagedUnreadable.arg(personalPath())
-                                 : kDamaged.arg(personalPath()).arg(damage.keptLines).arg(damage.fileLines);
+                                 ? DamagedUnreadable.arg(personalPath())
+                                 : Damaged.arg(personalPath()).arg(damage.keptLines).arg(damage.fileLines);
         Desktop::beep(Desktop::Beep::Exclamation);
-        if (Desktop::messageBox(this, text, kWriteFailedTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning,
+        if (Desktop::messageBox(this, text, WriteFailedTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning,
                                 Desktop::IdNo) != Desktop::IdYes)
             return false;
     }
     if (m_personal->write(personalPath()))
         return true;
-    Desktop::messageBox(this, kWriteFailed.arg(personalPath()), kWriteFailedTitle, Desktop::Buttons::Ok,
+    Desktop::messageBox(this, WriteFailed.arg(personalPath()), WriteFailedTitle, Desktop::Buttons::Ok,
                         Desktop::Icon::Error);
     return false;
 }
@@ -186,7 +186,7 @@ void TOrtho::btnSaveDicoPersoClick()
 
 void TOrtho::btnAideOrtho2Click()
 {
-    Desktop::messageBox(this, kHelpText, kHelpTitle, Desktop::Buttons::Ok, Desktop::Icon::Information);
+    Desktop::messageBox(this, HelpText, HelpTitle, Desktop::Buttons::Ok, Desktop::Icon::Information);
 }
 
 void TOrtho::edtSecretChange()
@@ -226,7 +226,7 @@ void TOrtho::gb1DblClick()
 void TOrtho::updateLed()
 {
     const bool all = cbOrtho->isChecked() && cbGuillemets->isChecked() && cbPonctu->isChecked() && cbBeep->isChecked();
-    WkLED1->setColorOn(fromColorValue(all ? kLime : kRed));
+    WkLED1->setColorOn(fromColorValue(all ? Lime : Red));
 }
 
 void TOrtho::writeOptions()

@@ -10,38 +10,38 @@
 
 namespace {
 
-const char *const kFirstCapital =
+const char *const FirstCapital =
     "Assistant typographique : le premier caractère d'un texte, se doit d'être en majuscule...";
-const char *const kOpeningQuote =
+const char *const OpeningQuote =
     "Assistant typographique : remplacer un guillemet droit contre un guillemet ouvrant français...";
-const char *const kClosingQuote =
+const char *const ClosingQuote =
     "Assistant typographique : remplacer un guillemet droit contre un guillemet fermant français...";
-const char *const kSpaceAfterPunctuation = "Assistant typographique : espace ajouté à droite ponctuation...";
-const char *const kCommaSpace = "Assistant typographique : espace ôté à gauche virgule...";
-const char *const kFullStopSpace = "Assistant typographique : espace ôté à gauche point...";
-const char *const kAfterFullStop = "Assistant typographique : espace ajouté à droite point...";
-const char *const kAfterParenthesis = "Assistant typographique : espace ajouté à droite parenthèse fermante...";
-const char *const kAfterComma = "Assistant typographique : espace ajouté à droite virgule...";
-const char *const kCapitalAfterFullStop = "Assistant typographique : majuscule à droite d'un point...";
-const char *const kExclamationLeft = "Assistant typographique : ajout espace à gauche d'un point d'exclamation...";
-const char *const kExclamationRight = "Assistant typographique : ajout espace à droite d'un point d'exclamation...";
-const char *const kQuestionLeft = "Assistant typographique : ajout espace à gauche d'un point d'interrogation...";
-const char *const kQuestionRight = "Assistant typographique : ajout espace à droite d'un point d'interrogation...";
-const char *const kBeforeBracket = "Assistant typographique : espace ajouté à gauche crochet ouvrant...";
-const char *const kClosingBracket = "Assistant typographique : espace ôté à gauche crochet fermant...";
-const char *const kSingleSpace = "Assistant typographique : un seul espace entre deux caractères...";
-const char *const kEllipsisBracket =
+const char *const SpaceAfterPunctuation = "Assistant typographique : espace ajouté à droite ponctuation...";
+const char *const CommaSpace = "Assistant typographique : espace ôté à gauche virgule...";
+const char *const FullStopSpace = "Assistant typographique : espace ôté à gauche point...";
+const char *const AfterFullStop = "Assistant typographique : espace ajouté à droite point...";
+const char *const AfterParenthesis = "Assistant typographique : espace ajouté à droite parenthèse fermante...";
+const char *const AfterComma = "Assistant typographique : espace ajouté à droite virgule...";
+const char *const CapitalAfterFullStop = "Assistant typographique : majuscule à droite d'un point...";
+const char *const ExclamationLeft = "Assistant typographique : ajout espace à gauche d'un point d'exclamation...";
+const char *const ExclamationRight = "Assistant typographique : ajout espace à droite d'un point d'exclamation...";
+const char *const QuestionLeft = "Assistant typographique : ajout espace à gauche d'un point d'interrogation...";
+const char *const QuestionRight = "Assistant typographique : ajout espace à droite d'un point d'interrogation...";
+const char *const BeforeBracket = "Assistant typographique : espace ajouté à gauche crochet ouvrant...";
+const char *const ClosingBracket = "Assistant typographique : espace ôté à gauche crochet fermant...";
+const char *const SingleSpace = "Assistant typographique : un seul espace entre deux caractères...";
+const char *const EllipsisBracket =
     "Assistant typographique : après trois points ; espace ôté à gauche crochet fermant...";
-const char *const kAfterOpeningParenthesis = "Assistant typographique : espace ôté à droite parenthèse ouvrant...";
-const char *const kAfterOpeningBracket = "Assistant typographique : espace ôté à droite crochet ouvrant...";
-const char *const kBeforeOpeningParenthesis = "Assistant typographique : espace ajouté à gauche parenthèse ouvrant...";
-const char *const kClosingSign = "Assistant typographique : espace ôté à droite de ce caractère de ponctuation...";
+const char *const AfterOpeningParenthesis = "Assistant typographique : espace ôté à droite parenthèse ouvrant...";
+const char *const AfterOpeningBracket = "Assistant typographique : espace ôté à droite crochet ouvrant...";
+const char *const BeforeOpeningParenthesis = "Assistant typographique : espace ajouté à gauche parenthèse ouvrant...";
+const char *const ClosingSign = "Assistant typographique : espace ôté à droite de ce caractère de ponctuation...";
 
-const QChar kNul(0);
-const QChar kSpace(u' ');
-const QChar kOpenGuillemet(0x00AB);
-const QChar kCloseGuillemet(0x00BB);
-const QChar kDegree(0x00B0);
+const QChar Nul(0);
+const QChar Space(u' ');
+const QChar OpenGuillemet(0x00AB);
+const QChar CloseGuillemet(0x00BB);
+const QChar Degree(0x00B0);
 
 bool isAsciiLetterOrDigit(QChar c)
 {
@@ -316,7 +316,7 @@ TypographicAssistant::Next TypographicAssistant::firstCapital(State &s)
 {
     if (s.boardEmpty) {
         s.key = upperAscii(s.key);
-        say(s, kFirstCapital, false);
+        say(s, FirstCapital, false);
     }
     return Next::Go;
 }
@@ -326,21 +326,21 @@ TypographicAssistant::Next TypographicAssistant::straightQuote(State &s)
 {
     if (s.key != u'"')
         return Next::Go;
-    s.key = kNul;
-    const QString space(kSpace);
+    s.key = Nul;
+    const QString space(Space);
     const int selStart = s.board->textCursor().selectionStart();
     if (s.boardEmpty) {
-        insertAtCaret(s, QString(kOpenGuillemet) + space);
-        say(s, kOpeningQuote, true);
-    } else if (selStart > 0 && s.board->document()->characterAt(selStart - 1) == kSpace) {
-        insertAtCaret(s, space + kOpenGuillemet + space);
-        say(s, kOpeningQuote, true);
+        insertAtCaret(s, QString(OpenGuillemet) + space);
+        say(s, OpeningQuote, true);
+    } else if (selStart > 0 && s.board->document()->characterAt(selStart - 1) == Space) {
+        insertAtCaret(s, space + OpenGuillemet + space);
+        say(s, OpeningQuote, true);
     } else if (caretColumn(s) == 0) {
-        insertAtCaret(s, QString(kOpenGuillemet) + space);
-        say(s, kOpeningQuote, true);
+        insertAtCaret(s, QString(OpenGuillemet) + space);
+        say(s, OpeningQuote, true);
     } else {
-        insertAtCaret(s, space + kCloseGuillemet + space);
-        say(s, kClosingQuote, true);
+        insertAtCaret(s, space + CloseGuillemet + space);
+        say(s, ClosingQuote, true);
     }
     // Only the empty board ends the rules here; otherwise the dropped key
     // goes on through the rules that take any key.
@@ -356,11 +356,11 @@ TypographicAssistant::Next TypographicAssistant::spacedPunctuation(State &s)
         return Next::Stop;
     if (s.p4 == u"h" && s.p3 == u"t" && s.p2 == u"t" && s.p1 == u"p")
         return Next::Stop;
-    if (s.p1 != QString(kSpace)) {
+    if (s.p1 != QString(Space)) {
         const QString k(s.key);
-        s.key = kNul;
-        rewriteLine(s, caretColumn(s) + 1, kSpace + k + kSpace);
-        say(s, kSpaceAfterPunctuation, true);
+        s.key = Nul;
+        rewriteLine(s, caretColumn(s) + 1, Space + k + Space);
+        say(s, SpaceAfterPunctuation, true);
     }
     return Next::Go;
 }
@@ -372,10 +372,10 @@ TypographicAssistant::Next TypographicAssistant::commaAfterSpace(State &s)
         return Next::Go;
     if (caretColumn(s) == 0)
         return Next::Stop;
-    if (s.p1 == QString(kSpace)) {
-        s.key = kNul;
+    if (s.p1 == QString(Space)) {
+        s.key = Nul;
         rewriteLine(s, caretColumn(s), QStringLiteral(","));
-        say(s, kCommaSpace, true);
+        say(s, CommaSpace, true);
     }
     return Next::Go;
 }
@@ -383,10 +383,10 @@ TypographicAssistant::Next TypographicAssistant::commaAfterSpace(State &s)
 // Full stop after a space.
 TypographicAssistant::Next TypographicAssistant::fullStopAfterSpace(State &s)
 {
-    if (s.key == u'.' && s.p1 == QString(kSpace)) {
-        s.key = kNul;
+    if (s.key == u'.' && s.p1 == QString(Space)) {
+        s.key = Nul;
         rewriteLine(s, caretColumn(s), QStringLiteral("."));
-        say(s, kFullStopSpace, true);
+        say(s, FullStopSpace, true);
     }
     return Next::Go;
 }
@@ -398,10 +398,10 @@ TypographicAssistant::Next TypographicAssistant::spaceAfterSign(State &s)
     {
         const char *sign;
         const char *message;
-    } signs[] = {{".", kAfterFullStop}, {")", kAfterParenthesis}, {",", kAfterComma}};
+    } signs[] = {{".", AfterFullStop}, {")", AfterParenthesis}, {",", AfterComma}};
     for (const auto &sign : signs) {
         if (inS1(s.key) && s.p1 == QLatin1String(sign.sign)) {
-            insertAtCaret(s, QString(kSpace));
+            insertAtCaret(s, QString(Space));
             say(s, sign.message, true);
         }
     }
@@ -412,11 +412,11 @@ TypographicAssistant::Next TypographicAssistant::spaceAfterSign(State &s)
 TypographicAssistant::Next TypographicAssistant::capitalAfterFullStop(State &s)
 {
     if (s.p1 == u"." || s.p2 == u".") {
-        if (s.key == kSpace)
+        if (s.key == Space)
             return Next::Stop;
         if (!isUpperAscii(s.key)) {
             s.key = upperAscii(s.key);
-            say(s, kCapitalAfterFullStop, true);
+            say(s, CapitalAfterFullStop, true);
         }
     }
     return Next::Go;
@@ -430,19 +430,19 @@ TypographicAssistant::Next TypographicAssistant::afterExclamationOrQuestion(Stat
         const char *mark;
         const char *left;
         const char *right;
-    } marks[] = {{"!", kExclamationLeft, kExclamationRight}, {"?", kQuestionLeft, kQuestionRight}};
+    } marks[] = {{"!", ExclamationLeft, ExclamationRight}, {"?", QuestionLeft, QuestionRight}};
     for (const auto &m : marks) {
         const QString mark = QString::fromLatin1(m.mark);
         if (s.p1 != mark && s.p2 != mark)
             continue;
-        if (s.key == kSpace)
+        if (s.key == Space)
             return Next::Stop;
         if (!isUpperAscii(s.key)) {
             s.key = upperAscii(s.key);
             say(s, m.left, true);
         }
-        if (s.p1 != QString(kSpace)) {
-            rewriteLine(s, caretColumn(s) + 1, QString(kSpace));
+        if (s.p1 != QString(Space)) {
+            rewriteLine(s, caretColumn(s) + 1, QString(Space));
             say(s, m.right, true);
         }
     }
@@ -456,10 +456,10 @@ TypographicAssistant::Next TypographicAssistant::openingBracketAfterWord(State &
         return Next::Go;
     if (caretColumn(s) == 0)
         return Next::Stop;
-    if (s.p1 != QString(kSpace)) {
-        s.key = kNul;
+    if (s.p1 != QString(Space)) {
+        s.key = Nul;
         rewriteLine(s, caretColumn(s) + 1, QStringLiteral(" ["));
-        say(s, kBeforeBracket, true);
+        say(s, BeforeBracket, true);
     }
     return Next::Go;
 }
@@ -471,10 +471,10 @@ TypographicAssistant::Next TypographicAssistant::closingBracketAfterSpace(State 
         return Next::Go;
     if (caretColumn(s) == 0)
         return Next::Stop;
-    if (s.p1 == QString(kSpace)) {
-        s.key = kNul;
+    if (s.p1 == QString(Space)) {
+        s.key = Nul;
         rewriteLine(s, caretColumn(s), QStringLiteral("]"));
-        say(s, kClosingBracket, true);
+        say(s, ClosingBracket, true);
     }
     return Next::Go;
 }
@@ -486,13 +486,13 @@ TypographicAssistant::Next TypographicAssistant::singleSpace(State &s)
         return Next::Go;
     if (caretColumn(s) == 0)
         return Next::Stop;
-    const QString space(kSpace);
+    const QString space(Space);
     if (s.p1 == space && s.p2 == space) {
         removeBeforeCaret(s, 1);
-        say(s, kSingleSpace, true);
+        say(s, SingleSpace, true);
         if (s.p3 == space) {
             removeBeforeCaret(s, 1);
-            say(s, kSingleSpace, true);
+            say(s, SingleSpace, true);
         }
     }
     return Next::Go;
@@ -506,9 +506,9 @@ TypographicAssistant::Next TypographicAssistant::closingBracketAfterEllipsis(Sta
     if (caretColumn(s) == 0)
         return Next::Stop;
     if (s.p1 == u"." && s.p2 == u"." && s.p3 == u"." && s.p4 == u"[") {
-        s.key = kNul;
+        s.key = Nul;
         rewriteLine(s, caretColumn(s) + 1, QStringLiteral("] "));
-        say(s, kEllipsisBracket, true);
+        say(s, EllipsisBracket, true);
     }
     return Next::Go;
 }
@@ -520,13 +520,13 @@ TypographicAssistant::Next TypographicAssistant::noSpaceAfterOpening(State &s)
         return Next::Go;
     if (caretColumn(s) == 0)
         return Next::Stop;
-    const QString space(kSpace);
+    const QString space(Space);
     if (s.p1 == space && s.p2 == u"(") {
         removeBeforeCaret(s, 1);
-        say(s, kAfterOpeningParenthesis, true);
+        say(s, AfterOpeningParenthesis, true);
     } else if (s.p1 == space && s.p2 == u"[") {
         removeBeforeCaret(s, 1);
-        say(s, kAfterOpeningBracket, true);
+        say(s, AfterOpeningBracket, true);
     }
     return Next::Go;
 }
@@ -538,10 +538,10 @@ TypographicAssistant::Next TypographicAssistant::openingParenthesisAfterWord(Sta
         return Next::Go;
     if (caretColumn(s) == 0)
         return Next::Stop;
-    if (s.p1 != QString(kSpace)) {
-        s.key = kNul;
+    if (s.p1 != QString(Space)) {
+        s.key = Nul;
         rewriteLine(s, caretColumn(s) + 1, QStringLiteral(" ("));
-        say(s, kBeforeOpeningParenthesis, true);
+        say(s, BeforeOpeningParenthesis, true);
     }
     return Next::Go;
 }
@@ -549,15 +549,15 @@ TypographicAssistant::Next TypographicAssistant::openingParenthesisAfterWord(Sta
 // Closing parenthesis or degree sign after a space.
 TypographicAssistant::Next TypographicAssistant::closingSignAfterSpace(State &s)
 {
-    if (s.key != u')' && s.key != kDegree)
+    if (s.key != u')' && s.key != Degree)
         return Next::Go;
     if (caretColumn(s) == 0)
         return Next::Stop;
-    if (s.p1 == QString(kSpace)) {
+    if (s.p1 == QString(Space)) {
         const QString k(s.key);
-        s.key = kNul;
+        s.key = Nul;
         rewriteLine(s, caretColumn(s), k);
-        say(s, kClosingSign, true);
+        say(s, ClosingSign, true);
     }
     return Next::Go;
 }

@@ -75,8 +75,8 @@ private slots:
         QCOMPARE(m_ortho->personalList()->entryCount(), 1);
         QTest::keyClicks(m_form->board(), QStringLiteral("un acceuil a paris"));
         QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("Un accueil a Paris"));
-        QCOMPARE(colorAt(4), fromColorValue(SpellingAssistant::kBuiltInColor));
-        QCOMPARE(colorAt(15), fromColorValue(SpellingAssistant::kPersonalColor));
+        QCOMPARE(colorAt(4), fromColorValue(SpellingAssistant::BuiltInColor));
+        QCOMPARE(colorAt(15), fromColorValue(SpellingAssistant::PersonalColor));
         // What is typed after a replacement takes the board's colour again.
         QCOMPARE(colorAt(11), m_form->board()->fontColor());
         QCOMPARE(m_form->statusText(0),
@@ -90,7 +90,7 @@ private slots:
         QTest::keyClicks(m_form->board(), QStringLiteral("un test acceuil?"));
         const QString text = m_form->board()->toPlainText();
         QCOMPARE(text, QStringLiteral("Un test accueil ? "));
-        const QColor corrected = fromColorValue(SpellingAssistant::kBuiltInColor);
+        const QColor corrected = fromColorValue(SpellingAssistant::BuiltInColor);
         const int word = int(text.indexOf(QStringLiteral("accueil")));
         for (int i = 0; i < text.size(); ++i) {
             const bool inWord = i >= word && i < word + 7;

@@ -32,8 +32,8 @@ class TestSpellingAssistant : public QObject
         Fixture()
         {
             QObject::connect(&board, &QTextEdit::textChanged, &board, [this] {
-                assistant.replaceAtCaret(&board, builtIn, fromColorValue(SpellingAssistant::kBuiltInColor), true);
-                assistant.replaceAtCaret(&board, personal, fromColorValue(SpellingAssistant::kPersonalColor), true);
+                assistant.replaceAtCaret(&board, builtIn, fromColorValue(SpellingAssistant::BuiltInColor), true);
+                assistant.replaceAtCaret(&board, personal, fromColorValue(SpellingAssistant::PersonalColor), true);
             });
             QObject::connect(&assistant, &SpellingAssistant::beepRequested, &board, [this] { ++beeps; });
             QObject::connect(&assistant, &SpellingAssistant::statusMessage, &board,
@@ -211,11 +211,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("color");
-        QTest::newRow("built-in, small") << "un acceuil" << "un accueil" << int(SpellingAssistant::kBuiltInColor);
-        QTest::newRow("built-in, capital") << "Acceuil" << "Accueil" << int(SpellingAssistant::kBuiltInColor);
-        QTest::newRow("built-in, capitals") << "ACCEUIL" << "ACCUEIL" << int(SpellingAssistant::kBuiltInColor);
-        QTest::newRow("personal") << "a paris" << "a Paris" << int(SpellingAssistant::kPersonalColor);
-        QTest::newRow("inside a word") << "xacceuil" << "xaccueil" << int(SpellingAssistant::kBuiltInColor);
+        QTest::newRow("built-in, small") << "un acceuil" << "un accueil" << int(SpellingAssistant::BuiltInColor);
+        QTest::newRow("built-in, capital") << "Acceuil" << "Accueil" << int(SpellingAssistant::BuiltInColor);
+        QTest::newRow("built-in, capitals") << "ACCEUIL" << "ACCUEIL" << int(SpellingAssistant::BuiltInColor);
+        QTest::newRow("personal") << "a paris" << "a Paris" << int(SpellingAssistant::PersonalColor);
+        QTest::newRow("inside a word") << "xacceuil" << "xaccueil" << int(SpellingAssistant::BuiltInColor);
         QTest::newRow("accents must match") << "accÉuil" << "accÉuil" << -1;
     }
     // clang-format on

@@ -59,8 +59,8 @@ private slots:
     {
         QVERIFY(TestEnv::writeFile(ini(), "[ORTHO]\r\nbPonctu=0\r\n"));
         TOrtho form;
-        QCOMPARE(form.builtInList()->gridRowCount(), ReplacementGrid::kDesignRowCount);
-        QCOMPARE(form.personalList()->gridRowCount(), ReplacementGrid::kDesignRowCount);
+        QCOMPARE(form.builtInList()->gridRowCount(), ReplacementGrid::DesignRowCount);
+        QCOMPARE(form.personalList()->gridRowCount(), ReplacementGrid::DesignRowCount);
         QVERIFY(!form.cbPonctu->isChecked());
         QVERIFY(form.cbOrtho->isChecked());
     }
