@@ -28,15 +28,15 @@ bool NumberedListOpen = false;
 
 namespace {
 
-const QString kEmptyBoardText = QStringLiteral("Aucun texte n'est présent dans\r\nle Tableau Pastelmoirine.");
-const QString kEmptyBoardTitle = QStringLiteral("Prévisualisation impossible...");
-const QString kNoFolderText = QStringLiteral("Le dossier SpecialFolder \"Pastelmoirine\" n'est pas créé !");
-const QString kNoFolderTitle = QStringLiteral("Erreur : dossier introuvable");
-const QString kWriteFailedText = QStringLiteral("Impossible d'écrire le fichier :\r\n%1");
-const QString kReadFailedText = QStringLiteral("Impossible de lire le fichier :\r\n%1");
-const QString kFileErrorTitle = QStringLiteral("Erreur de fichier");
-const QString kQuotedLinkText = QStringLiteral("oui ça passe");
-const QString kDoneCaption = QStringLiteral("Traitement terminé");
+const QString EmptyBoardText = QStringLiteral("Aucun texte n'est présent dans\r\nle Tableau Pastelmoirine.");
+const QString EmptyBoardTitle = QStringLiteral("Prévisualisation impossible...");
+const QString NoFolderText = QStringLiteral("Le dossier SpecialFolder \"Pastelmoirine\" n'est pas créé !");
+const QString NoFolderTitle = QStringLiteral("Erreur : dossier introuvable");
+const QString WriteFailedText = QStringLiteral("Impossible d'écrire le fichier :\r\n%1");
+const QString ReadFailedText = QStringLiteral("Impossible de lire le fichier :\r\n%1");
+const QString FileErrorTitle = QStringLiteral("Erreur de fichier");
+const QString QuotedLinkText = QStringLiteral("oui ça passe");
+const QString DoneCaption = QStringLiteral("Traitement terminé");
 
 bool g_running = false;
 bool g_cancelled = false;
@@ -57,7 +57,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 void fileError(const QString &text, const QString &path)
 {
-    Desktop::messageBox(nullptr, text.arg(QDir::toNativeSeparators(path)), kFileErrorTitle, Desktop::Buttons::Ok,
+    Desktop::messageBox(nullptr, text.arg(QDir::toNativeSeparators(path)), FileErrorTitle, Desktop::Buttons::Ok,
                         Desktop::Icon::Error);
 }
 
@@ -144,12 +144,11 @@ void BBCodePreview(const PreviewRequest &request)
     RunGuard guard;
 
     if (request.boardText.isEmpty()) {
-        Desktop::messageBox(nullptr, kEmptyBoardText, kEmptyBoardTitle, Desktop::Buttons::Ok,
-                            Desktop::Icon::Information);
+        Desktop::messageBox(nullptr, EmptyBoardText, EmptyBoardTitle, Desktop::Buttons::Ok, Desktop::Icon::Information);
         return;
     }
     if (!QFileInfo(Folders::userDataFolder()).isDir()) {
-        Desktop::messageBox(nullptr, kNoFolderText, kNoFolderTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
+        Desktop::messageBox(nullptr, NoFolderText, NoFolderTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
         return;
     }
 
@@ -161,7 +160,7 @@ void BBCodePreview(const PreviewRequest &request)
         TextCodec::Format format;
         format.lineBreak = "\r\n";
         if (!writeFile(txtPath, TextCodec::encode(PreviewText::joinPage(board), format))) {
-            fileError(kWriteFailedText, txtPath);
+            fileError(WriteFailedText, txtPath);
             return;
         }
     }
@@ -188,7 +187,7 @@ void BBCodePreview(const PreviewRequest &request)
     converter.setProgressMax(boardLineCount);
     // A long paragraph without breaks keeps the windows alive as the line waits do.
     converter.onLongLine = [] { QCoreApplication::processEvents(); };
-    converter.onQuotedLink = [] { Desktop::messageBox(nullptr, kQuotedLinkText, QStringLiteral("Pastelmoirine")); };
+    converter.onQuotedLink = [] { Desktop::messageBox(nullptr, QuotedLinkText, QStringLiteral("Pastelmoirine")); };
 
     while (!converter.atEnd()) {
         const int i = converter.line();
@@ -205,11 +204,11 @@ void BBCodePreview(const PreviewRequest &request)
         converter.nextLine();
     }
     converter.finish();
-    progress.finish(kDoneCaption);
+    progress.finish(DoneCaption);
 
     const QByteArray bytes = Preview::encodePage(page.text());
     if (!writeFile(txtPath, bytes)) {
-        fileError(kWriteFailedText, txtPath);
+        fileError(WriteFailedText, txtPath);
         return;
     }
     // temp.html is a copy of what temp.txt now holds, checked before the browser sees it.
@@ -217,19 +216,19 @@ void BBCodePreview(const PreviewRequest &request)
     {
         QFile file(txtPath);
         if (!file.open(QIODevice::ReadOnly)) {
-            fileError(kReadFailedText, txtPath);
+            fileError(ReadFailedText, txtPath);
             return;
         }
         written = file.readAll();
     }
     if (!writeFile(htmlPath, written)) {
-        fileError(kWriteFailedText, htmlPath);
+        fileError(WriteFailedText, htmlPath);
         return;
     }
     {
         QFile check(htmlPath);
         if (!check.open(QIODevice::ReadOnly) || check.readAll() != written) {
-            fileError(kWriteFailedText, htmlPath);
+            fileError(WriteFailedText, htmlPath);
             return;
         }
     }

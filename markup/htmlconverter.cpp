@@ -17,7 +17,7 @@ using Pair = std::pair<QLatin1String, QLatin1String>;
 
 // Spellings folded to lower case over the whole page before every line.
 // clang-format off
-const QLatin1String kCaseFolds[] = {
+const QLatin1String CaseFolds[] = {
     QLatin1String("http://"),        QLatin1String("[url]"),          QLatin1String("[/url]"),
     QLatin1String("[url="),          QLatin1String("[url=http://"),   QLatin1String("file://"),
     QLatin1String("[img]"),          QLatin1String("[/img]"),         QLatin1String("[img\">http://"),
@@ -37,31 +37,31 @@ const QLatin1String kCaseFolds[] = {
 };
 // clang-format on
 // VRNews quotes its attribute values.
-const Pair kVrNewsFolds[] = {
+const Pair VrNewsFolds[] = {
     {QLatin1String("[color='"), QLatin1String("[color=")},
     {QLatin1String("[font='"), QLatin1String("[font=")},
     {QLatin1String("']"), QLatin1String("]")},
     {QLatin1String("[size='"), QLatin1String("[size=")},
 };
-const QLatin1String kLateCaseFolds[] = {
+const QLatin1String LateCaseFolds[] = {
     QLatin1String("[/color]"), QLatin1String("<li>"),          QLatin1String("[email]"),
     QLatin1String("[/email]"), QLatin1String("</blockquote>"),
 };
 
-const Pair kInlineLineFolds[] = {
+const Pair InlineLineFolds[] = {
     {QLatin1String("[b]"), QLatin1String("<b>")}, {QLatin1String("[/b]"), QLatin1String("</b>")},
     {QLatin1String("[i]"), QLatin1String("<i>")}, {QLatin1String("[/i]"), QLatin1String("</i>")},
     {QLatin1String("[u]"), QLatin1String("<u>")}, {QLatin1String("[/u]"), QLatin1String("</u>")},
     {QLatin1String("[s]"), QLatin1String("<u>")}, {QLatin1String("[/s]"), QLatin1String("</u>")},
 };
-const Pair kInlinePageFolds[] = {
+const Pair InlinePageFolds[] = {
     {QLatin1String("[strike]"), QLatin1String("<strike>")},
     {QLatin1String("[/strike]"), QLatin1String("</strike>")},
     {QLatin1String("[center]"), QLatin1String("<$>")},
     {QLatin1String("[/center]"), QLatin1String("</$>")},
 };
 
-const Pair kNamedSizes[] = {
+const Pair NamedSizes[] = {
     {QLatin1String("[size=xx-small]"), QLatin1String("<span style=\"font-size:8pt;\">")},
     {QLatin1String("[size=x-small]"), QLatin1String("<span style=\"font-size:9pt;\">")},
     {QLatin1String("[size=small]"), QLatin1String("<span style=\"font-size:11pt;\">")},
@@ -72,14 +72,14 @@ const Pair kNamedSizes[] = {
 };
 
 // clang-format off
-const QLatin1String kFontFaces[] = {
+const QLatin1String FontFaces[] = {
     QLatin1String("Arial"),           QLatin1String("MS Sans Serif"),  QLatin1String("Tahoma"),
     QLatin1String("Book Antiqua"),    QLatin1String("Comic Sans MS"),  QLatin1String("Courier New"),
     QLatin1String("Lucida Console"),  QLatin1String("Times New Roman"), QLatin1String("Verdana"),
 };
 // clang-format on
 
-const std::pair<QString, QString> kColoursAndSizes[] = {
+const std::pair<QString, QString> ColoursAndSizes[] = {
     {QLatin1String("[color=blue]"), QLatin1String("<font color=\"blue\">")},
     {QLatin1String("[color=red]"), QLatin1String("<font color=\"red\">")},
     {QLatin1String("[color=green]"), QLatin1String("<font color=\"green\">")},
@@ -98,7 +98,7 @@ const std::pair<QString, QString> kColoursAndSizes[] = {
     {QLatin1String("[img]"), QLatin1String("<img src=\"")},
 };
 
-const Pair kBlocks[] = {
+const Pair Blocks[] = {
     {QLatin1String("[hr]"), QLatin1String("<hr>")},
     {QLatin1String("<$>"), QLatin1String("<div align=\"center\">")},
     {QLatin1String("</$>"), QLatin1String("</div>")},
@@ -120,7 +120,7 @@ const Pair kBlocks[] = {
 };
 
 // A "<br>" after a block tag is taken away again.
-const Pair kBreakCleanUp[] = {
+const Pair BreakCleanUp[] = {
     {QLatin1String("</ul><br>"), QLatin1String("</ul>")},
     {QLatin1String("<div align=\"left\"><br><br>"), QLatin1String("<div align=\"left\">")},
     {QLatin1String("</ol><br>"), QLatin1String("</ol>")},
@@ -148,27 +148,27 @@ const Pair kBreakCleanUp[] = {
 };
 
 // clang-format off
-const QLatin1String kImageExtensions[] = {
+const QLatin1String ImageExtensions[] = {
     QLatin1String(".bmp"),  QLatin1String(".BMP"), QLatin1String(".gif"), QLatin1String(".GIF"),
     QLatin1String(".jpg"),  QLatin1String(".JPG"), QLatin1String(".jpeg"), QLatin1String(".JPEG"),
     QLatin1String(".ico"),  QLatin1String(".ICO"), QLatin1String(".png"), QLatin1String(".PNG"),
 };
 // clang-format on
 // Markup that stays outside a bare address's link, front and back.
-const Pair kCarriedMarkup[] = {
+const Pair CarriedMarkup[] = {
     {QLatin1String("<b>"), QLatin1String("</b>")}, {QLatin1String("<i>"), QLatin1String("</i>")},
     {QLatin1String("<u>"), QLatin1String("</u>")}, {QLatin1String("<strike>"), QLatin1String("</strike>")},
     {QLatin1String("<$>"), QLatin1String("</$>")},
 };
 // clang-format off
-const QLatin1String kStrippedFromAddress[] = {
+const QLatin1String StrippedFromAddress[] = {
     QLatin1String("<b>"), QLatin1String("</b>"), QLatin1String("<i>"),   QLatin1String("</i>"),
     QLatin1String("<u>"), QLatin1String("</u>"), QLatin1String("<$>"),   QLatin1String("</$>"),
     QLatin1String("[url]"), QLatin1String("[/url]"),
 };
 // clang-format on
 
-const QLatin1String kTargetBlank("\" target=\"_blank\">");
+const QLatin1String TargetBlank("\" target=\"_blank\">");
 
 QString fontTag(QLatin1String face)
 {
@@ -181,7 +181,7 @@ QString fontHtml(QLatin1String face)
 
 bool holdsImageExtension(const QString &s)
 {
-    for (QLatin1String ext : kImageExtensions) {
+    for (QLatin1String ext : ImageExtensions) {
         if (s.contains(ext))
             return true;
     }
@@ -212,17 +212,17 @@ HtmlConverter::HtmlConverter(PreviewPage &page, const Options &options, bool &nu
 QList<IndexedPreviewPage::Fold> HtmlConverter::pageFolds()
 {
     QList<IndexedPreviewPage::Fold> folds;
-    for (QLatin1String t : kCaseFolds)
+    for (QLatin1String t : CaseFolds)
         folds.append({t, t});
-    for (const Pair &p : kVrNewsFolds)
+    for (const Pair &p : VrNewsFolds)
         folds.append({p.first, p.second});
-    for (QLatin1String t : kLateCaseFolds)
+    for (QLatin1String t : LateCaseFolds)
         folds.append({t, t});
-    for (const Pair &p : kInlinePageFolds)
+    for (const Pair &p : InlinePageFolds)
         folds.append({p.first, p.second});
     folds.append({QStringLiteral("[img]"), QString()});
     folds.append({QStringLiteral("[/img]"), QString()});
-    for (QLatin1String face : kFontFaces)
+    for (QLatin1String face : FontFaces)
         folds.append({fontTag(face), fontHtml(face)});
     return folds;
 }
@@ -247,13 +247,13 @@ void HtmlConverter::convertLine()
 
 void HtmlConverter::groupA()
 {
-    for (QLatin1String t : kCaseFolds)
+    for (QLatin1String t : CaseFolds)
         m_page.foldAll(t, t);
     if (m_options.vrNews) {
-        for (const Pair &p : kVrNewsFolds)
+        for (const Pair &p : VrNewsFolds)
             m_page.foldAll(p.first, p.second);
     }
-    for (QLatin1String t : kLateCaseFolds)
+    for (QLatin1String t : LateCaseFolds)
         m_page.foldAll(t, t);
 }
 
@@ -277,9 +277,9 @@ void HtmlConverter::groupB()
 
 void HtmlConverter::groupC()
 {
-    for (const Pair &p : kInlineLineFolds)
+    for (const Pair &p : InlineLineFolds)
         foldL(p.first, p.second);
-    for (const Pair &p : kInlinePageFolds)
+    for (const Pair &p : InlinePageFolds)
         m_page.foldAll(p.first, p.second);
 }
 
@@ -314,7 +314,7 @@ QStringList HtmlConverter::lineQueries()
         QStringLiteral("\r"),
         QStringLiteral("\n"),
     };
-    for (const Pair &p : kNamedSizes)
+    for (const Pair &p : NamedSizes)
         q << p.first;
     return q;
 }
@@ -400,11 +400,11 @@ void HtmlConverter::groupE(const QString &w)
         if (l.contains(QStringLiteral("[url='http://")))
             l.fold(QStringLiteral("[url='http://"), QStringLiteral("[url=http://"));
         if (l.contains(QStringLiteral("'\" target=\"_blank\">")))
-            l.fold(QStringLiteral("'\" target=\"_blank\">"), kTargetBlank);
+            l.fold(QStringLiteral("'\" target=\"_blank\">"), TargetBlank);
     }
     // E3 web links, else a bare address
     if (l.contains(QStringLiteral("[url=http://")))
-        linkConversion(WebLinks, QStringLiteral("[url=http://"), kTargetBlank, QStringLiteral("<a href=\"http://"),
+        linkConversion(WebLinks, QStringLiteral("[url=http://"), TargetBlank, QStringLiteral("<a href=\"http://"),
                        QStringLiteral("[url=http://<a href=\"http://"));
     else
         bareAddress(w);
@@ -437,7 +437,7 @@ void HtmlConverter::groupE(const QString &w)
         noteRun(PlainLinks, before);
     }
     // E9
-    for (const Pair &p : kNamedSizes) {
+    for (const Pair &p : NamedSizes) {
         if (w.contains(p.first) && l.contains(p.first))
             l.fold(p.first, p.second);
     }
@@ -498,10 +498,10 @@ void HtmlConverter::bareAddress(const QString &w)
     // Image addresses do not become links.
     const QString v = holdsImageExtension(w) ? QString() : w;
     QString u = v;
-    for (QLatin1String m : kStrippedFromAddress)
+    for (QLatin1String m : StrippedFromAddress)
         u = fold(u, m, QString());
-    QString h = QLatin1String(" <a href=\"") + u + kTargetBlank + u + QLatin1String("</a> ");
-    for (const Pair &m : kCarriedMarkup) {
+    QString h = QLatin1String(" <a href=\"") + u + TargetBlank + u + QLatin1String("</a> ");
+    for (const Pair &m : CarriedMarkup) {
         if (v.contains(m.first))
             h = m.first + h;
         if (v.contains(m.second))
@@ -546,7 +546,7 @@ void HtmlConverter::plainLinkTags()
         }
         const bool schemed = hasScheme(a);
         const QString h = (schemed ? QStringLiteral("<a href=\"") : QStringLiteral("<a href=\"http://")) + a +
-                          kTargetBlank + a + QLatin1String("</a>");
+                          TargetBlank + a + QLatin1String("</a>");
         if (m_line->text().startsWith(tag))
             m_line->foldText(a, h);
         m_line->foldFirstText(QLatin1Char(' ') + a, QLatin1Char(' ') + h);
@@ -610,11 +610,11 @@ void HtmlConverter::hexColours()
 
 void HtmlConverter::groupF()
 {
-    for (QLatin1String face : kFontFaces)
+    for (QLatin1String face : FontFaces)
         m_page.foldAll(fontTag(face), fontHtml(face));
     foldL(QStringLiteral("[/font]"), QStringLiteral("</font>"));
 
-    for (const auto &p : kColoursAndSizes) {
+    for (const auto &p : ColoursAndSizes) {
         if (lHas(p.first))
             foldL(p.first, p.second);
     }
@@ -637,7 +637,7 @@ void HtmlConverter::groupF()
     }
     if (lHas(QStringLiteral("[/quote]")))
         foldL(QStringLiteral("[/quote]"), QuoteBlockClose());
-    for (const Pair &p : kBlocks) {
+    for (const Pair &p : Blocks) {
         if (lHas(p.first))
             foldL(p.first, p.second);
     }
@@ -681,7 +681,7 @@ void HtmlConverter::groupG()
         setL(L() + QLatin1String("<br>"));
     if (lHas(QStringLiteral("</blockquote>")))
         foldL(QStringLiteral("<br>"), QString());
-    for (const Pair &p : kBreakCleanUp)
+    for (const Pair &p : BreakCleanUp)
         foldL(p.first, p.second);
     if (lHas(opener)) {
         if (charCount(L()) > 310) {
@@ -721,7 +721,7 @@ QString escapeHtml(const QString &line)
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += kUserQuote; break;
+        case '"': out += UserQuote; break;
         // The two marks the page uses for itself come from the board only as references.
         case 0xFDD0: out += QLatin1String("&#64976;"); break;
         case 0xFDD1: out += QLatin1String("&#64977;"); break;
@@ -735,19 +735,19 @@ QString escapeHtml(const QString &line)
 QString shownLine(const QString &line)
 {
     QString shown = line;
-    shown.replace(kUserQuote, QLatin1Char('"'));
+    shown.replace(UserQuote, QLatin1Char('"'));
     return shown;
 }
 
 namespace {
 
-const QChar kItemBreak(0xFDD1);
+const QChar ItemBreak(0xFDD1);
 
 // The blanks of a browser's tag reader; the page's own line breaks are among them.
 bool htmlSpace(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == '\t' || u == '\n' || u == '\f' || u == '\r' || u == ' ' || c == kItemBreak;
+    return u == '\t' || u == '\n' || u == '\f' || u == '\r' || u == ' ' || c == ItemBreak;
 }
 
 bool asciiLetter(QChar c)
@@ -893,7 +893,7 @@ qsizetype rawTextEnd(const QString &in, qsizetype from, const QString &name)
 void appendText(QString &out, QStringView s)
 {
     for (QChar c : s)
-        out += c == kUserQuote ? QLatin1Char('"') : c;
+        out += c == UserQuote ? QLatin1Char('"') : c;
 }
 
 // Characters a browser would read as markup, written so that it shows them.
@@ -905,15 +905,15 @@ void appendInert(QString &out, QStringView s)
         else if (c == QLatin1Char('>'))
             out += QLatin1String("&gt;");
         else
-            out += c == kUserQuote ? QLatin1Char('"') : c;
+            out += c == UserQuote ? QLatin1Char('"') : c;
     }
 }
 
 void keepBreaks(QString &out, QStringView s)
 {
     for (QChar c : s) {
-        if (c == kItemBreak)
-            out += kItemBreak;
+        if (c == ItemBreak)
+            out += ItemBreak;
     }
 }
 
@@ -931,9 +931,9 @@ bool allowedAddress(const QString &value)
     QString v;
     v.reserve(value.size());
     for (QChar c : value) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == kItemBreak)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == ItemBreak)
             continue;
-        v += c == kUserQuote ? QLatin1Char('"') : c.unicode() == 0 ? QChar(0xFFFD) : c;
+        v += c == UserQuote ? QLatin1Char('"') : c.unicode() == 0 ? QChar(0xFFFD) : c;
     }
     qsizetype a = 0;
     qsizetype b = v.size();
@@ -957,7 +957,7 @@ QStringList secureAttributes(const QStringList &items)
 {
     if (items.isEmpty())
         return items;
-    const QString in = items.join(kItemBreak);
+    const QString in = items.join(ItemBreak);
     const QStringView view(in);
     const qsizetype n = in.size();
     QString out;
@@ -1035,7 +1035,7 @@ QStringList secureAttributes(const QStringList &items)
                 while (v < tag.attributes.size() && tag.attributes[v].end < k)
                     ++v;
                 const QChar d = in.at(k);
-                if (d != kUserQuote)
+                if (d != UserQuote)
                     out += d;
                 else if (v < tag.attributes.size() && k >= tag.attributes[v].start && k < tag.attributes[v].end &&
                          isAddress(tag.attributes[v].name))
@@ -1052,7 +1052,7 @@ QStringList secureAttributes(const QStringList &items)
         }
         i = tag.end;
     }
-    QStringList result = out.split(kItemBreak);
+    QStringList result = out.split(ItemBreak);
     Q_ASSERT(result.size() == items.size());
     return result;
 }

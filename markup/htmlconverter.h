@@ -97,11 +97,11 @@ namespace Preview {
 
 // A double quote of the board's text while the rules run: the rules tell it
 // from the quotes they write themselves, so that it can never end an attribute.
-inline constexpr QChar kUserQuote = QChar(0xFDD0);
+inline constexpr QChar UserQuote = QChar(0xFDD0);
 
 // The board's lines as the page receives them: split at CR, LF or CR LF, with
 // "&", "<" and ">" written as character references (forums show them literally)
-// and the double quote as kUserQuote.
+// and the double quote as UserQuote.
 QStringList boardLines(const QString &boardText);
 QString escapeHtml(const QString &line);
 // A page line as it is shown while the page is built.

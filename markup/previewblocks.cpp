@@ -6,9 +6,9 @@ namespace {
 // for that label); the policy beside it keeps the preview from running anything
 // the post may smuggle in, whatever the quoting of its tags.
 const QLatin1String
-    kContentMeta("        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
-                 "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src * data: file:; "
-                 "style-src 'unsafe-inline'\">");
+    ContentMeta("        <meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">"
+                "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src * data: file:; "
+                "style-src 'unsafe-inline'\">");
 
 } // namespace
 
@@ -19,7 +19,7 @@ void PreviewHeader(QStringList &list)
                        "\"http://www.w3.org/TR/html4/loose.dtd\">"),
         QStringLiteral("<html>"),
         QStringLiteral("    <head>"),
-        QString(kContentMeta),
+        QString(ContentMeta),
         QStringLiteral("            <title>Pastelmoirine prévisualisation BBCode</title>"),
         QStringLiteral("        <meta name=\"generator\" content=\"Pastelmoirine v5.4.0\">"),
         QStringLiteral("    </head>"),

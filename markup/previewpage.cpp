@@ -23,7 +23,7 @@ QString PreviewPage::text() const
 IndexedPreviewPage::IndexedPreviewPage(const QStringList &lines, const QList<Fold> &folds)
 {
     for (const Fold &f : folds) {
-        if (m_rules.size() == kMaxFolds)
+        if (m_rules.size() == MaxFolds)
             break; // the rest fall back to the slow path
         if (f.first.isEmpty() || m_ruleIndex.contains(ruleKey(f.first, f.second)))
             continue;

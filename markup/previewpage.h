@@ -55,8 +55,8 @@ public:
     QStringList lines() const override;
 
 private:
-    static constexpr size_t kMaxFolds = 128;
-    using Bits = std::bitset<kMaxFolds>;
+    static constexpr size_t MaxFolds = 128;
+    using Bits = std::bitset<MaxFolds>;
 
     struct Rule
     {

@@ -6,10 +6,10 @@
 #include <QCloseEvent>
 
 namespace {
-constexpr int kWindowColour = 0x682D09; // $BBGGRR: a dark blue
-constexpr int kMemoColour = 0xEDDCDC;
-constexpr int kWidth = 780;
-constexpr int kHeight = 200;
+constexpr int WindowColour = 0x682D09; // $BBGGRR: a dark blue
+constexpr int MemoColour = 0xEDDCDC;
+constexpr int Width = 780;
+constexpr int Height = 200;
 // The shortest time between two drawings of the lines and the bar.
 constexpr qint64 RedrawMs = 100;
 } // namespace
@@ -19,15 +19,15 @@ PreviewProgress::PreviewProgress(QWidget *parent)
       m_ui(new Ui::PreviewProgress)
 {
     m_ui->setupUi(this);
-    resize(kWidth, kHeight);
+    resize(Width, Height);
     move(17, 17);
 
     QPalette p = palette();
-    p.setColor(QPalette::Window, fromColorValue(kWindowColour));
+    p.setColor(QPalette::Window, fromColorValue(WindowColour));
     setPalette(p);
     setAutoFillBackground(true);
     QPalette memo = m_ui->memo->palette();
-    memo.setColor(QPalette::Base, fromColorValue(kMemoColour));
+    memo.setColor(QPalette::Base, fromColorValue(MemoColour));
     memo.setColor(QPalette::Text, Qt::black);
     m_ui->memo->setPalette(memo);
     // The memo echoes whole page lines, often long, laid out and drawn again
