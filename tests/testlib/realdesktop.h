@@ -214,7 +214,7 @@ inline QPoint placeOf(QWidget *window)
             initFormResources();                                                                                       \
             TestObject tc;                                                                                             \
             QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-            rc = QTest::qExec(&tc, argc, argv);                                                                        \
+            rc = TestEnv::exec(&tc, argc, argv);                                                                       \
         }                                                                                                              \
         TestEnv::tearDown();                                                                                           \
         RealDesktop::stop();                                                                                           \
