@@ -202,21 +202,4 @@ inline QPoint placeOf(QWidget *window)
 } // namespace RealDesktop
 
 // PM_TEST_MAIN with the real display started first.
-#define PM_REAL_DESKTOP_TEST_MAIN(TestObject)                                                                          \
-    int main(int argc, char **argv)                                                                                    \
-    {                                                                                                                  \
-        RealDesktop::start();                                                                                          \
-        TestEnv::setUp(PM_TEST_DATA_DIR);                                                                              \
-        int rc = 0;                                                                                                    \
-        {                                                                                                              \
-            Application app(argc, argv);                                                                               \
-            app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
-            initFormResources();                                                                                       \
-            TestObject tc;                                                                                             \
-            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-            rc = TestEnv::exec(&tc, argc, argv);                                                                       \
-        }                                                                                                              \
-        TestEnv::tearDown();                                                                                           \
-        RealDesktop::stop();                                                                                           \
-        return rc;                                                                                                     \
-    }
+#define PM_REAL_DESKTOP_TEST_MAIN(TestObject) PM_TEST_MAIN_AROUND(TestObject, RealDesktop::start(), RealDesktop::stop())

@@ -76,9 +76,12 @@ int exec(QObject *test, int argc, char **argv);
 
 } // namespace TestEnv
 
-#define PM_TEST_MAIN(TestObject)                                                                                       \
+// One test program's main, with what must come before the test environment
+// and after it (a real display, for instance).
+#define PM_TEST_MAIN_AROUND(TestObject, Before, After)                                                                 \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
+        Before;                                                                                                        \
         TestEnv::setUp(PM_TEST_DATA_DIR);                                                                              \
         int rc = 0;                                                                                                    \
         {                                                                                                              \
@@ -90,8 +93,11 @@ int exec(QObject *test, int argc, char **argv);
             rc = TestEnv::exec(&tc, argc, argv);                                                                       \
         }                                                                                                              \
         TestEnv::tearDown();                                                                                           \
+        After;                                                                                                         \
         return rc;                                                                                                     \
     }
+
+#define PM_TEST_MAIN(TestObject) PM_TEST_MAIN_AROUND(TestObject, (void)0, (void)0)
 
 #include "forms/formresources.h"
 #include "platform/application.h"
