@@ -479,11 +479,14 @@ void TForm1::SuperTableauSelectionChange()
 
 void TForm1::SuperTableauChange()
 {
+    // An undo or redo puts back a state as it was: what the rules below would
+    // change in it (the indent, the ring itself, the corrections) is left alone.
+    const bool restoring = undoRing().restoring();
     // The paragraph being written opens with a small indent (5 points); set
     // only when it differs, since the change itself reaches this handler again.
     QTextCursor caret = SuperTableau->textCursor();
     const qreal indent = 5.0 * SuperTableau->logicalDpiX() / 72.0;
-    if (!qFuzzyCompare(caret.blockFormat().textIndent(), indent)) {
+    if (!restoring && !qFuzzyCompare(caret.blockFormat().textIndent(), indent)) {
         QTextBlockFormat format;
         format.setTextIndent(indent);
         caret.mergeBlockFormat(format);
@@ -513,7 +516,7 @@ void TForm1::SuperTableauChange()
     if (SuperTableau->document()->isEmpty())
         return;
     // The first change after a load, a save or a new document is kept in the undo ring.
-    if (!m_board.changeSnapshotTaken) {
+    if (!m_board.changeSnapshotTaken && !restoring) {
         SaveUndoSnapshot(SuperTableau);
         m_board.changeSnapshotTaken = true;
         btnUndo->setEnabled(true);
@@ -522,7 +525,8 @@ void TForm1::SuperTableauChange()
         mmRetablir->setEnabled(true);
         ppmRetablir->setEnabled(true);
     }
-    replacementHook();
+    if (!restoring)
+        replacementHook();
 }
 
 void TForm1::SuperTableauLinkClicked(const QString &link)

@@ -510,7 +510,11 @@ bool MultipleUndo::restore(QTextEdit *edit, int slot)
     const Slot &s = *m_slots[slot];
     const bool updates = edit->updatesEnabled();
     edit->setUpdatesEnabled(false);
-    const auto endUpdate = qScopeGuard([edit, updates] { edit->setUpdatesEnabled(updates); });
+    m_restoring = true;
+    const auto endUpdate = qScopeGuard([this, edit, updates] {
+        m_restoring = false;
+        edit->setUpdatesEnabled(updates);
+    });
     try {
         QTextDocument *doc = edit->document();
         if (s.rich) {

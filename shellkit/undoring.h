@@ -50,6 +50,10 @@ public:
     // copy is waited for at the next snapshot or undo.
     void followCopy(QTextDocument *doc, std::future<std::unique_ptr<QTextDocument>> copy);
 
+    // True while a step puts a snapshot back on the board: the board's
+    // changes then are the ring's own, a state to leave as it was.
+    bool restoring() const { return m_restoring; }
+
     int capacity() const { return m_capacity; }
     // Snapshots held, at most capacity().
     int count() const { return m_count; }
@@ -106,6 +110,7 @@ private:
     int m_count = 0;  // slots holding a snapshot
     int m_depth = 0;  // 0 when no undo is under way, else the steps taken back plus one
     int m_redone = 0; // steps taken forward again within the current undo
+    bool m_restoring = false;
     std::vector<std::unique_ptr<Slot>> m_slots;
 
     // Plain text: the newest snapshot, over the board's text copy.

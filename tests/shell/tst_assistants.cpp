@@ -143,6 +143,21 @@ private slots:
         QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("M"));
     }
 
+    // Undo brings back a word the assistant would correct as it was: the
+    // corrections apply to what is typed, not to a state that undo restores.
+    void undoLeavesTheRestoredTextAlone()
+    {
+        m_ortho->cbOrtho->setChecked(false);
+        QTest::keyClicks(m_form->board(), QStringLiteral("un acceuil"));
+        const QString beforeSpace = m_form->board()->toPlainText();
+        QTest::keyClicks(m_form->board(), QStringLiteral(" fin"));
+        m_ortho->cbOrtho->setChecked(true);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
+        QCOMPARE(m_form->board()->toPlainText(), beforeSpace);
+        QVERIFY(beforeSpace.endsWith(QStringLiteral("acceuil")));
+        QCOMPARE(m_form->board()->textCursor().position(), beforeSpace.size());
+    }
+
     void menuOpensTheWindow()
     {
         QAction *item = m_form->findChild<QAction *>(QStringLiteral("Orthographe"));

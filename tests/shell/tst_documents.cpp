@@ -536,14 +536,11 @@ private slots:
     }
 
     // On a large formatted document, undo after the first keys gives back
-    // the document as opened, and redo the keys typed. The paragraph indent
-    // is left out: the board sets it on the caret's paragraph at each change,
-    // an undo's too.
+    // the document as opened, and redo the keys typed, paragraph indents
+    // included.
     void undoAfterTheFirstKeysOnALargeRtf()
     {
-        const auto content = [](const TRichXP *board) {
-            return board->toHtml().remove(QRegularExpression(QStringLiteral(" text-indent:[^;]*;")));
-        };
+        const auto content = [](const TRichXP *board) { return board->toHtml(); };
         QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
                          "{\\colortbl ;\\red164\\green11\\blue181;}";
         for (int i = 0; i < 3000; ++i)
@@ -573,6 +570,70 @@ private slots:
         for (int i = 0; i < 20 && named<QToolButton>(m_form, "btnRedo")->isEnabled(); ++i)
             QTest::mouseClick(named<QToolButton>(m_form, "btnRedo"), Qt::LeftButton);
         QCOMPARE(content(board), typed);
+    }
+
+    // Typing on a formatted document and undoing gives back each state as it
+    // was, paragraph formats included: the small indent the board gives the
+    // paragraph being written is not laid again on a state that undo or redo
+    // brings back. A line break in keys is the Enter key.
+    void undoGivesBackTheParagraphFormats_data()
+    {
+        QTest::addColumn<int>("paragraph");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("within a centred paragraph") << 1 << QStringLiteral(" et encore");
+        QTest::newRow("a new paragraph") << 1 << QStringLiteral("\nnouveau paragraphe");
+        QTest::newRow("the last paragraph") << 2 << QStringLiteral(" pour finir");
+    }
+
+    void undoGivesBackTheParagraphFormats()
+    {
+        QFETCH(int, paragraph);
+        QFETCH(QString, keys);
+        const QString path = TestEnv::document("paragraphes.rtf");
+        QVERIFY(TestEnv::writeFile(path, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
+                                         "\\pard\\f0\\fs24 Titre\\par\\pard\\qc Un {\\b paragraphe} au centre\\par"
+                                         "\\pard\\qr La fin, \\u224? droite}"));
+        QVERIFY(start(path));
+        TRichXP *board = m_form->board();
+        QVERIFY(!board->plainTextMode());
+        const auto indents = [board] {
+            QList<qreal> firstLines;
+            for (QTextBlock b = board->document()->begin(); b.isValid(); b = b.next())
+                firstLines << b.blockFormat().textIndent();
+            return firstLines;
+        };
+        const QList<qreal> openedIndents = indents();
+        const QString opened = board->toHtml();
+        board->setFocus();
+        QTextCursor caret(board->document()->findBlockByNumber(paragraph));
+        caret.movePosition(QTextCursor::EndOfBlock);
+        board->setTextCursor(caret);
+        QStringList states{opened};
+        for (const QChar c : keys) {
+            if (c == u' ' || c == u'\n')
+                states << board->toHtml(); // the snapshot the key takes
+            if (c == u'\n')
+                QTest::keyClick(board, Qt::Key_Return);
+            else
+                QTest::keyClick(board, c.toLatin1());
+        }
+        const QString typed = board->toHtml();
+        // The paragraph written opens with its small indent.
+        QCOMPARE(board->textCursor().blockFormat().textIndent(), 5.0 * board->logicalDpiX() / 72.0);
+
+        QToolButton *undo = named<QToolButton>(m_form, "btnUndo");
+        QVERIFY(undo->isEnabled());
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QCOMPARE(board->toHtml(), states.last());
+        for (int i = 0; i < 20 && undo->isEnabled(); ++i)
+            QTest::mouseClick(undo, Qt::LeftButton);
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(indents(), openedIndents);
+        QCOMPARE(board->toHtml(), opened);
+        QToolButton *redo = named<QToolButton>(m_form, "btnRedo");
+        for (int i = 0; i < 20 && redo->isEnabled(); ++i)
+            QTest::mouseClick(redo, Qt::LeftButton);
+        QCOMPARE(board->toHtml(), typed);
     }
 
     void rtfDocumentKeepsFormatting()
