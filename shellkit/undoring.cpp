@@ -111,9 +111,15 @@ void replaceParagraphs(QTextCursor cursor, const QTextDocumentFragment &fragment
     const int at = cursor.selectionStart();
     cursor.removeSelectedText();
     cursor.insertFragment(fragment);
-    QTextCursor first(cursor.document()->findBlock(at));
+    QTextDocument *doc = cursor.document();
+    QTextCursor first(doc->findBlock(at));
     first.setBlockFormat(block);
     first.setBlockCharFormat(blockChar);
+    // Setting the first paragraph's own character format drops its layout
+    // without laying it out again: the row would show blank until something
+    // else moved it. The layout learns that the paragraph changed.
+    const QTextBlock changed = first.block();
+    doc->markContentsDirty(changed.position(), changed.length());
 }
 
 // The whole paragraphs of doc around [from, to), to exclusive and clamped: up

@@ -1,6 +1,7 @@
 #include "filedialogs.h"
 #include "filesizelimit.h"
 #include "named.h"
+#include "pixels.h"
 #include "testenv.h"
 
 #include "controls/richedit.h"
@@ -9,6 +10,7 @@
 #include "shell/tform1.h"
 #include "shellkit/texts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -634,6 +636,29 @@ private slots:
         for (int i = 0; i < 20 && redo->isEnabled(); ++i)
             QTest::mouseClick(redo, Qt::LeftButton);
         QCOMPARE(board->toHtml(), typed);
+    }
+
+    // A formatted document typed in at its start and taken back by undo
+    // shows its first row again, laid out and painted.
+    void firstRowShownAfterUndoOnAnRtf()
+    {
+        const QString path = TestEnv::document("lettre.rtf");
+        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
+        QVERIFY(start(path));
+        TRichXP *edit = m_form->board();
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(edit, QStringLiteral("Un mot "));
+        QToolButton *undo = named<QToolButton>(m_form, "btnUndo");
+        for (int i = 0; i < 10 && undo->isEnabled(); ++i)
+            QTest::mouseClick(undo, Qt::LeftButton);
+        QCOMPARE(board(), QStringLiteral("Cher ami\nrouge et fin"));
+        const QTextBlock first = edit->document()->begin();
+        QVERIFY(first.layout()->lineCount() > 0);
+        const QRect row = edit->document()->documentLayout()->blockBoundingRect(first).toAlignedRect();
+        const QImage shown = edit->viewport()->grab(row).toImage();
+        // More than the caret: the row's words.
+        QVERIFY(boxOfAllBut(shown, edit->viewport()->palette().color(QPalette::Base)).width() > 20);
     }
 
     void rtfDocumentKeepsFormatting()

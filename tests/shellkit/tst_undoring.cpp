@@ -1,8 +1,10 @@
+#include "pixels.h"
 #include "testenv.h"
 
 #include "shellkit/saveddocument.h"
 #include "shellkit/undoring.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -414,6 +416,49 @@ private slots:
         }
         QVERIFY(m_ring->step(m_edit, false));
         QCOMPARE(html(*m_edit), present);
+    }
+
+    // Every paragraph that undo and redo put back is laid out and painted,
+    // the first one too.
+    void restoredParagraphsAreShown_data() { richStatesComeBack_data(); }
+    void restoredParagraphsAreShown()
+    {
+        QFETCH(QStringList, steps);
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p>Premier <i>paragraphe</i> du texte.</p><p align=\"right\">Deuxième, "
+                                       "<span style=\"color:#a40bb5\">violet</span>.</p><p>Troisième et "
+                                       "<b>dernier</b> paragraphe.</p>"));
+        m_edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_edit));
+        const QColor background = m_edit->viewport()->palette().color(QPalette::Base);
+        const auto shown = [&]() -> bool {
+            QTextDocument *doc = m_edit->document();
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+                PM_VERIFY2(b.layout()->lineCount() > 0, qPrintable(QString::number(b.blockNumber())));
+            const QTextBlock first = doc->begin();
+            if (first.length() > 1) {
+                const QRect row = doc->documentLayout()->blockBoundingRect(first).toAlignedRect();
+                PM_VERIFY(!row.isEmpty());
+                const QImage image = m_edit->viewport()->grab(row).toImage();
+                // More than the caret: the row's words.
+                PM_VERIFY(boxOfAllBut(image, background).width() > 20);
+            }
+            return true;
+        };
+        m_ring->save(m_edit);
+        for (const QString &step : steps) {
+            QVERIFY(richEdit(*m_edit, step));
+            m_ring->save(m_edit);
+        }
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
+        for (qsizetype i = 0; i <= steps.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QVERIFY(shown());
+        }
+        for (qsizetype i = 0; i <= steps.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, false));
+            QVERIFY(shown());
+        }
     }
 
     // The same states come back when the ring takes the board's copy from

@@ -40,3 +40,14 @@ inline QRect boxOf(const QImage &image, QRgb color)
                 box |= QRect(x, y, 1, 1);
     return box;
 }
+
+// The bounding box of the pixels that are not of one colour.
+inline QRect boxOfAllBut(const QImage &image, const QColor &background)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
