@@ -2,9 +2,12 @@
 #include "testenv.h"
 #include "unsavedform.h"
 
+#include "controls/richedit.h"
 #include "markup/tcoffreimages.h"
+#include "platform/desktop.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
+#include "shell/tupdateversion.h"
 #include "shell/updatecheck.h"
 #include "shellkit/ttipofday.h"
 #include "skin/skinform.h"
@@ -15,9 +18,14 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -171,6 +179,75 @@ private slots:
             QCOMPARE(m_form->geometry(), released);
             QCOMPARE(RealDesktop::placeOf(m_form.get()), released.topLeft());
         }
+    }
+
+    // "Je mets à jour" with unsaved text: the warning comes over the update
+    // dialog, whole on the screen, wherever the main window stands. The
+    // skinned dialog is frameless, so it learns its place from the X server
+    // once mapped; the warning is placed from that.
+    void updateWarningOverItsDialog_data()
+    {
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("main window in the middle") << QPoint(300, 250);
+        QTest::newRow("main window low on the right") << QPoint(600, 520);
+    }
+    void updateWarningOverItsDialog()
+    {
+        QFETCH(QPoint, place);
+        QVERIFY(mainWindowAt(place));
+        VersionFile::Content content;
+        content.dispo = 5004001;
+        content.info = {QStringLiteral("Version 5.4.1")};
+        // Shown as the update check shows it.
+        auto *dialog = new TUpdateVersion(m_form.get(), content, QUrl(QStringLiteral("http://127.0.0.1/")),
+                                          QUrl(QStringLiteral("http://127.0.0.1/download.php")));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        const QPointer<QDialog> guard(dialog);
+        const auto closeDialog = qScopeGuard([&] {
+            if (guard)
+                guard->close();
+        });
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(skinnedFrame(dialog));
+        // What the X server shows, and what the dialog places its own windows from.
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->mapToGlobal(QPoint(0, 0)), RealDesktop::placeOf(dialog), 2000);
+        const QRect dialogRect(RealDesktop::placeOf(dialog), dialog->frameGeometry().size());
+        const QRect screen = m_form->screen()->availableGeometry();
+        QVERIFY(screen.contains(dialogRect));
+        m_form->board()->setModified(true);
+
+        // The real box this time, not the test's recorder.
+        struct RealBoxes
+        {
+            RealBoxes() { Desktop::setHandler(nullptr); }
+            ~RealBoxes() { Desktop::setHandler(&TestEnv::desktop()); }
+        } realBoxes;
+        QString title;
+        QRect boxRect;
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            poll.stop();
+            title = box->windowTitle();
+            boxRect = QRect(RealDesktop::placeOf(box), box->frameGeometry().size());
+            box->buttons().constFirst()->click();
+        });
+        poll.start();
+        QTest::mouseClick(dialog->btnUpdate, Qt::LeftButton);
+        QTRY_VERIFY(!poll.isActive());
+        QCOMPARE(title, QStringLiteral("Texte non enregistré..."));
+        QVERIFY2(dialogRect.contains(boxRect.center()),
+                 qPrintable(QStringLiteral("the warning stands at %1,%2, the dialog at %3,%4")
+                                .arg(boxRect.x())
+                                .arg(boxRect.y())
+                                .arg(dialogRect.x())
+                                .arg(dialogRect.y())));
+        QVERIFY(screen.contains(boxRect));
     }
 
     // After a link is put into the board from the image chest, the manager
