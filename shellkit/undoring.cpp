@@ -114,6 +114,11 @@ void replaceParagraphs(QTextCursor cursor, const QTextDocumentFragment &fragment
     QTextDocument *doc = cursor.document();
     QTextCursor first(doc->findBlock(at));
     first.setBlockFormat(block);
+    // A paragraph's own character format sits on the separator before it, in
+    // the paragraph before: set only when it differs, so that an undo leaves
+    // the paragraph before alone and the next one does not take it in too.
+    if (first.blockCharFormat() == blockChar)
+        return;
     first.setBlockCharFormat(blockChar);
     // Setting the first paragraph's own character format drops its layout
     // without laying it out again: the row would show blank until something

@@ -461,6 +461,39 @@ private slots:
         }
     }
 
+    // Undo and redo rewrite only the paragraphs that differ: typing in one
+    // paragraph and stepping back and forth leaves the paragraphs before it
+    // alone, however many steps are taken.
+    void stepsLeaveTheParagraphsBeforeAlone()
+    {
+        m_edit->setAcceptRichText(true);
+        m_edit->setHtml(QStringLiteral("<p>Premier <i>paragraphe</i>.</p><p align=\"right\">Deuxième, "
+                                       "<span style=\"color:#a40bb5\">violet</span>.</p><p>Troisième et "
+                                       "<b>dernier</b>.</p>"));
+        QTextDocument *doc = m_edit->document();
+        const int third = doc->findBlockByNumber(2).position();
+        m_ring->save(m_edit);
+        for (const QString &word : {QStringLiteral(" un"), QStringLiteral(" deux"), QStringLiteral(" trois")}) {
+            QTextCursor end(doc);
+            end.movePosition(QTextCursor::End);
+            end.insertText(word);
+            m_ring->save(m_edit);
+        }
+        QTextCursor end(doc);
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(" quatre"));
+        QSignalSpy changes(doc, &QTextDocument::contentsChange);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(doc->findBlockByNumber(2).text(), QStringLiteral("Troisième et dernier."));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(doc->findBlockByNumber(2).text(), QStringLiteral("Troisième et dernier. un deux trois quatre"));
+        QVERIFY(!changes.isEmpty());
+        for (const QList<QVariant> &change : std::as_const(changes))
+            QVERIFY2(change.at(0).toInt() >= third, qPrintable(QString::number(change.at(0).toInt())));
+    }
+
     // The same states come back when the ring takes the board's copy from
     // the document last kept, copied on another thread while the snapshots
     // are taken; also when more snapshots are taken than wait for the copy.
