@@ -182,21 +182,6 @@ void reportUnreadable(const QString &path, const Lines &l)
     Desktop::messageBox(nullptr, text, UnreadableTitle, Desktop::Buttons::Ok, Desktop::Icon::Warning);
 }
 
-// Every read-modify-write of a file runs under a lock file beside it, so two
-// instances writing at once each keep the other's keys.
-template <typename Change> bool modify(const QString &path, Change change)
-{
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockTimeoutMs))
-        return false;
-    Lines l = load(path);
-    if (l.unreadable) {
-        reportUnreadable(path, l);
-        return false;
-    }
-    return change(l);
-}
-
 // The name of a "[section]" line, or nothing.
 std::optional<QString> sectionName(const QString &line)
 {
@@ -306,6 +291,27 @@ bool save(const QString &path, const Lines &l)
     return true;
 }
 
+// Every read-modify-write of a file runs under a lock file beside it, so two
+// instances writing at once each keep the other's keys. edit changes the
+// lines and says whether it changed any; changed lines are saved. Taking the
+// lock syncs its file to disk, which costs milliseconds: a file that already
+// holds what edit would make of it is left alone without the lock, as the
+// write under the lock would have left it.
+template <typename Edit> bool modify(const QString &path, Edit edit)
+{
+    if (Lines now = load(path); !now.unreadable && !edit(now))
+        return true;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockTimeoutMs))
+        return false;
+    Lines l = load(path);
+    if (l.unreadable) {
+        reportUnreadable(path, l);
+        return false;
+    }
+    return !edit(l) || save(path, l);
+}
+
 // A line break in a value would end its line and start another, which could
 // read as a key or a section of its own; a value is one line, as the profile
 // functions store it, so each break becomes a space.
@@ -378,7 +384,7 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    return modify(m_path, [&](Lines &l) { return !setEntry(l, section, key, value) || save(m_path, l); });
+    return modify(m_path, [&](Lines &l) { return setEntry(l, section, key, value); });
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -399,7 +405,7 @@ bool IniFile::write(const IniChanges &changes)
         bool changed = false;
         for (const IniChanges::Entry &e : changes.m_entries)
             changed = setEntry(l, e.section, e.key, e.value) || changed;
-        return !changed || save(m_path, l);
+        return changed;
     });
 }
 
@@ -408,9 +414,9 @@ bool IniFile::eraseSection(const QString &section)
     return modify(m_path, [&](Lines &l) {
         const auto body = findSection(l.lines, section);
         if (body.first < 0)
-            return true;
+            return false;
         l.lines.erase(l.lines.begin() + body.first - 1, l.lines.begin() + body.second);
-        return save(m_path, l);
+        return true;
     });
 }
 

@@ -12,7 +12,8 @@
 // again only when it changed on disk (its lines are kept meanwhile) and
 // written whole and atomically, so several windows can use the same file
 // without a shared settings object. Each write runs under a lock file beside
-// it ("<file>.lock"), so several instances keep each other's keys. A file that
+// it ("<file>.lock"), so several instances keep each other's keys; a write
+// that would change nothing in the file touches nothing on disk. A file that
 // exists but cannot be read whole, or is larger than MaxFileSize, reads as all
 // defaults and is never written (the user is told once per run). A value is
 // stored on one line: a line break in it is written as a space.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -359,6 +360,68 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &st), 0);
         QCOMPARE(st.st_ino, inode);
         QCOMPARE(QFileInfo(m_path).lastModified(), before);
+    }
+
+    // Writing keys that already hold their values touches nothing on disk:
+    // neither the file nor its folder, where a lock file would come and go.
+    void unchangedKeysLeaveTheFolderAlone_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::newRow("writeString") << 0;
+        QTest::newRow("writeInteger") << 1;
+        QTest::newRow("write") << 2;
+        QTest::newRow("eraseSection of a missing section") << 3;
+    }
+    void unchangedKeysLeaveTheFolderAlone()
+    {
+        QFETCH(int, call);
+        const QString dir = TestEnv::root() + QStringLiteral("/calme");
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        m_path = dir + QStringLiteral("/calme.ini");
+        QVERIFY(writeFile("[A]\nx=1\nnom=Zoé\n"));
+        IniFile ini(m_path);
+        QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
+        // A folder time long past: any entry made or removed in it sets it to now.
+        const timespec past[2] = {{946684800, 0}, {946684800, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(dir).constData(), past, 0), 0);
+        struct stat before;
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &before), 0);
+        bool ok = false;
+        switch (call) {
+        case 0:
+            ok = ini.writeString(QStringLiteral("a"), QStringLiteral("nom"), QStringLiteral("Zoé"));
+            break;
+        case 1:
+            ok = ini.writeInteger(QStringLiteral("A"), QStringLiteral("x"), 1);
+            break;
+        case 2: {
+            IniChanges c;
+            c.setInteger(QStringLiteral("A"), QStringLiteral("x"), 1);
+            c.setString(QStringLiteral("A"), QStringLiteral("nom"), QStringLiteral("Zoé"));
+            ok = ini.write(c);
+            break;
+        }
+        default:
+            ok = ini.eraseSection(QStringLiteral("B"));
+        }
+        QVERIFY(ok);
+        struct stat after;
+        QCOMPARE(::stat(QFile::encodeName(m_path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        struct stat folder;
+        QCOMPARE(::stat(QFile::encodeName(dir).constData(), &folder), 0);
+        QCOMPARE(folder.st_mtim.tv_sec, past[1].tv_sec);
+        QCOMPARE(readFile(), QByteArray("[A]\nx=1\nnom=Zoé\n"));
+
+        // One key that changes: the file is written, under its lock, and the lock is gone after.
+        QVERIFY(ini.writeInteger(QStringLiteral("A"), QStringLiteral("x"), 2));
+        QCOMPARE(readFile(), QByteArray("[A]\nx=2\nnom=Zoé\n"));
+        QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".lock")));
+        QCOMPARE(::stat(QFile::encodeName(dir).constData(), &folder), 0);
+        QVERIFY(folder.st_mtim.tv_sec > past[1].tv_sec);
     }
 
     // A file changed on disk by someone else reads as it now is, even at the same size.

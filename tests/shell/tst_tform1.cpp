@@ -22,6 +22,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 // The main window as a user first meets it: every component in place, named
 // as the other windows reach it, and the settings it writes on a first start.
 class TestTForm1 : public QObject
@@ -441,6 +444,46 @@ private slots:
         QVERIFY(file.valueExists("OPTIONS", "WindowMaximized"));
         for (const auto &box : TestEnv::desktop().boxes)
             QVERIFY2(!box.text.contains(QStringLiteral("réglages")), qPrintable(box.text));
+    }
+
+    // A second run that changed nothing leaves the settings file as it was,
+    // and its folder too (no lock file made and removed); a run that changed
+    // a setting writes it at closing.
+    void closeWritesTheSettingsOnlyWhenOneChanged()
+    {
+        QVERIFY(startAndShow());
+        QVERIFY(m_form->close());
+        m_form.reset();
+        const QByteArray first = TestEnv::readFile(iniPath());
+        QVERIFY(!first.isEmpty());
+
+        QVERIFY(startAndShow());
+        const QByteArray folder = QFile::encodeName(TestEnv::userFolder());
+        const QByteArray file = QFile::encodeName(iniPath());
+        const timespec past[2] = {{946684800, 0}, {946684800, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, folder.constData(), past, 0), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, file.constData(), past, 0), 0);
+        struct stat before;
+        QCOMPARE(::stat(file.constData(), &before), 0);
+        QVERIFY(m_form->close());
+        m_form.reset();
+        struct stat after;
+        QCOMPARE(::stat(file.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mtim.tv_sec, past[1].tv_sec);
+        QCOMPARE(::stat(folder.constData(), &after), 0);
+        QCOMPARE(after.st_mtim.tv_sec, past[1].tv_sec);
+        QCOMPARE(TestEnv::readFile(iniPath()), first);
+
+        QVERIFY(startAndShow());
+        const int width = m_form->width() - 40;
+        m_form->resize(width, m_form->height());
+        QTRY_COMPARE(m_form->width(), width);
+        QVERIFY(m_form->close());
+        m_form.reset();
+        QCOMPARE(::stat(file.constData(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino);
+        QCOMPARE(IniFile(iniPath()).readInteger("Form1", "Width", -1), width);
     }
 
     void firstStartCloseWritesEveryKey()
