@@ -32,9 +32,16 @@ protected:
 RichTextPaginator::RichTextPaginator(const QTextDocument *source)
     : m_device(std::make_unique<TwipsDevice>()), m_document(source->clone())
 {
+    // The copy is not laid out yet, and is laid out here with no width at all:
+    // it keeps the width of the window the text came from, which counted in
+    // twips is a few words wide, and a long paragraph set in lines of a few
+    // words costs more than the whole rest of the pagination. Everything that
+    // changes the layout goes before the layout exists, so that the text is
+    // set once here and once at the page's width.
     m_document->setUndoRedoEnabled(false);
-    m_document->documentLayout()->setPaintDevice(m_device.get());
     m_document->setDocumentMargin(0);
+    m_document->setTextWidth(-1);
+    m_document->documentLayout()->setPaintDevice(m_device.get());
 }
 
 RichTextPaginator::~RichTextPaginator() = default;
@@ -56,7 +63,24 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
         const QTextLayout *tl = block.layout();
         const qreal origin = tl->position().y();
         const int lines = tl->lineCount();
-        for (int i = 0; i < lines; ++i) {
+        // The lines that end before start are passed over at once: a paragraph
+        // many pages long would otherwise be walked from its top on each page.
+        int i = 0;
+        if (first) {
+            const int offset = start - block.position();
+            int count = lines;
+            while (count > 0) {
+                const int half = count / 2;
+                const QTextLine line = tl->lineAt(i + half);
+                if (line.textStart() + line.textLength() < offset) {
+                    i += half + 1;
+                    count -= half + 1;
+                } else {
+                    count = half;
+                }
+            }
+        }
+        for (; i < lines; ++i) {
             const QTextLine line = tl->lineAt(i);
             const int lineStart = block.position() + line.textStart();
             const int lineEnd = lineStart + line.textLength();
@@ -66,8 +90,10 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
                 band.top = origin + line.y();
                 band.bottom = band.top;
                 band.lastTop = band.top;
-                if (i > 0)
+                if (i > 0) {
                     band.splitBlock = block;
+                    band.splitLine = i;
+                }
             }
             const qreal bottom = origin + line.y() + line.height();
             if (!first && bottom - band.top > height) {
@@ -118,10 +144,12 @@ int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int sta
             const QTextLayout *tl = band.splitBlock.layout();
             const QPointF origin = tl->position();
             painter->setPen(m_textColor);
-            for (int i = 0; i < tl->lineCount(); ++i) {
+            for (int i = band.splitLine; i < tl->lineCount(); ++i) {
                 const QTextLine line = tl->lineAt(i);
                 const qreal top = origin.y() + line.y();
-                if (top >= band.top - 0.01 && top <= band.lastTop + 0.01)
+                if (top > band.lastTop + 0.01)
+                    break;
+                if (top >= band.top - 0.01)
                     line.draw(painter, origin);
             }
             restTop = layout->blockBoundingRect(band.splitBlock).bottom() - 1;

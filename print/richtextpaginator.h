@@ -44,6 +44,7 @@ private:
         int next = -1;
         // The band's first paragraph when the band starts inside it, below its first line.
         QTextBlock splitBlock;
+        int splitLine = 0; // its first line in the band
     };
     Band measure(int start, qreal height);
 

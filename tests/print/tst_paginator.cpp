@@ -20,6 +20,12 @@ namespace {
 // A4 inside 10 mm margins, in hundredths of a millimetre.
 const QRect kBody(1000, 1000, 19000, 27700);
 
+// Where the pages of 9000 words of one paragraph, in DejaVu Sans 10, start.
+const QStringList FirstWordsOfALongParagraph = {
+    QStringLiteral("p0001"), QStringLiteral("p1006"), QStringLiteral("p2011"),
+    QStringLiteral("p3016"), QStringLiteral("p4021"), QStringLiteral("p5026"),
+    QStringLiteral("p6031"), QStringLiteral("p7036"), QStringLiteral("p8041")};
+
 struct Board
 {
     std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
@@ -169,6 +175,49 @@ private slots:
             }
             QCOMPARE(joined(r.words), expected);
         }
+    }
+
+    void aLongParagraphKeepsItsPages_data()
+    {
+        QTest::addColumn<bool>("inAWindow");
+        QTest::newRow("plain document") << false;
+        // The window gives its document its own width, which the pages never take.
+        QTest::newRow("shown in a narrow window") << true;
+    }
+
+    // One paragraph many pages long, laid out page after page as the preview
+    // window asks for them: the same pages, cut at the same words, as the
+    // paginator has always made of it.
+    void aLongParagraphKeepsItsPages()
+    {
+        QFETCH(bool, inAWindow);
+        Board board;
+        board.document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        board.paragraph(QStringLiteral("p"), 9000);
+        QTextEdit window;
+        if (inAWindow) {
+            window.setDocument(board.document.get());
+            window.resize(120, 300);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(board.document->textWidth() < 120);
+        }
+        TPrintPreview preview;
+        QVERIFY(preview.BeginDoc());
+        int offset = 0;
+        while (offset >= 0) {
+            QCOMPARE(preview.PaintRichText(kBody, board.document.get(), Qt::black, 1, &offset), 1);
+            if (offset >= 0)
+                QVERIFY(preview.NewPage());
+        }
+        preview.EndDoc();
+        Recording r;
+        readPages(preview, r);
+        QCOMPARE(joined(r.words), board.words);
+        QStringList firstWords;
+        for (const QStringList &page : r.words)
+            firstWords << page.value(0);
+        QCOMPARE(firstWords, FirstWordsOfALongParagraph);
     }
 
     void twoPagesAtATime()
