@@ -2,20 +2,27 @@
 #include "testenv.h"
 
 #include "platform/printer.h"
+#include "print/boardprinting.h"
+#include "print/printdialog.h"
 #include "print/printpreview.h"
 #include "print/wkpagesetup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
+#include <QPageRanges>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextDocument>
@@ -415,6 +422,133 @@ private slots:
             QCOMPARE(after->deviceMode().PaperSize, 11);
             QCOMPARE(after->deviceMode().FormName, kept.FormName);
         }
+    }
+
+    void pageSetupPaperGoesThroughThePrintDialog_data()
+    {
+        QTest::addColumn<bool>("properties");
+        QTest::newRow("confirmed as it opens") << false;
+        QTest::newRow("after a look at its properties") << true;
+    }
+
+    // A5 in landscape chosen in "Mise en page" goes through the print dialog
+    // confirmed as it stands: the job comes out on A5 sheets turned as
+    // chosen, the page setup shows A5 in landscape when it opens again, and
+    // the preview lays its pages out on them, until another paper is chosen.
+    void pageSetupPaperGoesThroughThePrintDialog()
+    {
+        QFETCH(bool, properties);
+        QVERIFY(Printers::select(PdfQueue));
+        TWkPageSetupDialog setup;
+        QString chosen;
+        QTimer::singleShot(0, &setup, [&] {
+            QDialog *dialog = setup.dialog();
+            QVERIFY(dialog);
+            // A failed check leaves no window open behind it.
+            const auto closer = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto *paper = dialog->findChild<QComboBox *>(QStringLiteral("cbPaperSize"));
+            // "Taille :" gives the list the keyboard; Home goes to its first
+            // form, then down to A5.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), paper);
+            QTest::keyClick(paper, Qt::Key_Home);
+            for (int i = 0; i < paper->count() && paper->currentText() != QLatin1String("A5"); ++i)
+                QTest::keyClick(paper, Qt::Key_Down);
+            chosen = paper->currentText();
+            QTest::keyClick(paper, Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        });
+        QVERIFY(setup.Execute());
+        QCOMPARE(chosen, QStringLiteral("A5"));
+
+        // Ctrl+P's dialog, confirmed with Enter; its properties, when looked
+        // at, show the page setup's paper and are confirmed as they stand.
+        QString shownPaper;
+        bool shownLandscape = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const auto closer = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            if (properties) {
+                QTimer::singleShot(0, dialog, [&] {
+                    auto *page = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    QVERIFY(page && page != dialog);
+                    const auto closer = qScopeGuard([page] {
+                        if (page->isVisible())
+                            page->reject();
+                    });
+                    page->activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(page));
+                    shownPaper = page->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))->currentText();
+                    shownLandscape = page->findChild<QRadioButton *>(QStringLiteral("landscape"))->isChecked();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("properties")), Qt::LeftButton);
+            }
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == dialog ? focus : dialog, Qt::Key_Return);
+        });
+        QPageRanges pages;
+        QVERIFY(PrintDialog::run(nullptr, QStringLiteral("PrintDialog1"), &pages));
+        if (properties) {
+            QCOMPARE(shownPaper, QStringLiteral("A5"));
+            QVERIFY(shownLandscape);
+        }
+        QCOMPARE(Printers::current()->name(), PdfQueue);
+
+        // The board's printing: the job comes out on A5 sheets, turned.
+        QTextDocument board;
+        board.setPlainText(QStringLiteral("Un message au forum, sur une feuille A5."));
+        const QString out = m_scheduler.outputOf(QStringLiteral("pdf.out"));
+        QFile::remove(out);
+        QVERIFY(BoardPrinting::print(Printers::current(), &board, Qt::black, QRect(), QString(), pages));
+        QElapsedTimer clock;
+        clock.start();
+        while (PdfTools::pages(out) < 1 && clock.elapsed() < 90000)
+            QTest::qWait(250);
+        QVERIFY2(PdfTools::pages(out) == 1, qPrintable(m_scheduler.log()));
+        // 148 x 210 mm in points, as pdfinfo gives them ("420 x 595 pts (A5)");
+        // the print service turns the text on the sheet, not the sheet.
+        const QString size = PdfTools::info(out, QStringLiteral("Page size"));
+        const QRegularExpressionMatch points =
+            QRegularExpression(QStringLiteral("^([0-9.]+) x ([0-9.]+) pts")).match(size);
+        QVERIFY2(points.hasMatch(), qPrintable(size));
+        const double shorter = std::min(points.captured(1).toDouble(), points.captured(2).toDouble());
+        const double longer = std::max(points.captured(1).toDouble(), points.captured(2).toDouble());
+        QVERIFY2(qAbs(shorter - 419.5) < 1.5 && qAbs(longer - 595.3) < 1.5, qPrintable(size));
+
+        // The page setup opens on A5 in landscape again.
+        QString reopened;
+        bool landscape = false;
+        QTimer::singleShot(0, &setup, [&] {
+            QDialog *dialog = setup.dialog();
+            QVERIFY(dialog);
+            reopened = dialog->findChild<QComboBox *>(QStringLiteral("cbPaperSize"))->currentText();
+            landscape = dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked();
+            dialog->reject();
+        });
+        QVERIFY(!setup.Execute());
+        QCOMPARE(reopened, QStringLiteral("A5"));
+        QVERIFY(landscape);
+
+        // The preview takes the printer's paper.
+        TPrintPreview preview;
+        preview.UsePrinterOptions = true;
+        QVERIFY(preview.BeginDoc());
+        QVERIFY(preview.EndDoc());
+        QCOMPARE(int(preview.PaperType()), int(pA5));
+        QCOMPARE(preview.Orientation(), QPageLayout::Landscape);
     }
 
     void abortSubmitsNothing()
