@@ -13,7 +13,8 @@
 //                    at the end of an opened 1 MB text and a 10 MB one, both
 //                    assistants on; a letter, and a space (an undo
 //                    snapshot); a bare QTextEdit's figure beside
-//   rtf              the same on a 1 MB RTF document beside a bare QTextEdit
+//   rtf              the same on a 1 MB RTF document beside a bare QTextEdit,
+//                    opened into the board holding the large text
 //   save, quit       Ctrl+S on a modified 10 MB board, and closing it with
 //                    "Non", beside writing the file alone
 //   close            closing a window: with a modified 10 MB text until the
@@ -383,6 +384,12 @@ int main(int argc, char **argv)
         rtfEdit.show();
         if (!QTest::qWaitForWindowExposed(&rtfEdit))
             return 1;
+        // Run alone, the board first holds the large text, as it does after the keys.
+        if (!parts.contains(QStringLiteral("keys"))) {
+            if (!form.OuvrirFichier(large))
+                return 1;
+            QTest::qWait(3000);
+        }
         QElapsedTimer t;
         t.start();
         DocumentFile::load(rtf, DocumentFile::Kind::Rtf, rtfEdit.document());

@@ -136,17 +136,27 @@ Result readText(const QString &path, TextCodec::Decoded *decoded)
     return result;
 }
 
+Result readRtf(const QString &path, QByteArray *bytes)
+{
+    QByteArray read;
+    Result result = readBytes(path, &read);
+    if (!result.ok)
+        return result;
+    if (!Rtf::isRtf(read))
+        return failure(kNotRtf.arg(shown(path)));
+    *bytes = std::move(read);
+    return {};
+}
+
 Result load(const QString &path, Kind kind, QTextDocument *document, TextCodec::Format *format, int *unkept)
 {
     QByteArray bytes;
-    Result result = readBytes(path, &bytes);
+    Result result = kind == Kind::Rtf ? readRtf(path, &bytes) : readBytes(path, &bytes);
     if (!result.ok)
         return result;
     if (unkept)
         *unkept = 0;
     if (kind == Kind::Rtf) {
-        if (!Rtf::isRtf(bytes))
-            return failure(kNotRtf.arg(shown(path)));
         Rtf::read(bytes, document);
         if (unkept)
             *unkept = Rtf::unkeptElements(bytes);

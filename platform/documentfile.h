@@ -42,6 +42,8 @@ Result writeFile(const QString &path, const std::function<bool(QIODevice &file)>
 
 // Reads and decodes a plain-text file.
 Result readText(const QString &path, TextCodec::Decoded *decoded);
+// Reads an RTF file, refused when its bytes are not RTF (as load() refuses it).
+Result readRtf(const QString &path, QByteArray *bytes);
 
 // Replaces the document's content with the file's; on failure the document is untouched.
 // format receives the encoding and line breaks of a plain-text file; unkept

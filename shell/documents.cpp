@@ -6,6 +6,7 @@
 #include "platform/documentfile.h"
 #include "platform/folders.h"
 #include "platform/numbers.h"
+#include "platform/rtf.h"
 #include "platform/rtfelements.h"
 #include "shellkit/texts.h"
 #include "shellkit/undoring.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -102,6 +104,8 @@ bool TForm1::loadBoard(const QString &path)
     TextCodec::Format format;
     int unkept = 0;
     std::vector<qsizetype> literalBreaks;
+    QByteArray rtf;
+    const qreal indent = paragraphIndent();
     DocumentFile::Result result;
     {
         // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
@@ -116,10 +120,24 @@ bool TForm1::loadBoard(const QString &path)
                 literalBreaks = TextCodec::separatorPositions(decoded.text);
             }
         } else {
-            result = DocumentFile::load(path, kind, SuperTableau->document(), &format, &unkept);
+            result = DocumentFile::readRtf(path, &rtf);
+            if (result.ok) {
+                // The document in place is left for good: what was kept of
+                // it for "Rétablir" and undo goes now, rather than following
+                // it out of the board a last time.
+                m_document.TransitSuperTableau->clear();
+                RAZ_Undo_Redo();
+                Rtf::read(rtf, SuperTableau->document());
+                unkept = Rtf::unkeptElements(rtf);
+            }
         }
-        if (result.ok)
+        if (result.ok) {
             SuperTableau->moveCursor(QTextCursor::Start);
+            // Here rather than in the change handler, so that the copy kept
+            // below can be read as the board was.
+            if (kind == DocumentFile::Kind::Rtf)
+                indentParagraph(SuperTableau->textCursor(), indent);
+        }
     }
     if (!result.ok) {
         showError(this, Texts::OpenErrorTitle, result.message);
@@ -129,17 +147,30 @@ bool TForm1::loadBoard(const QString &path)
     // board cannot tell them from its own breaks.
     BoardText::of(SuperTableau->document())->setLiteralBreaks(std::move(literalBreaks));
     m_document.rememberDiskState(path);
+    // The undo ring starts afresh with a formatted document (again in
+    // markBoardClean, once it is in place): a snapshot taken by the change
+    // handlers now would copy the whole document only to be thrown away.
+    if (kind == DocumentFile::Kind::Rtf)
+        m_board.changeSnapshotTaken = true;
     Plaintext_RTF_TXT(path);
     m_document.setTextFormat(kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format());
     m_document.setUnkeptRtf(path, unkept);
     SuperTableauChange();
     PosCurseur(SuperTableau, 1);
     updateCutCopyCommands();
-    // A text is kept as the board holds it, which is what saving it would write.
-    if (kind == DocumentFile::Kind::PlainText)
+    // A text is kept as the board holds it, which is what saving it would
+    // write. A formatted document is read again on another thread, as the
+    // board was, rather than copied from the board while the user waits.
+    if (kind == DocumentFile::Kind::PlainText) {
         m_document.TransitSuperTableau->keepBoard(BoardText::of(SuperTableau->document()));
-    else
-        m_document.TransitSuperTableau->keep(SuperTableau->document(), true);
+    } else {
+        const QFont font = SuperTableau->document()->defaultFont();
+        m_document.TransitSuperTableau->keepBuilt(SuperTableau->document(), [rtf, font, indent](QTextDocument *copy) {
+            copy->setDefaultFont(font);
+            Rtf::read(rtf, copy);
+            indentParagraph(QTextCursor(copy), indent);
+        });
+    }
     return true;
 }
 

@@ -477,20 +477,29 @@ void TForm1::SuperTableauSelectionChange()
     updateCutCopyCommands();
 }
 
+// The paragraph being written opens with a small indent (5 points).
+qreal TForm1::paragraphIndent() const
+{
+    return 5.0 * SuperTableau->logicalDpiX() / 72.0;
+}
+
+void TForm1::indentParagraph(QTextCursor caret, qreal indent)
+{
+    // Set only when it differs, since the change itself reaches the change handler again.
+    if (!qFuzzyCompare(caret.blockFormat().textIndent(), indent)) {
+        QTextBlockFormat format;
+        format.setTextIndent(indent);
+        caret.mergeBlockFormat(format);
+    }
+}
+
 void TForm1::SuperTableauChange()
 {
     // An undo or redo puts back a state as it was: what the rules below would
     // change in it (the indent, the ring itself, the corrections) is left alone.
     const bool restoring = undoRing().restoring();
-    // The paragraph being written opens with a small indent (5 points); set
-    // only when it differs, since the change itself reaches this handler again.
-    QTextCursor caret = SuperTableau->textCursor();
-    const qreal indent = 5.0 * SuperTableau->logicalDpiX() / 72.0;
-    if (!restoring && !qFuzzyCompare(caret.blockFormat().textIndent(), indent)) {
-        QTextBlockFormat format;
-        format.setTextIndent(indent);
-        caret.mergeBlockFormat(format);
-    }
+    if (!restoring)
+        indentParagraph(SuperTableau->textCursor(), paragraphIndent());
     const int lines = SuperTableau->lineCount();
     m_board.lineCountText = groupDigits(lines);
     // A paste or a transform moves no caret by itself: the count shows at once.

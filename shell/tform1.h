@@ -19,6 +19,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QTextCursor;
 class BoardSearch;
 class MainToolHost;
 class PrintCommands;
@@ -430,6 +431,10 @@ private:
     void openThroughDialog(OpenFlow flow);
     bool refuseProtected(const QString &path, bool saving);
     bool loadBoard(const QString &path);
+    // The indent of the paragraph at the caret, set by every change of the
+    // board, and by the copy kept of a formatted document as it is read again.
+    qreal paragraphIndent() const;
+    static void indentParagraph(QTextCursor caret, qreal indent);
     bool saveBoard(const QString &path);
     bool saveDocument(StripCaller caller);
     void documentLoaded(const QString &path);

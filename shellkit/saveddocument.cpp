@@ -10,11 +10,21 @@
 #include <QTextDocumentFragment>
 #include <QThread>
 
+namespace {
+
+// Where the copies made on other threads live once made.
+QThread *mainThread()
+{
+    return QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
+}
+
+} // namespace
+
 SavedDocument::SavedDocument() = default;
 
 SavedDocument::~SavedDocument()
 {
-    waitForCopy();
+    clear();
 }
 
 void SavedDocument::waitForCopy() const
@@ -23,17 +33,29 @@ void SavedDocument::waitForCopy() const
         m_copying.wait();
 }
 
+void SavedDocument::settle() const
+{
+    if (!m_building.valid())
+        return;
+    // A build that failed says so again at each use, and the board is never
+    // reverted to nothing.
+    m_rich.reset(m_building.get());
+    m_building = {};
+}
+
 std::future<std::unique_ptr<QTextDocument>> SavedDocument::copyInBackground(const QTextDocument *current) const
 {
-    if (!m_rich || !current || m_source != current || current->revision() != m_sourceRevision)
+    if (!isRich() || !current || m_source != current || current->revision() != m_sourceRevision)
         return {};
     waitForCopy();
     auto read = std::make_shared<std::promise<void>>();
     m_copying = read->get_future().share();
-    QThread *home = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
-    const QTextDocument *source = m_rich.get();
-    return std::async(std::launch::async, [source, read, home] {
+    QThread *home = mainThread();
+    const QTextDocument *kept = m_rich.get();
+    const std::shared_future<QTextDocument *> building = m_building;
+    return std::async(std::launch::async, [kept, building, read, home] {
         const auto done = qScopeGuard([&] { read->set_value(); });
+        const QTextDocument *source = building.valid() ? building.get() : kept;
         std::unique_ptr<QTextDocument> copy(source->clone());
         copy->moveToThread(home);
         return copy;
@@ -49,6 +71,24 @@ void SavedDocument::keep(const QTextDocument *document, bool rich)
     clear();
     m_rich.reset(document->clone());
     m_rich->setUndoRedoEnabled(false);
+    m_source = document;
+    m_sourceRevision = document->revision();
+}
+
+void SavedDocument::keepBuilt(const QTextDocument *document, std::function<void(QTextDocument *)> build)
+{
+    clear();
+    QThread *home = mainThread();
+    m_building = std::async(std::launch::async, [build = std::move(build), home] {
+                     auto copy = std::make_unique<QTextDocument>();
+                     copy->setUndoRedoEnabled(false);
+                     build(copy.get());
+                     // Made here, before the copy leaves this thread: a copy
+                     // of it made on a third thread would otherwise make it.
+                     copy->rootFrame();
+                     copy->moveToThread(home);
+                     return copy.release();
+                 }).share();
     m_source = document;
     m_sourceRevision = document->revision();
 }
@@ -75,6 +115,14 @@ void SavedDocument::keepText(const QString &text)
 void SavedDocument::clear()
 {
     waitForCopy();
+    if (m_building.valid()) {
+        try {
+            delete m_building.get();
+        } catch (...) {
+            // Nothing was built: nothing to free.
+        }
+        m_building = {};
+    }
     m_source = nullptr;
     m_sourceRevision = -1;
     m_text.clear();
@@ -86,6 +134,7 @@ void SavedDocument::clear()
 bool SavedDocument::isEmpty() const
 {
     waitForCopy();
+    settle();
     if (m_board)
         return m_board->size() == 0;
     return m_rich ? m_rich->isEmpty() : m_text.isEmpty();
@@ -94,6 +143,7 @@ bool SavedDocument::isEmpty() const
 QString SavedDocument::plainText() const
 {
     waitForCopy();
+    settle();
     if (m_board)
         return DocumentFile::plainText(m_board->text());
     return m_rich ? DocumentFile::plainText(m_rich.get()) : m_text;
@@ -102,6 +152,7 @@ QString SavedDocument::plainText() const
 const QTextDocument *SavedDocument::document() const
 {
     waitForCopy();
+    settle();
     if (m_rich)
         return m_rich.get();
     if (!m_built) {
@@ -115,6 +166,7 @@ const QTextDocument *SavedDocument::document() const
 void SavedDocument::restoreInto(QTextDocument *target) const
 {
     waitForCopy();
+    settle();
     const bool undo = target->isUndoRedoEnabled();
     target->setUndoRedoEnabled(false);
     if (m_rich) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -25,13 +26,19 @@ public:
 
     // Keeps what document holds now: its text, or with rich its formatting too.
     void keep(const QTextDocument *document, bool rich);
+    // Keeps what the formatted document holds now as build makes it again,
+    // into an empty document on another thread: build must give the same
+    // content (the same file read the same way). A large document just read
+    // is then not copied while the user waits to see it; what needs the kept
+    // copy waits for it instead.
+    void keepBuilt(const QTextDocument *document, std::function<void(QTextDocument *)> build);
     // Keeps the text board holds now, following it from then on.
     void keepBoard(BoardText *board);
     void keepText(const QString &text);
     void clear();
 
     bool isEmpty() const;
-    bool isRich() const { return m_rich != nullptr; }
+    bool isRich() const { return m_rich != nullptr || m_building.valid(); }
     // Every character kept, breaks as "\n" (as DocumentFile::plainText gives them).
     QString plainText() const;
     // The kept document; a text document's is built when first asked for.
@@ -47,10 +54,14 @@ public:
 private:
     // The kept copy is read by the thread copying it until that ends.
     void waitForCopy() const;
+    // The copy being built becomes the kept one once it is there.
+    void settle() const;
 
     QString m_text;
     std::unique_ptr<FrozenText> m_board;
-    std::unique_ptr<QTextDocument> m_rich;
+    mutable std::unique_ptr<QTextDocument> m_rich;
+    // The formatted copy while another thread builds it; owned here once built.
+    mutable std::shared_future<QTextDocument *> m_building;
     mutable std::unique_ptr<QTextDocument> m_built;
     // The formatted document kept, and its revision then.
     QPointer<const QTextDocument> m_source;

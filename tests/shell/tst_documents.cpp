@@ -745,6 +745,32 @@ private slots:
         QCOMPARE(Rtf::write(doc), original);
     }
 
+    // The copy kept of an RTF document opened over a text is the board as it
+    // was opened, to its first paragraph's indent: "Rétablir" brings that back.
+    void revertGivesTheRtfAsOpened()
+    {
+        const QString text = TestEnv::document("avant.txt");
+        QVERIFY(TestEnv::writeFile(text, "Un texte ouvert avant"));
+        const QString path = TestEnv::document("lettre.rtf");
+        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
+        QVERIFY(start(text));
+        QVERIFY(m_form->OuvrirFichier(path));
+        const QString opened = m_form->board()->toHtml();
+        QVERIFY(opened.contains(QLatin1String("text-indent")));
+        typeAtEnd(QStringLiteral(" ajout"));
+        QTextCursor c(m_form->board()->document());
+        c.setPosition(0);
+        c.setPosition(4, QTextCursor::KeepAnchor);
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        c.mergeCharFormat(italic);
+        QVERIFY(m_form->board()->toHtml() != opened);
+        QVERIFY(named<QAction>(m_form, "mmRetablir")->isEnabled());
+        named<QAction>(m_form, "mmRetablir")->trigger();
+        QCOMPARE(m_form->board()->toHtml(), opened);
+        QVERIFY(!m_form->board()->isModified());
+    }
+
     void revertPlainText()
     {
         const QString path = TestEnv::document("texte.txt");

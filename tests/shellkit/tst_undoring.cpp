@@ -1,16 +1,22 @@
 #include "pixels.h"
 #include "testenv.h"
 
+#include "platform/rtf.h"
 #include "shellkit/saveddocument.h"
 #include "shellkit/undoring.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThread>
+
+#include <future>
+#include <stdexcept>
 
 namespace {
 
@@ -59,6 +65,12 @@ QString html(const QTextEdit &edit)
     }
     return true;
 }
+
+// Three paragraphs, the second centred, with bold, italic and a colour.
+const QByteArray ThreeParagraphsRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
+                                      "{\\colortbl ;\\red164\\green11\\blue181;}\\pard\\f0\\fs24 Premier "
+                                      "{\\i paragraphe} du texte.\\par\\pard\\qc Deuxi\\'e8me, {\\cf1 violet}.\\par"
+                                      "\\pard Troisi\\'e8me et {\\b dernier} paragraphe.}";
 
 void setText(QTextEdit &edit, const QString &text)
 {
@@ -560,6 +572,79 @@ private slots:
         QVERIFY(richEdit(*m_edit, QStringLiteral("delete:0:9")));
         QVERIFY(m_ring->step(m_edit, true));
         QCOMPARE(html(*m_edit), changed);
+    }
+
+    // A copy kept by reading the file again on another thread, as a
+    // document just opened is kept, serves the ring as a copy of the board
+    // does, also when the first snapshot comes before it is read; and it
+    // brings the document back as it was read.
+    void richStatesComeBackFromACopyReadElsewhere_data() { richStatesComeBack_data(); }
+    void richStatesComeBackFromACopyReadElsewhere()
+    {
+        QFETCH(QStringList, steps);
+        // The copy reaches the main thread whole, with the parts its own
+        // copy on a third thread would otherwise create there.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("different thread")));
+        m_edit->setAcceptRichText(true);
+        QVERIFY(Rtf::read(ThreeParagraphsRtf, m_edit->document()).ok());
+        std::promise<void> go;
+        const std::shared_future<void> read = go.get_future().share();
+        SavedDocument kept;
+        kept.keepBuilt(m_edit->document(), [read](QTextDocument *copy) {
+            read.wait();
+            Rtf::read(ThreeParagraphsRtf, copy);
+        });
+        QVERIFY(kept.isRich());
+        m_ring->followCopy(m_edit->document(), kept.copyInBackground(m_edit->document()));
+        QStringList states{html(*m_edit)};
+        m_ring->save(m_edit);
+        go.set_value();
+        for (const QString &step : steps) {
+            QVERIFY(richEdit(*m_edit, step));
+            states << html(*m_edit);
+            m_ring->save(m_edit);
+        }
+        QVERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
+        const QString present = html(*m_edit);
+        for (qsizetype i = states.size() - 1; i >= 0; --i) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(html(*m_edit), states.at(i));
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, false));
+            QCOMPARE(html(*m_edit), states.at(i));
+        }
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(html(*m_edit), present);
+        QTextEdit reverted;
+        reverted.setPlainText(QStringLiteral("autre chose"));
+        kept.restoreInto(reverted.document());
+        QCOMPARE(html(reverted), states.first());
+    }
+
+    // A copy still being read when something else is kept is dropped, and one
+    // whose reading failed never empties the document it would come back into.
+    void copyReadElsewhereDroppedOrFailed()
+    {
+        SavedDocument kept;
+        QTextDocument board;
+        QVERIFY(Rtf::read(ThreeParagraphsRtf, &board).ok());
+        kept.keepBuilt(&board, [](QTextDocument *copy) {
+            QThread::msleep(50);
+            Rtf::read(ThreeParagraphsRtf, copy);
+        });
+        kept.keepText(QStringLiteral("texte"));
+        QVERIFY(!kept.isRich());
+        QCOMPARE(kept.plainText(), QStringLiteral("texte"));
+
+        kept.keepBuilt(&board, [](QTextDocument *) { throw std::runtime_error("lecture impossible"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, kept.copyInBackground(&board).get());
+        QTextDocument target;
+        target.setPlainText(QStringLiteral("modifié"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, kept.restoreInto(&target));
+        QCOMPARE(target.toRawText(), QStringLiteral("modifié"));
+        kept.clear();
+        QVERIFY(kept.isEmpty());
     }
 
     // Changes made in the middle of an undo (typing a letter takes no
