@@ -54,13 +54,20 @@ PreviewProgress::~PreviewProgress()
 
 void PreviewProgress::pace()
 {
-    if (!m_drawn.isValid() || m_drawn.hasExpired(RedrawMs)) {
-        // Turned on again, the window is drawn whole at the next wait.
-        if (!updatesEnabled())
-            setUpdatesEnabled(true);
+    const bool draw = !m_drawn.isValid() || m_drawn.hasExpired(RedrawMs);
+    if (draw)
         m_drawn.start();
-    } else if (updatesEnabled()) {
-        setUpdatesEnabled(false);
+    setDrawing(draw);
+}
+
+// Only the lines and the bar change while the run lasts: the window's
+// frame and caption are not drawn again with them.
+void PreviewProgress::setDrawing(bool on)
+{
+    for (QWidget *changing : {static_cast<QWidget *>(m_ui->memo), static_cast<QWidget *>(m_ui->progressBar)}) {
+        // Turned on again, it is drawn whole at the next wait.
+        if (changing->updatesEnabled() != on)
+            changing->setUpdatesEnabled(on);
     }
 }
 
@@ -80,8 +87,7 @@ void PreviewProgress::setProgress(int position, int maximum)
 
 void PreviewProgress::finish(const QString &caption)
 {
-    if (!updatesEnabled())
-        setUpdatesEnabled(true);
+    setDrawing(true);
     setWindowTitle(caption);
 }
 

@@ -30,6 +30,7 @@ private:
     // Lets the window draw its new lines and position no more often than the
     // eye follows: the waits between lines would draw it at every line.
     void pace();
+    void setDrawing(bool on);
 
     Ui::PreviewProgress *m_ui;
     QElapsedTimer m_drawn;

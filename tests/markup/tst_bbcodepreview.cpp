@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -61,10 +63,42 @@ public:
     {
         if (PreviewProgress *p = progressWindow()) {
             captionAtOpening = p->windowTitle();
-            drawsAtOpening = p->updatesEnabled();
+            drawsAtOpening = p->updatesEnabled() && p->findChild<QPlainTextEdit *>()->updatesEnabled() &&
+                             p->findChild<QProgressBar *>()->updatesEnabled();
         }
         DesktopRecorder::openUrl(url);
         return opens;
+    }
+};
+
+// Counts what the progress window draws: its lines, and the times it draws
+// more of itself than its lines and its bar.
+class PaintCounter : public QObject
+{
+public:
+    QPointer<PreviewProgress> window;
+    QRegion changing;
+    bool seen = false;
+    int wholeWindow = 0;
+    int lines = 0;
+    void watch(PreviewProgress *p)
+    {
+        window = p;
+        seen = true;
+        auto *memo = p->findChild<QPlainTextEdit *>();
+        changing = QRegion(memo->geometry()) + p->findChild<QProgressBar *>()->geometry();
+        p->installEventFilter(this);
+        memo->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint)
+            return false;
+        if (watched != window)
+            ++lines;
+        else if (!static_cast<QPaintEvent *>(e)->region().subtracted(changing).isEmpty())
+            ++wholeWindow;
+        return false;
     }
 };
 
@@ -292,6 +326,29 @@ private slots:
         QCOMPARE(recorder.openedUrls.size(), 1);
         QCOMPARE(progressWindow(), nullptr);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // While the lines come, only they and the bar are drawn again: the
+    // window around them is drawn once, when it shows.
+    void onlyTheLinesAreDrawnAgain()
+    {
+        setPreviewWaitsEnabled(true);
+        PaintCounter counter;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&counter] {
+            if (PreviewProgress *p = progressWindow(); p && !counter.seen)
+                counter.watch(p);
+        });
+        watch.start();
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QStringLiteral("ligne %1").arg(i);
+        preview(lines.join(QLatin1Char('\n')));
+        watch.stop();
+        QVERIFY(counter.seen);
+        QVERIFY2(counter.lines >= 3, qPrintable(QString::number(counter.lines)));
+        QVERIFY2(counter.wholeWindow <= 1, qPrintable(QString::number(counter.wholeWindow)));
     }
 
     void waitsSleep()
