@@ -19,8 +19,9 @@
 //                    "Non", beside writing the file alone
 //   close            closing a window: with a modified 10 MB text until the
 //                    question is shown (the program's own box), and with no
-//                    document until the window is gone; a bare
-//                    QPlainTextEdit asking the same question beside
+//                    document until the window is off the screen (hidden,
+//                    the request sent) and until it is gone (destroyed too);
+//                    a bare QPlainTextEdit asking the same question beside
 //   rtf, first key   also the first key after opening the RTF document
 #include "benchdesktop.h"
 #include "benchtexts.h"
@@ -59,7 +60,7 @@
 
 namespace {
 
-constexpr int StartRuns = 5;
+constexpr int StartRuns = 7;
 // The large document users compare the board on, or the largest it opens.
 constexpr qint64 LargeSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::kMaxFileSize);
 constexpr int Keys = 15;
@@ -471,7 +472,7 @@ int main(int argc, char **argv)
         QByteArray bytes;
         DocumentFile::readBytes(large, &bytes);
         const QString text = TextCodec::decode(bytes).text;
-        QList<double> boardAsk, bareAsk, boardGone, bareGone;
+        QList<double> boardAsk, bareAsk, boardHidden, bareHidden, boardGone, bareGone;
         for (int i = 0; i < StartRuns; ++i) {
             {
                 auto window = std::make_unique<TForm1>(nullptr, large);
@@ -507,6 +508,8 @@ int main(int argc, char **argv)
                 QElapsedTimer t;
                 t.start();
                 window->close();
+                QCoreApplication::processEvents();
+                boardHidden << ms(t);
                 window.reset();
                 QCoreApplication::processEvents();
                 boardGone << ms(t);
@@ -521,6 +524,8 @@ int main(int argc, char **argv)
                 QElapsedTimer t;
                 t.start();
                 bare->close();
+                QCoreApplication::processEvents();
+                bareHidden << ms(t);
                 bare.reset();
                 QCoreApplication::processEvents();
                 bareGone << ms(t);
@@ -528,6 +533,7 @@ int main(int argc, char **argv)
         }
         row(qPrintable(QStringLiteral("close a modified %1 text: question shown").arg(largeName)), median(boardAsk),
             median(bareAsk));
+        row("close with no document: window off the screen", median(boardHidden), median(bareHidden));
         row("close with no document: window gone", median(boardGone), median(bareGone));
     }
 

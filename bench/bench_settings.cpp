@@ -1,7 +1,9 @@
 // The settings file at close: the main window's 17 keys written one key per
 // read-modify-write of the file (as they were) beside one write for all of
-// them, on a settings file of ordinary size and on one grown large; and the
-// cost of reading keys again from a file that did not change.
+// them, on a settings file of ordinary size and on one grown large; the
+// cost of reading keys again from a file that did not change; and one write
+// for all of them when every key already holds its value (a close that
+// changed no setting), the median of several.
 
 #include "platform/profile.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -82,6 +85,15 @@ double readsMs(const QString &path)
     return t.nsecsElapsed() / 1e6;
 }
 
+double unchangedMs(const QString &path, int round)
+{
+    QList<double> times;
+    for (int i = 0; i < 9; ++i)
+        times << onePassMs(path, round);
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,7 +102,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Pastelmoirine.ini"));
     constexpr int Rounds = 5;
-    std::printf("%-12s %14s %14s %8s %18s\n", "file", "per key (ms)", "one pass (ms)", "ratio", "17 reads (ms)");
+    std::printf("%-12s %14s %14s %8s %18s %16s\n", "file", "per key (ms)", "one pass (ms)", "ratio", "17 reads (ms)",
+                "unchanged (ms)");
     for (const qsizetype size : {qsizetype(2 * 1024), qsizetype(1024 * 1024), qsizetype(32 * 1024 * 1024)}) {
         const QByteArray text = settingsText(size);
         double perKey = 0;
@@ -106,8 +119,10 @@ int main(int argc, char **argv)
             onePass += onePassMs(path, r);
             reads += readsMs(path);
         }
-        std::printf("%-12s %14.2f %14.2f %7.1fx %18.3f\n", qPrintable(QStringLiteral("%1 KB").arg(size / 1024)),
-                    perKey / rounds, onePass / rounds, perKey / onePass, reads / rounds);
+        // The file now holds the last round's values: writing them again changes nothing.
+        const double unchanged = unchangedMs(path, rounds - 1);
+        std::printf("%-12s %14.2f %14.2f %7.1fx %18.3f %16.3f\n", qPrintable(QStringLiteral("%1 KB").arg(size / 1024)),
+                    perKey / rounds, onePass / rounds, perKey / onePass, reads / rounds, unchanged);
     }
     return 0;
 }

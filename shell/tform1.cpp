@@ -335,6 +335,9 @@ void TForm1::FormShow()
 void TForm1::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
+    // A window shown again after it was closed hops again.
+    if (Pstmy && !Pstmy->Animate())
+        Pstmy->setAnimate(true);
     // Hiding the board and showing it again is no new start.
     if (!m_shown) {
         m_shown = true;
@@ -391,6 +394,10 @@ void TForm1::closeEvent(QCloseEvent *e)
         return;
     }
     e->accept();
+    // The mascot hops for a window on the screen: its timer's thread stops
+    // ticking here rather than until the window is destroyed.
+    if (Pstmy)
+        Pstmy->setAnimate(false);
     // Quitting ends the run: a preview in progress stops before it opens the
     // browser, and no window of ours outlives the main one.
     cancelPreview();

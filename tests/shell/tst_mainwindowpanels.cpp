@@ -4,6 +4,7 @@
 #include "controls/rbpanel.h"
 #include "controls/richedit.h"
 #include "controls/wkgifanimator.h"
+#include "controls/wktimer.h"
 #include "controls/wktransparentbutton.h"
 #include "imageformats/wkgifimage.h"
 #include "shell/tform1.h"
@@ -124,6 +125,33 @@ private slots:
             QVERIFY(onForm.left() > previousRight);
             previousRight = onForm.right();
         }
+    }
+
+    // The mascot hops only while its window is on the screen: closing the
+    // window stops its timer's ticks, showing it again starts them.
+    void mascotStopsWhenTheWindowCloses()
+    {
+        auto *mascot = m_form->findChild<TWkGIFAnimator *>(QStringLiteral("Pstmy"));
+        QVERIFY(mascot);
+        TWkTimerThread *thread = mascot->timer()->timerThread();
+        QSignalSpy stepped(mascot, &TWkGIFAnimator::OnFrameChanged);
+        QTRY_VERIFY(stepped.count() >= 1);
+        QVERIFY(!thread->Paused());
+
+        QVERIFY(m_form->close());
+        QVERIFY(!mascot->Animate());
+        QVERIFY(thread->Paused());
+        // A tick already handed to this thread may still land; none after it.
+        QCoreApplication::processEvents();
+        stepped.clear();
+        QTest::qWait(400); // five of its frames' delays
+        QCOMPARE(stepped.count(), 0);
+
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(mascot->Animate());
+        QVERIFY(!thread->Paused());
+        QTRY_VERIFY(stepped.count() >= 2);
     }
 };
 
