@@ -6,6 +6,8 @@
 //                    1 MB text or a 10 MB text named at start; then a key
 //                    typed at the end has landed (painted), and the resident
 //                    memory at that point; a bare QTextEdit's figure beside.
+//                    Then the same with a 1 MB RTF document, beside a bare
+//                    QTextEdit.
 //                    The board's window is the main window alone; a row
 //                    beside starts all the program's windows as main() does,
 //                    the skin engine watching them
@@ -322,6 +324,13 @@ int main(int argc, char **argv)
             row(qPrintable(QStringLiteral("start with a %1 text: resident memory").arg(name)), b.mib, p.mib, "MiB",
                 r.mib);
         }
+        // A formatted document named on the command line: its first key is
+        // the board's first undo snapshot of it.
+        header("rich edit");
+        const StartFigures rtfBoard = startMedian(QStringLiteral("board"), rtf);
+        const StartFigures rtfRich = startMedian(QStringLiteral("rich"), rtf);
+        row("start with a 1 MB RTF: window shown", rtfBoard.shown, rtfRich.shown);
+        row("start with a 1 MB RTF: a key at the end landed", rtfBoard.landed, rtfRich.landed);
     }
 
     // --- Keys in one window of each kind.

@@ -308,7 +308,11 @@ void TForm1::writeSettings()
 
 void TForm1::FormShow()
 {
-    UndoInit(UndoSlots);
+    // A document opened from the command line has already set the ring up and
+    // handed it the copy kept of the board: starting the ring again would throw
+    // that copy away, and the first key would copy the whole board instead.
+    if (undoRing().capacity() != UndoSlots || undoRing().count() > 0)
+        UndoInit(UndoSlots);
     setStatusText(0, Texts::StatusDatePrefix + QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, fromColorValue(0xF5DAFC));

@@ -54,6 +54,10 @@ public:
     // changes then are the ring's own, a state to leave as it was.
     bool restoring() const { return m_restoring; }
 
+    // True when the ring holds, or is being handed, a copy of doc to take its
+    // snapshots from: the first snapshot of a formatted board copies nothing.
+    bool keepsCopyOf(const QTextDocument *doc) const { return doc && m_tracked == doc && hasShadow(); }
+
     int capacity() const { return m_capacity; }
     // Snapshots held, at most capacity().
     int count() const { return m_count; }

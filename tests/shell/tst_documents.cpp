@@ -9,6 +9,7 @@
 #include "platform/rtf.h"
 #include "shell/tform1.h"
 #include "shellkit/texts.h"
+#include "shellkit/undoring.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -143,6 +144,9 @@ private slots:
         QCOMPARE(board(), text);
         QCOMPARE(m_form->board()->plainTextMode(), !rtf);
         QVERIFY(verifyDocumentState(path));
+        // The copy kept of a formatted document serves the undo ring, so the
+        // first key copies nothing, as after an open from the menu.
+        QCOMPARE(undoRing().keepsCopyOf(m_form->board()->document()), rtf);
         QVERIFY(named<QLabel>(m_form, "LblPoids")
                     ->text()
                     .startsWith(QString::number(bytes.size()) + QStringLiteral(" octets")));
@@ -540,8 +544,15 @@ private slots:
     // On a large formatted document, undo after the first keys gives back
     // the document as opened, and redo the keys typed, paragraph indents
     // included.
+    void undoAfterTheFirstKeysOnALargeRtf_data()
+    {
+        QTest::addColumn<bool>("fromCommandLine");
+        QTest::newRow("opened by the menu") << false;
+        QTest::newRow("opened from the command line") << true;
+    }
     void undoAfterTheFirstKeysOnALargeRtf()
     {
+        QFETCH(bool, fromCommandLine);
         const auto content = [](const TRichXP *board) { return board->toHtml(); };
         QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
                          "{\\colortbl ;\\red164\\green11\\blue181;}";
@@ -551,8 +562,12 @@ private slots:
         rtf += "}";
         const QString path = TestEnv::document("grand.rtf");
         QVERIFY(TestEnv::writeFile(path, rtf));
-        QVERIFY(start());
-        QVERIFY(m_form->OuvrirFichier(path));
+        if (fromCommandLine) {
+            QVERIFY(start(path));
+        } else {
+            QVERIFY(start());
+            QVERIFY(m_form->OuvrirFichier(path));
+        }
         TRichXP *board = m_form->board();
         QVERIFY(!board->plainTextMode());
         const QString opened = content(board);
