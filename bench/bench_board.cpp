@@ -64,7 +64,7 @@ namespace {
 
 constexpr int StartRuns = 7;
 // The large document users compare the board on, or the largest it opens.
-constexpr qint64 LargeSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::kMaxFileSize);
+constexpr qint64 LargeSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::MaxFileSize);
 constexpr int Keys = 15;
 const QSize WindowSize(1000, 700);
 
@@ -299,7 +299,7 @@ int main(int argc, char **argv)
         return 1;
     const QString largeName = DocumentFile::sizeText(LargeSize);
     std::printf("bench_board: the board beside a bare QPlainTextEdit (QTextEdit for RTF); open limit %s\n",
-                qPrintable(DocumentFile::sizeText(DocumentFile::kMaxFileSize)));
+                qPrintable(DocumentFile::sizeText(DocumentFile::MaxFileSize)));
 
     // --- Start-up in fresh processes.
     if (parts.contains(QStringLiteral("start"))) {

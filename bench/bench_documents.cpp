@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kRuns = 3;
-constexpr qint64 kTextSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::kMaxFileSize);
+constexpr qint64 kTextSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::MaxFileSize);
 
 double bestOf(const std::function<void()> &run)
 {

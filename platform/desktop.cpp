@@ -25,7 +25,7 @@ namespace Desktop {
 namespace {
 
 // The icon and the buttons that a window manager puts beside a caption.
-constexpr int kCaptionButtonsRoom = 120;
+constexpr int CaptionButtonsRoom = 120;
 
 QStyle::StandardPixmap standardIcon(Icon icon)
 {
@@ -229,7 +229,7 @@ int captionWidth(const QFont &font, const QString &title)
 {
     QFont bold = font;
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(title) + kCaptionButtonsRoom;
+    return QFontMetrics(bold).horizontalAdvance(title) + CaptionButtonsRoom;
 }
 
 bool Handler::startProgram(const QString &program, const QStringList &arguments)

@@ -13,22 +13,22 @@ namespace DocumentFile {
 
 namespace {
 
-const QString kMissing = QStringLiteral("Le fichier suivant est introuvable :\r\n\"%1\"");
-const QString kDirectory = QStringLiteral("Le chemin suivant désigne un dossier et non un fichier :\r\n\"%1\"");
-const QString kUnreadable = QStringLiteral("Le fichier suivant ne peut pas être lu :\r\n\"%1\"\r\n\r\n%2");
-const QString kAccessDenied = QStringLiteral("Accès refusé.");
-const QString kReadFailed = QStringLiteral("La lecture a échoué.");
-const QString kTooLarge = QStringLiteral("Le fichier suivant est trop volumineux pour le Tableau Pastelmoirine :\r\n"
-                                         "\"%1\"\r\n\r\nTaille du fichier : %2\r\nTaille maximale : %3");
-const QString kNotRegular = QStringLiteral("Le chemin suivant ne désigne pas un fichier ordinaire "
-                                           "(tube, périphérique ou socket) :\r\n\"%1\"\r\n\r\n"
-                                           "Pastelmoirine n'ouvre et n'enregistre que des fichiers ordinaires.");
-const QString kNotRtf = QStringLiteral("Le fichier suivant n'est pas un document RTF valide :\r\n\"%1\"");
-const QString kNotSaved = QStringLiteral("L'enregistrement du fichier suivant a échoué :\r\n\"%1\"\r\n\r\n%2\r\n"
-                                         "Le fichier existant n'a pas été modifié.");
-const QString kFolderReadOnly = QStringLiteral("Le dossier n'existe pas ou n'est pas accessible en écriture.");
-const QString kFileReadOnly = QStringLiteral("Le fichier est en lecture seule.");
-const QString kWriteFailed = QStringLiteral("L'écriture a été interrompue (disque plein ?).");
+const QString Missing = QStringLiteral("Le fichier suivant est introuvable :\r\n\"%1\"");
+const QString Directory = QStringLiteral("Le chemin suivant désigne un dossier et non un fichier :\r\n\"%1\"");
+const QString Unreadable = QStringLiteral("Le fichier suivant ne peut pas être lu :\r\n\"%1\"\r\n\r\n%2");
+const QString AccessDenied = QStringLiteral("Accès refusé.");
+const QString ReadFailed = QStringLiteral("La lecture a échoué.");
+const QString TooLarge = QStringLiteral("Le fichier suivant est trop volumineux pour le Tableau Pastelmoirine :\r\n"
+                                        "\"%1\"\r\n\r\nTaille du fichier : %2\r\nTaille maximale : %3");
+const QString NotRegular = QStringLiteral("Le chemin suivant ne désigne pas un fichier ordinaire "
+                                          "(tube, périphérique ou socket) :\r\n\"%1\"\r\n\r\n"
+                                          "Pastelmoirine n'ouvre et n'enregistre que des fichiers ordinaires.");
+const QString NotRtf = QStringLiteral("Le fichier suivant n'est pas un document RTF valide :\r\n\"%1\"");
+const QString NotSaved = QStringLiteral("L'enregistrement du fichier suivant a échoué :\r\n\"%1\"\r\n\r\n%2\r\n"
+                                        "Le fichier existant n'a pas été modifié.");
+const QString FolderReadOnly = QStringLiteral("Le dossier n'existe pas ou n'est pas accessible en écriture.");
+const QString FileReadOnly = QStringLiteral("Le fichier est en lecture seule.");
+const QString WriteFailed = QStringLiteral("L'écriture a été interrompue (disque plein ?).");
 
 Result failure(const QString &message)
 {
@@ -42,7 +42,7 @@ QString shown(const QString &path)
 
 Result tooLarge(const QString &path, qint64 size)
 {
-    return failure(kTooLarge.arg(shown(path), sizeText(size), sizeText(kMaxFileSize)));
+    return failure(TooLarge.arg(shown(path), sizeText(size), sizeText(MaxFileSize)));
 }
 
 } // namespace
@@ -66,20 +66,20 @@ Result readBytes(const QString &path, QByteArray *bytes)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return failure(kDirectory.arg(shown(path)));
+        return failure(Directory.arg(shown(path)));
     if (!info.exists())
-        return failure(kMissing.arg(shown(path)));
+        return failure(Missing.arg(shown(path)));
     // Opening a pipe would wait for a writer, a device could stream forever.
     if (!info.isFile())
-        return failure(kNotRegular.arg(shown(path)));
+        return failure(NotRegular.arg(shown(path)));
     // A file too large for the board is refused before a byte is read.
-    if (info.size() > kMaxFileSize)
+    if (info.size() > MaxFileSize)
         return tooLarge(path, info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(kUnreadable.arg(shown(path), file.error() == QFileDevice::PermissionsError || !info.isReadable()
-                                                        ? kAccessDenied
-                                                        : kReadFailed));
+        return failure(Unreadable.arg(shown(path), file.error() == QFileDevice::PermissionsError || !info.isReadable()
+                                                       ? AccessDenied
+                                                       : ReadFailed));
     QByteArray data;
     data.reserve(file.size());
     while (!file.atEnd()) {
@@ -87,12 +87,12 @@ Result readBytes(const QString &path, QByteArray *bytes)
         if (chunk.isEmpty())
             break;
         // The file may have grown since it was measured.
-        if (data.size() + chunk.size() > kMaxFileSize)
+        if (data.size() + chunk.size() > MaxFileSize)
             return tooLarge(path, data.size() + chunk.size());
         data += chunk;
     }
     if (file.error() != QFileDevice::NoError)
-        return failure(kUnreadable.arg(shown(path), kReadFailed));
+        return failure(Unreadable.arg(shown(path), ReadFailed));
     *bytes = std::move(data);
     return {};
 }
@@ -107,18 +107,18 @@ Result writeFile(const QString &path, const std::function<bool(QIODevice &file)>
     const QFileInfo info(path);
     const auto failed = [&] {
         const QFileInfo folder(info.absolutePath());
-        QString reason = kWriteFailed;
+        QString reason = WriteFailed;
         if (!folder.isDir() || !folder.isWritable())
-            reason = kFolderReadOnly;
+            reason = FolderReadOnly;
         else if (info.exists() && !info.isWritable())
-            reason = kFileReadOnly;
-        return failure(kNotSaved.arg(shown(path), reason));
+            reason = FileReadOnly;
+        return failure(NotSaved.arg(shown(path), reason));
     };
     if (info.isDir())
-        return failure(kDirectory.arg(shown(path)));
+        return failure(Directory.arg(shown(path)));
     // Saving over a pipe or a device would put a regular file in its place.
     if (info.exists() && !info.isFile())
-        return failure(kNotRegular.arg(shown(path)));
+        return failure(NotRegular.arg(shown(path)));
     // A read-only file stays read-only: replacing it through a new file would not ask.
     if (info.exists() && !info.isWritable())
         return failed();
@@ -143,7 +143,7 @@ Result readRtf(const QString &path, QByteArray *bytes)
     if (!result.ok)
         return result;
     if (!Rtf::isRtf(read))
-        return failure(kNotRtf.arg(shown(path)));
+        return failure(NotRtf.arg(shown(path)));
     *bytes = std::move(read);
     return {};
 }

@@ -24,7 +24,7 @@ Kind kindOf(const QString &path);
 // The largest document the board takes. Typing stays fluid well beyond it
 // (see the board benchmark); the limit keeps a huge file from exhausting memory,
 // the board holding several times a document's size.
-constexpr qint64 kMaxFileSize = qint64(64) * 1024 * 1024;
+constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
 // "16 Mo", "52,4 Mo": a size as the error boxes give it.
 QString sizeText(qint64 bytes);
 

@@ -8,7 +8,7 @@
 namespace Folders {
 
 namespace {
-const QString kCommonSubFolder = QStringLiteral("Castorbleu/Pastelmoirine");
+const QString CommonSubFolder = QStringLiteral("Castorbleu/Pastelmoirine");
 
 QString clean(const QString &path)
 {
@@ -44,11 +44,11 @@ QString commonDataFolder()
     QStringList candidates;
     // The first location is the user's own folder; the common folder is one of the system ones.
     for (int i = 1; i < roots.size(); ++i)
-        candidates << clean(roots.at(i)) + QLatin1Char('/') + kCommonSubFolder;
+        candidates << clean(roots.at(i)) + QLatin1Char('/') + CommonSubFolder;
     for (const QString &c : std::as_const(candidates))
         if (QFileInfo(c).isDir())
             return c;
-    return candidates.isEmpty() ? QStringLiteral("/usr/share/") + kCommonSubFolder : candidates.first();
+    return candidates.isEmpty() ? QStringLiteral("/usr/share/") + CommonSubFolder : candidates.first();
 }
 
 QString programFolder()

@@ -20,10 +20,10 @@
 
 namespace {
 
-const QString kCannotWrite = QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2");
-const QString kCannotDraw = QStringLiteral("Impossible de préparer les pages du fichier PDF « %1 ».");
-const QString kCannotComplete = QStringLiteral("Impossible de terminer le fichier PDF « %1 » : %2");
-const QString kNoDocument = QStringLiteral("Aucun document PDF n'est ouvert.");
+const QString CannotWrite = QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2");
+const QString CannotDraw = QStringLiteral("Impossible de préparer les pages du fichier PDF « %1 ».");
+const QString CannotComplete = QStringLiteral("Impossible de terminer le fichier PDF « %1 » : %2");
+const QString NoDocument = QStringLiteral("Aucun document PDF n'est ouvert.");
 
 struct OutlineEntry
 {
@@ -169,7 +169,7 @@ int RolePDFBeginDoc(const QString &fileName, const QString &title, const QString
     doc->height = std::max(1, pageHeight);
     doc->target = std::make_unique<WholeFile>(fileName);
     if (!doc->target->open())
-        return failed(kCannotWrite.arg(shown(fileName), doc->target->errorString()));
+        return failed(CannotWrite.arg(shown(fileName), doc->target->errorString()));
     doc->bytes.open(QIODevice::WriteOnly);
     doc->writer = std::make_unique<QPdfWriter>(&doc->bytes);
     doc->writer->setTitle(title);
@@ -178,7 +178,7 @@ int RolePDFBeginDoc(const QString &fileName, const QString &title, const QString
         QPageSize(QSizeF(doc->width, doc->height), QPageSize::Point, QString(), QPageSize::ExactMatch));
     doc->writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     if (!doc->painter.begin(doc->writer.get()))
-        return failed(kCannotDraw.arg(shown(fileName)));
+        return failed(CannotDraw.arg(shown(fileName)));
     g_document = std::move(doc);
     return 1;
 }
@@ -196,9 +196,9 @@ QPainter *RolePDFGetDC()
 int RolePDFNewPage()
 {
     if (!g_document)
-        return failed(kNoDocument);
+        return failed(NoDocument);
     if (!g_document->writer->newPage())
-        return failed(kCannotDraw.arg(shown(g_document->fileName)));
+        return failed(CannotDraw.arg(shown(g_document->fileName)));
     ++g_document->pages;
     return 1;
 }
@@ -218,24 +218,24 @@ int RolePDFAddOutline(const QString &title, int parent, int page, int flags)
 int RolePDFEndDoc()
 {
     if (!g_document)
-        return failed(kNoDocument);
+        return failed(NoDocument);
     const std::unique_ptr<Document> doc = std::move(g_document);
     g_lastError.clear();
     if (!doc->painter.end())
-        return failed(kCannotDraw.arg(shown(doc->fileName)));
+        return failed(CannotDraw.arg(shown(doc->fileName)));
     QByteArray out;
     try {
         out = completed(*doc, doc->bytes.data());
     } catch (const std::exception &e) {
-        return failed(kCannotComplete.arg(shown(doc->fileName), QString::fromLocal8Bit(e.what())));
+        return failed(CannotComplete.arg(shown(doc->fileName), QString::fromLocal8Bit(e.what())));
     }
     if (doc->target->device().write(out) != out.size()) {
         const QString reason = doc->target->device().errorString();
         doc->target->cancel();
-        return failed(kCannotWrite.arg(shown(doc->fileName), reason));
+        return failed(CannotWrite.arg(shown(doc->fileName), reason));
     }
     if (!doc->target->commit())
-        return failed(kCannotWrite.arg(shown(doc->fileName), doc->target->errorString()));
+        return failed(CannotWrite.arg(shown(doc->fileName), doc->target->errorString()));
     return 1;
 }
 

@@ -18,12 +18,12 @@ namespace Rtf {
 
 namespace {
 
-constexpr int kDefaultHalfPoints = 24; // 12 pt, what a file without \fs means
-constexpr int kMaxHalfPoints = 3276;   // 1638 pt, the largest size a font takes
-constexpr int kMaxWordLength = 32;
-constexpr int kMaxFontNameBytes = 256;
-constexpr int kMaxUnicodeSkip = 1000;
-constexpr int kDefaultCodePage = 1252;
+constexpr int DefaultHalfPoints = 24; // 12 pt, what a file without \fs means
+constexpr int MaxHalfPoints = 3276;   // 1638 pt, the largest size a font takes
+constexpr int MaxWordLength = 32;
+constexpr int MaxFontNameBytes = 256;
+constexpr int MaxUnicodeSkip = 1000;
+constexpr int DefaultCodePage = 1252;
 
 // Fonts of a non-Western character set carry their own code page, and \'hh in
 // their text is in it.
@@ -104,11 +104,11 @@ private:
 class CodePages
 {
 public:
-    bool known(int codePage) { return codePage == kDefaultCodePage || codecFor(codePage); }
+    bool known(int codePage) { return codePage == DefaultCodePage || codecFor(codePage); }
 
     QString decode(const QByteArray &bytes, int codePage)
     {
-        if (codePage != kDefaultCodePage)
+        if (codePage != DefaultCodePage)
             if (QTextCodec *codec = codecFor(codePage))
                 return codec->toUnicode(bytes);
         return TextCodec::fromWindows1252(bytes);
@@ -123,7 +123,7 @@ private:
 struct CharState
 {
     int font = -1; // -1: the document's default font (\deff)
-    int halfPoints = kDefaultHalfPoints;
+    int halfPoints = DefaultHalfPoints;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -315,7 +315,7 @@ private:
     {
         m_pendingSkip = 0;
         m_groupStart = true;
-        if (m_tooDeep > 0 || m_stack.size() >= kMaxDepth) {
+        if (m_tooDeep > 0 || m_stack.size() >= MaxDepth) {
             // Past the bound, groups are read flat in the deepest kept one, so
             // their text is not lost; its state comes back when they all close.
             if (m_tooDeep++ == 0 && !m_stack.isEmpty())
@@ -362,7 +362,7 @@ private:
         const qsizetype start = m_pos;
         while (m_pos < n && isLetter(d[m_pos]))
             ++m_pos;
-        const QByteArray word = QByteArray::fromRawData(d + start, std::min<qsizetype>(m_pos - start, kMaxWordLength));
+        const QByteArray word = QByteArray::fromRawData(d + start, std::min<qsizetype>(m_pos - start, MaxWordLength));
         bool hasParam = false;
         qint64 value = 0;
         bool negative = false;
@@ -502,7 +502,7 @@ private:
         case Word::Cpg:
         case Word::Bin:
             break;
-        case Word::Ansi: m_codePage = kDefaultCodePage; break;
+        case Word::Ansi: m_codePage = DefaultCodePage; break;
         case Word::Mac: setCodePage(10000); break;
         case Word::Pc: setCodePage(437); break;
         case Word::Pca: setCodePage(850); break;
@@ -516,7 +516,7 @@ private:
         case Word::SkipDestination: setDestination(Destination::Skip); break;
         case Word::Font: setChar(g.chr.font, hasParam ? param : -1); break;
         case Word::FontSize:
-            setChar(g.chr.halfPoints, param > 0 ? std::min(param, kMaxHalfPoints) : kDefaultHalfPoints);
+            setChar(g.chr.halfPoints, param > 0 ? std::min(param, MaxHalfPoints) : DefaultHalfPoints);
             break;
         case Word::Bold: setChar(g.chr.bold, on); break;
         case Word::Italic: setChar(g.chr.italic, on); break;
@@ -562,7 +562,7 @@ private:
             m_pendingSkip = g.unicodeSkip;
             break;
         }
-        case Word::UnicodeSkip: g.unicodeSkip = std::clamp(param, 0, kMaxUnicodeSkip); break;
+        case Word::UnicodeSkip: g.unicodeSkip = std::clamp(param, 0, MaxUnicodeSkip); break;
         }
         // clang-format on
     }
@@ -619,7 +619,7 @@ private:
         if (m_fontNumber == INT_MIN)
             return;
         QByteArray name = m_fontName.trimmed();
-        if (m_fonts.size() < kMaxTableEntries || m_fonts.contains(m_fontNumber))
+        if (m_fonts.size() < MaxTableEntries || m_fonts.contains(m_fontNumber))
             m_fonts.insert(m_fontNumber, {m_codePages.decode(name, m_fontCodePage > 0 ? m_fontCodePage : m_codePage),
                                           m_fontCodePage});
         m_fontNumber = INT_MIN;
@@ -637,12 +637,12 @@ private:
         case Destination::FontTable:
             if (b == ';')
                 commitFont();
-            else if (m_fontName.size() < kMaxFontNameBytes)
+            else if (m_fontName.size() < MaxFontNameBytes)
                 m_fontName.append(char(b));
             return;
         case Destination::ColorTable:
             if (b == ';') {
-                if (m_colors.size() < kMaxTableEntries)
+                if (m_colors.size() < MaxTableEntries)
                     m_colors.append(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
                 m_red = m_green = m_blue = 0;
                 m_colorGiven = false;
@@ -688,7 +688,7 @@ private:
     }
 
     // Tables growing after text began (rare, but legal) change what an index means.
-    qsizetype tableSizes() const { return m_fonts.size() * (kMaxTableEntries + 1) + m_colors.size(); }
+    qsizetype tableSizes() const { return m_fonts.size() * (MaxTableEntries + 1) + m_colors.size(); }
 
     void decodeBytes()
     {
@@ -755,7 +755,7 @@ private:
     CodePages m_codePages;
 
     QList<Group> m_stack;
-    // Groups open past kMaxDepth, read flat; the state they return to; the
+    // Groups open past MaxDepth, read flat; the state they return to; the
     // flat depth from which a non-text destination hides their content (0: none).
     int m_tooDeep = 0;
     Group m_flatBase;
@@ -763,7 +763,7 @@ private:
     bool m_groupStart = false;
     int m_pendingSkip = 0;
 
-    int m_codePage = kDefaultCodePage;
+    int m_codePage = DefaultCodePage;
     int m_defaultFont = 0;
     QHash<int, FontEntry> m_fonts;
     int m_fontNumber = INT_MIN;
@@ -778,7 +778,7 @@ private:
     bool m_stateChanged = true;
     bool m_runOpen = false;
     CharState m_runState;
-    int m_runCodePage = kDefaultCodePage;
+    int m_runCodePage = DefaultCodePage;
     qsizetype m_runTables = 0;
     QTextCharFormat m_runFormat;
     QByteArray m_bytes;
@@ -888,12 +888,12 @@ private:
     {
         const QFont font = format.font().resolve(m_base);
         number(m_state.font, fontIndex(font.families().value(0, font.family())), "f");
-        int halfPoints = kDefaultHalfPoints;
+        int halfPoints = DefaultHalfPoints;
         if (font.pointSizeF() > 0)
             halfPoints = qRound(font.pointSizeF() * 2);
         else if (font.pixelSize() > 0)
             halfPoints = qRound(font.pixelSize() * 72.0 / 96.0 * 2);
-        number(m_state.halfPoints, std::clamp(halfPoints, 1, kMaxHalfPoints), "fs");
+        number(m_state.halfPoints, std::clamp(halfPoints, 1, MaxHalfPoints), "fs");
         flag(m_state.bold, font.weight() > QFont::Medium, "b", "b0");
         flag(m_state.italic, font.italic(), "i", "i0");
         flag(m_state.underline, font.underline(), "ul", "ulnone");

@@ -28,9 +28,9 @@ struct ReadResult
 
 // Groups nested deeper than this are read flat: their text is kept in the
 // deepest group kept, whose state comes back once they are all closed.
-constexpr int kMaxDepth = 200;
+constexpr int MaxDepth = 200;
 // Entries kept of a font or colour table; the rest are ignored.
-constexpr int kMaxTableEntries = 4096;
+constexpr int MaxTableEntries = 4096;
 
 bool isRtf(const QByteArray &bytes);
 

@@ -250,7 +250,7 @@ private slots:
         {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.resize(DocumentFile::kMaxFileSize + 1)); // sparse: takes no room on disk
+            QVERIFY(f.resize(DocumentFile::MaxFileSize + 1)); // sparse: takes no room on disk
         }
         QByteArray bytes;
         const auto r = DocumentFile::readBytes(file, &bytes);

@@ -330,7 +330,7 @@ private slots:
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<bool>("truncated");
         QTest::addColumn<QString>("expected");
-        const int deep = Rtf::kMaxDepth + 50;
+        const int deep = Rtf::MaxDepth + 50;
         QTest::newRow("too deep, closed") << "{\\rtf1 A" + QByteArray(deep, '{') + "lu" + QByteArray(deep, '}') + "B}"
                                           << false << "AluB";
         QByteArray unclosed = "{\\rtf1 A";
@@ -342,8 +342,8 @@ private slots:
             << "{\\rtf1 A" + QByteArray(deep, '{') + "x{\\*\\marque y}z{\\fonttbl w}{\\info{\\title v}}u" +
                    QByteArray(deep, '}') + "B}"
             << false << "AxzuB";
-        QTest::newRow("just deep enough") << "{\\rtf1 A" + QByteArray(Rtf::kMaxDepth - 1, '{') + "vu" +
-                                                 QByteArray(Rtf::kMaxDepth - 1, '}') + "B}"
+        QTest::newRow("just deep enough") << "{\\rtf1 A" + QByteArray(Rtf::MaxDepth - 1, '{') + "vu" +
+                                                 QByteArray(Rtf::MaxDepth - 1, '}') + "B}"
                                           << false << "AvuB";
         QTest::newRow("a million opened") << "{\\rtf1 A" + QByteArray(1000000, '{') << true << "A";
         QTest::newRow("a million closed") << "{\\rtf1 A" + QByteArray(1000000, '}') << false << "A";
@@ -363,7 +363,7 @@ private slots:
     // Formatting set in a group read flat lasts until the flat groups close.
     void formattingPastTheBound()
     {
-        const int deep = Rtf::kMaxDepth + 10;
+        const int deep = Rtf::MaxDepth + 10;
         QTextDocument doc;
         const QByteArray rtf = "{\\rtf1 A" + QByteArray(deep, '{') + "\\b gras {\\i penche} encore" +
                                QByteArray(deep, '}') + " normal}";

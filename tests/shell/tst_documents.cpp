@@ -181,7 +181,7 @@ private slots:
         {
             QFile big(TestEnv::document("enorme.txt"));
             QVERIFY(big.open(QIODevice::WriteOnly));
-            QVERIFY(big.resize(DocumentFile::kMaxFileSize + 1)); // sparse: takes no room on disk
+            QVERIFY(big.resize(DocumentFile::MaxFileSize + 1)); // sparse: takes no room on disk
         }
         QVERIFY(start(argument));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
