@@ -8,7 +8,7 @@
 
 namespace {
 
-const QRgb kBackground = qRgb(0x12, 0x34, 0x56);
+const QRgb Background = qRgb(0x12, 0x34, 0x56);
 
 // A window in a known colour with the LED at (10, 10).
 struct Scene
@@ -19,7 +19,7 @@ struct Scene
     {
         window.resize(60, 40);
         QPalette pal = window.palette();
-        pal.setColor(QPalette::Window, QColor(kBackground));
+        pal.setColor(QPalette::Window, QColor(Background));
         window.setPalette(pal);
         window.setAutoFillBackground(true);
         led = new TWkLED(&window);
@@ -87,7 +87,7 @@ private slots:
             for (int x = 0; x < 17; ++x) {
                 const QPoint p(x - offset.x(), y - offset.y());
                 const bool inLamp = picture.valid(p) && qGray(mask.pixel(p)) == 0;
-                QRgb expected = kBackground;
+                QRgb expected = Background;
                 if (inLamp) {
                     expected = picture.pixel(p) == qRgb(0, 0xFF, 0) ? lampColour : picture.pixel(p);
                     recoloured += expected == lampColour;
@@ -102,8 +102,8 @@ private slots:
         }
         QVERIFY(recoloured > 50); // the body, not a stray pixel
         QCOMPARE(shown.pixel(8, 8), lampColour);
-        QCOMPARE(shown.pixel(0, 0), kBackground);
-        QCOMPARE(shown.pixel(offset.x(), offset.y()), kBackground); // the picture's own corner
+        QCOMPARE(shown.pixel(0, 0), Background);
+        QCOMPARE(shown.pixel(offset.x(), offset.y()), Background); // the picture's own corner
     }
 
     void offColourShowsOnlyWhenUnlit()

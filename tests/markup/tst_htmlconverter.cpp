@@ -8,8 +8,8 @@ using namespace PreviewText;
 
 namespace {
 
-const QString kTail = QStringLiteral("\" border=\"0\" alt=\" Image absente du serveur ou connexion Internet close \">");
-const QString kLink = QStringLiteral("\" target=\"_blank\">");
+const QString Tail = QStringLiteral("\" border=\"0\" alt=\" Image absente du serveur ou connexion Internet close \">");
+const QString Link = QStringLiteral("\" target=\"_blank\">");
 
 struct Result
 {
@@ -132,11 +132,11 @@ private slots:
 
         // Links.
         QTest::newRow("web link") << "[url=http://site/page]site[/url]" << false << false
-                                  << QStringList{"<a href=\"http://site/page" + kLink + "site</a><br>"};
+                                  << QStringList{"<a href=\"http://site/page" + Link + "site</a><br>"};
         QTest::newRow("web link any case") << "[URL=HTTP://site/page]site[/URL]" << false << false
-                                           << QStringList{"<a href=\"http://site/page" + kLink + "site</a><br>"};
+                                           << QStringList{"<a href=\"http://site/page" + Link + "site</a><br>"};
         QTest::newRow("web link VRNews") << "[url='http://site/page']site[/url]" << true << false
-                                         << QStringList{"<a href=\"http://site/page" + kLink + "site</a><br>"};
+                                         << QStringList{"<a href=\"http://site/page" + Link + "site</a><br>"};
         // Only web, mail and news addresses are live: a file link keeps its text only.
         QTest::newRow("file link") << "[url=file:///C:/x.txt]x[/url]" << false << false << QStringList{"x<br>"};
         QTest::newRow("mail link") << "[url=moi@site.fr]moi[/url]" << false << false
@@ -154,31 +154,31 @@ private slots:
         QTest::newRow("quoted link stays") << "[url=\"http://x\"]t[/url]" << false << false
                                            << QStringList{"[url=\"http://x\"]t[/url]<br>"};
         QTest::newRow("plain link tag") << "[url]site.com[/url]" << false << false
-                                        << QStringList{"<a href=\"http://site.com" + kLink + "site.com</a><br>"};
+                                        << QStringList{"<a href=\"http://site.com" + Link + "site.com</a><br>"};
         QTest::newRow("plain link tag with scheme") << "[url]http://site.com[/url]" << false << false
-            << QStringList{"<a href=\"http://site.com" + kLink + "http://site.com</a><br>"};
+            << QStringList{"<a href=\"http://site.com" + Link + "http://site.com</a><br>"};
         QTest::newRow("plain link tag with https") << "[url]https://site.com[/url]" << false << false
-            << QStringList{"<a href=\"https://site.com" + kLink + "https://site.com</a><br>"};
+            << QStringList{"<a href=\"https://site.com" + Link + "https://site.com</a><br>"};
         QTest::newRow("bare address") << "voir http://site/page ici" << false << false
-            << QStringList{" voir  <a href=\"http://site/page" + kLink + "http://site/page</a>  ici<br>"};
+            << QStringList{" voir  <a href=\"http://site/page" + Link + "http://site/page</a>  ici<br>"};
         QTest::newRow("bare address in bold") << "voir [b]http://site/p[/b] ici" << false << false
-            << QStringList{"voir <b> <a href=\"http://site/p" + kLink + "http://site/p</a> </b> ici<br>"};
+            << QStringList{"voir <b> <a href=\"http://site/p" + Link + "http://site/p</a> </b> ici<br>"};
         // The address is found by the blanks around it.
         QTest::newRow("bare address without blanks") << "[b]http://site/p[/b]" << false << false
                                                      << QStringList{"<b>http://site/p</b><br>"};
         QTest::newRow("link with ampersand") << "[url=http://s/?a=1&b=2]s[/url]" << false << false
-                                             << QStringList{"<a href=\"http://s/?a=1&amp;b=2" + kLink + "s</a><br>"};
+                                             << QStringList{"<a href=\"http://s/?a=1&amp;b=2" + Link + "s</a><br>"};
 
         // The board's double quotes never end an attribute.
         QTest::newRow("quote in an image address") << "[img]ftp://x\" onerror=\"alert(1)[/img]" << false << false
-            << QStringList{"<img src=\"ftp://x%22 onerror=%22alert(1)" + kTail + "<br>"};
+            << QStringList{"<img src=\"ftp://x%22 onerror=%22alert(1)" + Tail + "<br>"};
         QTest::newRow("quote in a link address") << "[url=http://a.b/\" onmouseover=\"x]t\"[/url]" << false << false
-            << QStringList{"<a href=\"http://a.b/%22 onmouseover=%22x" + kLink + "t\"</a><br>"};
+            << QStringList{"<a href=\"http://a.b/%22 onmouseover=%22x" + Link + "t\"</a><br>"};
         QTest::newRow("quote in a bare address") << "http://a.b/\"onfocus=\"x\"autofocus=\"" << false << false
-            << QStringList{"  <a href=\"http://a.b/%22onfocus=%22x%22autofocus=%22" + kLink
+            << QStringList{"  <a href=\"http://a.b/%22onfocus=%22x%22autofocus=%22" + Link
                            + "http://a.b/\"onfocus=\"x\"autofocus=\"</a> <br>"};
         QTest::newRow("quote in a plain link tag") << "[url]a.b/\"x[/url]" << false << false
-            << QStringList{"<a href=\"http://a.b/%22x" + kLink + "a.b/\"x</a><br>"};
+            << QStringList{"<a href=\"http://a.b/%22x" + Link + "a.b/\"x</a><br>"};
         QTest::newRow("quote in a mail address") << "[email=a\"b@c.fr]m[/email]" << false << false
             << QStringList{"<a href=\"mailto:a%22b@c.fr\">m</a><br>"};
         QTest::newRow("quote in a size") << "[size=\"8\"]x" << false << false
@@ -192,9 +192,9 @@ private slots:
         QTest::newRow("script link") << "[url]javascript://%0aalert(1)[/url]" << false << false
                                      << QStringList{"javascript://%0aalert(1)<br>"};
         QTest::newRow("ftp link stays") << "[url]ftp://a.b/c[/url]" << false << false
-                                        << QStringList{"<a href=\"ftp://a.b/c" + kLink + "ftp://a.b/c</a><br>"};
+                                        << QStringList{"<a href=\"ftp://a.b/c" + Link + "ftp://a.b/c</a><br>"};
         QTest::newRow("file image") << "[img]file:///C:/a.jpg[/img] [img]http://s/b.gif[/img]" << false << false
-            << QStringList{"file:///C:/a.jpg <img src=\"http://s/b.gif" + kTail + "<br>"};
+            << QStringList{"file:///C:/a.jpg <img src=\"http://s/b.gif" + Tail + "<br>"};
         QTest::newRow("file image address, cbVGB on") << "file:///C:/a.jpg" << false << true
                                                       << QStringList{"file:///C:/a.jpg<br>"};
         // The page is a file: an address without a scheme is a file address.
@@ -203,11 +203,11 @@ private slots:
 
         // Images.
         QTest::newRow("image address, cbVGB on") << "http://site/img.png" << false << true
-                                                 << QStringList{" <img src=\"http://site/img.png" + kTail + "<br>"};
+                                                 << QStringList{" <img src=\"http://site/img.png" + Tail + "<br>"};
         QTest::newRow("image address, cbVGB off") << "http://site/img.png" << false << false
                                                   << QStringList{" http://site/img.png<br>"};
         QTest::newRow("img tag") << "[IMG]http://site/a.gif[/IMG]" << false << false
-                                 << QStringList{"<img src=\"http://site/a.gif" + kTail + "<br>"};
+                                 << QStringList{"<img src=\"http://site/a.gif" + Tail + "<br>"};
         QTest::newRow("img tag with cbVGB loses its tags") << "[img]http://site/a.gif[/img]" << false << true
                                                            << QStringList{"http://site/a.gif<br>"};
 
@@ -250,7 +250,7 @@ private slots:
         QTest::newRow("address after a blank in code") << "[code] http://exemple.fr/page [/code]" << false << false
             << [] {
                    // The address begins a word: the line gets a blank in front.
-                   QStringList l = codeOpenLines("  <a href=\"http://exemple.fr/page" + kLink
+                   QStringList l = codeOpenLines("  <a href=\"http://exemple.fr/page" + Link
                                                  + "http://exemple.fr/page</a>  ");
                    l.first().prepend(QLatin1Char(' '));
                    return l + QStringList{"</pre>", "</ul>"};
@@ -258,7 +258,7 @@ private slots:
         QTest::newRow("address in a quote") << "[quote]http://exemple.fr/page[/quote]" << false << false
             << quoteLines("http://exemple.fr/page");
         QTest::newRow("link tag in code") << "[code][url=http://a.b]max-height[/url][/code]" << false << false
-            << (codeOpenLines("<a href=\"http://a.b" + kLink + "max-height</a>") + QStringList{"</pre>", "</ul>"});
+            << (codeOpenLines("<a href=\"http://a.b" + Link + "max-height</a>") + QStringList{"</pre>", "</ul>"});
         QTest::newRow("code keeps inline tags, no breaks") << "avant\n[code]\n[b]x[/b] [s]y[/s]\n[/code]\napres"
             << false << false
             << (QStringList{"avant<br>"} + codeOpenLines("") + QStringList{"[b]x[/b] [s]y[/s]", "", "</pre>",

@@ -14,7 +14,7 @@
 namespace {
 
 // Markup in the spellings of every dialect, with the cases and mistakes people type.
-const char *const kTokens[] = {
+const char *const Tokens[] = {
     "[b]",
     "[/b]",
     "[i]",
@@ -119,7 +119,7 @@ const char *const kTokens[] = {
 };
 
 // Characters outside the basic plane count as one character each.
-const char *const kWide[] = {"\U0001F600", "\U0001D49C", "\U00020000"};
+const char *const Wide[] = {"\U0001F600", "\U0001D49C", "\U00020000"};
 
 QString mutateCase(const QString &s, QRandomGenerator &rng)
 {
@@ -134,16 +134,16 @@ QString mutateCase(const QString &s, QRandomGenerator &rng)
 QString randomBoard(QRandomGenerator &rng, int lines)
 {
     QStringList board;
-    const int tokenCount = int(sizeof(kTokens) / sizeof(kTokens[0]));
+    const int tokenCount = int(sizeof(Tokens) / sizeof(Tokens[0]));
     for (int l = 0; l < lines; ++l) {
         QString line;
         const int n = int(rng.bounded(7));
         for (int k = 0; k < n; ++k) {
-            QString token = QString::fromUtf8(kTokens[rng.bounded(tokenCount)]);
+            QString token = QString::fromUtf8(Tokens[rng.bounded(tokenCount)]);
             if (rng.bounded(5) == 0)
                 token = mutateCase(token, rng);
             if (rng.bounded(8) == 0)
-                token.insert(int(rng.bounded(int(token.size()) + 1)), QString::fromUtf8(kWide[rng.bounded(3)]));
+                token.insert(int(rng.bounded(int(token.size()) + 1)), QString::fromUtf8(Wide[rng.bounded(3)]));
             if (!line.isEmpty() && rng.bounded(3) != 0)
                 line += QLatin1Char(' ');
             line += token;

@@ -24,7 +24,7 @@ QString pageOf(const QString &board, bool vrNews, bool images)
 }
 
 // Pieces of posts that try to get markup of their own into the page.
-const char *const kSoup[] = {
+const char *const Soup[] = {
     "[img]",
     "[/img]",
     "[img]p:",
@@ -69,7 +69,7 @@ const char *const kSoup[] = {
 };
 
 // Well-formed markup of blocks, links and addresses.
-const char *const kBlocksAndLinks[] = {
+const char *const BlocksAndLinks[] = {
     "[code]",
     "[/code]",
     "[quote]",
@@ -201,7 +201,7 @@ private slots:
         const HtmlConverter::Options options = ConverterRows::options();
         QRandomGenerator rng(ConverterRows::seed(4711u));
         for (int round = 0; round < 400; ++round) {
-            const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), kSoup);
+            const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), Soup);
             const QString page = pageOf(board, options.vrNews, options.imagesFromAddresses);
             const QStringList dangers = BrowserTags::liveDangers(page);
             QVERIFY2(dangers.isEmpty(), qPrintable(QStringLiteral("board:\n%1\nlive:\n%2\npage:\n%3")
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(whole.size(), 3);
         QRandomGenerator rng(ConverterRows::seed(1312u));
         for (int round = 0; round < 400; ++round) {
-            const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), kBlocksAndLinks);
+            const QString board = randomBoard(rng, 1 + int(rng.bounded(4)), BlocksAndLinks);
             const QString page = pageOf(board, options.vrNews, options.imagesFromAddresses);
             for (const QString &tag : std::as_const(whole)) {
                 const QString start = tag.left(tag.indexOf(QLatin1Char('=')) + 1);

@@ -18,7 +18,7 @@
 namespace {
 
 // A4 inside 10 mm margins, in hundredths of a millimetre.
-const QRect kBody(1000, 1000, 19000, 27700);
+const QRect Body(1000, 1000, 19000, 27700);
 
 // Where the pages of 9000 words of one paragraph, in DejaVu Sans 10, start.
 const QStringList FirstWordsOfALongParagraph = {
@@ -87,7 +87,7 @@ Recording record(TPrintPreview &preview, const QTextDocument *document, int maxP
     r.offset = offset;
     if (!preview.BeginDoc())
         return r;
-    r.pages = preview.PaintRichText(kBody, document, Qt::black, maxPages, &r.offset);
+    r.pages = preview.PaintRichText(Body, document, Qt::black, maxPages, &r.offset);
     preview.EndDoc();
     readPages(preview, r);
     return r;
@@ -153,7 +153,7 @@ private slots:
             int offset = 0;
             int calls = 0;
             while (offset >= 0) {
-                QCOMPARE(preview.PaintRichText(kBody, board.document.get(), Qt::black, 1, &offset), 1);
+                QCOMPARE(preview.PaintRichText(Body, board.document.get(), Qt::black, 1, &offset), 1);
                 if (++calls == 1 && edited) {
                     QTextCursor c(board.document->findBlockByNumber(299));
                     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(preview.BeginDoc());
         int offset = 0;
         while (offset >= 0) {
-            QCOMPARE(preview.PaintRichText(kBody, board.document.get(), Qt::black, 1, &offset), 1);
+            QCOMPARE(preview.PaintRichText(Body, board.document.get(), Qt::black, 1, &offset), 1);
             if (offset >= 0)
                 QVERIFY(preview.NewPage());
         }
@@ -261,11 +261,11 @@ private slots:
         QPainter p(&shown);
         p.drawPicture(0, 0, *preview.pages()->Metafiles(1));
         p.end();
-        const int foot = preview.ConvertY(kBody.bottom() + 1, mmHiMetric, mmPixel);
-        const int x = preview.ConvertX(kBody.left(), mmHiMetric, mmPixel) + 20;
+        const int foot = preview.ConvertY(Body.bottom() + 1, mmHiMetric, mmPixel);
+        const int x = preview.ConvertX(Body.left(), mmHiMetric, mmPixel) + 20;
         QCOMPARE(shown.pixelColor(x, foot - 3), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(x, foot + 3), QColor(Qt::white));
-        QCOMPARE(shown.pixelColor(x, preview.ConvertY(kBody.top(), mmHiMetric, mmPixel) + 3), QColor(Qt::red));
+        QCOMPARE(shown.pixelColor(x, preview.ConvertY(Body.top(), mmHiMetric, mmPixel) + 3), QColor(Qt::red));
     }
 
     void aBandTooLowForAnyLineStillAdvances()
@@ -297,7 +297,7 @@ private slots:
         TPrintPreview preview;
         QVERIFY(preview.BeginDoc());
         int offset = 0;
-        QCOMPARE(preview.PaintRichText(kBody, &document, Qt::black, 0, &offset), 0);
+        QCOMPARE(preview.PaintRichText(Body, &document, Qt::black, 0, &offset), 0);
         QCOMPARE(offset, -1);
         preview.EndDoc();
         QCOMPARE(preview.TotalPages(), 1);
@@ -313,7 +313,7 @@ private slots:
         TPrintPreview preview;
         QVERIFY(preview.BeginDoc());
         int offset = 0;
-        QCOMPARE(preview.PaintRichText(kBody, &edit, 0, &offset), 1);
+        QCOMPARE(preview.PaintRichText(Body, &edit, 0, &offset), 1);
         preview.EndDoc();
         QImage shown(preview.DeviceExtent(), QImage::Format_RGB32);
         shown.fill(Qt::white);
@@ -436,7 +436,7 @@ private slots:
         QVERIFY(preview.BeginDoc());
         int offset = 0;
         QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
-        const int pages = preview.PaintRichText(kBody, board.document.get(), Qt::black, 0, &offset);
+        const int pages = preview.PaintRichText(Body, board.document.get(), Qt::black, 0, &offset);
         // Two pages stay in memory; making room for the third needed the file:
         // the recording stopped there, nothing kept.
         QCOMPARE(pages, 3);

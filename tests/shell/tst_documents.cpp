@@ -32,14 +32,14 @@
 
 namespace {
 
-const QString kBanner = QStringLiteral("\r\n\r\n\r\n\r\n                         oooooooooooooooooooooooooooooooooo\r\n"
-                                       "   Le texte ci-dessous représente le contenu de la \"Ligne Jaune\" "
-                                       "Pastelmoirine\r\n                         oooooooooooooooooooooooooooooooooo"
-                                       "\r\n\r\n\r\n");
+const QString Banner = QStringLiteral("\r\n\r\n\r\n\r\n                         oooooooooooooooooooooooooooooooooo\r\n"
+                                      "   Le texte ci-dessous représente le contenu de la \"Ligne Jaune\" "
+                                      "Pastelmoirine\r\n                         oooooooooooooooooooooooooooooooooo"
+                                      "\r\n\r\n\r\n");
 
-const QByteArray kLetterRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
-                              "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs24 Cher {\\b ami}\\par"
-                              "\\pard {\\cf1 rouge} et {\\i fin}}";
+const QByteArray LetterRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
+                             "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs24 Cher {\\b ami}\\par"
+                             "\\pard {\\cf1 rouge} et {\\i fin}}";
 
 QTextCharFormat formatAt(const QTextDocument *doc, int position)
 {
@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<bool>("rtf");
         QTest::newRow("utf-8") << "message.txt" << QByteArray("Bonjour \xc3\xa0 tous\n") << "Bonjour à tous\n" << false;
         QTest::newRow("windows-1252") << "ancien.TXT" << QByteArray("caf\xe9\r\n\x80") << "café\n€" << false;
-        QTest::newRow("rtf") << "lettre.rtf" << kLetterRtf << "Cher ami\nrouge et fin" << true;
+        QTest::newRow("rtf") << "lettre.rtf" << LetterRtf << "Cher ami\nrouge et fin" << true;
         QTest::newRow("rtf named .txt stays raw") << "brut.txt" << QByteArray("{\\rtf1 x}") << "{\\rtf1 x}" << false;
     }
     void commandLineDocument()
@@ -658,7 +658,7 @@ private slots:
     void firstRowShownAfterUndoOnAnRtf()
     {
         const QString path = TestEnv::document("lettre.rtf");
-        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
+        QVERIFY(TestEnv::writeFile(path, LetterRtf));
         QVERIFY(start(path));
         TRichXP *edit = m_form->board();
         edit->setFocus();
@@ -679,7 +679,7 @@ private slots:
     void rtfDocumentKeepsFormatting()
     {
         const QString path = TestEnv::document("lettre.rtf");
-        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
+        QVERIFY(TestEnv::writeFile(path, LetterRtf));
         QVERIFY(start(path));
         attachStrip(QString());
         m_form->Plaintext_RTF_TXT(path);
@@ -713,7 +713,7 @@ private slots:
     void revertAfterEdits()
     {
         const QString path = TestEnv::document("lettre.rtf");
-        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
+        QVERIFY(TestEnv::writeFile(path, LetterRtf));
         QVERIFY(start(path));
         attachStrip(QString());
         m_strip->document()->setModified(false);
@@ -746,7 +746,7 @@ private slots:
         QVERIFY(m_form->board()->wordWrap());
         QVERIFY(!named<QAction>(m_form, "mmRetablir")->isEnabled());
         QVERIFY(!named<QAction>(m_form, "ppmRetablir")->isEnabled());
-        QCOMPARE(TestEnv::readFile(path), kLetterRtf);
+        QCOMPARE(TestEnv::readFile(path), LetterRtf);
 
         // What the revert dropped is one undo away, formatting included, and
         // the board is then modified again; redo reverts once more.
@@ -767,7 +767,7 @@ private slots:
         const QString text = TestEnv::document("avant.txt");
         QVERIFY(TestEnv::writeFile(text, "Un texte ouvert avant"));
         const QString path = TestEnv::document("lettre.rtf");
-        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
+        QVERIFY(TestEnv::writeFile(path, LetterRtf));
         QVERIFY(start(text));
         QVERIFY(m_form->OuvrirFichier(path));
         const QString opened = m_form->board()->toHtml();
@@ -1031,7 +1031,7 @@ private slots:
 
         // While an RTF document is open the file is RTF.
         const QString path = TestEnv::document("lettre.rtf");
-        QVERIFY(TestEnv::writeFile(path, kLetterRtf));
+        QVERIFY(TestEnv::writeFile(path, LetterRtf));
         QVERIFY(m_form->OuvrirFichier(path));
         named<QAction>(m_form, "mmOuvrirAvec")->trigger();
         const QByteArray written = TestEnv::readFile(tmp);
@@ -1110,9 +1110,9 @@ private slots:
         TestEnv::desktop().answer(Desktop::IdYes);
         m_form->Enregistrer();
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
-        QCOMPARE(kBanner.size(), 214);
-        QCOMPARE(TForm1::GetIndicLJ(), kBanner);
-        const QByteArray expected = "Message\r\nsuite" + kBanner.toUtf8() + "ma note\r\nligne 2";
+        QCOMPARE(Banner.size(), 214);
+        QCOMPARE(TForm1::GetIndicLJ(), Banner);
+        const QByteArray expected = "Message\r\nsuite" + Banner.toUtf8() + "ma note\r\nligne 2";
         QCOMPARE(TestEnv::readFile(a), expected);
         // The board shows the document as stored, the strip is emptied.
         QCOMPARE(board(), QString::fromUtf8(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -1218,7 +1218,7 @@ private slots:
         TestEnv::desktop().answer(Desktop::IdNo);  // the board
         TestEnv::desktop().answer(Desktop::IdYes); // the strip
         QVERIFY(m_form->close());
-        QCOMPARE(TestEnv::readFile(a), "Document\r\n" + kBanner.toUtf8() + "note");
+        QCOMPARE(TestEnv::readFile(a), "Document\r\n" + Banner.toUtf8() + "note");
         m_form->setNoteStrip(nullptr);
     }
 };

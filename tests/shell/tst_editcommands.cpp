@@ -22,7 +22,7 @@
 #include <memory>
 
 namespace {
-const QString kBreak = QString(QChar::ParagraphSeparator);
+const QString Break = QString(QChar::ParagraphSeparator);
 } // namespace
 
 // The undo buttons, the edit commands, the transforms and the key table, on
@@ -204,8 +204,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("after");
         QTest::newRow("Space") << int(Qt::Key_Space) << "un deux ";
-        QTest::newRow("Enter") << int(Qt::Key_Return) << "un deux" + kBreak;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "un deux" + kBreak;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "un deux" + Break;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "un deux" + Break;
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "un deu";
         QTest::newRow("Delete") << int(Qt::Key_Delete) << "un deux";
     }
@@ -406,13 +406,13 @@ private slots:
         QTest::newRow("upper case leaves ß") << "ppmMajuscules" << "Straße" << 0 << -1 << "STRAßE";
         QTest::newRow("upper case of part") << "mmMajuscules" << "un deux trois" << 3 << 4 << "un DEUX trois";
         QTest::newRow("upper case, one letter") << "mmMajuscules" << "ça" << 0 << 1 << "Ça";
-        QTest::newRow("upper case across lines") << "mmMajuscules" << "où\nça" << 0 << -1 << "OÙ" + kBreak + "ÇA";
+        QTest::newRow("upper case across lines") << "mmMajuscules" << "où\nça" << 0 << -1 << "OÙ" + Break + "ÇA";
         QTest::newRow("lower case, accented capitals")
             << "mmMinuscules" << "ÉCOLE ÀÇÈŒŸ" << 0 << -1 << "école àçèœÿ";
         QTest::newRow("lower case from the popup") << "ppmMinuscules" << "ABC Déf" << 4 << 3 << "ABC déf";
         QTest::newRow("reversal") << "mmReverse" << "abc" << 0 << -1 << "cba";
         QTest::newRow("reversal across line breaks")
-            << "mmReverse" << "un\ndeux\ntrois" << 0 << -1 << "siort" + kBreak + "xued" + kBreak + "nu";
+            << "mmReverse" << "un\ndeux\ntrois" << 0 << -1 << "siort" + Break + "xued" + Break + "nu";
         QTest::newRow("reversal of part") << "ppmReverse" << "xyz abc" << 4 << 3 << "xyz cba";
         QTest::newRow("encryption") << "mmCrypt" << "ABC" << 0 << -1 << "RST";
         QTest::newRow("decryption") << "ppmDecrypt" << "RST" << 0 << -1 << "ABC";
@@ -625,14 +625,14 @@ private slots:
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(m_form->selectAllPending());
         QTest::keyClick(m_board, Qt::Key_U, Qt::ControlModifier);
-        QCOMPARE(boardText(), "UN DEUX" + kBreak + "TROIS");
+        QCOMPARE(boardText(), "UN DEUX" + Break + "TROIS");
         QCOMPARE(m_board->textCursor().position(), 0);
         QVERIFY(!m_board->textCursor().hasSelection());
         QVERIFY(!m_form->selectAllPending());
 
         select(3, 4);
         QTest::keyClick(m_board, Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(boardText(), "UN deux" + kBreak + "TROIS");
+        QCOMPARE(boardText(), "UN deux" + Break + "TROIS");
         QCOMPARE(m_board->textCursor().position(), 7);
 
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
@@ -673,8 +673,8 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one") << "btnSaut1Ligne" << "fin" + kBreak;
-        QTest::newRow("two") << "btnSaut2Ligne" << "fin" + kBreak + kBreak;
+        QTest::newRow("one") << "btnSaut1Ligne" << "fin" + Break;
+        QTest::newRow("two") << "btnSaut2Ligne" << "fin" + Break + Break;
     }
     // clang-format on
     void emptyLines()

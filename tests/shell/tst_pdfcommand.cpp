@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("Pastelmoirine et l'enregistrement en PDF...");
+const QString ErrorTitle = QStringLiteral("Pastelmoirine et l'enregistrement en PDF...");
 
 struct DialogSeen
 {
@@ -191,7 +191,7 @@ private slots:
         exportTo(TestEnv::document(QStringLiteral("dossier.txt")));
         QCOMPARE(TestEnv::desktop().boxes.size(), 2);
         const DesktopRecorder::Box error = TestEnv::desktop().boxes.at(1);
-        QCOMPARE(error.title, kErrorTitle);
+        QCOMPARE(error.title, ErrorTitle);
         QCOMPARE(error.icon, Desktop::Icon::Error);
         QVERIFY2(error.text.startsWith(QStringLiteral("Impossible d'écrire le fichier PDF")), qPrintable(error.text));
         QVERIFY(QFileInfo(TestEnv::document(QStringLiteral("dossier.pdf"))).isDir());

@@ -7,7 +7,7 @@ using namespace TextTransforms;
 
 namespace {
 // A paragraph break as the board reports it inside a selection.
-const QString kBreak = QString(QChar::ParagraphSeparator);
+const QString Break = QString(QChar::ParagraphSeparator);
 } // namespace
 
 class TestTextTransforms : public QObject
@@ -29,7 +29,7 @@ private slots:
         QTest::newRow("eth and micro left alone") << "ðµ" << "ðµ";
         QTest::newRow("capitals unchanged") << "ÉCOLE Œuvre" << "ÉCOLE ŒUVRE";
         QTest::newRow("letters outside the code page left alone") << "ąęłя" << "ąęłя";
-        QTest::newRow("line breaks kept") << "un" + kBreak + "deux\n" << "UN" + kBreak + "DEUX\n";
+        QTest::newRow("line breaks kept") << "un" + Break + "deux\n" << "UN" + Break + "DEUX\n";
         QTest::newRow("no-break space kept") << QString::fromUtf8("oui\u00a0!") << QString::fromUtf8("OUI\u00a0!");
         QTest::newRow("empty") << "" << "";
     }
@@ -51,7 +51,7 @@ private slots:
             << QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖŠÚÛÜÙÝŸŽÅŒÞØÆ")
             << QString::fromUtf8("àáâãäçèéêëìíîïñòóôõöšúûüùýÿžåœþøæ");
         QTest::newRow("other scripts") << "ĄĘŁЯΣ" << "ąęłяσ";
-        QTest::newRow("line breaks kept") << "A" + kBreak + "B" << "a" + kBreak + "b";
+        QTest::newRow("line breaks kept") << "A" + Break + "B" << "a" + Break + "b";
         QTest::newRow("digits and signs") << "1 € = 1,00 €" << "1 € = 1,00 €";
     }
     // clang-format on
@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("three letters") << "abc" << "cba";
         QTest::newRow("one letter") << "a" << "a";
-        QTest::newRow("across a paragraph break") << "ab" + kBreak + "cd" << "dc" + kBreak + "ba";
+        QTest::newRow("across a paragraph break") << "ab" + Break + "cd" << "dc" + Break + "ba";
         QTest::newRow("across a line feed") << "un\ndeux" << "xued\nnu";
         QTest::newRow("CR LF stays one break") << "ab\r\ncd" << "dc\r\nba";
         QTest::newRow("accents") << "été" << "été";
@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::newRow("french") << QString::fromUtf8("Noël à l'île : où ça ? Ça coûte 12 € — « déjà » !") << 17;
         QTest::newRow("diaeresis and grave") << QString::fromUtf8("ïùü ÏÙÜ ÿŸ") << 17;
-        QTest::newRow("line breaks") << "un\ndeux\r\ntrois" + kBreak + "quatre\r" << 17;
+        QTest::newRow("line breaks") << "un\ndeux\r\ntrois" + Break + "quatre\r" << 17;
         QTest::newRow("tabs and no-break spaces") << QString::fromUtf8("a\tb\u00a0c") << 17;
         QTest::newRow("outside the code page") << QString::fromUtf8("Łódź \U0001F600 日本") << 17;
         QTest::newRow("undefined code-page bytes") << QString::fromUtf8("\u0081\u008d\u008f\u0090\u009d") << 17;
