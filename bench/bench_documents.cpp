@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr int kRuns = 3;
-constexpr qint64 kTextSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::MaxFileSize);
+constexpr int Runs = 3;
+constexpr qint64 TextSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::MaxFileSize);
 
 double bestOf(const std::function<void()> &run)
 {
     double best = 1e99;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < Runs; ++i) {
         QElapsedTimer t;
         t.start();
         run();
@@ -52,14 +52,14 @@ int main(int argc, char **argv)
     const QString rtfPath = dir.filePath(QStringLiteral("grand.rtf"));
     {
         QFile t(textPath);
-        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(kTextSize)) < 0)
+        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(TextSize)) < 0)
             return 1;
         QFile r(rtfPath);
         if (!r.open(QIODevice::WriteOnly) || r.write(formattedRtf(1024 * 1024)) < 0)
             return 1;
     }
-    std::printf("bench_documents: best of %d runs; the text file is %s\n", kRuns,
-                qPrintable(DocumentFile::sizeText(kTextSize)));
+    std::printf("bench_documents: best of %d runs; the text file is %s\n", Runs,
+                qPrintable(DocumentFile::sizeText(TextSize)));
 
     report("large text: read and decode", bestOf([&] {
                QByteArray bytes;

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     board.setPlainText(forumText(5 * 1024 * 1024));
     std::printf("5 MB board loaded: %.1f MB resident\n", residentMb());
     const QRect body(1000, 1000, 19000, 27700);
-    constexpr int kPages = 1000;
+    constexpr int Pages = 1000;
     TPrintPreview preview;
     preview.setCacheSize(10);
     QElapsedTimer t;
@@ -39,15 +39,15 @@ int main(int argc, char **argv)
     if (!preview.BeginDoc())
         return 1;
     int offset = 0;
-    const int drawn = preview.PaintRichText(body, &board, Qt::black, kPages, &offset);
+    const int drawn = preview.PaintRichText(body, &board, Qt::black, Pages, &offset);
     preview.EndDoc();
     const double ms = t.nsecsElapsed() / 1e6;
-    if (drawn != kPages || preview.TotalPages() != kPages) {
+    if (drawn != Pages || preview.TotalPages() != Pages) {
         std::printf("only %d pages\n", drawn);
         return 1;
     }
-    std::printf("after %4d pages: %7.2f ms/page, spill file %6.1f MB, %6.1f MB resident (%.0f ms in all)\n", kPages,
-                ms / kPages, preview.pages()->spillFileSize() / 1048576.0, residentMb(), ms);
+    std::printf("after %4d pages: %7.2f ms/page, spill file %6.1f MB, %6.1f MB resident (%.0f ms in all)\n", Pages,
+                ms / Pages, preview.pages()->spillFileSize() / 1048576.0, residentMb(), ms);
     std::printf("pages in memory: %d of %d\n", preview.pages()->cachedCount(), preview.TotalPages());
     return 0;
 }

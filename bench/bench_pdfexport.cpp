@@ -19,7 +19,7 @@ using namespace BenchMeasures;
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int Runs = 3;
 
 // Lines of forum text: 77 of them fill an A4 page in the default font.
 QString board(int lines)
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         pdf.RichEdit()->setPlainText(board(lines));
         const QString file = dir.filePath(QStringLiteral("export%1.pdf").arg(wanted));
         double best = 1e99;
-        for (int run = 0; run < kRuns; ++run) {
+        for (int run = 0; run < Runs; ++run) {
             QElapsedTimer t;
             t.start();
             if (!pdf.SaveToPDF(file)) {

@@ -61,9 +61,9 @@ void print(const char *what, const Figures &f)
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
-    constexpr int kPages = 500;
+    constexpr int Pages = 500;
     QTextDocument board;
-    board.setPlainText(forumText(kPages * 3000));
+    board.setPlainText(forumText(Pages * 3000));
     TPrintPreview preview;
     preview.resize(1000, 800);
     preview.show();
@@ -72,9 +72,9 @@ int main(int argc, char **argv)
     if (!preview.BeginDoc())
         return 1;
     int offset = 0;
-    preview.PaintRichText(QRect(700, 700, 19600, 28300), &board, Qt::black, kPages, &offset);
+    preview.PaintRichText(QRect(700, 700, 19600, 28300), &board, Qt::black, Pages, &offset);
     preview.EndDoc();
-    if (preview.TotalPages() != kPages) {
+    if (preview.TotalPages() != Pages) {
         std::printf("only %d pages\n", preview.TotalPages());
         return 1;
     }
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
               view->repaint();
           }));
     preview.setZoomState(zsZoomToFit);
-    print("next page at fit-to-page", measure(kPages - 1, [&](int i) {
+    print("next page at fit-to-page", measure(Pages - 1, [&](int i) {
               preview.setCurrentPage(i + 2);
               view->repaint();
           }));
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
               preview.paper()->InvalidateAll();
               view->repaint();
           }));
-    preview.setCurrentPage(kPages / 2);
+    preview.setCurrentPage(Pages / 2);
     print("zoom step (10 % to 400 % and back)", measure(80, [&](int i) {
               const int step = i < 40 ? i : 79 - i;
               preview.setZoom(10 + step * 10);

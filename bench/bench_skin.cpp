@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kRuns = 30;
+constexpr int Runs = 30;
 
 double cpuMs()
 {
@@ -42,7 +42,7 @@ struct Times
 template <class F> Times medianMs(F &&work)
 {
     std::vector<double> wall, cpu;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < Runs; ++i) {
         QElapsedTimer t;
         const double c = cpuMs();
         t.start();

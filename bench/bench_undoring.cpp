@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kSnapshots = 70;
-constexpr qsizetype kBoardChars = 1024 * 1024;
+constexpr int Snapshots = 70;
+constexpr qsizetype BoardChars = 1024 * 1024;
 
 double heapMiB()
 {
@@ -35,24 +35,24 @@ QString boardText()
 {
     const QString line = QStringLiteral("Le forum s\u2019anime\u00a0: chacun écrit, répond et cite ses voisins. ");
     QString text;
-    text.reserve(kBoardChars);
+    text.reserve(BoardChars);
     int n = 0;
-    while (text.size() < kBoardChars) {
+    while (text.size() < BoardChars) {
         text += line;
         if (++n % 3 == 0)
             text += QLatin1Char('\n');
     }
-    text.truncate(kBoardChars);
+    text.truncate(BoardChars);
     return text;
 }
 
 QString boardHtml()
 {
     QString html;
-    html.reserve(kBoardChars * 2);
+    html.reserve(BoardChars * 2);
     int n = 0;
     qsizetype chars = 0;
-    while (chars < kBoardChars) {
+    while (chars < BoardChars) {
         html += QStringLiteral("<p>Le forum <b>s\u2019anime</b>\u00a0: chacun <i>écrit</i>, "
                                "<span style=\"color:#a40bb5\">répond</span> et cite ses voisins %1.</p>")
                     .arg(++n);
@@ -79,7 +79,7 @@ void run(const char *mode, QTextEdit &edit)
     // One copy of the text: the least a snapshot can cost.
     QElapsedTimer t;
     qint64 copyNs = 0;
-    for (int i = 0; i < kSnapshots; ++i) {
+    for (int i = 0; i < Snapshots; ++i) {
         t.start();
         const QString copy = edit.document()->toRawText();
         copyNs += t.nsecsElapsed();
@@ -87,11 +87,11 @@ void run(const char *mode, QTextEdit &edit)
     }
 
     const double before = heapMiB();
-    UndoInit(kSnapshots);
+    UndoInit(Snapshots);
     qint64 firstNs = 0;
     qint64 saveNs = 0;
     qint64 worstNs = 0;
-    for (int i = 0; i < kSnapshots; ++i) {
+    for (int i = 0; i < Snapshots; ++i) {
         typeWord(edit, i);
         t.start();
         SaveUndoSnapshot(&edit);
@@ -105,12 +105,12 @@ void run(const char *mode, QTextEdit &edit)
     }
     const double ring = heapMiB() - before;
 
-    typeWord(edit, kSnapshots);
+    typeWord(edit, Snapshots);
     t.start();
     UndoRedoStep(&edit, true);
     const double firstUndoMs = t.nsecsElapsed() / 1e6;
     double deepestUndoMs = 0;
-    for (int i = 2; i < kSnapshots; ++i) {
+    for (int i = 2; i < Snapshots; ++i) {
         t.start();
         UndoRedoStep(&edit, true);
         deepestUndoMs = t.nsecsElapsed() / 1e6;
@@ -120,23 +120,23 @@ void run(const char *mode, QTextEdit &edit)
     // What seventy whole copies of the text would hold.
     const double beforeCopies = heapMiB();
     std::vector<QString> copies;
-    for (int i = 0; i < kSnapshots; ++i) {
+    for (int i = 0; i < Snapshots; ++i) {
         typeWord(edit, i);
         copies.push_back(edit.document()->toRawText());
     }
     const double wholeCopies = heapMiB() - beforeCopies;
     copies.clear();
 
-    const double copyMs = copyNs / 1e6 / kSnapshots;
-    const double saveMs = saveNs / 1e6 / (kSnapshots - 1);
+    const double copyMs = copyNs / 1e6 / Snapshots;
+    const double saveMs = saveNs / 1e6 / (Snapshots - 1);
     std::printf("  one copy of the text        %8.3f ms\n", copyMs);
     std::printf("  first snapshot after a load %8.3f ms\n", firstNs / 1e6);
     std::printf("  later snapshots (mean)      %8.3f ms  (%.2f x one copy; slowest %.3f ms)\n", saveMs, saveMs / copyMs,
                 worstNs / 1e6);
     std::printf("  undo, first step            %8.3f ms\n", firstUndoMs);
     std::printf("  undo, step to the oldest    %8.3f ms\n", deepestUndoMs);
-    std::printf("  ring after %d snapshots     %8.1f MiB\n", kSnapshots, ring);
-    std::printf("  %d whole copies of the text %8.1f MiB  (ring = %.3f of it)\n", kSnapshots, wholeCopies,
+    std::printf("  ring after %d snapshots     %8.1f MiB\n", Snapshots, ring);
+    std::printf("  %d whole copies of the text %8.1f MiB  (ring = %.3f of it)\n", Snapshots, wholeCopies,
                 ring / wholeCopies);
 }
 
@@ -148,7 +148,7 @@ void fromKeptCopy(QTextEdit &edit)
 {
     SavedDocument kept;
     kept.keep(edit.document(), true);
-    UndoInit(kSnapshots);
+    UndoInit(Snapshots);
     undoRing().followCopy(edit.document(), kept.copyInBackground(edit.document()));
     QElapsedTimer t;
     typeWord(edit, 0);
