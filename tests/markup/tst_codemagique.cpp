@@ -33,8 +33,6 @@ class TestCodeMagique : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     TRichEdit *board() const { return m_form->board(); }
     QString boardText() const { return board()->toPlainText(); }
 
@@ -101,7 +99,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         TestEnv::desktop().clear();
         m_form = std::make_unique<TForm1>();
         m_form->show();
@@ -578,7 +576,7 @@ private slots:
         CodeMagique->move(123, 77);
         QTest::keyRelease(CodeMagique->Bold, Qt::Key_Escape);
         settle();
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readInteger(QStringLiteral("CodeMagique"), QStringLiteral("Left"), -1), 123);
         QCOMPARE(ini.readInteger(QStringLiteral("CodeMagique"), QStringLiteral("Top"), -1), 77);
         ShowPlace<TCodeMagique> place;

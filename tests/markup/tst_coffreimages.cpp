@@ -34,7 +34,6 @@ class TestCoffreImages : public QObject
     std::function<QString(QWidget *, const QString &)> m_realDialog;
 
     QString chestFile() const { return TCoffreImages::defaultChestFile(); }
-    QString iniPath() const { return TForm1::settingsFileName(); }
 
     TCoffreImages *open()
     {
@@ -72,7 +71,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         QVERIFY(TestEnv::writeFile(chestFile(), "Mes images\nhttp://site.fr/a.png\nLa page\nhttp://site.fr/page.html\n"
                                                 "http://site.fr/photo.jpeg\nhttp://site.fr/scan.tiff\n"));
         m_form = std::make_unique<TForm1>();
@@ -107,10 +106,11 @@ private slots:
         QCOMPARE(CoffreImages, nullptr);
         QVERIFY(named<QToolButton>(m_form, "BtnCoffre_Images")->isEnabled());
         QVERIFY(named<QAction>(m_form, "mmCoffreImages")->isEnabled());
-        QVERIFY(IniFile(iniPath()).sectionExists(QStringLiteral("CoffreImages")));
+        QVERIFY(IniFile(TestEnv::settingsFile()).sectionExists(QStringLiteral("CoffreImages")));
         // The default file was taken at the first opening: it is written at close.
-        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
-                 chestFile());
+        QCOMPARE(
+            IniFile(TestEnv::settingsFile()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
+            chestFile());
     }
 
     // A click inserts into the board, in the chest's colour, with the space
@@ -209,15 +209,18 @@ private slots:
         QCOMPARE(chest->RichEditURL->toPlainText(), QStringLiteral("http://autre.fr/b.gif\n"));
         QVERIFY(chest->btnPathCIOrigine->isVisible());
         closeChest();
-        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()), other);
+        QCOMPARE(
+            IniFile(TestEnv::settingsFile()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
+            other);
         chest = open();
         QVERIFY(chest);
         QCOMPARE(chest->chestPath(), other);
         QCOMPARE(chest->RichEditURL->toPlainText(), QStringLiteral("http://autre.fr/b.gif\n"));
         QTest::mouseClick(chest->btnPathCIOrigine, Qt::LeftButton);
         QVERIFY(chest->RichEditURL->toPlainText().startsWith(QStringLiteral("Mes images")));
-        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
-                 chestFile());
+        QCOMPARE(
+            IniFile(TestEnv::settingsFile()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QString()),
+            chestFile());
     }
 
     // A file in the program's own data folder is refused; cancelling the
@@ -239,7 +242,8 @@ private slots:
         QCOMPARE(chest->chestPath(), QString());
         QVERIFY(chest->btnPathCIOrigine->isVisible());
         closeChest();
-        QCOMPARE(IniFile(iniPath()).readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QStringLiteral("none")),
+        QCOMPARE(IniFile(TestEnv::settingsFile())
+                     .readString(QStringLiteral("PATH CI"), QStringLiteral("CI"), QStringLiteral("none")),
                  QStringLiteral("none"));
     }
 
@@ -247,14 +251,14 @@ private slots:
     // comes back exactly, opening after opening.
     void keepsItsSize()
     {
-        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 130);
-        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 144);
+        IniFile(TestEnv::settingsFile()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 130);
+        IniFile(TestEnv::settingsFile()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 144);
         TCoffreImages *chest = open();
         QVERIFY(chest);
         chest->resize(720, 480);
         for (int opening = 0; opening < 3; ++opening) {
             closeChest();
-            const IniFile ini(iniPath());
+            const IniFile ini(TestEnv::settingsFile());
             QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 0), 130);
             QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 0), 144);
             QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Width"), 0), 720);
@@ -269,8 +273,8 @@ private slots:
     // its menu and its find dialog are placed from where it stands.
     void shownAtItsPlace()
     {
-        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 130);
-        IniFile(iniPath()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 144);
+        IniFile(TestEnv::settingsFile()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Left"), 130);
+        IniFile(TestEnv::settingsFile()).writeInteger(QStringLiteral("CoffreImages"), QStringLiteral("Top"), 144);
         ShowPlace<TCoffreImages> place;
         TCoffreImages *chest = open();
         QVERIFY(chest);

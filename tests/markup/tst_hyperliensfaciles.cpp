@@ -80,8 +80,6 @@ class TestHyperliensFaciles : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     THyperliensFaciles *open()
     {
         named<QAction>(m_form, "mmHyperliensF")->trigger();
@@ -151,7 +149,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -224,8 +222,8 @@ private slots:
 
     void positionKeptUnderItsSection()
     {
-        IniFile(iniPath()).writeInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Left"), 37);
-        IniFile(iniPath()).writeInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Top"), 41);
+        IniFile(TestEnv::settingsFile()).writeInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Left"), 37);
+        IniFile(TestEnv::settingsFile()).writeInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Top"), 41);
         ShowPlace<THyperliensFaciles> place;
         THyperliensFaciles *w = open();
         QVERIFY(w);
@@ -235,7 +233,7 @@ private slots:
         QCOMPARE(place.geometry->topLeft(), QPoint(37, 41));
         w->setGeometry(QRect(QPoint(64, 72), w->size()));
         w->close();
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Left"), -1), 64);
         QCOMPARE(ini.readInteger(QStringLiteral("HyperliensFaciles"), QStringLiteral("Top"), -1), 72);
         QVERIFY(!ini.valueExists(QStringLiteral("HyperliensFaciles"), QStringLiteral("Width")));

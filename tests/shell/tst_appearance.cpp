@@ -24,8 +24,6 @@ class TestAppearance : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     [[nodiscard]] bool startAndShow()
     {
         m_form = std::make_unique<TForm1>();
@@ -108,7 +106,7 @@ private slots:
         QCOMPARE(checked, QStringList{item});
 
         QVERIFY(restart());
-        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "Checked", -1), stored);
+        QCOMPARE(IniFile(TestEnv::settingsFile()).readInteger("OPTIONSKIN", "Checked", -1), stored);
         QVERIFY(m_form->findChild<QAction *>(item)->isChecked());
     }
 
@@ -149,7 +147,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, checked);
         QDir().mkpath(TestEnv::userFolder());
-        IniFile ini(iniPath());
+        IniFile ini(TestEnv::settingsFile());
         ini.writeInteger("OPTIONSKIN", "Checked", stored);
         ini.writeInteger("OPTIONSKIN", "ST", 0x123456);
         QVERIFY(startAndShow());
@@ -178,14 +176,14 @@ private slots:
         QFETCH(bool, wrap);
         QFETCH(Qt::ScrollBarPolicy, horizontal);
         QDir().mkpath(TestEnv::userFolder());
-        IniFile(iniPath()).writeInteger("OPTIONS", "Word Wrap", stored);
+        IniFile(TestEnv::settingsFile()).writeInteger("OPTIONS", "Word Wrap", stored);
         QVERIFY(startAndShow());
         QCOMPARE(m_form->board()->wordWrap(), wrap);
         QCOMPARE(m_form->board()->horizontalScrollBarPolicy(), horizontal);
         QCOMPARE(named<QAction>(m_form, "MMWWActive")->isChecked(), wrap);
         QCOMPARE(named<QAction>(m_form, "MMWWDesactive")->isChecked(), !wrap);
         QVERIFY(m_form->close());
-        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONS", "Word Wrap", -1), wrap ? 1 : 2);
+        QCOMPARE(IniFile(TestEnv::settingsFile()).readInteger("OPTIONS", "Word Wrap", -1), wrap ? 1 : 2);
     }
 
     void wordWrapCommands()
@@ -232,7 +230,7 @@ private slots:
         // The font alone changes nothing of the document's state.
         QVERIFY(m_form->board()->isModified());
         QVERIFY(!named<QPushButton>(m_form, "MagicBouton")->isHidden());
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readInteger("POLICE", "Style", -1), 1 | 4);
         QCOMPARE(ini.readInteger("POLICE", "Size", -1), 17);
         QCOMPARE(ini.readInteger("POLICE", "Color", -1), toColorValue(QColor(10, 20, 30)));
@@ -250,7 +248,7 @@ private slots:
     void fontCancelGoesBackToTheStoredFont()
     {
         QDir().mkpath(TestEnv::userFolder());
-        IniFile ini(iniPath());
+        IniFile ini(TestEnv::settingsFile());
         ini.writeInteger("POLICE", "Size", 15);
         ini.writeInteger("POLICE", "Color", 0x0000FF);
         QVERIFY(startAndShow());
@@ -283,7 +281,7 @@ private slots:
         whenDialogOpens<BoardFontDialog>([](BoardFontDialog *d) { d->reject(); });
         named<QToolButton>(m_form, "btnConfigFont")->click();
         QCOMPARE(m_form->board()->font().pointSize(), 12);
-        QVERIFY(!QFile::exists(iniPath()));
+        QVERIFY(!QFile::exists(TestEnv::settingsFile()));
     }
 
     void colourCommand()
@@ -295,7 +293,7 @@ private slots:
         });
         named<QToolButton>(m_form, "btnColorST")->click();
         QCOMPARE(m_form->board()->color(), QColor(1, 2, 3));
-        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "ST", -1), toColorValue(QColor(1, 2, 3)));
+        QCOMPARE(IniFile(TestEnv::settingsFile()).readInteger("OPTIONSKIN", "ST", -1), toColorValue(QColor(1, 2, 3)));
 
         // Cancel puts back the stored colour.
         m_form->board()->setColor(QColor(200, 0, 0));

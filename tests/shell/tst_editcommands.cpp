@@ -34,7 +34,6 @@ class TestEditCommands : public QObject
     std::unique_ptr<TForm1> m_form;
     TRichXP *m_board = nullptr;
 
-    QString iniPath() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
     QString boardText() const { return m_board->document()->toRawText(); }
     QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
     QToolButton *button(const char *name) const { return m_form->findChild<QToolButton *>(QLatin1String(name)); }
@@ -107,7 +106,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -499,7 +498,7 @@ private slots:
     // The key comes from the settings file.
     void encryptionKeyFromSettings()
     {
-        IniFile(iniPath()).writeInteger(QStringLiteral("CRYPT"), QStringLiteral("Key"), 5);
+        IniFile(TestEnv::settingsFile()).writeInteger(QStringLiteral("CRYPT"), QStringLiteral("Key"), 5);
         setBoard(QStringLiteral("ABC"));
         QTest::keyClick(m_board, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(m_board, Qt::Key_F6);

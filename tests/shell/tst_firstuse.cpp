@@ -46,8 +46,6 @@ class TestFirstUse : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     [[nodiscard]] bool start(const QString &commandLine = QString())
     {
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
@@ -329,7 +327,7 @@ private slots:
     {
         QDir().mkpath(TestEnv::userFolder());
         {
-            IniFile ini(iniPath());
+            IniFile ini(TestEnv::settingsFile());
             ini.writeBool("OPTIONS", "WindowMaximized", true);
         }
         QVERIFY(start());
@@ -357,7 +355,7 @@ private slots:
         QFETCH(int, top);
         QDir().mkpath(TestEnv::userFolder());
         {
-            IniFile ini(iniPath());
+            IniFile ini(TestEnv::settingsFile());
             ini.writeBool("OPTIONS", "WindowMaximized", false);
             ini.writeInteger("Form1", "Left", left);
             ini.writeInteger("Form1", "Top", top);

@@ -94,8 +94,6 @@ class TestForumDialects : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     [[nodiscard]] bool start()
     {
         m_form = std::make_unique<TForm1>();
@@ -146,7 +144,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         TestEnv::desktop().clear();
         MarkupIndicators::setActive(nullptr);
         BBCodeOpenTag.clear();
@@ -185,7 +183,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(Dialect, started);
         if (!stored.isNull()) {
-            IniFile ini(iniPath());
+            IniFile ini(TestEnv::settingsFile());
             QVERIFY(ini.writeString(QStringLiteral("OPTIONSKIN"), QStringLiteral("Checked"), QStringLiteral("1")));
             if (stored != QLatin1String("-"))
                 QVERIFY(ini.writeString(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), stored));
@@ -195,7 +193,7 @@ private slots:
         QCOMPARE(m_form->checkedDialect(), started);
         QCOMPARE(named<TRbPanel>(m_form, "TypeForum")->text(), dialectLabel(started));
         QVERIFY(m_form->close());
-        QCOMPARE(IniFile(iniPath()).readInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), -99),
+        QCOMPARE(IniFile(TestEnv::settingsFile()).readInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), -99),
                  dialectIndex(started));
     }
 
@@ -211,12 +209,12 @@ private slots:
     {
         QFETCH(Dialect, dialect);
         {
-            IniFile ini(iniPath());
+            IniFile ini(TestEnv::settingsFile());
             QVERIFY(ini.writeInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), 4));
         }
         QVERIFY(start());
         QCOMPARE(checkedOnes(), QList<Dialect>{Dialect::AB});
-        QFile before(iniPath());
+        QFile before(TestEnv::settingsFile());
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray bytes = before.readAll();
         before.close();
@@ -232,12 +230,12 @@ private slots:
         a->trigger();
         QCOMPARE(checkedOnes(), QList<Dialect>{dialect});
 
-        QFile after(iniPath());
+        QFile after(TestEnv::settingsFile());
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
         after.close();
         QVERIFY(m_form->close());
-        QCOMPARE(IniFile(iniPath()).readInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), -99),
+        QCOMPARE(IniFile(TestEnv::settingsFile()).readInteger(QStringLiteral("OPTIONS"), QStringLiteral("BBCode"), -99),
                  dialectIndex(dialect));
     }
 

@@ -73,8 +73,7 @@ private slots:
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)")));
         // No tip of the day over the window in these tests.
-        QVERIFY(TestEnv::writeFile(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"),
-                                   "[SHOW]\nTipOfDay_Show=0\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), "[SHOW]\nTipOfDay_Show=0\n"));
         QVERIFY(TestEnv::provideDataFiles());
     }
 

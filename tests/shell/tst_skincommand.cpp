@@ -23,8 +23,6 @@ class TestSkinCommand : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    QString iniPath() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     [[nodiscard]] bool toggle()
     {
         QSignalSpy changed(m_form->skinData(), &TSkinData::OnSkinChanged);
@@ -39,7 +37,7 @@ class TestSkinCommand : public QObject
 private slots:
     void initTestCase() { TSkinManage::InstallHook(); }
 
-    void init() { QFile::remove(iniPath()); }
+    void init() { QFile::remove(TestEnv::settingsFile()); }
 
     void cleanup() { m_form.reset(); }
 
@@ -50,7 +48,8 @@ private slots:
             QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn");
         QVERIFY(QFile::exists(path));
         QDir().mkpath(TestEnv::userFolder());
-        QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONSKIN]\r\nPathSkin=" + path.toUtf8() + "\r\nSkin=0\r\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(),
+                                   "[OPTIONSKIN]\r\nPathSkin=" + path.toUtf8() + "\r\nSkin=0\r\n"));
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -110,7 +109,7 @@ private slots:
         // The choice is kept for the next start.
         QVERIFY(toggle());
         m_form->close();
-        IniFile ini(iniPath());
+        IniFile ini(TestEnv::settingsFile());
         QVERIFY(!ini.readBool(QStringLiteral("OPTIONSKIN"), QStringLiteral("Skin"), true));
     }
 };

@@ -18,7 +18,6 @@ class TestSkinSettings : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
     static QByteArray defaultSkinBytes()
     {
         return TestEnv::readFile(QCoreApplication::applicationDirPath() +
@@ -32,14 +31,14 @@ class TestSkinSettings : public QObject
     [[nodiscard]] static bool writeSettings(const QByteArray &text)
     {
         QDir().mkpath(TestEnv::userFolder());
-        PM_VERIFY(TestEnv::writeFile(iniPath(), text));
+        PM_VERIFY(TestEnv::writeFile(TestEnv::settingsFile(), text));
         return true;
     }
 
 private slots:
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         QFile::remove(installedSkin());
         TestEnv::desktop().clear();
     }
@@ -91,7 +90,9 @@ private slots:
         // The close writes the component's state back.
         m_form->skinData()->setActive(!active);
         QVERIFY(m_form->FormClose());
-        QCOMPARE(IniFile(iniPath()).readBool(QStringLiteral("OPTIONSKIN"), QStringLiteral("Skin"), active), !active);
+        QCOMPARE(
+            IniFile(TestEnv::settingsFile()).readBool(QStringLiteral("OPTIONSKIN"), QStringLiteral("Skin"), active),
+            !active);
     }
 
     void damagedSkinFileKeepsTheBuiltIn()

@@ -90,8 +90,6 @@ class TestSkinWindows : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    QString iniPath() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     [[nodiscard]] bool setActive(bool on)
     {
         TSkinData *data = m_form->skinData();
@@ -225,7 +223,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         m_form = std::make_unique<TForm1>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -289,7 +287,7 @@ private slots:
             CoffreImages->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!CoffreImages);
-            const IniFile ini(iniPath());
+            const IniFile ini(TestEnv::settingsFile());
             QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Width"), 0), own.width());
             QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Height"), 0), own.height());
             m_form->BtnCoffre_ImagesClick();

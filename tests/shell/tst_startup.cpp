@@ -26,7 +26,6 @@ class TestStartup : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
     static QString userFile(const QString &name) { return TestEnv::userFolder() + QLatin1Char('/') + name; }
     static QString commonFile(const QString &name) { return TestEnv::commonFolder() + QLatin1Char('/') + name; }
 
@@ -171,14 +170,14 @@ private slots:
     void windowBoundsRoundTrip()
     {
         QDir().mkpath(TestEnv::userFolder());
-        QVERIFY(TestEnv::writeFile(iniPath(),
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(),
                                    "[OPTIONS]\nWindowMaximized=0\n[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=600\n"));
         QVERIFY(startAndShow());
         QVERIFY(!m_form->isMaximized());
         QCOMPARE(m_form->geometry(), QRect(30, 40, 600, 400));
         m_form->setGeometry(50, 60, 620, 410);
         QVERIFY(m_form->close());
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readInteger("Form1", "Left", -1), 50);
         QCOMPARE(ini.readInteger("Form1", "Top", -1), 60);
         QCOMPARE(ini.readInteger("Form1", "Height", -1), 410);
@@ -190,11 +189,11 @@ private slots:
     {
         QDir().mkpath(TestEnv::userFolder());
         const QByteArray form1 = "[Form1]\nLeft=30\nTop=40\nHeight=400\nWidth=500\n";
-        QVERIFY(TestEnv::writeFile(iniPath(), "[OPTIONS]\nWindowMaximized=1\n" + form1));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), "[OPTIONS]\nWindowMaximized=1\n" + form1));
         QVERIFY(startAndShow());
         QVERIFY(m_form->isMaximized());
         QVERIFY(m_form->close());
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readString("OPTIONS", "WindowMaximized", "?"), QStringLiteral("1"));
         // The restored rectangle of a maximised window stays as it was.
         QCOMPARE(ini.readInteger("Form1", "Left", -1), 30);
@@ -211,8 +210,8 @@ private slots:
     void damagedSettingsStartWithDefaults()
     {
         QDir().mkpath(TestEnv::userFolder());
-        QFile::copy(TestEnv::fixture("damaged.ini"), iniPath());
-        QFile(iniPath()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QFile::copy(TestEnv::fixture("damaged.ini"), TestEnv::settingsFile());
+        QFile(TestEnv::settingsFile()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(startAndShow());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(screen.intersects(m_form->geometry()));
@@ -233,7 +232,7 @@ private slots:
         QCOMPARE(m_form->board()->color(), QColor(0xFF, 0xF4, 0xEA));
 
         QVERIFY(m_form->close());
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         // Nothing of the file is lost: foreign sections and keys stay; the
         // indices are those of the items the start-up settled on.
         QCOMPARE(ini.readString("AUTRE PROGRAMME", "Cle", "?"), QStringLiteral("valeur gardée"));
@@ -263,7 +262,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, checked);
         QDir().mkpath(TestEnv::userFolder());
-        IniFile(iniPath()).writeInteger("OPTIONS", "BBCode", stored);
+        IniFile(TestEnv::settingsFile()).writeInteger("OPTIONS", "BBCode", stored);
         m_form = std::make_unique<TForm1>();
         QStringList found;
         for (QAction *a : m_form->forumItems())
@@ -287,7 +286,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(bool, pending);
         QDir().mkpath(TestEnv::userFolder());
-        QVERIFY(TestEnv::writeFile(iniPath(), file));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), file));
         m_form = std::make_unique<TForm1>();
         QCOMPARE(m_form->updateCheck().tipPending(), pending);
     }
@@ -295,7 +294,7 @@ private slots:
     void launcherLabelsRoundTrip()
     {
         QDir().mkpath(TestEnv::userFolder());
-        QVERIFY(TestEnv::writeFile(iniPath(),
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(),
                                    "[LINKS LAUNCHER]\nHintLink1=Mes photos\nHintLink2=\n[CONFIG]\nSeekUpdate=0\n"));
         QVERIFY(startAndShow());
         QCOMPARE(named<QLabel>(m_form, "lblNameLien1")->text(), QStringLiteral("Mes photos"));
@@ -304,7 +303,7 @@ private slots:
         QVERIFY(!named<QCheckBox>(m_form, "cbCheckMaJ")->isChecked());
         named<QLabel>(m_form, "lblNameLien3")->setText(QStringLiteral("Autre"));
         QVERIFY(m_form->close());
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readString("LINKS LAUNCHER", "HintLink1", "?"), QStringLiteral("Mes photos"));
         QCOMPARE(ini.readString("LINKS LAUNCHER", "HintLink2", "?"), QString());
         QCOMPARE(ini.readString("LINKS LAUNCHER", "HintLink3", "?"), QStringLiteral("Autre"));
@@ -341,7 +340,7 @@ private slots:
         QCOMPARE(boxes.first().buttons, Desktop::Buttons::YesNoCancel);
         QCOMPARE(TestEnv::desktop().beeps, QList<Desktop::Beep>{Desktop::Beep::Exclamation});
         // The settings were written before the question.
-        QCOMPARE(IniFile(iniPath()).readInteger("OPTIONSKIN", "Checked", -1), 5);
+        QCOMPARE(IniFile(TestEnv::settingsFile()).readInteger("OPTIONSKIN", "Checked", -1), 5);
     }
 
     void quitNoLeavesTheFileAsItWas_data()

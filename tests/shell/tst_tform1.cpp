@@ -33,8 +33,6 @@ class TestTForm1 : public QObject
 
     std::unique_ptr<TForm1> m_form;
 
-    QString iniPath() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     [[nodiscard]] bool startAndShow()
     {
         m_form = std::make_unique<TForm1>();
@@ -52,7 +50,7 @@ private slots:
 
     void init()
     {
-        QFile::remove(iniPath());
+        QFile::remove(TestEnv::settingsFile());
         TestEnv::desktop().clear();
     }
 
@@ -384,7 +382,7 @@ private slots:
 
     void firstStartDefaults()
     {
-        QVERIFY(!QFile::exists(iniPath()));
+        QVERIFY(!QFile::exists(TestEnv::settingsFile()));
         QVERIFY(startAndShow());
         QVERIFY(!m_form->isMaximized());
         QVERIFY(named<QAction>(m_form, "Dfaut")->isChecked());
@@ -412,7 +410,7 @@ private slots:
     {
         QDir().mkpath(TestEnv::userFolder());
         const QByteArray link = "<a href=\"file:///etc/passwd\">lien</a>";
-        QVERIFY(TestEnv::writeFile(iniPath(), "[LINKS LAUNCHER]\nHintLink2=" + link + "\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), "[LINKS LAUNCHER]\nHintLink2=" + link + "\n"));
         QVERIFY(startAndShow());
         QLabel *label = named<QLabel>(m_form, "lblNameLien2");
         QCOMPARE(label->text(), QString::fromLatin1(link));
@@ -431,15 +429,15 @@ private slots:
         const QByteArray line = "; " + QByteArray(98, '-') + "\r\n";
         while (ini.size() < 17 * 1024 * 1024)
             ini += line;
-        QVERIFY(TestEnv::writeFile(iniPath(), ini));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), ini));
         QVERIFY(startAndShow());
         QVERIFY(!named<QCheckBox>(m_form, "cbCheckMaJ")->isChecked());
         QVERIFY(m_form->close());
         m_form.reset();
-        const QByteArray after = TestEnv::readFile(iniPath());
+        const QByteArray after = TestEnv::readFile(TestEnv::settingsFile());
         QVERIFY(after.size() > 17 * 1024 * 1024);
         QVERIFY(after.contains("[MES NOTES]\r\nidee=garder\r\n"));
-        const IniFile file(iniPath());
+        const IniFile file(TestEnv::settingsFile());
         QCOMPARE(file.readString("CONFIG", "SeekUpdate", "?"), QStringLiteral("0"));
         QVERIFY(file.valueExists("OPTIONS", "WindowMaximized"));
         for (const auto &box : TestEnv::desktop().boxes)
@@ -454,12 +452,12 @@ private slots:
         QVERIFY(startAndShow());
         QVERIFY(m_form->close());
         m_form.reset();
-        const QByteArray first = TestEnv::readFile(iniPath());
+        const QByteArray first = TestEnv::readFile(TestEnv::settingsFile());
         QVERIFY(!first.isEmpty());
 
         QVERIFY(startAndShow());
         const QByteArray folder = QFile::encodeName(TestEnv::userFolder());
-        const QByteArray file = QFile::encodeName(iniPath());
+        const QByteArray file = QFile::encodeName(TestEnv::settingsFile());
         const timespec past[2] = {{946684800, 0}, {946684800, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, folder.constData(), past, 0), 0);
         QCOMPARE(::utimensat(AT_FDCWD, file.constData(), past, 0), 0);
@@ -473,7 +471,7 @@ private slots:
         QCOMPARE(after.st_mtim.tv_sec, past[1].tv_sec);
         QCOMPARE(::stat(folder.constData(), &after), 0);
         QCOMPARE(after.st_mtim.tv_sec, past[1].tv_sec);
-        QCOMPARE(TestEnv::readFile(iniPath()), first);
+        QCOMPARE(TestEnv::readFile(TestEnv::settingsFile()), first);
 
         QVERIFY(startAndShow());
         const int width = m_form->width() - 40;
@@ -483,7 +481,7 @@ private slots:
         m_form.reset();
         QCOMPARE(::stat(file.constData(), &after), 0);
         QVERIFY(after.st_ino != before.st_ino);
-        QCOMPARE(IniFile(iniPath()).readInteger("Form1", "Width", -1), width);
+        QCOMPARE(IniFile(TestEnv::settingsFile()).readInteger("Form1", "Width", -1), width);
     }
 
     void firstStartCloseWritesEveryKey()
@@ -491,7 +489,7 @@ private slots:
         QVERIFY(startAndShow());
         const QRect bounds = m_form->geometry();
         QVERIFY(m_form->close());
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QVERIFY(ini.valueExists("OPTIONS", "WindowMaximized"));
         QCOMPARE(ini.readString("OPTIONS", "WindowMaximized", "?"), QStringLiteral("0"));
         QCOMPARE(ini.readInteger("Form1", "Left", -1), bounds.x());

@@ -130,13 +130,11 @@ class TestUpdateCheck : public QObject
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<LocalServer> m_server;
 
-    static QString iniPath() { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
-
     // The settings of the next start: the service's address and whether the tip shows.
     [[nodiscard]] static bool settings(const QString &updateUrl, bool tip, bool seekUpdate = true)
     {
         PM_VERIFY(QDir().mkpath(TestEnv::userFolder()));
-        IniFile ini(iniPath());
+        IniFile ini(TestEnv::settingsFile());
         PM_VERIFY(ini.writeString(QStringLiteral("CONFIG"), QStringLiteral("UpdateURL"), updateUrl));
         PM_VERIFY(ini.writeBool(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), seekUpdate));
         PM_VERIFY(ini.writeBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), tip));
@@ -579,7 +577,7 @@ private slots:
                                   QPoint(5, tip.cbRevoirLancement->height() / 2));
             QCOMPARE(tip.cbRevoirLancement->isChecked(), again);
         }
-        const IniFile ini(iniPath());
+        const IniFile ini(TestEnv::settingsFile());
         QVERIFY(ini.valueExists(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show")));
         QCOMPARE(ini.readBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), !again), again);
         // And the next start follows it.

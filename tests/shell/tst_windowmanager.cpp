@@ -42,7 +42,7 @@ class TestWindowManager : public QObject
     [[nodiscard]] static bool tipAtStart()
     {
         PM_VERIFY(QDir().mkpath(TestEnv::userFolder()));
-        IniFile ini(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+        IniFile ini(TestEnv::settingsFile());
         PM_VERIFY(ini.writeString(QStringLiteral("CONFIG"), QStringLiteral("UpdateURL"), QString()));
         PM_VERIFY(ini.writeBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), true));
         return true;
@@ -51,7 +51,7 @@ class TestWindowManager : public QObject
     [[nodiscard]] static bool storedPlace(const QPoint &place)
     {
         PM_VERIFY(QDir().mkpath(TestEnv::userFolder()));
-        IniFile ini(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+        IniFile ini(TestEnv::settingsFile());
         PM_VERIFY(ini.writeString(QStringLiteral("CONFIG"), QStringLiteral("UpdateURL"), QString()));
         PM_VERIFY(ini.writeBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), false));
         PM_VERIFY(ini.writeBool(QStringLiteral("OPTIONS"), QStringLiteral("WindowMaximized"), false));
@@ -330,7 +330,7 @@ private slots:
 
             // The place is stored as it is on the screen.
             closeWithoutQuestions(m_form);
-            const IniFile ini(TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"));
+            const IniFile ini(TestEnv::settingsFile());
             QCOMPARE(ini.readInteger(QStringLiteral("Form1"), QStringLiteral("Left"), -1), place.x());
             QCOMPARE(ini.readInteger(QStringLiteral("Form1"), QStringLiteral("Top"), -1), place.y());
         }

@@ -19,7 +19,6 @@ class TestTOrtho : public QObject
 
     QString builtIn() const { return TestEnv::userFolder() + QStringLiteral("/Ogtr.cfg"); }
     QString personal() const { return TestEnv::userFolder() + QStringLiteral("/Pogtr.cfg"); }
-    QString ini() const { return TestEnv::userFolder() + QStringLiteral("/Pastelmoirine.ini"); }
 
 private slots:
     void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("No such (slot|signal)"))); }
@@ -35,7 +34,8 @@ private slots:
     {
         QVERIFY(TestEnv::writeFile(builtIn(), "0#1=acceuil\r\n0#2=parceque\r\n1#1=accueil\r\n1#2=parce que\r\n"));
         QVERIFY(TestEnv::writeFile(personal(), "0#1=paris\r\n1#1=Paris\r\n"));
-        QVERIFY(TestEnv::writeFile(ini(), "[ORTHO]\r\nbActif=1\r\nbGuillemets=0\r\nbPonctu=1\r\nbBeep=0\r\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(),
+                                   "[ORTHO]\r\nbActif=1\r\nbGuillemets=0\r\nbPonctu=1\r\nbBeep=0\r\n"));
         TOrtho form;
         QCOMPARE(Ortho, &form);
         QCOMPARE(form.objectName(), QStringLiteral("Ortho"));
@@ -57,7 +57,7 @@ private slots:
 
     void missingListStillReadsOptions()
     {
-        QVERIFY(TestEnv::writeFile(ini(), "[ORTHO]\r\nbPonctu=0\r\n"));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), "[ORTHO]\r\nbPonctu=0\r\n"));
         TOrtho form;
         QCOMPARE(form.builtInList()->gridRowCount(), ReplacementGrid::DesignRowCount);
         QCOMPARE(form.personalList()->gridRowCount(), ReplacementGrid::DesignRowCount);
@@ -84,7 +84,7 @@ private slots:
         QTest::mouseClick(form.cbGuillemets, Qt::LeftButton);
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
-        const IniFile settings(ini());
+        const IniFile settings(TestEnv::settingsFile());
         QCOMPARE(settings.readString(QStringLiteral("ORTHO"), QStringLiteral("bGuillemets"), QString()),
                  QStringLiteral("0"));
         QCOMPARE(settings.readString(QStringLiteral("ORTHO"), QStringLiteral("bActif"), QString()),
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(QString, typed);
         QFETCH(bool, opens);
-        QVERIFY(TestEnv::writeFile(ini(), settings));
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), settings));
         TOrtho form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
