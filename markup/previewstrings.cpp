@@ -172,14 +172,6 @@ QStringView leftChars(QStringView s, qsizetype n)
     return s.left(k);
 }
 
-QString trimLeft(const QString &s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s.at(i).unicode() <= 32)
-        ++i;
-    return s.mid(i);
-}
-
 QStringList words(const QString &s)
 {
     QStringList out;

@@ -47,8 +47,6 @@ QStringView leftChars(QStringView s, qsizetype n);
 bool overlapsItself(const QString &s);
 // The case-folded ASCII code of the first character of s, or -1.
 int foldedFirst(const QString &s);
-// s without its leading characters of codes up to 32.
-QString trimLeft(const QString &s);
 // The words of s: the runs between characters of codes up to 32.
 QStringList words(const QString &s);
 

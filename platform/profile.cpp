@@ -409,17 +409,6 @@ bool IniFile::write(const IniChanges &changes)
     });
 }
 
-bool IniFile::eraseSection(const QString &section)
-{
-    return modify(m_path, [&](Lines &l) {
-        const auto body = findSection(l.lines, section);
-        if (body.first < 0)
-            return false;
-        l.lines.erase(l.lines.begin() + body.first - 1, l.lines.begin() + body.second);
-        return true;
-    });
-}
-
 bool IniFile::isUnreadable() const
 {
     return load(m_path).unreadable;

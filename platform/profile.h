@@ -43,7 +43,6 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
-    bool eraseSection(const QString &section);
     // Every key of changes in one read-modify-write of the file, in their order.
     bool write(const IniChanges &changes);
 

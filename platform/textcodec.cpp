@@ -124,11 +124,6 @@ int windows1252Byte(QChar c)
     return -1;
 }
 
-bool fitsWindows1252(QChar c)
-{
-    return windows1252Byte(c) >= 0;
-}
-
 QString fromWindows1252(const QByteArray &bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
@@ -137,24 +132,6 @@ QString fromWindows1252(const QByteArray &bytes)
         const uchar b = uchar(bytes.at(i));
         d[i] = (b >= 0x80 && b < 0xA0) ? QChar(High[b - 0x80]) : QChar(b);
     }
-    return out;
-}
-
-QByteArray toWindows1252(const QString &text, bool *ok)
-{
-    QByteArray out(text.size(), Qt::Uninitialized);
-    bool all = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = windows1252Byte(text.at(i));
-        if (b < 0) {
-            all = false;
-            out[i] = '?';
-        } else {
-            out[i] = char(b);
-        }
-    }
-    if (ok)
-        *ok = all;
     return out;
 }
 

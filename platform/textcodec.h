@@ -67,9 +67,6 @@ std::vector<qsizetype> separatorPositions(QStringView text);
 // code page leaves undefined map to U+0081, U+008D, U+008F, U+0090, U+009D so
 // they come back unchanged).
 QString fromWindows1252(const QByteArray &bytes);
-// ok (when given) becomes false if a character could not be encoded; it is then written as '?'.
-QByteArray toWindows1252(const QString &text, bool *ok = nullptr);
-bool fitsWindows1252(QChar c);
 // The Windows-1252 byte of c, or -1.
 int windows1252Byte(QChar c);
 

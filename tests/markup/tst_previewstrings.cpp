@@ -159,7 +159,6 @@ private slots:
         QFETCH(QString, s);
         QFETCH(QStringList, expected);
         QCOMPARE(PreviewText::words(s), expected);
-        QCOMPARE(trimLeft(QStringLiteral(" \t\x01x y ")), QStringLiteral("x y "));
     }
 
     void pageText_data()

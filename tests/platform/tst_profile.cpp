@@ -175,14 +175,6 @@ private slots:
                                         32));
     }
 
-    void eraseSection()
-    {
-        QVERIFY(writeFile("[A]\nx=1\n[B]\ny=2\n"));
-        IniFile ini(m_path);
-        QVERIFY(ini.eraseSection(QStringLiteral("a")));
-        QCOMPARE(readFile(), QByteArray("[B]\ny=2\n"));
-    }
-
     void unwritableFileFailsAndKeepsOld()
     {
         // Root reads and writes every file: the check runs with an ordinary user's rights.
@@ -230,7 +222,6 @@ private slots:
         int seekUpdate = 0;
         bool first = true;
         bool second = true;
-        bool erased = true;
         {
             // The folder stays writable: the file could be replaced, and must not be.
             TestEnv::OrdinaryUser user;
@@ -241,13 +232,11 @@ private slots:
             seekUpdate = ini.readInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
             first = ini.writeInteger(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), 1);
             second = ini.writeInteger(QStringLiteral("Form1"), QStringLiteral("Left"), 0);
-            erased = ini.eraseSection(QStringLiteral("Form1"));
         }
         QVERIFY(unreadable);
         QCOMPARE(seekUpdate, 1);
         QVERIFY(!first);
         QVERIFY(!second);
-        QVERIFY(!erased);
         QVERIFY(::chmod(QFile::encodeName(m_path).constData(), 0600) == 0);
         QCOMPARE(readFile(), QByteArray("[Form1]\nLeft=40\n[CONFIG]\nSeekUpdate=0\n"));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -370,7 +359,6 @@ private slots:
         QTest::newRow("writeString") << 0;
         QTest::newRow("writeInteger") << 1;
         QTest::newRow("write") << 2;
-        QTest::newRow("eraseSection of a missing section") << 3;
     }
     void unchangedKeysLeaveTheFolderAlone()
     {
@@ -395,15 +383,12 @@ private slots:
         case 1:
             ok = ini.writeInteger(QStringLiteral("A"), QStringLiteral("x"), 1);
             break;
-        case 2: {
+        default: {
             IniChanges c;
             c.setInteger(QStringLiteral("A"), QStringLiteral("x"), 1);
             c.setString(QStringLiteral("A"), QStringLiteral("nom"), QStringLiteral("Zoé"));
             ok = ini.write(c);
-            break;
         }
-        default:
-            ok = ini.eraseSection(QStringLiteral("B"));
         }
         QVERIFY(ok);
         struct stat after;

@@ -112,9 +112,7 @@ private slots:
             const QByteArray one(1, char(b));
             const QString s = fromWindows1252(one);
             QCOMPARE(s.size(), 1);
-            bool ok = false;
-            QCOMPARE(toWindows1252(s, &ok), one);
-            QVERIFY(ok);
+            QCOMPARE(windows1252Byte(s.at(0)), b);
         }
         QCOMPARE(fromWindows1252("\x80\x81\x8d\x8f\x90\x9d\x9f"), QStringLiteral("€\u0081\u008d\u008f\u0090\u009dŸ"));
     }
@@ -280,11 +278,15 @@ private slots:
             if (format.encoding == Encoding::Windows1252) {
                 bool fits = true;
                 for (const QString &l : lines)
-                    fits = fits && std::all_of(l.cbegin(), l.cend(), fitsWindows1252);
+                    fits = fits && std::all_of(l.cbegin(), l.cend(), [](QChar c) { return windows1252Byte(c) >= 0; });
                 if (fits) {
                     QList<QByteArray> bytes;
-                    for (const QString &l : lines)
-                        bytes << toWindows1252(l);
+                    for (const QString &l : lines) {
+                        QByteArray line;
+                        for (const QChar c : l)
+                            line.append(char(windows1252Byte(c)));
+                        bytes << line;
+                    }
                     return bytes.join(format.lineBreak);
                 }
                 format.encoding = Encoding::Utf8;
@@ -367,10 +369,7 @@ private slots:
         f.lineBreak = "\r\n";
         QCOMPARE(encode(QStringLiteral("é\nΩ"), f), QByteArray("\xc3\xa9\r\n\xce\xa9"));
         QVERIFY(f.encoding == Encoding::Utf8);
-        bool ok = true;
-        QCOMPARE(toWindows1252(QStringLiteral("aΩ"), &ok), QByteArray("a?"));
-        QVERIFY(!ok);
-        QVERIFY(!fitsWindows1252(QChar(0x3A9)));
+        QCOMPARE(windows1252Byte(QChar(0x3A9)), -1);
         QCOMPARE(windows1252Byte(QChar(0x20AC)), 0x80);
     }
 };

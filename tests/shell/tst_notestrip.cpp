@@ -236,8 +236,7 @@ private slots:
                                           QByteArray("ma note\nvoil\xc3\xa0");
         QTest::newRow("windows-1252, CRLF")
             << QByteArray("caf\xe9\r\nfin") << "not\u00e9\ndeux"
-            << QByteArray("caf\xe9\r\nfin") + TextCodec::toWindows1252(bannerWith("\r\n")) +
-                   QByteArray("not\xe9\r\ndeux");
+            << QByteArray("caf\xe9\r\nfin") + bannerWith("\r\n").toLatin1() + QByteArray("not\xe9\r\ndeux");
     }
     void noteStoredAfterTheDocument()
     {

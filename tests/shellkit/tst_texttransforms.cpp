@@ -120,7 +120,7 @@ private slots:
             const bool isBreak =
                 secret.at(i) == u'\n' || secret.at(i) == u'\r' || secret.at(i) == QChar::ParagraphSeparator;
             QCOMPARE(isBreak, wasBreak);
-            if (wasBreak || !TextCodec::fitsWindows1252(text.at(i)))
+            if (wasBreak || TextCodec::windows1252Byte(text.at(i)) < 0)
                 QCOMPARE(secret.at(i), text.at(i));
         }
         if (key % 253 != 0)
