@@ -98,80 +98,100 @@ bool TForm1::refuseProtected(const QString &path, bool saving)
 
 // The board takes the file's content and format, and the hidden copy follows
 // it; a file that cannot be read leaves both as they were.
-bool TForm1::loadBoard(const QString &path)
+// What an open read from its file, beside what it put on the board.
+struct TForm1::OpenedFile
 {
-    const DocumentFile::Kind kind = DocumentFile::kindOf(path);
+    DocumentFile::Kind kind = DocumentFile::Kind::PlainText;
+    qreal indent = 0; // of the first paragraph of a formatted document
     TextCodec::Format format;
-    int unkept = 0;
+    int unkept = 0; // elements of an RTF file the board does not keep
     std::vector<qsizetype> literalBreaks;
     QByteArray rtf;
-    const qreal indent = paragraphIndent();
+};
+
+bool TForm1::loadBoard(const QString &path)
+{
+    OpenedFile opened;
+    opened.kind = DocumentFile::kindOf(path);
+    opened.indent = paragraphIndent();
+    if (!readIntoBoard(path, opened))
+        return false;
+    const bool rich = opened.kind == DocumentFile::Kind::Rtf;
+    // The separators a text file holds as characters are written back as such; the
+    // board cannot tell them from its own breaks.
+    BoardText::of(SuperTableau->document())->setLiteralBreaks(std::move(opened.literalBreaks));
+    m_document.rememberDiskState(path);
+    // The undo ring starts afresh with a formatted document (again in
+    // markBoardClean, once it is in place): a snapshot taken by the change
+    // handlers now would copy the whole document only to be thrown away.
+    if (rich)
+        m_board.changeSnapshotTaken = true;
+    Plaintext_RTF_TXT(path);
+    m_document.setTextFormat(rich ? TextCodec::Format() : opened.format);
+    m_document.setUnkeptRtf(path, opened.unkept);
+    SuperTableauChange();
+    PosCurseur(SuperTableau, 1);
+    updateCutCopyCommands();
+    keepOpened(opened);
+    return true;
+}
+
+bool TForm1::readIntoBoard(const QString &path, OpenedFile &opened)
+{
     DocumentFile::Result result;
     {
-        // A loaded text is no typing: the change handler runs once, below, with the caret at the start.
+        // A loaded text is no typing: the change handler runs once, after the load, with the caret at the start.
         const QSignalBlocker quiet(SuperTableau);
-        if (kind == DocumentFile::Kind::PlainText) {
+        if (opened.kind == DocumentFile::Kind::PlainText) {
             // The board's text copy is made from the decoded text, not read back from the board.
             TextCodec::Decoded decoded;
             result = DocumentFile::readText(path, &decoded);
             if (result.ok) {
                 BoardText::setPlainText(SuperTableau->document(), decoded.text);
-                format = decoded.format;
-                literalBreaks = TextCodec::separatorPositions(decoded.text);
+                opened.format = decoded.format;
+                opened.literalBreaks = TextCodec::separatorPositions(decoded.text);
             }
         } else {
-            result = DocumentFile::readRtf(path, &rtf);
+            result = DocumentFile::readRtf(path, &opened.rtf);
             if (result.ok) {
                 // The document in place is left for good: what was kept of
                 // it for "Rétablir" and undo goes now, rather than following
                 // it out of the board a last time.
                 m_document.TransitSuperTableau->clear();
                 RAZ_Undo_Redo();
-                Rtf::read(rtf, SuperTableau->document());
-                unkept = Rtf::unkeptElements(rtf);
+                Rtf::read(opened.rtf, SuperTableau->document());
+                opened.unkept = Rtf::unkeptElements(opened.rtf);
             }
         }
         if (result.ok) {
             SuperTableau->moveCursor(QTextCursor::Start);
             // Here rather than in the change handler, so that the copy kept
-            // below can be read as the board was.
-            if (kind == DocumentFile::Kind::Rtf)
-                indentParagraph(SuperTableau->textCursor(), indent);
+            // of the document can be read as the board was.
+            if (opened.kind == DocumentFile::Kind::Rtf)
+                indentParagraph(SuperTableau->textCursor(), opened.indent);
         }
     }
-    if (!result.ok) {
+    if (!result.ok)
         showError(this, Texts::OpenErrorTitle, result.message);
-        return false;
-    }
-    // The separators a text file holds as characters are written back as such; the
-    // board cannot tell them from its own breaks.
-    BoardText::of(SuperTableau->document())->setLiteralBreaks(std::move(literalBreaks));
-    m_document.rememberDiskState(path);
-    // The undo ring starts afresh with a formatted document (again in
-    // markBoardClean, once it is in place): a snapshot taken by the change
-    // handlers now would copy the whole document only to be thrown away.
-    if (kind == DocumentFile::Kind::Rtf)
-        m_board.changeSnapshotTaken = true;
-    Plaintext_RTF_TXT(path);
-    m_document.setTextFormat(kind == DocumentFile::Kind::PlainText ? format : TextCodec::Format());
-    m_document.setUnkeptRtf(path, unkept);
-    SuperTableauChange();
-    PosCurseur(SuperTableau, 1);
-    updateCutCopyCommands();
-    // A text is kept as the board holds it, which is what saving it would
-    // write. A formatted document is read again on another thread, as the
-    // board was, rather than copied from the board while the user waits.
-    if (kind == DocumentFile::Kind::PlainText) {
+    return result.ok;
+}
+
+// A text is kept as the board holds it, which is what saving it would
+// write. A formatted document is read again on another thread, as the
+// board was, rather than copied from the board while the user waits.
+void TForm1::keepOpened(const OpenedFile &opened)
+{
+    if (opened.kind == DocumentFile::Kind::PlainText) {
         m_document.TransitSuperTableau->keepBoard(BoardText::of(SuperTableau->document()));
-    } else {
-        const QFont font = SuperTableau->document()->defaultFont();
-        m_document.TransitSuperTableau->keepBuilt(SuperTableau->document(), [rtf, font, indent](QTextDocument *copy) {
-            copy->setDefaultFont(font);
-            Rtf::read(rtf, copy);
-            indentParagraph(QTextCursor(copy), indent);
-        });
+        return;
     }
-    return true;
+    const QFont font = SuperTableau->document()->defaultFont();
+    m_document.TransitSuperTableau->keepBuilt(SuperTableau->document(),
+                                              [rtf = opened.rtf, font, indent = opened.indent](QTextDocument *copy) {
+                                                  copy->setDefaultFont(font);
+                                                  Rtf::read(rtf, copy);
+                                                  indentParagraph(QTextCursor(copy), indent);
+                                              });
 }
 
 bool TForm1::saveBoard(const QString &path)

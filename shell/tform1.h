@@ -431,6 +431,11 @@ private:
     void openThroughDialog(OpenFlow flow);
     bool refuseProtected(const QString &path, bool saving);
     bool loadBoard(const QString &path);
+    struct OpenedFile;
+    // False, the error shown, when the file cannot be read onto the board.
+    bool readIntoBoard(const QString &path, OpenedFile &opened);
+    // What "Rétablir" and the undo ring go back to: the document just opened.
+    void keepOpened(const OpenedFile &opened);
     // The indent of the paragraph at the caret, set by every change of the
     // board, and by the copy kept of a formatted document as it is read again.
     qreal paragraphIndent() const;
