@@ -5,11 +5,11 @@
 
 #include "controls/richedit.h"
 #include "platform/colorvalue.h"
-#include "shell/writingassistants.h"
 #include "shellkit/spellingassistant.h"
 #include "shellkit/tortho.h"
 #include "shellkit/typographicassistant.h"
 #include "shellkit/undoring.h"
+#include "shellkit/writingassistants.h"
 
 #include <QKeyEvent>
 

@@ -14,13 +14,13 @@
 #include "shell/maintoolhost.h"
 #include "shell/printcommands.h"
 #include "shell/updatecheck.h"
-#include "shell/writingassistants.h"
 #include "shellkit/settingskeys.h"
 #include "shellkit/texts.h"
 #include "shellkit/tortho.h"
 #include "shellkit/undoring.h"
 #include "shellkit/versionfile.h"
 #include "shellkit/windowpos.h"
+#include "shellkit/writingassistants.h"
 #include "skin/skindata.h"
 
 #include <QApplication>

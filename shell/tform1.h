@@ -4,7 +4,7 @@
 #include "markup/taginsertion.h"
 #include "markup/toolhost.h"
 #include "platform/textcodec.h"
-#include "shell/currentdocument.h"
+#include "shellkit/currentdocument.h"
 #include "ui_tform1.h"
 
 #include <QDateTime>

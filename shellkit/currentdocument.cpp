@@ -1,4 +1,4 @@
-#include "shell/currentdocument.h"
+#include "shellkit/currentdocument.h"
 
 #include "platform/filedialog.h"
 #include "shellkit/texts.h"

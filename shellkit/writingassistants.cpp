@@ -1,4 +1,4 @@
-#include "shell/writingassistants.h"
+#include "shellkit/writingassistants.h"
 
 #include "platform/desktop.h"
 #include "shellkit/spellingassistant.h"
