@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <functional>
 #include <future>
 #include <stdexcept>
 
@@ -94,6 +95,37 @@ class TestUndoRing : public QObject
     {
         setText(*m_edit, text);
         m_ring->save(m_edit);
+    }
+
+    // Snapshots the board, then makes and snapshots each step in turn and
+    // types on; undo must give back every state kept, newest first, down to
+    // the oldest the ring still holds (the present takes a slot), and redo
+    // each again, up to the present. afterFirst runs after the first snapshot.
+    [[nodiscard]] bool stepsComeBack(const QStringList &steps, const std::function<void()> &afterFirst = {})
+    {
+        QStringList states{html(*m_edit)};
+        m_ring->save(m_edit);
+        if (afterFirst)
+            afterFirst();
+        for (const QString &step : steps) {
+            PM_VERIFY(richEdit(*m_edit, step));
+            states << html(*m_edit);
+            m_ring->save(m_edit);
+        }
+        PM_VERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
+        const QString present = html(*m_edit);
+        const qsizetype oldest = std::max<qsizetype>(0, states.size() - (m_ring->capacity() - 1));
+        for (qsizetype i = states.size() - 1; i >= oldest; --i) {
+            PM_VERIFY(m_ring->step(m_edit, true));
+            PM_COMPARE(html(*m_edit), states.at(i));
+        }
+        for (qsizetype i = oldest + 1; i < states.size(); ++i) {
+            PM_VERIFY(m_ring->step(m_edit, false));
+            PM_COMPARE(html(*m_edit), states.at(i));
+        }
+        PM_VERIFY(m_ring->step(m_edit, false));
+        PM_COMPARE(html(*m_edit), present);
+        return true;
     }
 
 private slots:
@@ -409,25 +441,7 @@ private slots:
         m_edit->setHtml(QStringLiteral("<p>Premier <i>paragraphe</i> du texte.</p><p align=\"right\">Deuxième, "
                                        "<span style=\"color:#a40bb5\">violet</span>.</p><p>Troisième et "
                                        "<b>dernier</b> paragraphe.</p>"));
-        QStringList states{html(*m_edit)};
-        m_ring->save(m_edit);
-        for (const QString &step : steps) {
-            QVERIFY(richEdit(*m_edit, step));
-            states << html(*m_edit);
-            m_ring->save(m_edit);
-        }
-        QVERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
-        const QString present = html(*m_edit);
-        for (qsizetype i = states.size() - 1; i >= 0; --i) {
-            QVERIFY(m_ring->step(m_edit, true));
-            QCOMPARE(html(*m_edit), states.at(i));
-        }
-        for (qsizetype i = 1; i < states.size(); ++i) {
-            QVERIFY(m_ring->step(m_edit, false));
-            QCOMPARE(html(*m_edit), states.at(i));
-        }
-        QVERIFY(m_ring->step(m_edit, false));
-        QCOMPARE(html(*m_edit), present);
+        QVERIFY(stepsComeBack(steps));
     }
 
     // Every paragraph that undo and redo put back is laid out and painted,
@@ -527,26 +541,7 @@ private slots:
         SavedDocument kept;
         kept.keep(m_edit->document(), true);
         m_ring->followCopy(m_edit->document(), kept.copyInBackground(m_edit->document()));
-        QStringList states{html(*m_edit)};
-        m_ring->save(m_edit);
-        for (const QString &step : steps) {
-            QVERIFY(richEdit(*m_edit, step));
-            states << html(*m_edit);
-            m_ring->save(m_edit);
-        }
-        QVERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
-        const QString present = html(*m_edit);
-        const qsizetype oldest = std::max<qsizetype>(0, states.size() - 69); // the present takes a slot
-        for (qsizetype i = states.size() - 1; i >= oldest; --i) {
-            QVERIFY(m_ring->step(m_edit, true));
-            QCOMPARE(html(*m_edit), states.at(i));
-        }
-        for (qsizetype i = oldest + 1; i < states.size(); ++i) {
-            QVERIFY(m_ring->step(m_edit, false));
-            QCOMPARE(html(*m_edit), states.at(i));
-        }
-        QVERIFY(m_ring->step(m_edit, false));
-        QCOMPARE(html(*m_edit), present);
+        QVERIFY(stepsComeBack(steps));
         // The kept document is still whole once its copy is made.
         QCOMPARE(kept.document()->toRawText(),
                  QStringLiteral("Premier paragraphe du texte.\u2029Deuxième, violet.\u2029"
@@ -596,30 +591,12 @@ private slots:
         });
         QVERIFY(kept.isRich());
         m_ring->followCopy(m_edit->document(), kept.copyInBackground(m_edit->document()));
-        QStringList states{html(*m_edit)};
-        m_ring->save(m_edit);
-        go.set_value();
-        for (const QString &step : steps) {
-            QVERIFY(richEdit(*m_edit, step));
-            states << html(*m_edit);
-            m_ring->save(m_edit);
-        }
-        QVERIFY(richEdit(*m_edit, QStringLiteral("type:1:1:présent ")));
-        const QString present = html(*m_edit);
-        for (qsizetype i = states.size() - 1; i >= 0; --i) {
-            QVERIFY(m_ring->step(m_edit, true));
-            QCOMPARE(html(*m_edit), states.at(i));
-        }
-        for (qsizetype i = 1; i < states.size(); ++i) {
-            QVERIFY(m_ring->step(m_edit, false));
-            QCOMPARE(html(*m_edit), states.at(i));
-        }
-        QVERIFY(m_ring->step(m_edit, false));
-        QCOMPARE(html(*m_edit), present);
+        const QString opened = html(*m_edit);
+        QVERIFY(stepsComeBack(steps, [&go] { go.set_value(); }));
         QTextEdit reverted;
         reverted.setPlainText(QStringLiteral("autre chose"));
         kept.restoreInto(reverted.document());
-        QCOMPARE(html(reverted), states.first());
+        QCOMPARE(html(reverted), opened);
     }
 
     // A copy still being read when something else is kept is dropped, and one
