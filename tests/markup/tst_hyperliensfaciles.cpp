@@ -45,18 +45,6 @@ const FormParts Forms[] = {
     {"TabSheet5", "Edit48", nullptr}, {"TabSheet5", "Edit98", nullptr},
 };
 
-// Lets the notices through to the real desktop, recording the rest.
-class NoticePassThrough : public DesktopRecorder
-{
-public:
-    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
-                const Desktop::NoticeLook &look) override
-    {
-        DesktopRecorder::notice(parent, caption, text, milliseconds, look);
-        Desktop::systemHandler().notice(parent, caption, text, milliseconds, look);
-    }
-};
-
 QDialog *visibleNotice()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -99,18 +99,6 @@ QByteArray versionFile(const QByteArray &dispo)
            "line3=Une nouvelle astuce\r\nline8=Fin des nouveautés\r\n";
 }
 
-// Records the notices and shows them for real.
-class NoticePassThrough : public DesktopRecorder
-{
-public:
-    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
-                const Desktop::NoticeLook &look) override
-    {
-        DesktopRecorder::notice(parent, caption, text, milliseconds, look);
-        Desktop::systemHandler().notice(parent, caption, text, milliseconds, look);
-    }
-};
-
 QDialog *shownNotice(const QString &caption)
 {
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -50,3 +50,16 @@ public:
 private:
     QList<int> m_answers;
 };
+
+// Records everything and also shows the notices on the real desktop, for
+// tests that look at a notice as the user sees it.
+class NoticePassThrough : public DesktopRecorder
+{
+public:
+    void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
+                const Desktop::NoticeLook &look) override
+    {
+        DesktopRecorder::notice(parent, caption, text, milliseconds, look);
+        Desktop::systemHandler().notice(parent, caption, text, milliseconds, look);
+    }
+};
