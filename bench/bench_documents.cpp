@@ -2,16 +2,25 @@
 // and a 1 MB RTF file, read from
 // disk into a document and into a shown text edit (which lays it out), and the
 // RTF written back. Prints milliseconds, the best of a few runs.
+// Then a small text opened in the main window from its "Fichiers récents"
+// menu, as a user does: the median of many openings, of the document already
+// at the top of the list and of the second one (which goes to the top).
+#include "benchdesktop.h"
 #include "benchtexts.h"
 
+#include "forms/formresources.h"
 #include "platform/application.h"
 #include "platform/documentfile.h"
 #include "platform/rtf.h"
+#include "shell/tform1.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -22,6 +31,7 @@
 namespace {
 
 constexpr int Runs = 3;
+constexpr int MenuOpenings = 15;
 constexpr qint64 TextSize = std::min<qint64>(qint64(10) * 1024 * 1024, DocumentFile::MaxFileSize);
 
 double bestOf(const std::function<void()> &run)
@@ -36,6 +46,27 @@ double bestOf(const std::function<void()> &run)
     return best;
 }
 
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+// Opens the entry of the "Fichiers récents" menu at index, as a click does,
+// until the window is idle again; the milliseconds it took.
+double openFromRecentMenu(TForm1 &form, int index)
+{
+    emit form.findChild<QMenu *>(QStringLiteral("a1"))->aboutToShow();
+    QAction *entry = form.findChild<QMenu *>(QStringLiteral("miRecent"))->actions().value(index);
+    if (!entry)
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    entry->trigger();
+    QCoreApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+
 void report(const char *what, double ms)
 {
     std::printf("%-58s %9.1f ms\n", what, ms);
@@ -46,7 +77,9 @@ void report(const char *what, double ms)
 
 int main(int argc, char **argv)
 {
+    BenchHome home;
     Application app(argc, argv);
+    SilentDesktop no(Desktop::IdNo);
     QTemporaryDir dir;
     const QString textPath = dir.filePath(QStringLiteral("grand.txt"));
     const QString rtfPath = dir.filePath(QStringLiteral("grand.rtf"));
@@ -94,6 +127,32 @@ int main(int argc, char **argv)
     QTextDocument doc;
     DocumentFile::load(rtfPath, DocumentFile::Kind::Rtf, &doc);
     report("1 MB RTF: write back", bestOf([&] { Rtf::write(&doc); }));
+
+    {
+        initFormResources();
+        const QString first = dir.filePath(QStringLiteral("premier.txt"));
+        const QString second = dir.filePath(QStringLiteral("second.txt"));
+        QFile f1(first);
+        QFile f2(second);
+        if (!f1.open(QIODevice::WriteOnly) || f1.write(forumText(4096)) < 0 || !f2.open(QIODevice::WriteOnly) ||
+            f2.write(forumText(2048)) < 0)
+            return 1;
+        f1.close();
+        f2.close();
+        TForm1 form(nullptr, second);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form) || !form.OuvrirFichier(first))
+            return 1;
+        QTest::qWait(200);
+        QList<double> again, swapped;
+        for (int i = 0; i < MenuOpenings; ++i) {
+            again << openFromRecentMenu(form, 0);
+            swapped << openFromRecentMenu(form, 1);
+        }
+        std::printf("\nmedian of %d openings, through the recent-files menu\n", MenuOpenings);
+        report("4 kB text: the entry already at the top", median(again));
+        report("4 kB text: the second entry, put at the top", median(swapped));
+    }
 
     // Damaged or hostile files naming a code page at every word.
     QByteArray cpgs = "{\\rtf1\\ansi ";

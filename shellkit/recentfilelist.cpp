@@ -74,13 +74,34 @@ void TRecentFileList::LoadList()
     setItems(items);
 }
 
-bool TRecentFileList::SaveList() const
+QByteArray TRecentFileList::listBytes() const
 {
-    QDir().mkpath(QFileInfo(m_listFileName).absolutePath());
     QByteArray bytes;
     for (const QString &path : m_items)
         bytes += path.toUtf8() + "\r\n";
-    return WholeFiles::write(m_listFileName, bytes);
+    return bytes;
+}
+
+bool TRecentFileList::SaveList() const
+{
+    QDir().mkpath(QFileInfo(m_listFileName).absolutePath());
+    return WholeFiles::write(m_listFileName, listBytes());
+}
+
+// Opening the document already at the top, or starting with a list already
+// clean, changes nothing: the file is compared rather than written and synced
+// again. Whatever else is on disk (another list, a damaged one, none) is
+// replaced as before.
+void TRecentFileList::saveWhenChanged() const
+{
+    const QByteArray bytes = listBytes();
+    const QFileInfo info(m_listFileName);
+    if (info.isFile() && info.size() == bytes.size()) {
+        QFile file(m_listFileName);
+        if (file.open(QIODevice::ReadOnly) && file.read(bytes.size() + 1) == bytes)
+            return;
+    }
+    SaveList();
 }
 
 void TRecentFileList::AddFile(const QString &path)
@@ -119,7 +140,7 @@ void TRecentFileList::changed()
             m_items.removeAt(i);
     while (m_items.size() > m_maxFileCount)
         m_items.removeLast();
-    SaveList();
+    saveWhenChanged();
     emit listChanged();
     m_inChange = false;
 }

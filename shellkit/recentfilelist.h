@@ -11,7 +11,8 @@ class QMenu;
 // The documents opened or saved last, most recent first, kept in Recents.txt
 // of the user data folder (one full path per line). Every change drops the
 // paths whose file is gone, trims the list to maxFileCount(), tells the
-// listeners and saves the file, whole or not at all.
+// listeners and saves the file, whole or not at all, when it does not hold
+// that list already.
 class TRecentFileList : public QObject
 {
     Q_OBJECT
@@ -31,7 +32,8 @@ public:
     // files, each once), at most maxFileCount() of them. A missing, unreadable
     // or damaged file leaves the list empty or holding what could be read.
     void LoadList();
-    // Writes the storage file; false when it could not be written.
+    // Writes the storage file, even when it holds the list already; false when
+    // it could not be written.
     bool SaveList() const;
 
     // Puts the path of an existing file at the top (moved there when listed
@@ -64,6 +66,10 @@ signals:
 private:
     void setItems(const QStringList &items);
     void changed();
+    // The storage file's bytes for the list held.
+    QByteArray listBytes() const;
+    // Writes the storage file unless it already holds the list.
+    void saveWhenChanged() const;
 
     QString m_listFileName;
     QStringList m_items;

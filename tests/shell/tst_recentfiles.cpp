@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 // The recent-files list on its own (Recents.txt) and through the main
 // window's "Fichiers récents" submenu.
 class TestRecentFiles : public QObject
@@ -30,6 +32,15 @@ class TestRecentFiles : public QObject
     std::unique_ptr<QPlainTextEdit> m_strip;
 
     static QString listPath() { return TestEnv::userFolder() + QStringLiteral("/Recents.txt"); }
+    // The list file's inode and change time: a file written again, whole, is
+    // a new one (and an inode freed by an earlier write may be given again).
+    static QString listStamp()
+    {
+        struct stat st;
+        if (::stat(QFile::encodeName(listPath()).constData(), &st) != 0)
+            return QString();
+        return QStringLiteral("%1 %2.%3").arg(st.st_ino).arg(st.st_ctim.tv_sec).arg(st.st_ctim.tv_nsec);
+    }
 
     // A document on disk; its path.
     static QString makeDoc(const QString &name, const QByteArray &bytes = "texte\n")
@@ -183,6 +194,57 @@ private slots:
         QCOMPARE(again.items(), (QStringList{b, a}));
     }
 
+    // The file is written when the list it should hold differs from it, and
+    // otherwise left alone: not even replaced by the same bytes.
+    void fileWrittenOnlyWhenTheListChanges_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QStringList>("after");
+        const QString a = TestEnv::document(QStringLiteral("a.txt"));
+        const QString b = TestEnv::document(QStringLiteral("b.txt"));
+        const QString c = TestEnv::document(QStringLiteral("c.txt"));
+        const QByteArray stored = a.toUtf8() + "\r\n" + b.toUtf8() + "\r\n";
+        QTest::newRow("loaded as stored") << stored << QString() << false << QStringList{a, b};
+        QTest::newRow("loaded with unix line ends")
+            << (a.toUtf8() + "\n" + b.toUtf8() + "\n") << QString() << true << QStringList{a, b};
+        QTest::newRow("loaded with a missing file")
+            << (a.toUtf8() + "\r\n/nulle/part.txt\r\n" + b.toUtf8() + "\r\n") << QString() << true << QStringList{a, b};
+        QTest::newRow("first entry again") << stored << a << false << QStringList{a, b};
+        QTest::newRow("second entry to the top") << stored << b << true << QStringList{b, a};
+        QTest::newRow("new entry") << stored << c << true << QStringList{c, a, b};
+        QTest::newRow("none missing") << stored << QStringLiteral("missing") << false << QStringList{a, b};
+        QTest::newRow("count above the entries") << stored << QStringLiteral("count 2") << false << QStringList{a, b};
+        QTest::newRow("count below the entries") << stored << QStringLiteral("count 1") << true << QStringList{a};
+    }
+    void fileWrittenOnlyWhenTheListChanges()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, step);
+        QFETCH(bool, written);
+        QFETCH(QStringList, after);
+        for (const char *name : {"a.txt", "b.txt", "c.txt"})
+            QVERIFY(!makeDoc(QLatin1String(name)).isEmpty());
+        QVERIFY(TestEnv::writeFile(listPath(), before));
+        const QString stamp = listStamp();
+        QVERIFY(!stamp.isEmpty());
+        TRecentFileList list;
+        QSignalSpy changes(&list, &TRecentFileList::listChanged);
+        list.LoadList();
+        if (step == QLatin1String("missing"))
+            list.RemoveMissing();
+        else if (step.startsWith(QLatin1String("count ")))
+            list.setMaxFileCount(step.mid(6).toInt());
+        else if (!step.isEmpty())
+            list.AddFile(step);
+        QCOMPARE(list.items(), after);
+        QCOMPARE(stored(), after);
+        QCOMPARE(listStamp() != stamp, written);
+        // The listeners hear of every change as before, written or not.
+        QCOMPARE(changes.count(), step.isEmpty() ? 1 : 2);
+    }
+
     // A damaged list gives what it holds of use; a folder, a relative path, a
     // missing file or a line of rubbish never becomes an entry.
     void damagedListFile_data()
@@ -318,6 +380,55 @@ private slots:
         m_form->EnregistrerSous();
         QCOMPARE(m_form->recentFiles()->items(), (QStringList{saved, b, a}));
         QCOMPARE(stored(), (QStringList{saved, b, a}));
+    }
+
+    // Opening the document already at the top of the list, through the list
+    // or the open dialog, saving it and starting again leave the list file
+    // as it was; an opening that changes the order writes it.
+    void listFileLeftAloneWhileTheOrderStays()
+    {
+        const QString a = makeDoc(QStringLiteral("a.txt"), "premier\n");
+        const QString b = makeDoc(QStringLiteral("b.txt"), "second\n");
+        QVERIFY(start(a));
+        QCOMPARE(stored(), QStringList{a});
+        const QString first = listStamp();
+        QVERIFY(!first.isEmpty());
+        QVERIFY(clickEntry(0));
+        QCOMPARE(board(), QStringLiteral("premier\n"));
+        QCOMPARE(m_form->statusText(0), Texts::RecentStatus);
+        QCOMPARE(listStamp(), first);
+        answerFileDialog(a);
+        m_form->Ouvrir();
+        QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
+        QCOMPARE(listStamp(), first);
+
+        answerFileDialog(b);
+        m_form->Ouvrir();
+        QCOMPARE(board(), QStringLiteral("second\n"));
+        QCOMPARE(stored(), (QStringList{b, a}));
+        const QString second = listStamp();
+        QVERIFY(second != first);
+        QVERIFY(clickEntry(1));
+        QCOMPARE(board(), QStringLiteral("premier\n"));
+        QCOMPARE(stored(), (QStringList{a, b}));
+        const QString third = listStamp();
+        QVERIFY(third != second);
+
+        // Ctrl+S is a shortcut: it reaches only the active window.
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTest::keyClick(m_form->board(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(m_form->board(), QStringLiteral("suite"));
+        QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TestEnv::readFile(a), QByteArray("premier\nsuite"));
+        QCOMPARE(listStamp(), third);
+        QVERIFY(m_form->close());
+        m_form.reset();
+        QCOMPARE(listStamp(), third);
+        QVERIFY(start());
+        QCOMPARE(m_form->recentFiles()->items(), (QStringList{a, b}));
+        QCOMPARE(stored(), (QStringList{a, b}));
+        QCOMPARE(listStamp(), third);
     }
 
     void entryOpensTheDocument()
