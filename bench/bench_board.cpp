@@ -24,7 +24,8 @@
 //                    document until the window is off the screen (hidden,
 //                    the request sent) and until it is gone (destroyed too);
 //                    a bare QPlainTextEdit asking the same question beside
-//   rtf, first key   also the first key after opening the RTF document
+//   rtf, first key   also the first key typed a tenth of a second after
+//                    opening the RTF document, each view opening it anew
 #include "benchdesktop.h"
 #include "benchtexts.h"
 
@@ -394,38 +395,50 @@ int main(int argc, char **argv)
         rtfEdit.show();
         if (!QTest::qWaitForWindowExposed(&rtfEdit))
             return 1;
-        // Run alone, the board first holds the large text, as it does after the keys.
-        if (!parts.contains(QStringLiteral("keys"))) {
-            if (!form.OuvrirFichier(large))
-                return 1;
-            QTest::qWait(3000);
-        }
-        QElapsedTimer t;
-        t.start();
-        DocumentFile::load(rtf, DocumentFile::Kind::Rtf, rtfEdit.document());
-        QCoreApplication::processEvents();
-        const double bareOpen = ms(t);
-        // The board held a text before: it changes its layout for the RTF document.
-        t.restart();
-        form.OuvrirFichier(rtf);
-        QCoreApplication::processEvents();
-        row("open a 1 MB RTF in a board holding a text", ms(t), bareOpen);
-        // The first space typed after the opening: the board's first undo snapshot of it.
-        double firstKey[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            QWidget *target = i == 0 ? static_cast<QWidget *>(board) : static_cast<QWidget *>(&rtfEdit);
+        // Each view gets the same steps: the document opened, a tenth of a
+        // second, the caret moved to the end or the start, then the first
+        // space typed: a user who starts typing at once meets what the view
+        // still lays out meanwhile.
+        const auto firstKey = [](QWidget *target, bool atEnd) {
             target->window()->raise();
             target->window()->activateWindow();
             QTest::qWait(100);
             target->setFocus();
-            QTest::keyClick(target, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(target, atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
             QCoreApplication::processEvents();
-            t.restart();
+            QElapsedTimer t;
+            t.start();
             QTest::keyClick(target, Qt::Key_Space);
             QCoreApplication::processEvents();
-            firstKey[i] = ms(t);
+            return ms(t);
+        };
+        QList<double> boardOpen, bareOpen, boardKey[2], bareKey[2];
+        for (int i = 0; i < StartRuns; ++i) {
+            for (const bool atEnd : {true, false}) {
+                QElapsedTimer t;
+                rtfEdit.clear();
+                QCoreApplication::processEvents();
+                t.start();
+                DocumentFile::load(rtf, DocumentFile::Kind::Rtf, rtfEdit.document());
+                QCoreApplication::processEvents();
+                bareOpen << ms(t);
+                bareKey[atEnd] << firstKey(&rtfEdit, atEnd);
+                // The bare view's layout, still going on, must not run into the board's figures.
+                QTest::qWait(1000);
+                // The board holds a text before: it changes its layout for the RTF document.
+                if (!form.OuvrirFichier(large))
+                    return 1;
+                QTest::qWait(1000);
+                t.restart();
+                form.OuvrirFichier(rtf);
+                QCoreApplication::processEvents();
+                boardOpen << ms(t);
+                boardKey[atEnd] << firstKey(board, atEnd);
+            }
         }
-        row("1 MB RTF, first key after opening: space", firstKey[0], firstKey[1]);
+        row("open a 1 MB RTF in a board holding a text", median(boardOpen), median(bareOpen));
+        row("1 MB RTF, first key 0.1 s after opening, at the end", median(boardKey[1]), median(bareKey[1]));
+        row("1 MB RTF, first key 0.1 s after opening, at the start", median(boardKey[0]), median(bareKey[0]));
         for (const bool atEnd : {true, false}) {
             const double b = keyMedian(board, atEnd, Qt::Key_A);
             const double r = keyMedian(&rtfEdit, atEnd, Qt::Key_A);
