@@ -24,6 +24,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 bool NumberedListOpen = false;
 
 namespace {
@@ -127,14 +130,22 @@ void WaitMs(int ms)
 {
     if (!g_waits || ms <= 0 || g_cancelled)
         return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     // A nested loop that sleeps until the timer or an event wakes it: the
-    // windows stay responsive without a busy loop.
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    const QPointer<QEventLoop> outer = g_wait;
-    g_wait = &loop;
-    loop.exec();
-    g_wait = outer;
+    // windows stay responsive without a busy loop. The loop wakes for its
+    // timer on a whole millisecond, up to one late, a delay every line of a
+    // long run would add up: it runs to within a millisecond of the end, and
+    // the rest is slept to the microsecond.
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms - 1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        const QPointer<QEventLoop> outer = g_wait;
+        g_wait = &loop;
+        loop.exec();
+        g_wait = outer;
+    }
+    if (!g_cancelled)
+        std::this_thread::sleep_until(end);
 }
 
 void BBCodePreview(const PreviewRequest &request)

@@ -3,7 +3,12 @@
 #include "platform/colorvalue.h"
 #include "ui_previewprogress.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 constexpr int WindowColour = 0x682D09; // $BBGGRR: a dark blue
@@ -76,7 +81,41 @@ void PreviewProgress::addLine(const QString &line)
     pace();
     QString shown = line;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_ui->memo->appendPlainText(shown);
+    QPlainTextEdit *memo = m_ui->memo;
+    // Until the memo is full, each line reaches it at once: the scroll bar
+    // that then appears narrows it, and it measures again only the lines it
+    // shows at that moment. A line of several rows goes alone too: the memo
+    // measures only those of its rows it shows.
+    if (!memo->verticalScrollBar()->isVisible() || shown.contains(QLatin1Char('\n'))) {
+        showLines();
+        memo->appendPlainText(shown);
+        return;
+    }
+    m_lines << shown;
+    if (memo->updatesEnabled())
+        showLines();
+}
+
+void PreviewProgress::showLines()
+{
+    if (m_lines.isEmpty())
+        return;
+    QPlainTextEdit *memo = m_ui->memo;
+    QTextDocument *document = memo->document();
+    // Lines wait only in a full memo, never empty: each takes the row it
+    // would have taken alone.
+    const int before = document->blockCount();
+    memo->appendPlainText(m_lines.join(QLatin1Char('\n')));
+    m_lines.clear();
+    // The memo's scroll bar reaches as far as the widest line it has laid
+    // out. Added alone, a line of one row was laid out with the one before
+    // it; added together, only those still in view are: the others are
+    // laid out here.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->findBlockByNumber(before - 1); block.isValid(); block = block.next()) {
+        if (block.layout()->lineCount() == 0)
+            layout->blockBoundingRect(block);
+    }
 }
 
 void PreviewProgress::setProgress(int position, int maximum)
@@ -88,6 +127,7 @@ void PreviewProgress::setProgress(int position, int maximum)
 void PreviewProgress::finish(const QString &caption)
 {
     setDrawing(true);
+    showLines();
     setWindowTitle(caption);
 }
 

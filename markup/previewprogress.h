@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 
 namespace Ui {
@@ -31,7 +32,12 @@ private:
     // eye follows: the waits between lines would draw it at every line.
     void pace();
     void setDrawing(bool on);
+    // Once the memo is full, the lines added between two drawings wait here
+    // and reach it together, in the drawing's turn: the memo lays out a line
+    // and the one before it at every addition.
+    void showLines();
 
     Ui::PreviewProgress *m_ui;
     QElapsedTimer m_drawn;
+    QStringList m_lines;
 };

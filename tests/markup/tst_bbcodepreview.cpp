@@ -17,9 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -100,6 +102,23 @@ public:
             ++wholeWindow;
         return false;
     }
+};
+
+// Calls back before each event of one kind reaches what it watches.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QEvent::Type type, std::function<void()> seen) : m_type(type), m_seen(std::move(seen)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
 };
 
 } // namespace
@@ -349,6 +368,168 @@ private slots:
         QVERIFY(counter.seen);
         QVERIFY2(counter.lines >= 3, qPrintable(QString::number(counter.lines)));
         QVERIFY2(counter.wholeWindow <= 1, qPrintable(QString::number(counter.wholeWindow)));
+    }
+
+    // Every drawing of the memo shows each line echoed so far, scrolled to
+    // the last, with the bar at that line.
+    void eachDrawingShowsEveryLineSoFar()
+    {
+        setPreviewWaitsEnabled(true);
+        struct Drawing
+        {
+            int rows;
+            int position;
+            bool atBottom;
+        };
+        QList<Drawing> drawings;
+        QPointer<PreviewProgress> watched;
+        EventWatch paints(QEvent::Paint, [&watched, &drawings] {
+            auto *memo = watched->findChild<QPlainTextEdit *>();
+            auto *bar = watched->findChild<QProgressBar *>();
+            drawings << Drawing{memo->blockCount(), bar->value(),
+                                memo->verticalScrollBar()->value() == memo->verticalScrollBar()->maximum()};
+        });
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&watched, &paints] {
+            if (PreviewProgress *p = progressWindow(); p && !watched) {
+                watched = p;
+                p->findChild<QPlainTextEdit *>()->viewport()->installEventFilter(&paints);
+            }
+        });
+        watch.start();
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QStringLiteral("ligne %1 ").arg(i).repeated(60);
+        preview(lines.join(QLatin1Char('\n')));
+        watch.stop();
+        QVERIFY2(drawings.size() >= 3, qPrintable(QString::number(drawings.size())));
+        int last = 0;
+        for (const Drawing &d : std::as_const(drawings)) {
+            // The page's first line after its header is line 8; the bar
+            // stops at the board's line count.
+            QCOMPARE(d.position, qMin(d.rows + 7, 40));
+            QVERIFY(d.atBottom);
+            QVERIFY(d.rows >= last);
+            last = d.rows;
+        }
+    }
+
+    // Once the memo is full, the lines added between two drawings reach it
+    // together. It then holds and shows what it did when each line reached
+    // it at once, only its drawing held back between turns (the rows, where
+    // it stands, how far its scroll bars reach, the pixels).
+    void linesAddedTogetherShowAsOneByOne_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        // The wait after each line, in milliseconds; none after the last given.
+        QTest::addColumn<QList<int>>("waits");
+        const QString long1000 = QStringLiteral("<b>un</b> deux trois quatre ").repeated(35);
+        QStringList filling;
+        for (int i = 0; i < 8; ++i)
+            filling << QStringLiteral("%1 ").arg(i) + long1000;
+        // Each line drawn on its own until the memo is full.
+        const QList<int> fillingDrawn(8, 110);
+        QStringList widest = filling;
+        for (int i = 8; i < 22; ++i)
+            widest << QStringLiteral("%1 ").arg(i) + long1000;
+        // It scrolls by before the next drawing.
+        widest[10] += long1000;
+        QTest::newRow("widest line unseen") << widest << fillingDrawn;
+        QTest::newRow("widest line unseen, then two rows")
+            << (widest + QStringList{QStringLiteral("un\r\ndeux"), QStringLiteral("trois")}) << fillingDrawn;
+        QStringList rows = filling;
+        rows << QStringLiteral("un\r\ndeux") << QStringLiteral("trois\rquatre") << QString() << QStringLiteral("cinq\n")
+             << QStringLiteral("six");
+        // A line of more rows than the memo shows, its widest row on top.
+        QStringList tall{long1000 + long1000};
+        for (int i = 0; i < 9; ++i)
+            tall << QStringLiteral("rang %1").arg(i);
+        rows << tall.join(QStringLiteral("\r\n")) << QStringLiteral("sept") << QStringLiteral("huit");
+        QTest::newRow("lines of several rows") << rows << fillingDrawn;
+        QTest::newRow("lines of several rows, drawn") << rows << (fillingDrawn + QList<int>{0, 0, 0, 0, 110});
+        // The preview's own pace: lines of every width, 20 ms after each and
+        // 70 more now and then.
+        QStringList run;
+        QList<int> runWaits;
+        for (int i = 0; i < 40; ++i) {
+            run << QStringLiteral("%1 ").arg(i) + long1000.left((i * 337) % long1000.size()) +
+                       (i % 13 == 2 ? long1000 : QString());
+            runWaits << (i % 10 == 9 ? 90 : 20);
+        }
+        QTest::newRow("at the preview's pace") << run << runWaits;
+    }
+    void linesAddedTogetherShowAsOneByOne()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, waits);
+        PreviewProgress together;
+        PreviewProgress alone;
+        for (PreviewProgress *p : {&together, &alone}) {
+            p->setAttribute(Qt::WA_ShowWithoutActivating);
+            p->show();
+            QVERIFY(QTest::qWaitForWindowExposed(p));
+        }
+        auto *memo = together.findChild<QPlainTextEdit *>();
+        QList<bool> drawing;
+        for (int i = 0; i < lines.size(); ++i) {
+            together.addLine(lines.at(i));
+            together.setProgress(i + 1, int(lines.size()));
+            drawing << memo->updatesEnabled();
+            QTest::qWait(waits.value(i));
+        }
+        QVERIFY(memo->verticalScrollBar()->isVisible());
+        together.finish(QStringLiteral("fin"));
+
+        // Each line straight into the memo, drawn only in the same turns.
+        auto *memoAlone = alone.findChild<QPlainTextEdit *>();
+        auto *barAlone = alone.findChild<QProgressBar *>();
+        for (int i = 0; i < lines.size(); ++i) {
+            memoAlone->setUpdatesEnabled(drawing.at(i));
+            barAlone->setUpdatesEnabled(drawing.at(i));
+            QString shown = lines.at(i);
+            shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            memoAlone->appendPlainText(shown);
+            alone.setProgress(i + 1, int(lines.size()));
+            QTest::qWait(waits.value(i));
+        }
+        memoAlone->setUpdatesEnabled(true);
+        barAlone->setUpdatesEnabled(true);
+        QTest::qWait(20);
+
+        QCOMPARE(memo->toPlainText(), memoAlone->toPlainText());
+        QCOMPARE(memo->blockCount(), memoAlone->blockCount());
+        for (auto bars : {std::pair{memo->verticalScrollBar(), memoAlone->verticalScrollBar()},
+                          std::pair{memo->horizontalScrollBar(), memoAlone->horizontalScrollBar()}}) {
+            QCOMPARE(bars.first->maximum(), bars.second->maximum());
+            QCOMPARE(bars.first->value(), bars.second->value());
+            QCOMPARE(bars.first->pageStep(), bars.second->pageStep());
+        }
+        QCOMPARE(together.grab().toImage(), alone.grab().toImage());
+    }
+
+    // A wait lasts at least its time and handles the events meanwhile.
+    void waitLastsItsTime_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("1 ms") << 1;
+        QTest::newRow("20 ms") << 20;
+        QTest::newRow("70 ms") << 70;
+    }
+    void waitLastsItsTime()
+    {
+        QFETCH(int, ms);
+        setPreviewWaitsEnabled(true);
+        for (int turn = 0; turn < 5; ++turn) {
+            bool handled = false;
+            QTimer::singleShot(0, this, [&handled] { handled = true; });
+            QElapsedTimer wall;
+            wall.start();
+            WaitMs(ms);
+            const qint64 ns = wall.nsecsElapsed();
+            QVERIFY2(ns >= qint64(ms) * 1000000, qPrintable(QString::number(ns)));
+            QVERIFY(handled);
+        }
     }
 
     void waitsSleep()
