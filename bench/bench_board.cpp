@@ -23,7 +23,12 @@
 //                    question is shown (the program's own box), and with no
 //                    document until the window is off the screen (hidden,
 //                    the request sent) and until it is gone (destroyed too);
-//                    a bare QPlainTextEdit asking the same question beside
+//                    a bare QPlainTextEdit asking the same question beside,
+//                    and for no document the main window's form alone (its
+//                    widgets built from the .ui, none of the program's work):
+//                    what Qt itself does for the board's widgets. With no
+//                    document, the tip of the day shown at start is still
+//                    on the screen, then (a row apart) closed by its button first
 //   rtf, first key   also the first key typed a tenth of a second after
 //                    opening the RTF document, each view opening it anew
 #include "benchdesktop.h"
@@ -38,14 +43,18 @@
 #include "shell/tform1.h"
 #include "shell/tlignjaune.h"
 #include "shell/tvisulj.h"
+#include "shell/updatecheck.h"
 #include "shellkit/tortho.h"
+#include "shellkit/ttipofday.h"
 #include "skin/skinmanager.h"
+#include "ui_tform1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -490,11 +499,12 @@ int main(int argc, char **argv)
 
     // --- Closing: the question over a modified large text, and no document at all.
     if (parts.contains(QStringLiteral("close"))) {
-        header("plain edit");
+        header("plain edit", "form alone");
         QByteArray bytes;
         DocumentFile::readBytes(large, &bytes);
         const QString text = TextCodec::decode(bytes).text;
-        QList<double> boardAsk, bareAsk, boardHidden, bareHidden, boardGone, bareGone;
+        QList<double> boardAsk, bareAsk, boardHidden, bareHidden, boardGone, bareGone, formHidden, formGone;
+        QList<double> untippedHidden, untippedGone;
         for (int i = 0; i < StartRuns; ++i) {
             {
                 auto window = std::make_unique<TForm1>(nullptr, large);
@@ -537,6 +547,26 @@ int main(int argc, char **argv)
                 boardGone << ms(t);
             }
             {
+                auto window = std::make_unique<TForm1>(nullptr, QString());
+                window->resize(WindowSize);
+                window->show();
+                if (!QTest::qWaitForWindowExposed(window.get()))
+                    return 1;
+                QTest::qWait(200);
+                if (TTipOfDay *tip = window->updateCheck().tipOfDay()) {
+                    QTest::mouseClick(tip->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+                    QTest::qWait(100);
+                }
+                QElapsedTimer t;
+                t.start();
+                window->close();
+                QCoreApplication::processEvents();
+                untippedHidden << ms(t);
+                window.reset();
+                QCoreApplication::processEvents();
+                untippedGone << ms(t);
+            }
+            {
                 auto bare = std::make_unique<QPlainTextEdit>();
                 bare->resize(WindowSize);
                 bare->show();
@@ -552,11 +582,33 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
                 bareGone << ms(t);
             }
+            {
+                auto form = std::make_unique<QMainWindow>();
+                Ui::TForm1 ui;
+                ui.setupUi(form.get());
+                form->resize(WindowSize);
+                form->show();
+                if (!QTest::qWaitForWindowExposed(form.get()))
+                    return 1;
+                QTest::qWait(200);
+                QElapsedTimer t;
+                t.start();
+                form->close();
+                QCoreApplication::processEvents();
+                formHidden << ms(t);
+                form.reset();
+                QCoreApplication::processEvents();
+                formGone << ms(t);
+            }
         }
         row(qPrintable(QStringLiteral("close a modified %1 text: question shown").arg(largeName)), median(boardAsk),
             median(bareAsk));
-        row("close with no document: window off the screen", median(boardHidden), median(bareHidden));
-        row("close with no document: window gone", median(boardGone), median(bareGone));
+        row("close with no document: window off the screen", median(boardHidden), median(bareHidden), "ms",
+            median(formHidden));
+        row("close with no document: window gone", median(boardGone), median(bareGone), "ms", median(formGone));
+        row("the same, tip closed first: off the screen", median(untippedHidden), median(bareHidden), "ms",
+            median(formHidden));
+        row("the same, tip closed first: window gone", median(untippedGone), median(bareGone), "ms", median(formGone));
     }
 
     board->setModified(false);

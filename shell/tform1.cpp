@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QShortcut>
@@ -44,6 +45,7 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 TForm1 *Form1 = nullptr;
 
@@ -405,9 +407,18 @@ void TForm1::closeEvent(QCloseEvent *e)
     // Quitting ends the run: a preview in progress stops before it opens the
     // browser, and no window of ours outlives the main one.
     cancelPreview();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (w != this && w->isVisible() && !w->close())
+    // A window on the screen has a window of the system: those few are looked
+    // at, not every widget of every window the program made.
+    QList<QPointer<QWidget>> shown;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->handle() || !window->isVisible())
+            continue;
+        QWidget *w = QWidget::find(window->winId());
+        if (w && w != this && w->isWindow() && w->isVisible())
+            shown << w;
+    }
+    for (const QPointer<QWidget> &w : std::as_const(shown))
+        if (w && w->isVisible() && !w->close())
             w->hide();
     emit runEnded();
 }

@@ -13,9 +13,11 @@
 #include "platform/profile.h"
 #include "shell/startup.h"
 #include "shell/tform1.h"
+#include "shell/updatecheck.h"
 #include "shellkit/boardfontdialog.h"
 #include "shellkit/texts.h"
 #include "shellkit/tortho.h"
+#include "shellkit/ttipofday.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,6 +154,33 @@ private slots:
         QVERIFY(!visibleTopLevel("PreviewProgress"));
         if (QWidget *toolbar = visibleTopLevel("TCodeMagique"))
             toolbar->close();
+    }
+
+    // Quitting takes every window of the program off the screen with the main
+    // one: the tip of the day and the tool windows shown, whatever they are;
+    // a window never shown stays so.
+    void everyWindowGoesWithTheMainOne()
+    {
+        QVERIFY(start());
+        named<QAction>(m_form, "ppmAstuceDuJour")->trigger();
+        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        for (const char *button : {"btnCodeMagic", "btnHyperliens"})
+            QTest::mouseClick(m_form->findChild<QWidget *>(QLatin1String(button)), Qt::LeftButton);
+        QWidget *toolbar = visibleTopLevel("TCodeMagique");
+        QWidget *builder = visibleTopLevel("THyperliensFaciles");
+        QVERIFY(toolbar);
+        QVERIFY(builder);
+        TOrtho spelling(m_form.get());
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTest::keyClick(m_form->board(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!m_form->isVisible());
+        QVERIFY(!m_form->updateCheck().tipOfDay()->isVisible());
+        QVERIFY(!toolbar->isVisible());
+        QVERIFY(!builder->isVisible());
+        QVERIFY(!spelling.isVisible());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }
 
     // The keyboard is the board's at start, after a command-line document,
