@@ -8,6 +8,9 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // What counts as a link: a known scheme followed by anything up to a blank,
@@ -39,6 +42,37 @@ QList<QTextLayout::FormatRange> linkFormats(const QString &text)
     for (const auto &[start, length] : TRichEdit::findLinks(text))
         formats.append({start, length, look});
     return formats;
+}
+
+bool laidOut(const QTextBlock &block)
+{
+    return !block.isVisible() || block.layout()->lineCount() > 0;
+}
+
+// Qt's rich-text layout lays a large document out in the background, a few
+// pages at a time. A change made while that pass is under way ends it: the
+// paragraphs it had not reached are left without lines, take no room (the end
+// of the document never shows) and are walked again at every later change.
+// After such a change the pass starts again from the top, as it does for a
+// document given whole, so that the key itself costs no more than the change.
+void keepLayoutPassWhole(QTextDocument *doc)
+{
+    static const QString name = QStringLiteral("layoutPassKeeper");
+    if (doc->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *keeper = new QObject(doc);
+    keeper->setObjectName(name);
+    auto underWay = std::make_shared<bool>(false);
+    QObject::connect(doc, &QTextDocument::contentsChange, keeper, [doc, underWay](int from, int, int added) {
+        // A document given whole starts a pass of its own.
+        const bool whole = from == 0 && added >= doc->characterCount() - 1;
+        *underWay = !whole && !doc->pageSize().isNull() && !laidOut(doc->lastBlock()) &&
+                    !qobject_cast<LineLayout *>(doc->documentLayout());
+    });
+    QObject::connect(doc, &QTextDocument::contentsChanged, keeper, [doc, underWay] {
+        if (std::exchange(*underWay, false) && !laidOut(doc->lastBlock()))
+            doc->setPageSize(doc->pageSize());
+    });
 }
 
 bool matchesProgramShortcut(QKeyEvent *e)
@@ -102,6 +136,8 @@ void TRichEdit::updateLayout()
             delete m_links;
         if (!lines && !m_links)
             m_links = new LinkHighlighter(doc);
+        if (!lines)
+            keepLayoutPassWhole(doc);
         return;
     }
     const int caretWidth = cursorWidth();
@@ -130,6 +166,7 @@ void TRichEdit::updateLayout()
             m_links->rehighlight();
             doc->setPageSize(page);
         }
+        keepLayoutPassWhole(doc);
     }
     setCursorWidth(caretWidth);
 }

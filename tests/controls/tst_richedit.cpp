@@ -4,6 +4,7 @@
 #include "controls/richedit.h"
 #include "pixels.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -371,6 +372,52 @@ private slots:
         QVERIFY(board.viewport()->rect().contains(board.cursorRect().center()));
         QVERIFY(board.verticalScrollBar()->value() > 0);
         QVERIFY(board.verticalScrollBar()->maximum() - board.verticalScrollBar()->value() < lineHeight);
+    }
+
+    // A large formatted document is laid out in the background after it is
+    // given; a key typed before that is done, at the top or further down, must
+    // not leave the paragraphs not laid out yet without their room: the end
+    // of the document would never show.
+    void keyDuringTheBackgroundLayoutLeavesEveryParagraphShown_data()
+    {
+        QTest::addColumn<int>("paragraph");
+        QTest::newRow("at the top") << 0;
+        QTest::newRow("further down") << 40;
+    }
+    void keyDuringTheBackgroundLayoutLeavesEveryParagraphShown()
+    {
+        QFETCH(int, paragraph);
+        TRichEdit edit;
+        edit.setPlainTextMode(false);
+        edit.resize(500, 300);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QString html;
+        for (int i = 0; i < 6000; ++i)
+            html += QStringLiteral("<p%1>Paragraphe <b>%2</b> du forum en <i>italique</i>, avec du texte</p>")
+                        .arg(i % 5 == 0 ? QStringLiteral(" align=center") : QString())
+                        .arg(i);
+        edit.setHtml(html);
+        QTextDocument *doc = edit.document();
+        // Only the first pages are laid out yet.
+        QVERIFY(doc->lastBlock().layout()->lineCount() == 0);
+        edit.setFocus();
+        QTextCursor caret(doc->findBlockByNumber(paragraph));
+        edit.setTextCursor(caret);
+        QTest::keyClick(&edit, Qt::Key_A);
+        const auto unlaid = [doc] {
+            int count = 0;
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+                count += b.layout()->lineCount() == 0;
+            return count;
+        };
+        QTRY_COMPARE(unlaid(), 0);
+        // Each paragraph below the last: the end of the document is where it shows.
+        const QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        QVERIFY(layout->blockBoundingRect(doc->lastBlock()).top() >
+                layout->blockBoundingRect(doc->lastBlock().previous()).top());
+        QVERIFY(layout->blockBoundingRect(doc->lastBlock()).bottom() > 6000 * 10);
+        QCOMPARE(doc->findBlockByNumber(paragraph).text().left(11), QStringLiteral("aParagraphe"));
     }
 
     // The block being typed in keeps its glyphs between keys; what is drawn

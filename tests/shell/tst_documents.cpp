@@ -589,6 +589,33 @@ private slots:
         QCOMPARE(content(board), typed);
     }
 
+    // A key typed at the top of a large formatted document just opened, while
+    // the board still lays it out, leaves the end of the document where it
+    // is: Ctrl+End shows its last paragraphs.
+    void endShownAfterTypingAtOnceOnALargeRtf()
+    {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}";
+        for (int i = 0; i < 3000; ++i)
+            rtf += "\\pard" + QByteArray(i % 5 == 0 ? "\\qc" : "") + "\\f0\\fs24 Ligne {\\b " + QByteArray::number(i) +
+                   "} en {\\i italique}\\par\n";
+        rtf += "}";
+        const QString path = TestEnv::document("grand.rtf");
+        QVERIFY(TestEnv::writeFile(path, rtf));
+        QVERIFY(start());
+        QVERIFY(m_form->OuvrirFichier(path));
+        TRichXP *board = m_form->board();
+        QTextDocument *doc = board->document();
+        QVERIFY(doc->lastBlock().layout()->lineCount() == 0);
+        board->setFocus();
+        QTest::keyClicks(board, QStringLiteral("Ici "));
+        QTest::keyClick(board, Qt::Key_End, Qt::ControlModifier);
+        const QPoint bottomLeft(4, board->viewport()->height() - 8);
+        QVERIFY(board->cursorForPosition(bottomLeft).blockNumber() >= 2995);
+        QTest::keyClicks(board, QStringLiteral(" fin"));
+        QVERIFY(board->cursorForPosition(bottomLeft).blockNumber() >= 2995);
+        QVERIFY(board->viewport()->rect().contains(board->cursorRect().center()));
+    }
+
     // Typing on a formatted document and undoing gives back each state as it
     // was, paragraph formats included: the small indent the board gives the
     // paragraph being written is not laid again on a state that undo or redo
