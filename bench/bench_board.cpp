@@ -227,6 +227,29 @@ double keyMedian(QWidget *target, bool atEnd, Qt::Key key)
     return median(times);
 }
 
+// Closing a window with no document: until it is off the screen (hidden,
+// the request sent), then until it is gone (destroyed too).
+bool timeClose(std::unique_ptr<QWidget> window, QList<double> &hidden, QList<double> &gone,
+               const std::function<void(QWidget *)> &before = {})
+{
+    window->resize(WindowSize);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return false;
+    QTest::qWait(200);
+    if (before)
+        before(window.get());
+    QElapsedTimer t;
+    t.start();
+    window->close();
+    QCoreApplication::processEvents();
+    hidden << ms(t);
+    window.reset();
+    QCoreApplication::processEvents();
+    gone << ms(t);
+    return true;
+}
+
 // The board's figure, a bare edit's, their ratio and, when given, a second bare edit's.
 void row(const char *what, double board, double bare, const char *unit = "ms", double other = -1)
 {
@@ -530,76 +553,24 @@ int main(int argc, char **argv)
                 bareAsk << untilQuestionShown(&bare);
             }
             Desktop::setHandler(&no);
-            {
-                auto window = std::make_unique<TForm1>(nullptr, QString());
-                window->resize(WindowSize);
-                window->show();
-                if (!QTest::qWaitForWindowExposed(window.get()))
-                    return 1;
-                QTest::qWait(200);
-                QElapsedTimer t;
-                t.start();
-                window->close();
-                QCoreApplication::processEvents();
-                boardHidden << ms(t);
-                window.reset();
-                QCoreApplication::processEvents();
-                boardGone << ms(t);
-            }
-            {
-                auto window = std::make_unique<TForm1>(nullptr, QString());
-                window->resize(WindowSize);
-                window->show();
-                if (!QTest::qWaitForWindowExposed(window.get()))
-                    return 1;
-                QTest::qWait(200);
-                if (TTipOfDay *tip = window->updateCheck().tipOfDay()) {
+            if (!timeClose(std::make_unique<TForm1>(nullptr, QString()), boardHidden, boardGone))
+                return 1;
+            // A user who closes the tip of the day at start, as most do.
+            const auto closeTip = [](QWidget *window) {
+                if (TTipOfDay *tip = static_cast<TForm1 *>(window)->updateCheck().tipOfDay()) {
                     QTest::mouseClick(tip->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
                     QTest::qWait(100);
                 }
-                QElapsedTimer t;
-                t.start();
-                window->close();
-                QCoreApplication::processEvents();
-                untippedHidden << ms(t);
-                window.reset();
-                QCoreApplication::processEvents();
-                untippedGone << ms(t);
-            }
-            {
-                auto bare = std::make_unique<QPlainTextEdit>();
-                bare->resize(WindowSize);
-                bare->show();
-                if (!QTest::qWaitForWindowExposed(bare.get()))
-                    return 1;
-                QTest::qWait(200);
-                QElapsedTimer t;
-                t.start();
-                bare->close();
-                QCoreApplication::processEvents();
-                bareHidden << ms(t);
-                bare.reset();
-                QCoreApplication::processEvents();
-                bareGone << ms(t);
-            }
-            {
-                auto form = std::make_unique<QMainWindow>();
-                Ui::TForm1 ui;
-                ui.setupUi(form.get());
-                form->resize(WindowSize);
-                form->show();
-                if (!QTest::qWaitForWindowExposed(form.get()))
-                    return 1;
-                QTest::qWait(200);
-                QElapsedTimer t;
-                t.start();
-                form->close();
-                QCoreApplication::processEvents();
-                formHidden << ms(t);
-                form.reset();
-                QCoreApplication::processEvents();
-                formGone << ms(t);
-            }
+            };
+            if (!timeClose(std::make_unique<TForm1>(nullptr, QString()), untippedHidden, untippedGone, closeTip))
+                return 1;
+            if (!timeClose(std::make_unique<QPlainTextEdit>(), bareHidden, bareGone))
+                return 1;
+            auto form = std::make_unique<QMainWindow>();
+            Ui::TForm1 ui;
+            ui.setupUi(form.get());
+            if (!timeClose(std::move(form), formHidden, formGone))
+                return 1;
         }
         row(qPrintable(QStringLiteral("close a modified %1 text: question shown").arg(largeName)), median(boardAsk),
             median(bareAsk));

@@ -103,6 +103,18 @@ class TestDocuments : public QObject
         return true;
     }
 
+    // A formatted document of 3,000 short paragraphs, one in five centred.
+    static QByteArray largeRtf()
+    {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
+                         "{\\colortbl ;\\red164\\green11\\blue181;}";
+        for (int i = 0; i < 3000; ++i)
+            rtf += "\\pard" + QByteArray(i % 5 == 0 ? "\\qc" : "") + "\\f0\\fs24 Ligne {\\b " + QByteArray::number(i) +
+                   "} en {\\i italique} et {\\cf1 violet}\\par\n";
+        rtf += "}";
+        return rtf;
+    }
+
 private slots:
     void initTestCase() { QVERIFY(TestEnv::startDocumentTests()); }
 
@@ -554,14 +566,8 @@ private slots:
     {
         QFETCH(bool, fromCommandLine);
         const auto content = [](const TRichXP *board) { return board->toHtml(); };
-        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}"
-                         "{\\colortbl ;\\red164\\green11\\blue181;}";
-        for (int i = 0; i < 3000; ++i)
-            rtf += "\\pard" + QByteArray(i % 5 == 0 ? "\\qc" : "") + "\\f0\\fs24 Ligne {\\b " + QByteArray::number(i) +
-                   "} en {\\i italique} et {\\cf1 violet}\\par\n";
-        rtf += "}";
         const QString path = TestEnv::document("grand.rtf");
-        QVERIFY(TestEnv::writeFile(path, rtf));
+        QVERIFY(TestEnv::writeFile(path, largeRtf()));
         if (fromCommandLine) {
             QVERIFY(start(path));
         } else {
@@ -594,13 +600,8 @@ private slots:
     // is: Ctrl+End shows its last paragraphs.
     void endShownAfterTypingAtOnceOnALargeRtf()
     {
-        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}}";
-        for (int i = 0; i < 3000; ++i)
-            rtf += "\\pard" + QByteArray(i % 5 == 0 ? "\\qc" : "") + "\\f0\\fs24 Ligne {\\b " + QByteArray::number(i) +
-                   "} en {\\i italique}\\par\n";
-        rtf += "}";
         const QString path = TestEnv::document("grand.rtf");
-        QVERIFY(TestEnv::writeFile(path, rtf));
+        QVERIFY(TestEnv::writeFile(path, largeRtf()));
         QVERIFY(start());
         QVERIFY(m_form->OuvrirFichier(path));
         TRichXP *board = m_form->board();
