@@ -32,6 +32,7 @@
 //   rtf, first key   also the first key typed a tenth of a second after
 //                    opening the RTF document, each view opening it anew
 #include "benchdesktop.h"
+#include "benchmeasures.h"
 #include "benchtexts.h"
 
 #include "controls/richedit.h"
@@ -84,13 +85,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-double median(QList<double> v)
-{
-    if (v.isEmpty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
+using BenchMeasures::median;
 
 double ms(const QElapsedTimer &t)
 {

@@ -6,6 +6,7 @@
 // menu, as a user does: the median of many openings, of the document already
 // at the top of the list and of the second one (which goes to the top).
 #include "benchdesktop.h"
+#include "benchmeasures.h"
 #include "benchtexts.h"
 
 #include "forms/formresources.h"
@@ -46,11 +47,7 @@ double bestOf(const std::function<void()> &run)
     return best;
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+using BenchMeasures::median;
 
 // Opens the entry of the "Fichiers récents" menu at index, as a click does,
 // until the window is idle again; the milliseconds it took.

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
 #include <QString>
 
-// What the print benchmarks share: the text they lay out and the memory they read.
+#include <algorithm>
+
+// What the benchmarks share: the text they lay out, the memory they read and
+// the median of their runs.
 namespace BenchMeasures {
 
 // Short forum lines with a blank line between paragraphs, as posts are written.
@@ -30,6 +34,15 @@ inline double residentMb()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
+}
+
+// The middle of a few runs, which one slow run does not move; 0 for none.
+inline double median(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
 }
 
 } // namespace BenchMeasures
