@@ -28,7 +28,10 @@
 //                    widgets built from the .ui, none of the program's work):
 //                    what Qt itself does for the board's widgets. With no
 //                    document, the tip of the day shown at start is still
-//                    on the screen, then (a row apart) closed by its button first
+//                    on the screen, then (a row apart) closed by its button first.
+//                    Last, a fresh process of the whole program closed with no
+//                    document until it has ended, beside a bare
+//                    QPlainTextEdit's process
 //   rtf, first key   also the first key typed a tenth of a second after
 //                    opening the RTF document, each view opening it anew
 #include "benchdesktop.h"
@@ -60,6 +63,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -171,6 +175,60 @@ int startChild(const QString &kind, const QString &path, const QElapsedTimer &si
     std::printf("%.1f %.1f %ld\n", shown, landed, residentKiB());
     std::fflush(stdout);
     std::_Exit(0);
+}
+
+// A run of the program, or of a bare window, that the parent closes: it says
+// "ready" once the window has been on the screen a second (the program's tip
+// of the day with it), and closes its window at the line the parent writes,
+// as a window manager's close would. It then ends as its kind ends, every
+// window destroyed and main returned from.
+int quitChild(Application &app, const QString &kind)
+{
+    QSocketNotifier closeAsked(0, QSocketNotifier::Read);
+    QObject::connect(&closeAsked, &QSocketNotifier::activated, [&closeAsked] {
+        closeAsked.setEnabled(false);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<TForm1 *>(w) || qobject_cast<QPlainTextEdit *>(w)))
+                w->close();
+    });
+    QTimer::singleShot(1000, [] {
+        std::printf("ready\n");
+        std::fflush(stdout);
+    });
+    if (kind == QLatin1String("program")) {
+        TSkinManage::InstallHook();
+        return runPastelmoirine(app, QString());
+    }
+    QPlainTextEdit bare;
+    bare.resize(WindowSize);
+    bare.show();
+    return app.exec();
+}
+
+// The milliseconds from the close asked until the process is gone. The runs
+// share one home, as a user's runs do: the first, a first start, is not
+// counted.
+double quitMedian(const QString &kind)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(BenchHome::KeepVariable), QStringLiteral("1"));
+    QList<double> gone;
+    for (int i = -1; i < StartRuns; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--quit"), kind});
+        if (!p.waitForStarted() || !p.waitForReadyRead(60000) || !p.readLine().startsWith("ready"))
+            return -1;
+        QElapsedTimer t;
+        t.start();
+        p.write("\n");
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return -1;
+        if (i >= 0)
+            gone << ms(t);
+    }
+    return median(gone);
 }
 
 struct StartFigures
@@ -312,6 +370,8 @@ int main(int argc, char **argv)
     SilentDesktop no(Desktop::IdNo);
     if (argc == 4 && QByteArray(argv[1]) == "--start")
         return startChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), sinceMain);
+    if (argc == 3 && QByteArray(argv[1]) == "--quit")
+        return quitChild(app, QString::fromLocal8Bit(argv[2]));
 
     // "bench_board keys save" runs those parts only (start, keys, rtf, save, close).
     QStringList parts = app.arguments().mid(1);
@@ -516,8 +576,15 @@ int main(int argc, char **argv)
     }
 
     // --- Closing: the question over a modified large text, and no document at all.
+    // A main window closing closes the program's other windows, this one
+    // too: it must not ask about the text the parts above typed into it.
+    const auto leaveUnmodified = [&] {
+        board->setModified(false);
+        form.findChild<QPushButton *>(QStringLiteral("MagicBouton"))->hide();
+    };
     if (parts.contains(QStringLiteral("close"))) {
         header("plain edit", "form alone");
+        leaveUnmodified();
         QByteArray bytes;
         DocumentFile::readBytes(large, &bytes);
         const QString text = TextCodec::decode(bytes).text;
@@ -575,9 +642,10 @@ int main(int argc, char **argv)
         row("the same, tip closed first: off the screen", median(untippedHidden), median(bareHidden), "ms",
             median(formHidden));
         row("the same, tip closed first: window gone", median(untippedGone), median(bareGone), "ms", median(formGone));
+        row("close with no document: the whole program ended", quitMedian(QStringLiteral("program")),
+            quitMedian(QStringLiteral("plain")));
     }
 
-    board->setModified(false);
-    form.findChild<QPushButton *>(QStringLiteral("MagicBouton"))->hide();
+    leaveUnmodified();
     return 0;
 }

@@ -33,7 +33,14 @@ private:
 class BenchHome
 {
 public:
-    BenchHome() { qputenv("XDG_DATA_HOME", m_home.path().toLocal8Bit()); }
+    // A child run that is to find the settings of the runs before keeps the home it was given.
+    BenchHome()
+    {
+        if (!qEnvironmentVariableIsSet(KeepVariable))
+            qputenv("XDG_DATA_HOME", m_home.path().toLocal8Bit());
+    }
+
+    static constexpr const char *KeepVariable = "PM_BENCH_KEEP_HOME";
 
 private:
     QTemporaryDir m_home;
