@@ -83,13 +83,8 @@ constexpr qint64 LargeSize = std::min<qint64>(qint64(10) * 1024 * 1024, Document
 constexpr int Keys = 15;
 const QSize WindowSize(1000, 700);
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 using BenchMeasures::median;
+using BenchMeasures::writeFile;
 
 double ms(const QElapsedTimer &t)
 {

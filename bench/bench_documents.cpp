@@ -18,7 +18,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +47,7 @@ double bestOf(const std::function<void()> &run)
 }
 
 using BenchMeasures::median;
+using BenchMeasures::writeFile;
 
 // Opens the entry of the "Fichiers récents" menu at index, as a click does,
 // until the window is idle again; the milliseconds it took.
@@ -80,14 +80,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString textPath = dir.filePath(QStringLiteral("grand.txt"));
     const QString rtfPath = dir.filePath(QStringLiteral("grand.rtf"));
-    {
-        QFile t(textPath);
-        if (!t.open(QIODevice::WriteOnly) || t.write(forumText(TextSize)) < 0)
-            return 1;
-        QFile r(rtfPath);
-        if (!r.open(QIODevice::WriteOnly) || r.write(formattedRtf(1024 * 1024)) < 0)
-            return 1;
-    }
+    if (!writeFile(textPath, forumText(TextSize)) || !writeFile(rtfPath, formattedRtf(1024 * 1024)))
+        return 1;
     std::printf("bench_documents: best of %d runs; the text file is %s\n", Runs,
                 qPrintable(DocumentFile::sizeText(TextSize)));
 
@@ -129,13 +123,8 @@ int main(int argc, char **argv)
         initFormResources();
         const QString first = dir.filePath(QStringLiteral("premier.txt"));
         const QString second = dir.filePath(QStringLiteral("second.txt"));
-        QFile f1(first);
-        QFile f2(second);
-        if (!f1.open(QIODevice::WriteOnly) || f1.write(forumText(4096)) < 0 || !f2.open(QIODevice::WriteOnly) ||
-            f2.write(forumText(2048)) < 0)
+        if (!writeFile(first, forumText(4096)) || !writeFile(second, forumText(2048)))
             return 1;
-        f1.close();
-        f2.close();
         TForm1 form(nullptr, second);
         form.show();
         if (!QTest::qWaitForWindowExposed(&form) || !form.OuvrirFichier(first))

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-// What the benchmarks share: the text they lay out, the memory they read and
-// the median of their runs.
+// What the benchmarks share: the text they lay out, the memory they read, the
+// files they write and the median of their runs.
 namespace BenchMeasures {
 
 // Short forum lines with a blank line between paragraphs, as posts are written.
@@ -34,6 +34,13 @@ inline double residentMb()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return -1;
+}
+
+// Writes a benchmark's file whole; false when it could not.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // The middle of a few runs, which one slow run does not move; 0 for none.
