@@ -168,10 +168,10 @@ private slots:
         QCOMPARE(render(led).pixelColor(centre(led)), lime);
 
         QSignalSpy ticks(&led, &TALed::timer);
-        QVERIFY(ticks.wait(1000));
+        QVERIFY(ticks.wait(Await::bound));
         QVERIFY(!led.isLitShown());
         QCOMPARE(render(led).pixelColor(centre(led)), silver);
-        QVERIFY(ticks.wait(1000));
+        QVERIFY(ticks.wait(Await::bound));
         QVERIFY(led.isLitShown());
 
         led.setValue(false);
@@ -189,7 +189,7 @@ private slots:
         led.setInterval(20);
         led.setValue(true);
         QSignalSpy ticks(&led, &TALed::timer);
-        QVERIFY(ticks.wait(1000)); // now showing unlit
+        QVERIFY(ticks.wait(Await::bound)); // now showing unlit
         led.setBlink(false);
         QVERIFY(!led.isBlinking());
         QVERIFY(led.isLitShown());
@@ -203,11 +203,11 @@ private slots:
         led.setInterval(20);
         led.setValue(true);
         QSignalSpy ticks(&led, &TALed::timer);
-        QVERIFY(ticks.wait(1000));
+        QVERIFY(ticks.wait(Await::bound));
         led.setFalseColor(Qt::yellow);
         QVERIFY(led.isBlinking());
         QVERIFY(led.isLitShown());
-        QVERIFY(ticks.wait(1000));
+        QVERIFY(ticks.wait(Await::bound));
         QCOMPARE(render(led).pixelColor(centre(led)), QColor(Qt::yellow));
     }
 
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(led.isLitShown());
         QSignalSpy ticks(&led, &TALed::timer);
         led.setInterval(10);
-        QVERIFY(ticks.wait(1000));
+        QVERIFY(ticks.wait(Await::bound));
         led.StopBlink();
         QVERIFY(!led.isBlinking());
         const int seen = ticks.count();

@@ -233,7 +233,7 @@ private slots:
         edit.setPlainText(QStringLiteral("voir http://exemple.org/page et la suite\n").repeated(50));
         edit.resize(400, 300);
         edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QVERIFY(Await::exposed(&edit));
         BoardText *copy = BoardText::of(edit.document());
         FrozenText frozen(copy);
         QTextCursor c(edit.document());

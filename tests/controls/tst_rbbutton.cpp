@@ -9,6 +9,7 @@
 
 #include "ui_rbform.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -137,7 +138,7 @@ private slots:
         enter(&button, QPointF(5, 5));
         QCOMPARE(entered.count(), 1);
         QVERIFY(button.isFading());
-        QTRY_VERIFY(!button.isFading());
+        PM_TRY_VERIFY(!button.isFading());
         QCOMPARE(button.hoverPercent(), 100);
         QCOMPARE(button.clickedPercent(), 0);
         const QImage image = shot(button);
@@ -147,7 +148,7 @@ private slots:
         QSignalSpy left(&button, &TRbCustomControl::mouseLeft);
         leave(&button);
         QCOMPARE(left.count(), 1);
-        QTRY_VERIFY(!button.isFading());
+        PM_TRY_VERIFY(!button.isFading());
         QCOMPARE(button.hoverPercent(), 0);
         QCOMPARE(shot(button).pixel(10, 8), button.normalFace().pixel(9, 7));
     }
@@ -159,17 +160,19 @@ private slots:
         button->setGeometry(10, 10, 60, 24);
         window.resize(100, 50);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         enter(button, QPointF(5, 5));
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::qWait(30);
         leave(button);
         QVERIFY(button->isFading());
-        while (button->isFading()) {
+        const QDeadlineTimer deadline(Await::bound);
+        while (button->isFading() && !deadline.hasExpired()) {
             QVERIFY(button->hoverPercent() >= 0);
             QVERIFY(button->clickedPercent() >= 0);
             QTest::qWait(5);
         }
+        QVERIFY2(!button->isFading(), "the fade never ended");
         QCOMPARE(button->hoverPercent(), 0);
         QCOMPARE(button->clickedPercent(), 0);
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
@@ -183,10 +186,10 @@ private slots:
         button->setGradientBorder(false);
         window.resize(100, 50);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(button->isPressed());
-        QTRY_COMPARE(button->clickedPercent(), 100);
+        PM_TRY_COMPARE(button->clickedPercent(), 100);
         QVERIFY(!button->isFading());
         // Fully pressed, the inside is the pressed face.
         QCOMPARE(shot(*button).pixel(20, 12), button->pressedFace().pixel(20, 12));
@@ -194,7 +197,7 @@ private slots:
         QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(clicked.count(), 1);
         QVERIFY(!button->isPressed());
-        QTRY_VERIFY(!button->isFading());
+        PM_TRY_VERIFY(!button->isFading());
         QCOMPARE(button->clickedPercent(), 0);
         QCOMPARE(button->hoverPercent(), 100);
     }
@@ -256,7 +259,7 @@ private slots:
         button->setGroupIndex(1);
         button->setFadeSpeed(RbDrawCore::fsVeryFast);
         button->setDown(true);
-        QTRY_VERIFY(!button->isFading());
+        PM_TRY_VERIFY(!button->isFading());
         QCOMPARE(button->clickedPercent(), 100);
         leave(button);
         QVERIFY(!button->isFading());
@@ -375,7 +378,7 @@ private slots:
         QWidget window;
         auto *button = new TRbButton(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         button->setFocus();
         QSignalSpy clicked(button, &TRbCustomControl::clicked);
         QTest::keyClick(button, Qt::Key_Space, Qt::KeyboardModifiers(modifiers));
@@ -419,7 +422,7 @@ private slots:
         QSignalSpy cancelSpy(cancel, &TRbCustomControl::clicked);
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(Await::exposed(&dialog));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(okSpy.count(), okClicks);
@@ -490,7 +493,7 @@ private slots:
         Ui::RbForm ui;
         ui.setupUi(&form);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(Await::exposed(&form));
         QCOMPARE(ui.TypeForum->caption(), QStringLiteral("phpBB"));
         QCOMPARE(ui.TypeForum->captionPosition(), TRbPanel::cpMiddleCenter);
         QCOMPARE(ui.TypeForum->cornerWidth(), 6);

@@ -322,7 +322,7 @@ private slots:
         panel->setGeometry(10, 10, 100, 40);
         window.resize(200, 100);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         // Nothing connected: a click is harmless.
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
         QSignalSpy clicked(panel, &TRbCustomControl::clicked);
@@ -334,7 +334,7 @@ private slots:
         QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(150, 20));
         QCOMPARE(clicked.count(), 1);
         QTest::mouseMove(panel, QPoint(30, 25));
-        QTRY_VERIFY(!moved.isEmpty());
+        PM_TRY_VERIFY(!moved.isEmpty());
         QCOMPARE(moved.last().at(1).toInt(), 30);
         QCOMPARE(moved.last().at(2).toInt(), 25);
     }

@@ -48,7 +48,7 @@ class TestRichEdit : public QObject
         edit.resize(500, 200);
         edit.setPlainText(text);
         edit.show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(&edit));
+        PM_VERIFY(Await::exposed(&edit));
         return true;
     }
 
@@ -137,7 +137,7 @@ private slots:
         c.setPosition(link);
         board.setTextCursor(c);
         board.ensureCursorVisible();
-        QTRY_VERIFY(!boxOf(shot(*board.viewport()), blue).isEmpty());
+        PM_TRY_VERIFY(!boxOf(shot(*board.viewport()), blue).isEmpty());
         const QRect box = boxOf(shot(*board.viewport()), blue);
         const QPoint start = pointOf(board, link);
         const QPoint end = pointOf(board, link + 22);
@@ -163,7 +163,7 @@ private slots:
         QCoreApplication::processEvents();
         const QRect before = boxOf(shot(*board.viewport()), blue);
         QTest::keyClicks(&board, QStringLiteral(" www.exemple.net "));
-        QTRY_VERIFY(boxOf(shot(*board.viewport()), blue).bottom() > before.bottom());
+        PM_TRY_VERIFY(boxOf(shot(*board.viewport()), blue).bottom() > before.bottom());
     }
 
     void clickBesideLinkFiresNothing()
@@ -391,7 +391,7 @@ private slots:
         edit.setPlainTextMode(false);
         edit.resize(500, 300);
         edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QVERIFY(Await::exposed(&edit));
         QString html;
         for (int i = 0; i < 6000; ++i)
             html += QStringLiteral("<p%1>Paragraphe <b>%2</b> du forum en <i>italique</i>, avec du texte</p>")
@@ -411,7 +411,7 @@ private slots:
                 count += b.layout()->lineCount() == 0;
             return count;
         };
-        QTRY_COMPARE(unlaid(), 0);
+        PM_TRY_COMPARE(unlaid(), 0);
         // Each paragraph below the last: the end of the document is where it shows.
         const QAbstractTextDocumentLayout *layout = doc->documentLayout();
         QVERIFY(layout->blockBoundingRect(doc->lastBlock()).top() >
@@ -457,7 +457,7 @@ private slots:
         fresh.moveCursor(QTextCursor::Start);
         // The fresh board learns its height as it draws its lines.
         shot(*fresh.viewport());
-        QTRY_COMPARE(fresh.verticalScrollBar()->maximum(), typed.verticalScrollBar()->maximum());
+        PM_TRY_COMPARE(fresh.verticalScrollBar()->maximum(), typed.verticalScrollBar()->maximum());
         QCOMPARE(shot(*typed.viewport()), shot(*fresh.viewport()));
     }
 

@@ -62,7 +62,7 @@ class TestStatusPanel : public QObject
         m_twin->statusBar()->addWidget(m_label);
         for (QMainWindow *w : {m_window.get(), m_twin.get()}) {
             w->show();
-            PM_VERIFY(QTest::qWaitForWindowExposed(w));
+            PM_VERIFY(Await::exposed(w));
         }
         return true;
     }

@@ -264,7 +264,7 @@ private slots:
         QSignalSpy clicked(b, &TvoxPanelButton::clicked);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Await::active(&window));
         QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
         QCOMPARE(clicked.count(), 1);
         b->setEnabled(false);

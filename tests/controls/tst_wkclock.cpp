@@ -68,7 +68,7 @@ private slots:
         TWkClock clock;
         int reads = 0;
         connect(&clock, &TWkClock::OnGetTime, &clock, [&](QObject *, QTime &) { ++reads; });
-        QTRY_VERIFY_WITH_TIMEOUT(reads >= 2, 10000);
+        PM_TRY_VERIFY(reads >= 2);
     }
 
     void timeText_data()

@@ -182,7 +182,7 @@ struct Host
     bool show()
     {
         window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        return Await::exposed(&window);
     }
 };
 
@@ -215,12 +215,12 @@ private slots:
         log.clear();
 
         QTest::mouseMove(&host.window, QPoint(30, 30));
-        QTRY_VERIFY(control->MouseOver());
+        PM_TRY_VERIFY(control->MouseOver());
         QCOMPARE(log, QStringList({"MouseEnter over=0", "OnMouseEnter", "enterEvent over=1"}));
 
         log.clear();
         QTest::mouseMove(&host.window, QPoint(150, 100));
-        QTRY_VERIFY(!control->MouseOver());
+        PM_TRY_VERIFY(!control->MouseOver());
         QCOMPARE(log, QStringList({"leaveEvent over=0", "OnMouseLeave", "MouseLeave over=0"}));
     }
 
@@ -234,7 +234,7 @@ private slots:
         QTest::mouseMove(&host.window, QPoint(5, 5));
         probe.log.clear();
         QTest::mouseMove(&host.window, QPoint(30, 30));
-        QTRY_VERIFY(!probe.log.isEmpty());
+        PM_TRY_VERIFY(!probe.log.isEmpty());
         QTest::qWait(20);
         QCOMPARE(probe.log, QStringList({"MouseEnter over=0"}));
         QVERIFY(!probe.MouseOver());
@@ -331,14 +331,14 @@ private slots:
         probe.setHintColor(ownHint);
         probe.setToolTip(QStringLiteral("Clignote si un texte existe dans la Ligne Jaune"));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
 
         QCOMPARE(probe.resolvedHintColor(), expected);
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), probe.mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(&probe, &help);
         QCOMPARE(probe.hintShown, expected);
         QWidget *label = nullptr;
-        QTRY_VERIFY((label = [] {
+        PM_TRY_VERIFY((label = [] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
                     return w;
@@ -412,9 +412,9 @@ private slots:
         after.setGeometry(0, 60, 60, 20);
         QVERIFY(host.show());
         host.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&host.window));
+        QVERIFY(Await::active(&host.window));
         before.setFocus();
-        QTRY_VERIFY(before.hasFocus());
+        PM_TRY_VERIFY(before.hasFocus());
         probe.log.clear();
         probe.setFocus(Qt::TabFocusReason);
         after.setFocus(Qt::TabFocusReason);
@@ -431,7 +431,7 @@ private slots:
         next.setGeometry(0, 30, 60, 20);
         QVERIFY(host.show());
         host.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&host.window));
+        QVERIFY(Await::active(&host.window));
 
         probe.setFocus();
         QTest::keyClick(&probe, Qt::Key_Tab);
@@ -498,7 +498,7 @@ private slots:
         other.setGeometry(10, 50, 40, 20);
         QVERIFY(host.show());
         host.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&host.window));
+        QVERIFY(Await::active(&host.window));
         other.setFocus();
 
         QImage plain = grabbed(&probe);
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(QColor(idle.pixel(1, 1)), QColor(0xEE, 0xEE, 0xEE));
 
         probe.setFocus();
-        QTRY_VERIFY(probe.hasFocus());
+        PM_TRY_VERIFY(probe.hasFocus());
         QImage focused = grabbed(&probe);
         QCOMPARE(QColor(focused.pixel(0, 0)), fromColorValue(0x733800));
         QCOMPARE(QColor(focused.pixel(1, 1)), fromColorValue(0x733800));

@@ -260,7 +260,7 @@ private slots:
         animator->setFrameIndex(1);
         animator->setAnimate(true);
         QSignalSpy changed(animator, &TWkGIFAnimator::OnFrameChanged);
-        QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
+        PM_TRY_VERIFY(changed.count() >= 1);
         QVERIFY(animator->FrameIndex() != 1);
         delete animator;
     }

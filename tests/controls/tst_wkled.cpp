@@ -29,7 +29,7 @@ struct Scene
     bool show()
     {
         window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        return Await::exposed(&window);
     }
     // The LED's square as the window shows it.
     QImage lamp() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(led->geometry()); }
@@ -163,10 +163,10 @@ private slots:
         scene.led->setInterval(20);
         QCOMPARE(scene.led->interval(), 20u);
         scene.led->setActive(true);
-        QTRY_VERIFY(changes.count() >= 2);
+        PM_TRY_VERIFY(changes.count() >= 2);
         // The lamp shows the colour of the state it is in.
-        QTRY_COMPARE(scene.lamp().pixel(8, 8),
-                     scene.led->status() ? QColor(0x00, 0xFF, 0x00).rgb() : QColor(Qt::red).rgb());
+        PM_TRY_COMPARE(scene.lamp().pixel(8, 8),
+                       scene.led->status() ? QColor(0x00, 0xFF, 0x00).rgb() : QColor(Qt::red).rgb());
 
         scene.led->setActive(false);
         const bool stoppedAt = scene.led->status();
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(scene.led->status());
 
         scene.window.showNormal();
-        QTRY_VERIFY(changes.count() >= 1);
+        PM_TRY_VERIFY(changes.count() >= 1);
     }
 
     void autoSizeTakesThePictureSize()

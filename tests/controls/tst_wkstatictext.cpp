@@ -46,14 +46,14 @@ struct Scene
     bool show()
     {
         window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        return Await::exposed(&window);
     }
     bool activate()
     {
         if (!show())
             return false;
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return Await::active(&window);
     }
 };
 
@@ -225,7 +225,7 @@ private slots:
         scene.text->setFocusControl(target);
         QVERIFY(scene.activate());
         start->setFocus();
-        QTRY_VERIFY(start->hasFocus());
+        PM_TRY_VERIFY(start->hasFocus());
 
         QTest::keyClick(&scene.window, Qt::Key_P, Qt::AltModifier);
         QCOMPARE(target->hasFocus(), focuses);
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(scene.text->focusControl(), nullptr);
         QVERIFY(scene.activate());
         start->setFocus();
-        QTRY_VERIFY(start->hasFocus());
+        PM_TRY_VERIFY(start->hasFocus());
         QTest::keyClick(&scene.window, Qt::Key_M, Qt::AltModifier);
         QVERIFY(start->hasFocus());
 
@@ -281,20 +281,20 @@ private slots:
         QVERIFY(scene.show());
         QTest::mouseMove(&scene.window, QPoint(200, 110));
         QTest::mouseMove(&scene.window, text.geometry().center());
-        QTRY_COMPARE(enters.count(), 1);
+        PM_TRY_COMPARE(enters.count(), 1);
         QVERIFY(text.font().bold());
         QCOMPARE(text.font().pointSize(), 14);
         QCOMPARE(text.palette().color(QPalette::WindowText), QColor(Qt::red));
 
         QTest::mouseMove(&scene.window, QPoint(200, 110));
-        QTRY_COMPARE(leaves.count(), 1);
+        PM_TRY_COMPARE(leaves.count(), 1);
         QVERIFY(!text.font().bold());
         QCOMPARE(text.palette().color(QPalette::WindowText), QColor(Qt::black));
 
         // Without hot tracking the font stays.
         text.setHotTrack(false);
         QTest::mouseMove(&scene.window, text.geometry().center());
-        QTRY_COMPARE(enters.count(), 2);
+        PM_TRY_COMPARE(enters.count(), 2);
         QVERIFY(!text.font().bold());
     }
 };

@@ -2,6 +2,7 @@
 
 #include "controls/wktimer.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -51,7 +52,7 @@ private slots:
             ++ticks;
         });
         QVERIFY(timer.timerThread()->isRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 10000);
+        PM_TRY_VERIFY(ticks >= 3);
     }
 
     void syncTicksRunOnTheGuiThreadDirectOnesOnTheWorker_data()
@@ -73,7 +74,7 @@ private slots:
             else if (QThread::currentThread() == timer.timerThread())
                 ++onWorker;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(onGui + onWorker >= 3, 10000);
+        PM_TRY_VERIFY(onGui + onWorker >= 3);
         timer.setEnabled(false);
         QCOMPARE(sync ? onWorker.load() : onGui.load(), 0);
     }
@@ -86,13 +87,20 @@ private slots:
         timer.setInterval(1);
         int ticks = 0;
         timer.setOnTimer([&](TWkTimer *) { ++ticks; });
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 10000);
-        const int before = ticks;
-        QThread::msleep(80);
-        QCOMPARE(ticks, before);
-        // Exactly one tick was waiting, however long the worker waited.
-        QCoreApplication::processEvents();
-        QCOMPARE(ticks, before + 1);
+        PM_TRY_VERIFY(ticks >= 1);
+        // However long the GUI thread stays busy, one tick at most waits for
+        // it. A worker slowed down by a busy machine may not have queued it
+        // yet when the GUI thread comes back: the spell comes again until it has.
+        bool queued = false;
+        for (int spell = 0; !queued && spell < Await::bound / 80; ++spell) {
+            const int before = ticks;
+            QThread::msleep(80);
+            QCOMPARE(ticks, before);
+            QCoreApplication::processEvents();
+            QVERIFY2(ticks <= before + 1, "more than one tick waited for the busy GUI thread");
+            queued = ticks == before + 1;
+        }
+        QVERIFY2(queued, "no tick ever waited for the busy GUI thread");
     }
 
     void intervalZeroPausesTheThread()
@@ -102,16 +110,16 @@ private slots:
         timer.setSyncEvent(false);
         std::atomic<int> ticks{0};
         timer.setOnTimer([&](TWkTimer *) { ++ticks; });
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 10000);
+        PM_TRY_VERIFY(ticks >= 2);
         timer.setInterval(0);
         QVERIFY(timer.timerThread()->Paused());
-        settle(50);
+        // A tick under way may still end, however late on a busy machine; no other starts.
         const int paused = ticks;
-        settle(100);
-        QCOMPARE(ticks.load(), paused);
+        settle(150);
+        QVERIFY2(ticks <= paused + 1, "the paused thread went on ticking");
         timer.setInterval(10);
         QVERIFY(!timer.timerThread()->Paused());
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= paused + 2, 10000);
+        PM_TRY_VERIFY(ticks >= paused + 2);
     }
 
     void disablingFromTheGuiThreadStopsSynchronisedTicksAtOnce()
@@ -120,7 +128,7 @@ private slots:
         timer.setInterval(1);
         int ticks = 0;
         timer.setOnTimer([&](TWkTimer *) { ++ticks; });
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 10000);
+        PM_TRY_VERIFY(ticks >= 3);
         // A tick may already be queued: it finds the timer disabled.
         QThread::msleep(20);
         timer.setEnabled(false);
@@ -129,7 +137,7 @@ private slots:
         QCOMPARE(ticks, stopped);
         QVERIFY(timer.timerThread()->Paused());
         timer.setEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= stopped + 3, 10000);
+        PM_TRY_VERIFY(ticks >= stopped + 3);
     }
 
     // The handler on the worker disables its own timer and changes its
@@ -146,14 +154,14 @@ private slots:
             if (n == 3)
                 sender->setEnabled(false);
         });
-        QTRY_COMPARE_WITH_TIMEOUT(ticks.load(), 3, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(timer.timerThread()->Paused(), 10000);
+        PM_TRY_COMPARE(ticks.load(), 3);
+        PM_TRY_VERIFY(timer.timerThread()->Paused());
         settle(100);
         QCOMPARE(ticks.load(), 3);
         QCOMPARE(timer.Interval(), 8u);
         QVERIFY(!timer.Enabled());
         timer.setEnabled(true);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 4, 10000);
+        PM_TRY_VERIFY(ticks >= 4);
     }
 
     // Another thread flips the timer on and off many times while it ticks.
@@ -171,11 +179,11 @@ private slots:
             }
         });
         flipper->start();
-        QTRY_VERIFY_WITH_TIMEOUT(flipper->isFinished(), 20000);
+        PM_TRY_VERIFY(flipper->isFinished());
         delete flipper;
         QVERIFY(timer.Enabled());
         const int before = ticks;
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= before + 2, 10000);
+        PM_TRY_VERIFY(ticks >= before + 2);
     }
 
     void anExceptionInADirectHandlerDoesNotEndTheThread()
@@ -189,7 +197,7 @@ private slots:
                 throw std::runtime_error("panne");
         });
         QTest::ignoreMessage(QtWarningMsg, "Minuterie : panne");
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 10000);
+        PM_TRY_VERIFY(ticks >= 3);
         QVERIFY(timer.timerThread()->exception());
         QVERIFY(timer.timerThread()->isRunning());
     }
@@ -205,7 +213,7 @@ private slots:
             ++ticks;
             throw EWkAbort();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 10000);
+        PM_TRY_VERIFY(ticks >= 3);
         QVERIFY(!timer.timerThread()->exception());
     }
 
@@ -217,7 +225,7 @@ private slots:
         timer->setInterval(1);
         int ticks = 0;
         timer->setOnTimer([&](TWkTimer *) { ++ticks; });
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 10000);
+        PM_TRY_VERIFY(ticks >= 1);
         QThread::msleep(30);
         QThread *worker = timer->timerThread();
         QVERIFY(worker->isRunning());
@@ -241,7 +249,7 @@ private slots:
             inside = true;
             QThread::msleep(30);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(inside.load(), 10000);
+        PM_TRY_VERIFY(inside.load());
         delete timer;
         gone = true;
         settle(50);
@@ -261,8 +269,10 @@ private slots:
             sender->Synchronize([] {});
         });
         // Without letting events through, so the worker stays blocked.
-        while (!waiting)
+        const QDeadlineTimer deadline(Await::bound);
+        while (!waiting && !deadline.hasExpired())
             QThread::msleep(1);
+        QVERIFY2(waiting, "the handler never ran");
         QThread::msleep(20);
         timer.setInterval(7);
         timer.setEnabled(false);
@@ -270,7 +280,7 @@ private slots:
         timer.setOnTimer([&](TWkTimer *) { ++replaced; });
         timer.setEnabled(true);
         QCOMPARE(timer.Interval(), 7u);
-        QTRY_VERIFY_WITH_TIMEOUT(replaced >= 2, 10000);
+        PM_TRY_VERIFY(replaced >= 2);
     }
 
     void unthreadedTicksComeFromAnOrdinaryTimer()
@@ -292,7 +302,7 @@ private slots:
         // The worker may still finish a tick it had queued.
         settle(30);
         const int before = onGui;
-        QTRY_VERIFY_WITH_TIMEOUT(onGui >= before + 3, 10000);
+        PM_TRY_VERIFY(onGui >= before + 3);
         timer.setEnabled(false);
         QVERIFY(!timer.fallbackTimer()->isActive());
         timer.setEnabled(true);
@@ -313,7 +323,7 @@ private slots:
                     ++onGui;
             });
         });
-        QTRY_VERIFY_WITH_TIMEOUT(onGui >= 2, 10000);
+        PM_TRY_VERIFY(onGui >= 2);
         // From the GUI thread it is a plain call.
         bool direct = false;
         timer.Synchronize([&] { direct = QThread::currentThread() == qApp->thread(); });

@@ -252,7 +252,7 @@ private slots:
         b->setCaption(QStringLiteral("&Lien"));
         QSignalSpy clicks(b, &TWkCustomGraphicButton::OnClick);
         m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(Await::active(m_window));
         QTest::keyClick(m_window, Qt::Key_L, Qt::AltModifier);
         QCOMPARE(clicks.count(), 1);
         b->setEnabled(false);

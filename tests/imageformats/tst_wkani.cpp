@@ -218,7 +218,7 @@ private slots:
         ani.setStepIndex(0);
         QVERIFY(!ani.Animated());
         ani.setAnimated(true);
-        QTRY_COMPARE_WITH_TIMEOUT(ani.StepIndex(), 3, 10000);
+        PM_TRY_COMPARE(ani.StepIndex(), 3);
         ani.setAnimated(false);
         QVERIFY(!ani.Animated());
     }

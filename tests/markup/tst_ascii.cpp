@@ -44,7 +44,7 @@ private slots:
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         UndoInit(70);
         TestEnv::desktop().clear();
     }
@@ -105,7 +105,7 @@ private slots:
         QFETCH(QPoint, position);
         Tascii dialog(m_form.get());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(Await::exposed(&dialog));
         QToolButton *b = button(dialog, name);
         QVERIFY(b);
         QCOMPARE(b->text(), caption);
@@ -150,7 +150,7 @@ private slots:
     {
         Tascii dialog(m_form.get());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(Await::exposed(&dialog));
         auto *led = dialog.findChild<TALed *>(QStringLiteral("ALed2"));
         auto *option = dialog.findChild<QCheckBox *>(QStringLiteral("CheckBox2"));
         QVERIFY(led && option);
@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(led->falseColor(), QColor(255, 255, 0));
         // It blinks: the lit and unlit pictures alternate.
         const bool first = led->isLitShown();
-        QTRY_VERIFY_WITH_TIMEOUT(led->isLitShown() != first, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(led->isLitShown() == first, 2000);
+        PM_TRY_VERIFY(led->isLitShown() != first);
+        PM_TRY_VERIFY(led->isLitShown() == first);
 
         setBoard(QStringLiteral("inchangé"), 2, 4);
         QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
@@ -199,7 +199,7 @@ private slots:
     {
         Tascii dialog(m_form.get());
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(Await::exposed(&dialog));
         QTest::mouseClick(button(dialog, QStringLiteral("SpeedButton2")), Qt::LeftButton);
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());

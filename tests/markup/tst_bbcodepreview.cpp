@@ -468,7 +468,7 @@ private slots:
         for (PreviewProgress *p : {&together, &alone}) {
             p->setAttribute(Qt::WA_ShowWithoutActivating);
             p->show();
-            QVERIFY(QTest::qWaitForWindowExposed(p));
+            QVERIFY(Await::exposed(p));
         }
         auto *memo = together.findChild<QPlainTextEdit *>();
         QList<bool> drawing;
@@ -571,7 +571,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         m_form->show();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         named<QAction>(m_form, "ForumsVRN")->trigger();
         QVERIFY(named<QAction>(m_form, "ForumsVRN")->isChecked());
         m_form->board()->setPlainText(QStringLiteral("[size='12']a[/size]\n[/list]"));
@@ -590,7 +590,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         m_form->show();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         m_form->board()->setPlainText(QStringLiteral("a\nb\nc"));
         bool pressedWhileRunning = false;
         QTimer::singleShot(30, [this, &pressedWhileRunning] {

@@ -43,7 +43,7 @@ class TestCodeMagique : public QObject
     {
         QTest::mouseClick(named<QToolButton>(m_form, "btnCodeMagic"), Qt::LeftButton);
         TCodeMagique *toolbar = CodeMagique;
-        if (toolbar && !QTest::qWaitForWindowExposed(toolbar))
+        if (toolbar && !Await::exposed(toolbar))
             qWarning("no control: the toolbar is not shown");
         return toolbar;
     }
@@ -103,7 +103,7 @@ private slots:
         TestEnv::desktop().clear();
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         // The missing data files of a first start are not the toolbar's boxes.
         TestEnv::desktop().clear();
     }
@@ -189,7 +189,7 @@ private slots:
         // Away from the toolbar, no hint is due.
         QCursor::setPos(CodeMagique->geometry().bottomRight() + QPoint(300, 300));
         QToolTip::hideText();
-        QTRY_VERIFY(!QToolTip::isVisible());
+        PM_TRY_VERIFY(!QToolTip::isVisible());
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), CodeMagique->EditSize->mapToGlobal(QPointF(5, 5)));
         QCoreApplication::sendEvent(CodeMagique->EditSize, &enter);
         QVERIFY(QToolTip::isVisible());
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(boardText(), QString());
 
         QVERIFY(click(QStringLiteral("btnSize")));
-        QTRY_VERIFY(CodeMagique->ppmSize->isVisible());
+        PM_TRY_VERIFY(CodeMagique->ppmSize->isVisible());
         QAction *action = CodeMagique->findChild<QAction *>(item);
         QVERIFY(action);
         action->trigger();
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(boardText(), QString());
 
         QVERIFY(click(QStringLiteral("btnFont")));
-        QTRY_VERIFY(CodeMagique->ppmFont->isVisible());
+        PM_TRY_VERIFY(CodeMagique->ppmFont->isVisible());
         CodeMagique->findChild<QAction *>(item)->trigger();
         CodeMagique->ppmFont->close();
         QCOMPARE(CodeMagique->EditFont->text(), face);
@@ -480,7 +480,7 @@ private slots:
         QVERIFY(m_form->focusWidget() != board());
         // The user's click on the toolbar makes it the active window.
         toolbar->windowHandle()->requestActivate();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), toolbar->windowHandle());
+        PM_TRY_COMPARE(QGuiApplication::focusWindow(), toolbar->windowHandle());
         QVERIFY(click(button));
         QCOMPARE(boardText(), QStringLiteral("[indent]texte[/indent]"));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
@@ -489,7 +489,7 @@ private slots:
         QCOMPARE(box.text, AlertText);
         QCOMPARE(box.icon, Desktop::Icon::Information);
         QCOMPARE(m_form->focusWidget(), static_cast<QWidget *>(board()));
-        QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
+        PM_TRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
     }
 
     // clang-format off
@@ -642,7 +642,7 @@ private slots:
         if (how == QLatin1String("F9")) {
             // The keys go to the toolbar when it is the active window.
             CodeMagique->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(CodeMagique));
+            QVERIFY(Await::active(CodeMagique));
             QTest::keyPress(CodeMagique->Bold, Qt::Key_F9);
             QVERIFY(TestEnv::desktop().openedUrls.isEmpty());
             QTest::keyRelease(CodeMagique->Bold, Qt::Key_F9);
@@ -661,7 +661,7 @@ private slots:
     {
         setPreviewWaitsEnabled(false);
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         setBoard(QStringLiteral("texte"));
         m_form->board()->setFocus();
         QTest::keyClick(m_form->board(), Qt::Key_F9);
@@ -671,7 +671,7 @@ private slots:
         // With the toolbar open, F9 previews again without a second toolbar.
         TCodeMagique *toolbar = CodeMagique;
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         QTest::keyClick(m_form->board(), Qt::Key_F9);
         QCOMPARE(CodeMagique, toolbar);
         QCOMPARE(m_form->findChildren<TCodeMagique *>().size(), 1);
@@ -694,7 +694,7 @@ private slots:
         QFETCH(bool, clickFirst);
         QFETCH(bool, modified);
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         board()->setFocus();
         if (modified)
             QTest::keyClicks(board(), QStringLiteral("texte"));

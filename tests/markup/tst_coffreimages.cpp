@@ -41,7 +41,7 @@ class TestCoffreImages : public QObject
         if (!button || !button->isEnabled())
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
-        if (CoffreImages && !QTest::qWaitForWindowExposed(CoffreImages))
+        if (CoffreImages && !Await::exposed(CoffreImages))
             return nullptr;
         return CoffreImages;
     }
@@ -76,7 +76,7 @@ private slots:
                                                 "http://site.fr/photo.jpeg\nhttp://site.fr/scan.tiff\n"));
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         TestEnv::desktop().clear();
     }
     void cleanup()
@@ -286,7 +286,7 @@ private slots:
         QWidget *list = chest->RichEditURL->viewport();
         chest->ppmCoffreImagesPopup(QPoint(20, 10));
         auto *menu = chest->findChild<QMenu *>(QStringLiteral("ppmCoffreImages"));
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(Await::exposed(menu));
         QCOMPARE(menu->pos(), list->mapToGlobal(QPoint(20, 10)));
         QVERIFY(chest->geometry().contains(menu->pos()));
         menu->hide();

@@ -44,7 +44,7 @@ class TestFindNext : public QObject
     Searched chest(const QString &text)
     {
         QTest::mouseClick(named<QToolButton>(m_form, "BtnCoffre_Images"), Qt::LeftButton);
-        if (!CoffreImages || !QTest::qWaitForWindowExposed(CoffreImages))
+        if (!CoffreImages || !Await::exposed(CoffreImages))
             return {};
         CoffreImages->RichEditURL->setPlainText(text);
         // Its menu enables the search once the list holds text.
@@ -67,7 +67,7 @@ private slots:
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         TestEnv::desktop().clear();
     }
     void cleanup()

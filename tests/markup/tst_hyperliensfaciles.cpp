@@ -140,7 +140,7 @@ private slots:
         QFile::remove(TestEnv::settingsFile());
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         TestEnv::desktop().clear();
     }
 
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(!HyperliensFaciles);
         QVERIFY(named<QAction>(m_form, "mmHyperliensF")->isEnabled());
         QVERIFY(named<QToolButton>(m_form, "btnHyperliens")->isEnabled());
-        QTRY_VERIFY(!w);
+        PM_TRY_VERIFY(!w);
 
         // A new window: the fields start empty.
         THyperliensFaciles *again = open();
@@ -509,7 +509,7 @@ private slots:
         // The builder stays usable while the notice is up.
         QTest::keyClicks(part<QLineEdit>(w, "Edit38"), QStringLiteral("!"));
         QCOMPARE(part<QLineEdit>(w, "Edit38")->text(), QStringLiteral("lien!"));
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleNotice(), 6000);
+        PM_TRY_VERIFY(!visibleNotice());
     }
 };
 

@@ -31,7 +31,7 @@ class TestPalette : public QObject
     {
         QTest::mouseClick(named<QToolButton>(m_form, "btnCodeMagic"), Qt::LeftButton);
         PM_VERIFY(CodeMagique);
-        PM_VERIFY(QTest::qWaitForWindowExposed(CodeMagique));
+        PM_VERIFY(Await::exposed(CodeMagique));
         return true;
     }
 
@@ -61,7 +61,7 @@ class TestPalette : public QObject
             if (Palette && Palette->isVisible())
                 Palette->reject();
         });
-        giveUp.start(5000);
+        giveUp.start(Await::bound);
         QTest::mouseClick(CodeMagique->btnColor, Qt::LeftButton, {}, QPoint(5, 5));
         watch.stop();
         PM_VERIFY(acted);
@@ -82,7 +82,7 @@ private slots:
         TestEnv::desktop().clear();
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         m_form->board()->clear();
         TestEnv::desktop().clear();
     }
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(palette.width() >= QFontMetrics(bold).horizontalAdvance(palette.windowTitle()) + 100);
         const int offset = (palette.width() - 139) / 2;
         palette.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&palette));
+        QVERIFY(Await::exposed(&palette));
         TvoxPanelButton *b = swatch(&palette, n);
         QVERIFY(b);
         const int row = (n - 1) / 8;

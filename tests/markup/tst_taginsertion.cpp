@@ -318,7 +318,7 @@ private slots:
         layout->addWidget(m_board);
         layout->addWidget(m_elsewhere);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(Await::active(m_window.get()));
     }
     void cleanupTestCase() { m_window.reset(); }
     void init()

@@ -124,7 +124,7 @@ private slots:
         QVERIFY(notice);
         QVERIFY(notice->windowFlags() & Qt::WindowStaysOnTopHint);
         QPointer<QWidget> guard(notice);
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 2000);
+        PM_TRY_VERIFY(guard.isNull());
     }
 
     void exceptionsDoNotCrossTheEventLoop()

@@ -20,8 +20,8 @@ private slots:
         WindowPlace::keepAfterShowing(&window);
         // What a window manager framing the window makes Qt believe.
         window.windowHandle()->setPosition(0, 0);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.windowHandle()->position(), QPoint(130, 144));
+        QVERIFY(Await::exposed(&window));
+        PM_TRY_COMPARE(window.windowHandle()->position(), QPoint(130, 144));
         QCOMPARE(window.geometry().topLeft(), QPoint(130, 144));
         QCOMPARE(window.mapToGlobal(QPoint(5, 5)), QPoint(135, 149));
     }
@@ -33,11 +33,11 @@ private slots:
         window.setGeometry(130, 144, 300, 200);
         window.show();
         WindowPlace::keepAfterShowing(&window);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         window.move(60, 70);
         window.hide();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         QCoreApplication::processEvents();
         QCOMPARE(window.pos(), QPoint(60, 70));
     }

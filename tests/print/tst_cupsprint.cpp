@@ -120,11 +120,11 @@ public:
             });
         }
         m_process.start();
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(Await::bound))
             return QStringLiteral("cupsd did not start: %1").arg(m_process.errorString());
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 20000) {
+        while (clock.elapsed() < Await::bound) {
             if (m_process.state() != QProcess::Running)
                 return QStringLiteral("cupsd stopped at once:\n%1").arg(log());
             QTcpSocket socket;
@@ -158,7 +158,7 @@ public:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(program, args);
-        PM_VERIFY2(p.waitForFinished(30000), qPrintable(program));
+        PM_VERIFY2(p.waitForFinished(Await::bound), qPrintable(program));
         const QString text = QString::fromLocal8Bit(p.readAll());
         if (out)
             *out = text;
@@ -393,7 +393,7 @@ private slots:
             QDialog *dialog = setup.dialog();
             QVERIFY(dialog);
             dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(Await::active(dialog));
             QTimer::singleShot(0, dialog, [] {
                 auto *choice = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
                 QVERIFY(choice);
@@ -402,9 +402,9 @@ private slots:
             });
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnPrinter")), Qt::LeftButton);
             dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(Await::active(dialog));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
-            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbPortrait"))->isChecked());
+            PM_TRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbPortrait"))->isChecked());
             QTest::mouseClick(
                 dialog->findChild<QPushButton *>(confirm ? QStringLiteral("btnOk") : QStringLiteral("btnCancel")),
                 Qt::LeftButton);
@@ -450,7 +450,7 @@ private slots:
                     dialog->reject();
             });
             dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(Await::active(dialog));
             auto *paper = dialog->findChild<QComboBox *>(QStringLiteral("cbPaperSize"));
             // "Taille :" gives the list the keyboard; Home goes to its first
             // form, then down to A5.
@@ -461,7 +461,7 @@ private slots:
                 QTest::keyClick(paper, Qt::Key_Down);
             chosen = paper->currentText();
             QTest::keyClick(paper, Qt::Key_A, Qt::AltModifier);
-            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
+            PM_TRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
         });
         QVERIFY(setup.Execute());
@@ -479,7 +479,7 @@ private slots:
                     dialog->reject();
             });
             dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(Await::active(dialog));
             if (properties) {
                 QTimer::singleShot(0, dialog, [&] {
                     auto *page = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -489,7 +489,7 @@ private slots:
                             page->reject();
                     });
                     page->activateWindow();
-                    QVERIFY(QTest::qWaitForWindowActive(page));
+                    QVERIFY(Await::active(page));
                     shownPaper = page->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))->currentText();
                     shownLandscape = page->findChild<QRadioButton *>(QStringLiteral("landscape"))->isChecked();
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

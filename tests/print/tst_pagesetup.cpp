@@ -39,7 +39,7 @@ bool execute(TWkPageSetupDialog &setup, const std::function<void(QDialog *)> &us
             return;
         }
         dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(Await::active(dialog));
         user(dialog);
         // A test that left the window open closes it rather than hang.
         if (setup.dialog() && setup.dialog()->isVisible())
@@ -259,7 +259,7 @@ private slots:
             key(dialog, Qt::Key_Down);
             key(dialog, Qt::Key_A, Qt::AltModifier);
             // A button's mnemonic clicks it a moment later, as a press shows.
-            QTRY_VERIFY(part<QRadioButton>(dialog, "rbLandscape")->isChecked());
+            PM_TRY_VERIFY(part<QRadioButton>(dialog, "rbLandscape")->isChecked());
             key(dialog, Qt::Key_G, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget(), part<QDoubleSpinBox>(dialog, "edLeft"));
             key(dialog, Qt::Key_A, Qt::ControlModifier);
@@ -286,7 +286,7 @@ private slots:
         setup.Margin().setValues(QMargins(1200, 2500, 1500, 2500));
         QVERIFY(execute(setup, [&](QDialog *dialog) {
             key(dialog, Qt::Key_A, Qt::AltModifier);
-            QTRY_VERIFY(part<QRadioButton>(dialog, "rbLandscape")->isChecked());
+            PM_TRY_VERIFY(part<QRadioButton>(dialog, "rbLandscape")->isChecked());
             key(dialog, Qt::Key_G, Qt::AltModifier);
             key(dialog, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));

@@ -199,7 +199,7 @@ private slots:
             window.setDocument(board.document.get());
             window.resize(120, 300);
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(Await::exposed(&window));
             QVERIFY(board.document->textWidth() < 120);
         }
         TPrintPreview preview;

@@ -30,7 +30,7 @@ namespace {
 {
     preview.resize(size);
     preview.show();
-    PM_VERIFY(QTest::qWaitForWindowExposed(&preview));
+    PM_VERIFY(Await::exposed(&preview));
     PM_COMPARE(preview.size(), size);
     return true;
 }
@@ -57,7 +57,7 @@ private slots:
         TPrintPreview preview;
         preview.resize(400, 300);
         preview.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(Await::exposed(&preview));
         QVERIFY(!preview.paper()->isVisible());
         QCOMPARE(preview.CurrentPage(), 0);
         preview.setCurrentPage(3);
@@ -315,7 +315,7 @@ private slots:
         TPrintPreview preview;
         preview.resize(400, 300);
         preview.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(Await::exposed(&preview));
         QVERIFY(record(preview, 1));
         TPaperPreview *sheet = preview.paper();
         // A sheet that fits cannot be dragged.
@@ -376,7 +376,7 @@ private slots:
         const QPoint mine = sheet->mapTo(&preview, at);
         QVERIFY(mine != at);
         QTest::mouseMove(sheet, at);
-        QTRY_COMPARE(moves, QList<QPoint>{mine});
+        PM_TRY_COMPARE(moves, QList<QPoint>{mine});
         QTest::mouseClick(sheet, Qt::LeftButton, {}, at);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(downs, QList<QPoint>{mine});
@@ -406,7 +406,7 @@ private slots:
         preview.setFrameShape(QFrame::NoFrame);
         preview.resize(500, 400);
         preview.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(Await::exposed(&preview));
         QVERIFY(record(preview, 1));
         preview.setZoom(100);
         preview.horizontalScrollBar()->setValue(0);

@@ -185,7 +185,7 @@ private slots:
                  QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         QCOMPARE(preview->ThumbnailPreview->model()->rowCount(), 3);
         preview->show();
-        QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+        QVERIFY(Await::exposed(preview.get()));
         // A tab shows its page; a page shown selects its tab.
         QTest::mouseClick(preview->PageNavigator, Qt::LeftButton, {}, preview->PageNavigator->tabRect(2).center());
         QCOMPARE(preview->PrintPreview->CurrentPage(), 3);
@@ -266,7 +266,7 @@ private slots:
         auto preview = open();
         preview->show();
         preview->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(preview.get()));
+        QVERIFY(Await::active(preview.get()));
         TPrintPreview *pp = preview->PrintPreview;
         const int step = pp->ZoomStep();
         const int start = pp->Zoom();
@@ -364,7 +364,7 @@ private slots:
             QVERIFY(total > 20);
             QVERIFY(preview->PrintPreview->pages()->spillFileName().startsWith(TestEnv::root() + "/small/"));
             preview->show();
-            QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+            QVERIFY(Await::exposed(preview.get()));
             disk.fill();
             // Pages 1 to 9 and the last are in memory and were never written:
             // showing those in the file must write them first, and cannot.
@@ -374,7 +374,7 @@ private slots:
                 QVERIFY2(inkOnSheet(preview->PrintPreview) > 200, qPrintable(QString::number(page)));
                 QTest::qWait(20);
             }
-            QTRY_COMPARE(TestEnv::desktop().boxes.size(), 1);
+            PM_TRY_COMPARE(TestEnv::desktop().boxes.size(), 1);
             const DesktopRecorder::Box box = TestEnv::desktop().boxes.first();
             QCOMPARE(box.icon, Desktop::Icon::Error);
             QVERIFY2(box.text.startsWith(QStringLiteral("Impossible d'écrire une page dans le fichier temporaire")),
@@ -404,7 +404,7 @@ private slots:
         setBoard(linesFor(25));
         auto preview = open();
         preview->show();
-        QVERIFY(QTest::qWaitForWindowExposed(preview.get()));
+        QVERIFY(Await::exposed(preview.get()));
         const QString spill = preview->PrintPreview->pages()->spillFileName();
         QVERIFY(QFile::exists(spill));
         QVERIFY(QFile::resize(spill, 100));
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(inkOnSheet(preview->PrintPreview), 0);
         preview->PageNavigator->setCurrentIndex(15);
         QCOMPARE(inkOnSheet(preview->PrintPreview), 0);
-        QTRY_COMPARE(TestEnv::desktop().boxes.size(), 1);
+        PM_TRY_COMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().text,
                  QStringLiteral("Impossible de relire la page 15 dans le fichier temporaire « %1 » : "
                                 "il est endommagé ou tronqué.")
@@ -497,7 +497,7 @@ private slots:
         QString name;
         QString title;
         QTimer::singleShot(0, this, [&] {
-            QTRY_VERIFY(qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()));
+            PM_TRY_VERIFY(qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()));
             auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             name = dialog->objectName();
             title = dialog->windowTitle();

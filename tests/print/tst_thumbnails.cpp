@@ -66,7 +66,7 @@ struct Window
     [[nodiscard]] bool show()
     {
         window.show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(&window));
+        PM_VERIFY(Await::exposed(&window));
         return true;
     }
     QPoint centre(int page) const { return thumbs->visualRect(thumbs->model()->index(page - 1, 0)).center(); }
@@ -85,7 +85,7 @@ private slots:
     {
         TThumbnailPreview thumbs;
         thumbs.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&thumbs));
+        QVERIFY(Await::exposed(&thumbs));
         QCOMPARE(thumbs.model()->rowCount(), 0);
         QCOMPARE(thumbs.CurrentIndex(), -1);
         thumbs.setZoom(0);
@@ -158,9 +158,8 @@ private slots:
         Window w;
         QVERIFY(w.show());
         QVERIFY(record(*w.preview, 1));
-        QTest::qWait(20);
         // The whole page is in view: the marker is the page, and cannot be moved.
-        QCOMPARE(w.thumbs->MarkerRect(), w.thumbs->PageRect());
+        PM_TRY_COMPARE(w.thumbs->MarkerRect(), w.thumbs->PageRect());
         QTest::mouseMove(w.thumbs->viewport(), w.thumbs->ItemOrigin() + w.thumbs->PageRect().center());
         QCOMPARE(w.thumbs->MarkerDragMode(), 0);
     }

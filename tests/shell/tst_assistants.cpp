@@ -30,7 +30,7 @@ class TestAssistants : public QObject
         m_form = std::make_unique<TForm1>();
         m_ortho = std::make_unique<TOrtho>(m_form.get());
         m_form->show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(Await::exposed(m_form.get()));
         m_form->board()->setFocus();
         TestEnv::desktop().clear();
         return true;

@@ -64,7 +64,7 @@ class TestDocuments : public QObject
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
         m_form->show();
         m_form->activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(Await::active(m_form.get()));
         return true;
     }
 

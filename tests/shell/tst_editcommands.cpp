@@ -109,7 +109,7 @@ private slots:
         QFile::remove(TestEnv::settingsFile());
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         m_board = m_form->board();
         m_board->setFocus();
         QGuiApplication::clipboard()->clear();

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,10 +33,10 @@ enum Column { NameColumn, SizeColumn, TypeColumn, DateColumn };
 void inspectNextDialog(QStringList *faults, bool *seen)
 {
     auto *poll = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, faults, seen, tries] {
+    const QDeadlineTimer deadline(Await::bound);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, faults, seen, deadline] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (++*tries > 1000) {
+        if (deadline.hasExpired()) {
             faults->append(QStringLiteral("no file dialog with its list"));
             poll->deleteLater();
             if (dialog)
@@ -116,7 +117,7 @@ private slots:
         QFETCH(QString, command);
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         QTest::keyClicks(m_form->findChild<TRichEdit *>(QStringLiteral("SuperTableau")), QStringLiteral("Un message"));
         QStringList faults;
         bool seen = false;

@@ -101,7 +101,7 @@ private slots:
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         m_board = m_form->board();
         m_board->setFocus();
         TestEnv::desktop().clear();

@@ -53,7 +53,7 @@ class TestFirstUse : public QObject
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
         m_form->show();
         m_form->activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(Await::active(m_form.get()));
         return true;
     }
 
@@ -110,7 +110,7 @@ private slots:
                 progressSeen = visibleTopLevel("PreviewProgress") != nullptr;
                 // The progress window shows without taking the keyboard from the main window.
                 Form1->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(Form1));
+                QVERIFY(Await::active(Form1));
                 // "Non" to the question about the unsaved board.
                 TestEnv::desktop().answer(Desktop::IdNo);
                 QTest::keyClick(Form1->board(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -163,7 +163,7 @@ private slots:
     {
         QVERIFY(start());
         named<QAction>(m_form, "ppmAstuceDuJour")->trigger();
-        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        PM_TRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         for (const char *button : {"btnCodeMagic", "btnHyperliens"})
             QTest::mouseClick(m_form->findChild<QWidget *>(QLatin1String(button)), Qt::LeftButton);
         QWidget *toolbar = visibleTopLevel("TCodeMagique");
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(builder);
         TOrtho spelling(m_form.get());
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         QTest::keyClick(m_form->board(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!m_form->isVisible());
         QVERIFY(!m_form->updateCheck().tipOfDay()->isVisible());
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(popup->title().remove(QLatin1Char('&')), shown);
         // Through the window system, as a keyboard sends it.
         QTest::keyClick(m_form->windowHandle(), Qt::Key(key), Qt::AltModifier);
-        QTRY_VERIFY(popup->isVisible());
+        PM_TRY_VERIFY(popup->isVisible());
         QCOMPARE(board(), QString());
         popup->close();
     }
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(start());
         QVERIFY(m_form->isMaximized());
         m_form->showNormal();
-        QTRY_VERIFY(!m_form->isMaximized());
+        PM_TRY_VERIFY(!m_form->isMaximized());
         const QRect area = m_form->screen()->availableGeometry();
         QVERIFY(area.contains(m_form->frameGeometry()));
         QVERIFY(m_form->geometry().topLeft() != area.topLeft());
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(toolbar->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(toolbar->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         auto *italic = toolbar->findChild<QWidget *>(QStringLiteral("Italique"));
         QVERIFY(italic);
         for (int i = 0; i < 3; ++i) {
@@ -445,7 +445,7 @@ private slots:
         QVERIFY(tool);
         const QRect menus(m_form->menuBar()->mapToGlobal(QPoint(0, 0)), m_form->menuBar()->size());
         const QRect area = m_form->screen()->availableGeometry();
-        QTRY_VERIFY(!tool->frameGeometry().intersects(menus));
+        PM_TRY_VERIFY(!tool->frameGeometry().intersects(menus));
         QVERIFY(area.contains(tool->frameGeometry()));
         QVERIFY(tool->frameGeometry().topLeft() != area.topLeft());
         tool->close();
@@ -476,7 +476,7 @@ private slots:
         QVERIFY(start());
         TOrtho spelling(m_form.get());
         spelling.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&spelling));
+        QVERIFY(Await::exposed(&spelling));
         for (TWkStaticText *count : {spelling.lblNbrMotsU, spelling.lblNbrMotsP}) {
             const QRect need = count->fontMetrics().boundingRect(QRect(0, 0, count->width(), 1000), Qt::TextWordWrap,
                                                                  count->caption());

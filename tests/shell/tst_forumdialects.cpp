@@ -99,7 +99,7 @@ class TestForumDialects : public QObject
         m_form = std::make_unique<TForm1>();
         m_form->show();
         m_form->activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(Await::active(m_form.get()));
         return true;
     }
 
@@ -265,12 +265,12 @@ private slots:
         QMenu *menu = named<QMenu>(m_form, "CompatibiliteBBCode");
         QCOMPARE(menu->title(), QStringLiteral("Compatibilité BBCode"));
         menu->popup(m_form->mapToGlobal(QPoint(20, 20)));
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(Await::exposed(menu));
         QAction *vrn = item(Dialect::VRN);
         const QRect where = menu->actionGeometry(vrn);
         QVERIFY(where.isValid());
         QTest::mouseClick(menu, Qt::LeftButton, {}, where.center());
-        QTRY_VERIFY(!menu->isVisible());
+        PM_TRY_VERIFY(!menu->isVisible());
         QCOMPARE(checkedOnes(), QList<Dialect>{Dialect::VRN});
         QCOMPARE(named<TRbPanel>(m_form, "TypeForum")->text(), QStringLiteral("VRNews"));
         QCOMPARE(m_form->checkedDialect(), Dialect::VRN);
@@ -433,12 +433,12 @@ private slots:
         QVERIFY(toolbar);
         // The user's click on the toolbar made it the active window.
         toolbar->windowHandle()->requestActivate();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), toolbar->windowHandle());
+        PM_TRY_COMPARE(QGuiApplication::focusWindow(), toolbar->windowHandle());
         auto *bold = toolbar->findChild<QWidget *>(QStringLiteral("Bold"));
         QVERIFY(bold);
         QTest::mouseClick(bold, Qt::LeftButton, {}, bold->rect().center());
         // Keys go to the focus window, whatever widget holds the focus elsewhere.
-        QTRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
+        PM_TRY_COMPARE(QGuiApplication::focusWindow(), m_form->windowHandle());
         QCOMPARE(QApplication::focusWidget(), m_form->board());
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_X, Qt::NoModifier);
         QCOMPARE(m_form->board()->toPlainText(), selection ? QStringLiteral("[b]mot[/b]x") : QStringLiteral("mot[b]x"));

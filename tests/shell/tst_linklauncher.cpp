@@ -68,7 +68,7 @@ private slots:
         QDir(TestEnv::userFolder()).removeRecursively();
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         // What the first start says is not this test's business.
         TestEnv::desktop().clear();
     }
@@ -326,7 +326,7 @@ private slots:
         QFETCH(int, beeps);
         TOeuf dialog(m_form.get(), Qt::white);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(Await::exposed(&dialog));
         QTest::keyClicks(dialog.MaskEdit, typed);
         QVERIFY(dialog.btnGomme->isVisible());
         QTest::mouseClick(dialog.btnDonneAge, Qt::LeftButton);
@@ -395,7 +395,7 @@ private slots:
         QFETCH(QString, words);
         TOeuf dialog(m_form.get(), Qt::white);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(Await::exposed(&dialog));
         dialog.EditCherche->setText(words);
         QTest::mouseClick(dialog.BtnLanceSearch, Qt::LeftButton);
         QVERIFY(TestEnv::desktop().openedUrls.isEmpty());

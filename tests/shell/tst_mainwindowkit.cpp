@@ -15,7 +15,7 @@ private slots:
     {
         auto form = std::make_unique<TForm1>();
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(Await::exposed(form.get()));
         auto *led = form->findChild<TWkLED *>(QStringLiteral("WkLED1"));
         QVERIFY(led);
         QVERIFY(!led->isVisible());
@@ -27,7 +27,7 @@ private slots:
 
         // Shown among the path labels, it is a lamp of its own size in its colour.
         led->show();
-        QTRY_COMPARE(led->size(), QSize(17, 17));
+        PM_TRY_COMPARE(led->size(), QSize(17, 17));
         led->setStatus(false);
         const QImage shown = form->grab(QRect(led->mapTo(form.get(), QPoint(0, 0)), led->size()))
                                  .toImage()

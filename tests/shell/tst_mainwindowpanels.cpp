@@ -40,7 +40,7 @@ private slots:
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
     }
     void cleanup() { m_form.reset(); }
 
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(mascot->Image()->Count(), 4);
         QVERIFY(mascot->Animate());
         QSignalSpy stepped(mascot, &TWkGIFAnimator::OnFrameChanged);
-        QTRY_VERIFY(stepped.count() >= 2);
+        PM_TRY_VERIFY(stepped.count() >= 2);
 
         QSignalSpy clicked(named<TRbPanel>(m_form, "PanelPstm"), &TRbCustomControl::clicked);
         const QPoint onMascot = mascot->mapTo(m_form.get(), mascot->rect().center());
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(mascot);
         TWkTimerThread *thread = mascot->timer()->timerThread();
         QSignalSpy stepped(mascot, &TWkGIFAnimator::OnFrameChanged);
-        QTRY_VERIFY(stepped.count() >= 1);
+        PM_TRY_VERIFY(stepped.count() >= 1);
         QVERIFY(!thread->Paused());
 
         QVERIFY(m_form->close());
@@ -148,10 +148,10 @@ private slots:
         QCOMPARE(stepped.count(), 0);
 
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         QVERIFY(mascot->Animate());
         QVERIFY(!thread->Paused());
-        QTRY_VERIFY(stepped.count() >= 2);
+        PM_TRY_VERIFY(stepped.count() >= 2);
     }
 };
 

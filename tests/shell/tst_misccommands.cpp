@@ -53,7 +53,7 @@ class TestMiscCommands : public QObject
                 if (auto *d = m_form->findChild<Dialog *>())
                     d->reject();
             });
-            QTRY_VERIFY(m_form->findChild<Dialog *>() && m_form->findChild<Dialog *>()->isVisible());
+            PM_TRY_VERIFY(m_form->findChild<Dialog *>() && m_form->findChild<Dialog *>()->isVisible());
             auto *dialog = m_form->findChild<Dialog *>();
             QCOMPARE(QApplication::activeModalWidget(), dialog);
             seen = true;
@@ -82,7 +82,7 @@ private slots:
         TestEnv::desktop().clear();
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
     }
     void cleanup() { m_form.reset(); }
 
@@ -106,7 +106,7 @@ private slots:
             PM_VERIFY(box->Picture->Animate());
             PM_VERIFY(box->RbPanel1->isAncestorOf(box->Picture));
             QSignalSpy frames(box->Picture, &TWkGIFAnimator::OnFrameChanged);
-            PM_VERIFY(frames.wait(5000));
+            PM_VERIFY(frames.wait(Await::bound));
             // The links are our own and open through the desktop.
             PM_VERIFY(box->lblSite->url().startsWith(QStringLiteral("https://")));
             PM_VERIFY(QUrl(box->lblSite->url()).host().endsWith(QStringLiteral(".example.org")));
@@ -186,7 +186,7 @@ private slots:
     {
         bool closed = false;
         QTimer::singleShot(0, this, [&] {
-            QTRY_VERIFY(m_form->findChild<TAboutBox *>());
+            PM_TRY_VERIFY(m_form->findChild<TAboutBox *>());
             QTest::keyClick(m_form->findChild<TAboutBox *>(), Qt::Key_Escape);
             closed = !m_form->findChild<TAboutBox *>()->isVisible();
         });
@@ -228,9 +228,12 @@ private slots:
         clock.start();
         m_form->WaitProcessMessages(150);
         QVERIFY(clock.elapsed() >= 150);
-        clock.restart();
+        // No time: no wait at all, not even one turn of the event loop.
+        bool turned = false;
+        QTimer::singleShot(0, this, [&turned] { turned = true; });
         m_form->WaitProcessMessages(0);
-        QVERIFY(clock.elapsed() < 100);
+        QVERIFY2(!turned, "a wait of no time let the events through");
+        PM_TRY_VERIFY(turned);
     }
 
     // The web pages and the file manager go through the desktop.
@@ -272,9 +275,9 @@ private slots:
     {
         TRbPanel *panel = named<TRbPanel>(m_form, "TypeForum");
         QTest::mouseMove(panel, QPoint(panel->width() / 2, panel->height() / 2));
-        QTRY_COMPARE(panel->toolTip(),
-                     QStringLiteral("Compatibilité BBCode sélectionnée sur Pastelmoirine vers les forums ") +
-                         panel->text());
+        PM_TRY_COMPARE(panel->toolTip(),
+                       QStringLiteral("Compatibilité BBCode sélectionnée sur Pastelmoirine vers les forums ") +
+                           panel->text());
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, panel->height() / 2));
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QCOMPARE(TestEnv::desktop().boxes.first().title, QStringLiteral("Pastelmoirine et choix du type de forums..."));
@@ -302,7 +305,7 @@ private slots:
         QMenu *options = m_form->findChild<QMenu *>(QStringLiteral("Options1"));
         QVERIFY(options);
         options->popup(m_form->mapToGlobal(QPoint(10, 10)));
-        QTRY_VERIFY(options->isVisible());
+        PM_TRY_VERIFY(options->isVisible());
         for (const char *name : {"mmMajuscules", "mmMinuscules", "mmReverse", "mmCrypt", "mmDecrypt"})
             QCOMPARE(action(name)->isEnabled(), !text.isEmpty());
         options->hide();

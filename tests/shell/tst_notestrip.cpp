@@ -55,7 +55,7 @@ class TestNoteStrip : public QObject
         m_strip = std::make_unique<TLignJaune>(m_form.get(), m_viewer.get());
         m_form->show();
         m_form->activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(Await::active(m_form.get()));
         return true;
     }
 
@@ -421,7 +421,7 @@ private slots:
         m_form->board()->moveCursor(QTextCursor::End);
         QVERIFY(typeNote(QStringLiteral("Bob\nAlice")));
         QTest::mouseDClick(m_strip->EditLJ->viewport(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
+        QVERIFY(Await::exposed(m_viewer.get()));
         QCOMPARE(m_viewer->EditVisuLJ->toPlainText(), QStringLiteral("Bob\nAlice"));
         QCOMPARE(m_viewer->panelText(0), Texts::ViewerHint);
         // Right after opening, the caret stands on the last line.
@@ -445,7 +445,7 @@ private slots:
         QVERIFY(typeNote(QStringLiteral("garder\nôter")));
         QGuiApplication::clipboard()->setText(QStringLiteral("presse-papiers"));
         QTest::mouseClick(named<TWkLED>(m_form, "WkLED1"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowExposed(m_viewer.get()));
+        QVERIFY(Await::exposed(m_viewer.get()));
         QTextCursor select = m_viewer->EditVisuLJ->textCursor();
         select.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
         select.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
@@ -509,7 +509,7 @@ private slots:
         QVERIFY(!m_strip->LJPPMMasquerPastelmoirine->isVisible());
         QVERIFY(m_strip->LJPPMRelancePastelmoirine->isVisible());
         m_strip->LJPPMRelancePastelmoirine->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         QVERIFY(named<QToolButton>(m_form, "btnLJ")->isHidden());
         QVERIFY(!named<QToolButton>(m_form, "btnNoLJ")->isHidden());
         QVERIFY(m_strip->LJPPMMasquerPastelmoirine->isVisible());

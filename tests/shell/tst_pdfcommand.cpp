@@ -60,7 +60,7 @@ class TestPdfCommand : public QObject
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
         m_form->show();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
     }
 
     void typeText(const QString &text)

@@ -11,6 +11,7 @@
 #include "print/wkpagesetup.h"
 #include "shell/tform1.h"
 
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -28,11 +29,11 @@ namespace {
 template <typename T> void whenShown(const std::function<void(T *)> &act)
 {
     auto *poll = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, tries] {
+    const QDeadlineTimer deadline(Await::bound);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act, deadline] {
         auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
         if (!window) {
-            if (++*tries > 400) {
+            if (deadline.hasExpired()) {
                 qWarning("no such window was shown");
                 poll->deleteLater();
             }
@@ -71,7 +72,7 @@ class TestPrintCommands : public QObject
         m_form = std::make_unique<TForm1>(nullptr);
         m_form->show();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
     }
 
     void fill(const QString &text)
@@ -90,15 +91,15 @@ class TestPrintCommands : public QObject
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Mise en page"));
             // Its keys reach it once it is the active window.
             dialog->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(Await::active(dialog));
             // The window system can say so before the application has heard it.
-            QTRY_VERIFY(dialog->isActiveWindow());
+            PM_TRY_VERIFY(dialog->isActiveWindow());
             user(dialog);
         });
         QVERIFY(named<QAction>(m_form, "mmMisePage")->isEnabled());
         named<QAction>(m_form, "mmMisePage")->trigger();
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
     }
 
 private slots:
@@ -260,7 +261,7 @@ private slots:
         fill(lines(40));
         pageSetup([](QDialog *dialog) {
             QTest::keyClick(dialog, Qt::Key_A, Qt::AltModifier);
-            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
+            PM_TRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         QSize paper;
@@ -282,7 +283,7 @@ private slots:
         fill(lines(120));
         pageSetup([](QDialog *dialog) {
             QTest::keyClick(dialog, Qt::Key_A, Qt::AltModifier);
-            QTRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
+            PM_TRY_VERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("rbLandscape"))->isChecked());
             QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));

@@ -27,7 +27,7 @@ private slots:
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
     }
     void cleanup() { m_form.reset(); }
 

@@ -54,7 +54,7 @@ class TestRecentFiles : public QObject
         m_form = std::make_unique<TForm1>(nullptr, commandLine);
         m_form->show();
         m_form->activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        PM_VERIFY(Await::active(m_form.get()));
         return true;
     }
 
@@ -416,7 +416,7 @@ private slots:
 
         // Ctrl+S is a shortcut: it reaches only the active window.
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         QTest::keyClick(m_form->board(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(m_form->board(), QStringLiteral("suite"));
         QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);

@@ -30,7 +30,7 @@ class TestSkinCommand : public QObject
         PM_VERIFY(command);
         PM_VERIFY(command->isEnabled());
         command->trigger();
-        PM_VERIFY(changed.wait(2000));
+        PM_VERIFY(changed.wait(Await::bound));
         return true;
     }
 
@@ -52,15 +52,15 @@ private slots:
                                    "[OPTIONSKIN]\r\nPathSkin=" + path.toUtf8() + "\r\nSkin=0\r\n"));
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         // What the start said about the data files.
         TestEnv::desktop().clear();
         QWidget other;
         other.resize(200, 100);
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QVERIFY(Await::exposed(&other));
         TSkinManage *manager = TSkinManage::instance();
         QVERIFY(!m_form->skinData()->Active());
         QVERIFY(!manager->FindForm(m_form.get()));
@@ -84,11 +84,11 @@ private slots:
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         // The settings' default: the skin is on from the first show.
         QVERIFY(m_form->skinData()->Active());
         TSkinManage *manager = TSkinManage::instance();
-        QTRY_VERIFY(manager->FindForm(m_form.get()));
+        PM_TRY_VERIFY(manager->FindForm(m_form.get()));
         QVERIFY(m_form->windowFlags().testFlag(Qt::FramelessWindowHint));
         const QMargins frame = manager->FindForm(m_form.get())->frameMargins();
         QVERIFY(frame.top() > 0);

@@ -97,7 +97,7 @@ class TestSkinWindows : public QObject
             return true;
         QSignalSpy changed(data, &TSkinData::OnSkinChanged);
         data->setActive(on);
-        PM_VERIFY(changed.wait(2000));
+        PM_VERIFY(changed.wait(Await::bound));
         PM_COMPARE(SkinStyle::current() != nullptr, on);
         return true;
     }
@@ -196,7 +196,7 @@ class TestSkinWindows : public QObject
     [[nodiscard]] bool checkWindow(QWidget *window, bool on)
     {
         PM_VERIFY(window);
-        PM_VERIFY(QTest::qWaitForWindowExposed(window));
+        PM_VERIFY(Await::exposed(window));
         int checked = 0;
         QList<QWidget *> all = window->findChildren<QWidget *>();
         all.prepend(window);
@@ -226,8 +226,8 @@ private slots:
         QFile::remove(TestEnv::settingsFile());
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QTRY_VERIFY(TSkinManage::instance()->FindForm(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
+        PM_TRY_VERIFY(TSkinManage::instance()->FindForm(m_form.get()));
         QCursor::setPos(QPoint(1200, 1000));
         // The coded skin in place of the built-in one, taken at the next switch.
         QVERIFY(setActive(false));
@@ -276,7 +276,7 @@ private slots:
     {
         QVERIFY(setActive(true));
         m_form->BtnCoffre_ImagesClick();
-        QVERIFY(CoffreImages && QTest::qWaitForWindowExposed(CoffreImages));
+        QVERIFY(CoffreImages && Await::exposed(CoffreImages));
         CoffreImages->resize(CoffreImages->size() + QSize(-50, 40));
         const QRect kept = CoffreImages->geometry();
         for (int opening = 0; opening < 3; ++opening) {
@@ -291,8 +291,8 @@ private slots:
             QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Width"), 0), own.width());
             QCOMPARE(ini.readInteger(QStringLiteral("CoffreImages"), QStringLiteral("Height"), 0), own.height());
             m_form->BtnCoffre_ImagesClick();
-            QVERIFY(CoffreImages && QTest::qWaitForWindowExposed(CoffreImages));
-            QTRY_VERIFY(TSkinManage::instance()->FindForm(CoffreImages));
+            QVERIFY(CoffreImages && Await::exposed(CoffreImages));
+            PM_TRY_VERIFY(TSkinManage::instance()->FindForm(CoffreImages));
             QCOMPARE(CoffreImages->geometry(), kept);
         }
         CoffreImages->close();
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(setActive(true));
         QWidget *window = open(*m_form);
         QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(Await::exposed(window));
         int skinnedControls = 0;
         for (QWidget *w : window->findChildren<QWidget *>()) {
             if (QLatin1String(w->metaObject()->className()) != className || !w->isVisibleTo(window))

@@ -33,7 +33,7 @@ class TestStartup : public QObject
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(Await::exposed(m_form.get()));
         return true;
     }
 

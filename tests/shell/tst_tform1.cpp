@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -37,7 +38,7 @@ class TestTForm1 : public QObject
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(Await::exposed(m_form.get()));
         return true;
     }
 
@@ -148,7 +149,7 @@ private slots:
     {
         QVERIFY(startAndShow());
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         m_form->board()->setFocus();
         QTest::keyClicks(m_form->board(), QStringLiteral("a"));
         QTest::keyClick(m_form->board(), Qt::Key_Tab);
@@ -220,7 +221,8 @@ private slots:
             LayoutRequests anywhere;
             qApp->installEventFilter(&anywhere);
             QTest::qWait(50);
-            for (int round = 0; round < 50 && anywhere.count > 0; ++round) {
+            const QDeadlineTimer deadline(Await::bound);
+            while (anywhere.count > 0 && !deadline.hasExpired()) {
                 anywhere.count = 0;
                 QTest::qWait(5);
             }
@@ -285,7 +287,7 @@ private slots:
         QVERIFY(named<QAction>(m_form, "mmEnregistrer")->isEnabled());
         QVERIFY(named<QToolButton>(m_form, "btnPreview")->isEnabled());
         // The mascot leaves at the first move in the board.
-        QTRY_VERIFY(!m_form->findChild<QWidget *>(QStringLiteral("PanelPstm")));
+        PM_TRY_VERIFY(!m_form->findChild<QWidget *>(QStringLiteral("PanelPstm")));
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/1"));
 
         TestEnv::desktop().clear();
@@ -375,7 +377,7 @@ private slots:
         const QPoint p(20, 20);
         QContextMenuEvent e(QContextMenuEvent::Mouse, p, m_form->board()->viewport()->mapToGlobal(p));
         QCoreApplication::sendEvent(m_form->board()->viewport(), &e);
-        QTRY_VERIFY(m_form->popupMenu()->isVisible());
+        PM_TRY_VERIFY(m_form->popupMenu()->isVisible());
         QVERIFY(m_form->popupMenu()->actions().contains(named<QAction>(m_form, "ppmToutSelectionner")));
         m_form->popupMenu()->close();
     }
@@ -396,7 +398,7 @@ private slots:
         QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
         QVERIFY(!m_form->board()->isModified());
         // No update service by default: the tip of the day comes at once.
-        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        PM_TRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         QVERIFY(!m_form->updateCheck().tipPending());
         QVERIFY(named<QCheckBox>(m_form, "cbCheckMaJ")->isChecked());
         QCOMPARE(named<QLabel>(m_form, "lblNameLien1")->text(), QStringLiteral("Image Hotel"));
@@ -476,7 +478,7 @@ private slots:
         QVERIFY(startAndShow());
         const int width = m_form->width() - 40;
         m_form->resize(width, m_form->height());
-        QTRY_COMPARE(m_form->width(), width);
+        PM_TRY_COMPARE(m_form->width(), width);
         QVERIFY(m_form->close());
         m_form.reset();
         QCOMPARE(::stat(file.constData(), &after), 0);

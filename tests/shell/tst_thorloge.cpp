@@ -39,9 +39,9 @@ private slots:
     {
         THorloge horloge;
         horloge.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&horloge));
+        QVERIFY(Await::exposed(&horloge));
         auto *clock = horloge.findChild<TWkClock *>(QStringLiteral("WkClock1"));
-        QTRY_COMPARE(horloge.size(), horloge.screen()->geometry().size());
+        PM_TRY_COMPARE(horloge.size(), horloge.screen()->geometry().size());
         QCOMPARE(clock->size(), horloge.size());
         QVERIFY(clock->timer()->Enabled());
         QTest::keyClick(&horloge, Qt::Key_Escape);
@@ -53,7 +53,7 @@ private slots:
     {
         TForm1 form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(Await::exposed(&form));
         QAction *item = form.findChild<QAction *>(QStringLiteral("mmHorlogeAnalogic"));
         QVERIFY(item);
         bool seen = false;
@@ -63,7 +63,7 @@ private slots:
                 if (auto *horloge = form.findChild<THorloge *>())
                     horloge->reject();
             });
-            QTRY_VERIFY(form.findChild<THorloge *>() && form.findChild<THorloge *>()->isVisible());
+            PM_TRY_VERIFY(form.findChild<THorloge *>() && form.findChild<THorloge *>()->isVisible());
             auto *horloge = form.findChild<THorloge *>();
             QCOMPARE(QApplication::activeModalWidget(), horloge);
             seen = true;

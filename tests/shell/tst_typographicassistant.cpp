@@ -67,7 +67,7 @@ private slots:
         m_form = std::make_unique<TForm1>();
         m_ortho = std::make_unique<TOrtho>(m_form.get());
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         m_board = m_form->board();
         m_board->setWordWrap(false);
         // No replacement list: only the typographic rules act.

@@ -133,7 +133,7 @@ class TestUpdateCheck : public QObject
     {
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(Await::exposed(m_form.get()));
         return true;
     }
 
@@ -175,7 +175,7 @@ private slots:
     {
         m_form.reset();
         m_server.reset();
-        QTRY_VERIFY(!QApplication::overrideCursor());
+        PM_TRY_VERIFY(!QApplication::overrideCursor());
     }
 
     void captionCarriesTheVersion()
@@ -269,7 +269,7 @@ private slots:
         serveIndex();
         m_server->raw(VersionPath, reply);
         QVERIFY(start());
-        QTRY_COMPARE(TestEnv::desktop().notices.size(), 1);
+        PM_TRY_COMPARE(TestEnv::desktop().notices.size(), 1);
         QVERIFY(m_server->requests(VersionPath) >= 1);
         if (upToDate)
             QVERIFY(oneNotice(QStringLiteral("Service de mise à jour de Pastelmoirine"),
@@ -287,7 +287,7 @@ private slots:
         m_server->close();
         QVERIFY(settings(address, false));
         QVERIFY(start());
-        QTRY_COMPARE(TestEnv::desktop().notices.size(), 1);
+        PM_TRY_COMPARE(TestEnv::desktop().notices.size(), 1);
         QVERIFY(oneNotice(QStringLiteral("Service de mise à jour de pastelmoirine"),
                           QStringLiteral("Cette machine n'est pas connectée à Internet"), 10020));
     }
@@ -307,13 +307,13 @@ private slots:
         if (!atConnectionTest)
             serveIndex();
         QVERIFY(start());
-        QTRY_VERIFY(m_server->requests(atConnectionTest ? QStringLiteral("/") : VersionPath) == 1);
+        PM_TRY_VERIFY(m_server->requests(atConnectionTest ? QStringLiteral("/") : VersionPath) == 1);
         QVERIFY(m_form->updateCheck().running());
         QVERIFY(QApplication::overrideCursor());
         QTest::keyClicks(m_form->board(), QStringLiteral("abc"));
         QCOMPARE(m_form->board()->toPlainText(), QStringLiteral("abc"));
         QVERIFY(TestEnv::desktop().notices.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->updateCheck().running(), 13000);
+        PM_TRY_VERIFY(!m_form->updateCheck().running());
         if (atConnectionTest)
             QVERIFY(oneNotice(QStringLiteral("Service de mise à jour de pastelmoirine"),
                               QStringLiteral("Cette machine n'est pas connectée à Internet"), 10020));
@@ -358,10 +358,10 @@ private slots:
         }
         QVERIFY(settings(address, false));
         QVERIFY(start());
-        QTRY_VERIFY(shownNotice(caption));
+        PM_TRY_VERIFY(shownNotice(caption));
         QDialog *notice = shownNotice(caption);
         const auto done = qScopeGuard([notice] { notice->close(); });
-        QVERIFY(QTest::qWaitForWindowExposed(notice));
+        QVERIFY(Await::exposed(notice));
         QLabel *words = nullptr;
         bool icon = false;
         for (QLabel *label : notice->findChildren<QLabel *>()) {
@@ -392,7 +392,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(m_server->requests(), 0);
         m_form->findChild<QAction *>(QStringLiteral("btnVerifMiseAJour"))->trigger();
-        QTRY_COMPARE(TestEnv::desktop().notices.size(), 1);
+        PM_TRY_COMPARE(TestEnv::desktop().notices.size(), 1);
         QCOMPARE(TestEnv::desktop().notices.first().text,
                  QStringLiteral("Cette version  5.4.0 de Pastelmoirine est à jour"));
     }
@@ -412,7 +412,7 @@ private slots:
         serveIndex();
         m_server->answer(VersionPath, 200, versionFile("5004001"));
         QVERIFY(start());
-        QTRY_VERIFY(updateDialog());
+        PM_TRY_VERIFY(updateDialog());
         TUpdateVersion *dialog = updateDialog();
         QCOMPARE(QApplication::activeModalWidget(), dialog);
         QVERIFY(TestEnv::desktop().notices.isEmpty());
@@ -428,7 +428,7 @@ private slots:
                      m_server->base() + QStringLiteral("/"));
         QCOMPARE(dialog->memoUpdate->palette().color(QPalette::Base), QColor(225, 234, 205));
         QVERIFY(dialog->memoUpdate->isReadOnly());
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->pnlFocus);
+        PM_TRY_COMPARE(QApplication::focusWidget(), dialog->pnlFocus);
 
         if (modified) {
             m_form->board()->setModified(true);
@@ -447,7 +447,7 @@ private slots:
             QCOMPARE(TestEnv::desktop().openedUrls,
                      QList<QUrl>{QUrl(m_server->base() + QStringLiteral("/download.php?fichier=pastelmoirine.exe"))});
         }
-        QTRY_VERIFY(!updateDialog());
+        PM_TRY_VERIFY(!updateDialog());
         QVERIFY(!QApplication::overrideCursor());
         // Nothing was fetched beyond the version file.
         QCOMPARE(m_server->requests(QStringLiteral("/download.php?fichier=pastelmoirine.exe")), 0);
@@ -461,12 +461,12 @@ private slots:
         serveIndex();
         m_server->answer(VersionPath, 200, versionFile("6000000"));
         QVERIFY(start());
-        QTRY_VERIFY(updateDialog());
+        PM_TRY_VERIFY(updateDialog());
         QTest::qWait(100);
         QVERIFY(!m_form->updateCheck().tipOfDay());
         QTest::keyClick(updateDialog(), Qt::Key_Escape);
-        QTRY_VERIFY(!updateDialog());
-        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        PM_TRY_VERIFY(!updateDialog());
+        PM_TRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         QVERIFY(!m_form->updateCheck().tipPending());
     }
 
@@ -477,9 +477,9 @@ private slots:
         serveIndex();
         m_server->answer(VersionPath, 200, versionFile("6000000"));
         QVERIFY(start());
-        QTRY_VERIFY(updateDialog());
+        PM_TRY_VERIFY(updateDialog());
         QTest::mouseClick(updateDialog()->btnUpdate, Qt::LeftButton);
-        QTRY_VERIFY(!updateDialog());
+        PM_TRY_VERIFY(!updateDialog());
         QTest::qWait(100);
         QVERIFY(!m_form->updateCheck().tipOfDay());
     }
@@ -499,7 +499,7 @@ private slots:
         m_server->close();
         QVERIFY(settings(service ? address : QString(), true));
         QVERIFY(start());
-        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        PM_TRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         QCOMPARE(TestEnv::desktop().notices.size(), service ? 1 : 0);
     }
 
@@ -530,7 +530,7 @@ private slots:
         QCOMPARE(tip.lblSavezVous->text(), QStringLiteral("Savez-vous que..."));
         QVERIFY(tip.cbRevoirLancement->isChecked());
         tip.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        QVERIFY(Await::exposed(&tip));
         QSet<int> seen;
         for (int i = 0; i < 200; ++i) {
             const int n = tip.currentTip();

@@ -63,7 +63,7 @@ class TestWindowManager : public QObject
     // The skin's frame is on the window, and its finishing done.
     [[nodiscard]] static bool skinnedFrame(QWidget *window)
     {
-        PM_VERIFY(QTest::qWaitFor([&] {
+        PM_VERIFY(Await::until([&] {
             const TSkinForm *form = TSkinManage::instance()->FindForm(window);
             return form && form->frameSkinned() && form->lifeState() == TSkinForm::Finished;
         }));
@@ -77,10 +77,10 @@ class TestWindowManager : public QObject
         PM_VERIFY(storedPlace(place));
         m_form = std::make_unique<TForm1>();
         m_form->show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        PM_VERIFY(Await::exposed(m_form.get()));
         PM_VERIFY(skinnedFrame(m_form.get()));
-        PM_VERIFY(QTest::qWaitFor([&] { return RealDesktop::placeOf(m_form.get()) == place; }));
-        PM_VERIFY(QTest::qWaitFor([&] { return m_form->geometry().topLeft() == place; }));
+        PM_VERIFY(Await::until([&] { return RealDesktop::placeOf(m_form.get()) == place; }));
+        PM_VERIFY(Await::until([&] { return m_form->geometry().topLeft() == place; }));
         return true;
     }
 
@@ -125,13 +125,12 @@ private slots:
         m_form = std::make_unique<TForm1>();
         // Shown as the program shows it: the manager gives it the keyboard.
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        QTRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
+        QVERIFY(Await::active(m_form.get()));
+        PM_TRY_VERIFY(m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible());
         TTipOfDay *tip = m_form->updateCheck().tipOfDay();
-        QVERIFY(QTest::qWaitForWindowExposed(tip));
-        QTRY_VERIFY(stackedAt(tip) >= 0 && stackedAt(m_form.get()) >= 0);
-        QTRY_VERIFY2_WITH_TIMEOUT(stackedAt(tip) > stackedAt(m_form.get()), "the tip stays under the main window",
-                                  3000);
+        QVERIFY(Await::exposed(tip));
+        PM_TRY_VERIFY(stackedAt(tip) >= 0 && stackedAt(m_form.get()) >= 0);
+        PM_TRY_VERIFY2(stackedAt(tip) > stackedAt(m_form.get()), "the tip stays under the main window");
         QCOMPARE(QApplication::activeWindow(), m_form.get());
     }
 
@@ -160,12 +159,12 @@ private slots:
         const QSize size = m_form->size();
         const QPoint global = m_form->mapToGlobal(at);
         QCursor::setPos(global);
-        QTRY_COMPARE(QCursor::pos(), global);
+        PM_TRY_COMPARE(QCursor::pos(), global);
 
         QTest::mousePress(frame, Qt::LeftButton, {}, at);
         if (!drag.isNull()) {
             QCursor::setPos(global + drag);
-            QTRY_COMPARE(m_form->geometry(), QRect(place + drag, size));
+            PM_TRY_COMPARE(m_form->geometry(), QRect(place + drag, size));
         }
         QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFromGlobal(global + drag));
         const QRect released(place + drag, size);
@@ -174,7 +173,7 @@ private slots:
         // The pointer goes on with no button held: the window stays.
         for (const QPoint &step : {QPoint(-60, 40), QPoint(-110, 90), QPoint(-160, -60)}) {
             QCursor::setPos(global + drag + step);
-            QTRY_COMPARE(QCursor::pos(), global + drag + step);
+            PM_TRY_COMPARE(QCursor::pos(), global + drag + step);
             QTest::qWait(150);
             QCOMPARE(m_form->geometry(), released);
             QCOMPARE(RealDesktop::placeOf(m_form.get()), released.topLeft());
@@ -209,10 +208,10 @@ private slots:
                 guard->close();
         });
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(Await::exposed(dialog));
         QVERIFY(skinnedFrame(dialog));
         // What the X server shows, and what the dialog places its own windows from.
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->mapToGlobal(QPoint(0, 0)), RealDesktop::placeOf(dialog), 2000);
+        PM_TRY_COMPARE(dialog->mapToGlobal(QPoint(0, 0)), RealDesktop::placeOf(dialog));
         const QRect dialogRect(RealDesktop::placeOf(dialog), dialog->frameGeometry().size());
         const QRect screen = m_form->screen()->availableGeometry();
         QVERIFY(screen.contains(dialogRect));
@@ -239,7 +238,7 @@ private slots:
         });
         poll.start();
         QTest::mouseClick(dialog->btnUpdate, Qt::LeftButton);
-        QTRY_VERIFY(!poll.isActive());
+        PM_TRY_VERIFY(!poll.isActive());
         QCOMPARE(title, QStringLiteral("Texte non enregistré..."));
         QVERIFY2(dialogRect.contains(boxRect.center()),
                  qPrintable(QStringLiteral("the warning stands at %1,%2, the dialog at %3,%4")
@@ -260,22 +259,22 @@ private slots:
                                    "Mes images\nhttp://exemple.fr/page.html\n"));
         QVERIFY(mainWindowAt(QPoint(100, 80)));
         m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QVERIFY(Await::active(m_form.get()));
         auto *board = m_form->findChild<QTextEdit *>(QStringLiteral("SuperTableau"));
         QVERIFY(board);
         QTest::mouseClick(m_form->findChild<QToolButton *>(QStringLiteral("BtnCoffre_Images")), Qt::LeftButton);
-        QTRY_VERIFY(CoffreImages);
+        PM_TRY_VERIFY(CoffreImages);
         TCoffreImages *chest = CoffreImages;
-        QVERIFY(QTest::qWaitForWindowActive(chest));
-        QTRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(chest));
+        QVERIFY(Await::active(chest));
+        PM_TRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(chest));
 
         QTextCursor link(chest->RichEditURL->document()->findBlockByNumber(1));
         link.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
         QTest::mouseClick(chest->RichEditURL->viewport(), Qt::LeftButton, {},
                           chest->RichEditURL->cursorRect(link).center());
-        QTRY_VERIFY(board->toPlainText().contains(QStringLiteral("http://exemple.fr/page.html")));
-        QTRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(m_form.get()));
-        QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
+        PM_TRY_VERIFY(board->toPlainText().contains(QStringLiteral("http://exemple.fr/page.html")));
+        PM_TRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(m_form.get()));
+        PM_TRY_COMPARE(QApplication::activeWindow(), m_form.get());
         QCOMPARE(QApplication::focusWidget(), board);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
         QCOMPARE(board->toPlainText(), QStringLiteral("http://exemple.fr/page.html abc"));
@@ -301,10 +300,10 @@ private slots:
             QVERIFY(storedPlace(place));
             m_form = std::make_unique<TForm1>(nullptr, withDocument ? document : QString());
             m_form->show();
-            QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+            QVERIFY(Await::exposed(m_form.get()));
             QVERIFY(skinnedFrame(m_form.get()));
-            QTRY_COMPARE(RealDesktop::placeOf(m_form.get()), place);
-            QTRY_COMPARE_WITH_TIMEOUT(m_form->geometry().topLeft(), place, 2000);
+            PM_TRY_COMPARE(RealDesktop::placeOf(m_form.get()), place);
+            PM_TRY_COMPARE(m_form->geometry().topLeft(), place);
             QCOMPARE(m_form->frameGeometry().topLeft(), place);
             QCOMPARE(m_form->mapToGlobal(QPoint(0, 0)), place);
 
@@ -314,8 +313,8 @@ private slots:
             QMenuBar *bar = m_form->menuBar();
             const QRect title = bar->actionGeometry(file->menuAction());
             QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
-            QTRY_VERIFY(file->isVisible());
-            QVERIFY(QTest::qWaitForWindowExposed(file));
+            PM_TRY_VERIFY(file->isVisible());
+            QVERIFY(Await::exposed(file));
             const QPoint under = place + bar->mapTo(m_form.get(), title.bottomLeft());
             const QPoint dropped = RealDesktop::placeOf(file);
             QVERIFY2(

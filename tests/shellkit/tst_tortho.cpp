@@ -98,7 +98,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(personal(), "0#1=ete\r\n0#2=paris\r\n1#1=été\r\n1#2=Paris\r\n"));
         TOrtho form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(Await::exposed(&form));
         QTableView *grid = form.StrGrdPerso;
         grid->setFocus();
         // Clear row 1: both cells emptied in place.
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), settings));
         TOrtho form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(Await::exposed(&form));
         QVERIFY(!form.edtSecret->isVisible());
         QVERIFY(!form.StrGrd->isVisible());
         QTest::mouseDClick(form.gb1, Qt::LeftButton, {}, QPoint(10, 10));

@@ -371,7 +371,7 @@ private slots:
     void selectionAndScrollComeBack()
     {
         m_edit->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_edit));
+        QVERIFY(Await::exposed(m_edit));
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines << QStringLiteral("ligne %1").arg(i);
@@ -455,7 +455,7 @@ private slots:
                                        "<span style=\"color:#a40bb5\">violet</span>.</p><p>Troisième et "
                                        "<b>dernier</b> paragraphe.</p>"));
         m_edit->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_edit));
+        QVERIFY(Await::exposed(m_edit));
         const QColor background = m_edit->viewport()->palette().color(QPalette::Base);
         const auto shown = [&]() -> bool {
             QTextDocument *doc = m_edit->document();

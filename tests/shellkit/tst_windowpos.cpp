@@ -88,9 +88,9 @@ private slots:
         w.setObjectName(QStringLiteral("CoffreImages"));
         w.setGeometry(40, 50, 320, 210);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(Await::exposed(&w));
         w.showMaximized();
-        QTRY_VERIFY(w.isMaximized());
+        PM_TRY_VERIFY(w.isMaximized());
         SaveWindowBounds(&w);
         const IniFile ini(TestEnv::settingsFile());
         QCOMPARE(ini.readInteger("CoffreImages", "Left", -1), 40);

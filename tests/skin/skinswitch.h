@@ -1,5 +1,6 @@
 #pragma once
 
+#include "await.h"
 #include "checks.h"
 
 #include "skin/skindata.h"
@@ -15,15 +16,15 @@
     QSignalSpy changed(data, &TSkinData::OnSkinChanged);
     TSkinManage::instance()->setCurrentSkinData(data);
     TSkinManage::instance()->SetAction(on ? 1 : 2, 0);
-    PM_VERIFY(changed.wait(2000));
+    PM_VERIFY(changed.wait(Await::bound));
     return true;
 }
 
 [[nodiscard]] inline bool showActive(QWidget &w)
 {
     w.show();
-    PM_VERIFY(QTest::qWaitForWindowExposed(&w));
+    PM_VERIFY(Await::exposed(&w));
     w.activateWindow();
-    PM_VERIFY(QTest::qWaitForWindowActive(&w));
+    PM_VERIFY(Await::active(&w));
     return true;
 }

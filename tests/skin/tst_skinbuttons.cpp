@@ -54,7 +54,7 @@ class TestSkinButtons : public QObject
         QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
         TSkinManage::instance()->setCurrentSkinData(m_data.get());
         TSkinManage::instance()->SetAction(on ? 1 : 2, 0);
-        PM_VERIFY(changed.wait(2000));
+        PM_VERIFY(changed.wait(Await::bound));
         return true;
     }
 
@@ -80,18 +80,16 @@ class TestSkinButtons : public QObject
         // Away from where the last test left the pointer.
         QCursor::setPos(QPoint(1200, 1000));
         window.show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(&window));
+        PM_VERIFY(Await::exposed(&window));
         window.activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(&window));
+        PM_VERIFY(Await::active(&window));
         other->setFocus();
         const SkinControlState *s = SkinStyle::current()->state(control);
         PM_VERIFY(s);
         // The pointer rests away from the control.
         QTest::mouseMove(&window, QPoint(window.width() - 2, window.height() - 2));
         QTest::mouseMove(other);
-        for (int i = 0; i < 50 && s->hover; ++i)
-            QTest::qWait(10);
-        PM_VERIFY(!s->hover);
+        PM_VERIFY2(Await::until([s] { return !s->hover; }), "the control stays hovered");
         return true;
     }
 
@@ -101,7 +99,7 @@ class TestSkinButtons : public QObject
         switch (how) {
         case Put::Hover:
             QTest::mouseMove(control);
-            QTRY_VERIFY(SkinStyle::current()->state(control)->hover);
+            PM_TRY_VERIFY(SkinStyle::current()->state(control)->hover);
             break;
         case Put::Pressed:
             QTest::mousePress(control, Qt::LeftButton, {}, control->rect().center());
@@ -120,7 +118,7 @@ class TestSkinButtons : public QObject
             break;
         case Put::Focused:
             control->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(control->hasFocus());
+            PM_TRY_VERIFY(control->hasFocus());
             break;
         case Put::Default:
             if (auto *push = qobject_cast<QPushButton *>(control))
@@ -224,7 +222,7 @@ private slots:
         button->setMinimumSize(120, 40);
         QVERIFY(host(window, button));
         button->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(button->hasFocus());
+        PM_TRY_VERIFY(button->hasFocus());
         // The focus box is drawn in the caption's colour, two pixels round the text.
         const QImage focused = shot(*button);
         const QRgb textColour = button->palette().color(QPalette::ButtonText).rgb() | 0xFF000000;
@@ -394,7 +392,7 @@ private slots:
         QVERIFY(caption.left() >= CheckBoxSize + 2);
         QVERIFY(caption.left() <= CheckBoxSize + 4);
         box->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(box->hasFocus());
+        PM_TRY_VERIFY(box->hasFocus());
         const QRect focused = boxOf(shot(*box), text);
         QVERIFY(focused.left() < caption.left());
         QVERIFY(focused.contains(caption));
@@ -455,7 +453,7 @@ private slots:
         window.statusBar()->addPermanentWidget(plain);
         window.resize(400, 200);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         QStatusBar *bar = window.statusBar();
         QVERIFY(SkinStyle::current()->state(bar));
         QCOMPARE(panel->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, StatusTextColour);
@@ -486,8 +484,8 @@ private slots:
         layout->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
         window.resize(200, 100);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(TSkinManage::instance()->FindForm(&window));
+        QVERIFY(Await::exposed(&window));
+        PM_TRY_VERIFY(TSkinManage::instance()->FindForm(&window));
         // The grip is filled with the face colour.
         const QImage image = shot(*grip);
         for (int y = 0; y < image.height(); ++y)
@@ -587,8 +585,8 @@ private slots:
         const QRect text = boxOf(before, NormalTextColour | 0xFF000000);
         QVERIFY(!text.isEmpty());
         button->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(button->hasFocus());
-        QTRY_VERIFY(SkinStyle::current()->state(button)->focus);
+        PM_TRY_VERIFY(button->hasFocus());
+        PM_TRY_VERIFY(SkinStyle::current()->state(button)->focus);
         // Only the caption is drawn in the text colour, as without the focus.
         QCOMPARE(boxOf(shot(*button), NormalTextColour | 0xFF000000), text);
         QCOMPARE(shot(*button), before);
@@ -655,9 +653,9 @@ private slots:
         window.resize(300, 150);
         QCursor::setPos(QPoint(1200, 1000));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(Await::active(&window));
         QCOMPARE(SkinStyle::current()->state(button)->kind, SkinKind::Toolbar);
         QCOMPARE(SkinStyle::current()->state(bar)->kind, SkinKind::Toolbar);
         if (how == Put::Checked)
@@ -699,7 +697,7 @@ private slots:
         window.resize(300, 150);
         QCursor::setPos(QPoint(1200, 1000));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(Await::exposed(&window));
         // The skin's whole tool-bar image stretched over the bar.
         const QImage &gradient = m_data->content().Toolbar->Bitmap;
         const QImage image = shot(*bar);

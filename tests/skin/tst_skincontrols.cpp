@@ -209,7 +209,7 @@ private slots:
 
         // Hot: +3; pressed: +1.
         QTest::mouseMove(bar, up);
-        QTRY_COMPARE(pixel(*bar, up), controlColour(CodedScrollbar, 12));
+        PM_TRY_COMPARE(pixel(*bar, up), controlColour(CodedScrollbar, 12));
         QCOMPARE(pixel(*bar, down), controlColour(CodedScrollbar, 13));
         QTest::mousePress(bar, Qt::LeftButton, {}, down);
         QCOMPARE(pixel(*bar, down), controlColour(CodedScrollbar, 14));
@@ -218,7 +218,7 @@ private slots:
         // The thumb: hot, then dragged, with its grip.
         const QRect thumb = partRect(*bar, QStyle::SC_ScrollBarSlider);
         QTest::mouseMove(bar, thumb.center());
-        QTRY_COMPARE(pixel(*bar, thumb.topLeft()), controlColour(CodedVertThumb, 3));
+        PM_TRY_COMPARE(pixel(*bar, thumb.topLeft()), controlColour(CodedVertThumb, 3));
         QCOMPARE(pixel(*bar, thumb.center()), controlColour(CodedScrollbar, 22));
         QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
         QCOMPARE(pixel(*bar, thumb.topLeft()), controlColour(CodedVertThumb, 2));
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(host(w, edit, QSize(200, 150)));
         QCOMPARE(pixel(*edit, QPoint(0, 0)), ShadowColour);
         QCOMPARE(pixel(*edit, QPoint(1, 1)), FaceColour);
-        QTRY_VERIFY(edit->verticalScrollBar()->isVisible() && edit->horizontalScrollBar()->isVisible());
+        PM_TRY_VERIFY(edit->verticalScrollBar()->isVisible() && edit->horizontalScrollBar()->isVisible());
         QCOMPARE(edit->verticalScrollBar()->width(), CodedScrollExtent);
         QVERIFY(SkinStyle::current()->state(edit->verticalScrollBar()));
         // The square where both bars meet.
@@ -329,7 +329,7 @@ private slots:
                 right = b;
         }
         QVERIFY(left && right);
-        QTRY_VERIFY(right->isVisible());
+        PM_TRY_VERIFY(right->isVisible());
         QCOMPARE(SkinStyle::current()->state(right)->kind, SkinKind::UpDown);
         // The left half, disabled while the first tab shows; the right half, then pressed.
         const QPoint middle(right->width() / 2, right->height() / 2);
@@ -338,7 +338,7 @@ private slots:
         QTest::mousePress(right, Qt::LeftButton, {}, middle);
         QCOMPARE(pixel(*right, middle), controlColour(CodedUpDownHorz, 6));
         QTest::mouseRelease(right, Qt::LeftButton, {}, middle);
-        QTRY_COMPARE(pixel(*left, middle), controlColour(CodedUpDownHorz, 1));
+        PM_TRY_COMPARE(pixel(*left, middle), controlColour(CodedUpDownHorz, 1));
     }
 
     void tabCloseBoxes()
@@ -370,7 +370,7 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, box.center());
         QCOMPARE(w.asked, 2);
         QCOMPARE(tabs->count(), 1);
-        QTRY_VERIFY(!first);
+        PM_TRY_VERIFY(!first);
         // A click beside the box only selects.
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).topLeft() + QPoint(3, 5));
         QCOMPARE(tabs->count(), 1);
@@ -520,7 +520,7 @@ private slots:
         QTest::mouseMove(edit, QPoint(50, 10));
         QVERIFY(check());
         edit->setFocus();
-        QTRY_VERIFY(edit->hasFocus());
+        PM_TRY_VERIFY(edit->hasFocus());
         QVERIFY(check());
         edit->setEnabled(false);
         QCOMPARE(pixel(*edit, QPoint(0, 0)), ShadowColour);
@@ -549,26 +549,26 @@ private slots:
                  QStyle::SC_ComboBoxArrow);
 
         QTest::mouseMove(combo, button.center());
-        QTRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 4));
+        PM_TRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 4));
         QTest::mouseMove(&w, QPoint(1, w.height() - 2));
-        QTRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 1));
+        PM_TRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 1));
         combo->setFocus();
-        QTRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 4));
+        PM_TRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 4));
 
         // Dropped down: frame 2.
         combo->showPopup();
         QAbstractItemView *list = combo->view();
-        QTRY_VERIFY(list->isVisible());
-        QTRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 2));
+        PM_TRY_VERIFY(list->isVisible());
+        PM_TRY_COMPARE(buttonPixel(), codedColour(Coded::Extra, 2));
         combo->hidePopup();
-        QTRY_VERIFY(!list->isVisible());
+        PM_TRY_VERIFY(!list->isVisible());
 
         // The bar of an editable one's list is never hot nor pressed.
         combo->setEditable(true);
         combo->showPopup();
-        QTRY_VERIFY(list->isVisible());
+        PM_TRY_VERIFY(list->isVisible());
         QScrollBar *listBar = list->verticalScrollBar();
-        QTRY_VERIFY(listBar->isVisible());
+        PM_TRY_VERIFY(listBar->isVisible());
         QVERIFY(SkinStyle::current()->state(listBar));
         const QRect up = partRect(*listBar, QStyle::SC_ScrollBarSubLine);
         QCOMPARE(pixel(*listBar, up.center()), controlColour(CodedScrollbar, 9));
@@ -576,7 +576,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(pixel(*listBar, up.center()), controlColour(CodedScrollbar, 9));
         combo->hidePopup();
-        QTRY_VERIFY(!list->isVisible());
+        PM_TRY_VERIFY(!list->isVisible());
 
         combo->setEnabled(false);
         QCOMPARE(buttonPixel(), codedColour(Coded::Extra, 3));
@@ -616,16 +616,16 @@ private slots:
         // extra images lie over the button).
         QCOMPARE(pixel(*date, button.center()), codedColour(Coded::Extra, 1));
         QTest::mouseMove(date, button.center());
-        QTRY_COMPARE(pixel(*date, button.center()), codedColour(Coded::Extra, 4));
+        PM_TRY_COMPARE(pixel(*date, button.center()), codedColour(Coded::Extra, 4));
         QTest::mouseClick(date, Qt::LeftButton, {}, button.center());
-        QTRY_VERIFY(date->calendarWidget() && date->calendarWidget()->isVisible());
+        PM_TRY_VERIFY(date->calendarWidget() && date->calendarWidget()->isVisible());
         QTest::keyClick(date->calendarWidget(), Qt::Key_Escape);
 
         // Without its calendar it is a spin box with up and down halves.
         auto *plain = new QDateEdit(QDate(2024, 5, 17));
         w.layout()->addWidget(plain);
         plain->setFixedSize(140, 30);
-        QTRY_VERIFY(plain->isVisible());
+        PM_TRY_VERIFY(plain->isVisible());
         QVERIFY(SkinStyle::current()->state(plain));
         QCOMPARE(pixel(*plain, QPoint(140 - 3 - CodedUpDownWidth + 1, 4)), controlColour(CodedUpDownVert, 1));
     }
@@ -650,7 +650,7 @@ private slots:
         // Right of the last section.
         QCOMPARE(pixel(*header, QPoint(header->width() - 3, 2)), controlColour(CodedHeaderbar, 1));
         QTest::mouseMove(header, second + QPoint(5, 5));
-        QTRY_COMPARE(pixel(*header, second), controlColour(CodedHeaderbar, 2));
+        PM_TRY_COMPARE(pixel(*header, second), controlColour(CodedHeaderbar, 2));
         QCOMPARE(pixel(*header, first), controlColour(CodedHeaderbar, 1));
     }
 

@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(manager->pendingAction(), 0);
         d.setActive(false);
         QCOMPARE(manager->pendingAction(), 2);
-        QVERIFY(changed.wait(2000));
+        QVERIFY(changed.wait(Await::bound));
         QCOMPARE(changed.size(), 1);
         QVERIFY(!manager->isEnabled());
         QCOMPARE(manager->pendingAction(), 0);
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(manager->pendingAction(), 1);
         QVERIFY(d.setSkinFile(::defaultSkinFile()));
         QCOMPARE(manager->pendingAction(), 3);
-        QVERIFY(changed.wait(2000));
+        QVERIFY(changed.wait(Await::bound));
         manager->setActive(false);
     }
 
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(!(d.SkinControls() & skinControl(xcMenuItem)));
         QVERIFY(d.SkinControls() & skinControl(xcSystemMenu));
         QSignalSpy changed(&d, &TSkinData::OnSkinChanged);
-        QVERIFY(changed.wait(2000));
+        QVERIFY(changed.wait(Await::bound));
         manager->setActive(false);
     }
 

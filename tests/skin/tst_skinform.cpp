@@ -61,7 +61,7 @@ class TestSkinForm : public QObject
         QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
         manager()->setCurrentSkinData(m_data.get());
         manager()->SetAction(on ? 1 : 2, 0);
-        PM_VERIFY(changed.wait(2000));
+        PM_VERIFY(changed.wait(Await::bound));
         return true;
     }
 
@@ -70,13 +70,13 @@ class TestSkinForm : public QObject
     [[nodiscard]] bool showActive(QWidget &w)
     {
         w.show();
-        PM_VERIFY(QTest::qWaitForWindowExposed(&w));
+        PM_VERIFY(Await::exposed(&w));
         w.activateWindow();
-        PM_VERIFY(QTest::qWaitForWindowActive(&w));
+        PM_VERIFY(Await::active(&w));
         TSkinForm *form = formOf(&w);
         if (form && form->lifeState() != 1) {
             QSignalSpy finished(form, &TSkinForm::skinned);
-            PM_VERIFY(finished.wait(2000));
+            PM_VERIFY(finished.wait(Await::bound));
         }
         return true;
     }
@@ -148,7 +148,7 @@ private slots:
         }
         w->resize(120, 80);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(Await::exposed(w.get()));
         QCOMPARE(formOf(w.get()) != nullptr, skinned);
         // Never twice.
         QVERIFY(!manager()->AddForm(w.get()));
@@ -265,8 +265,8 @@ private slots:
         QWidget other;
         other.resize(50, 50);
         QVERIFY(showActive(other));
-        QTRY_VERIFY(!w.isActiveWindow());
-        QTRY_COMPARE(pixel(w, 1, H / 2), borderColour(0, 2));
+        PM_TRY_VERIFY(!w.isActiveWindow());
+        PM_TRY_COMPARE(pixel(w, 1, H / 2), borderColour(0, 2));
         QCOMPARE(pixel(w, W - 2, H / 2), borderColour(1, 2));
         QCOMPARE(pixel(w, W / 2, H - 2), borderColour(3, 2));
         QCOMPARE(pixel(w, W - MinX - 6, BorderT - 2), borderColour(2, 2));
@@ -281,7 +281,7 @@ private slots:
         const QPoint close = buttonCentre(CloseX, w.width());
         QCOMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 1));
         QTest::mouseMove(frame, close);
-        QTRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3));
+        PM_TRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3));
         QTest::mousePress(frame, Qt::LeftButton, {}, close);
         QCOMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 2));
         // Released elsewhere: nothing happens.
@@ -297,15 +297,15 @@ private slots:
         QVERIFY(showActive(w));
         TSkinFrame *frame = w.findChild<TSkinFrame *>();
         QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(MaxX, w.width()));
-        QTRY_VERIFY(w.isMaximized());
+        PM_TRY_VERIFY(w.isMaximized());
         QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(MaxX, w.width()));
-        QTRY_VERIFY(!w.isMaximized());
+        PM_TRY_VERIFY(!w.isMaximized());
         QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(MinX, w.width()));
-        QTRY_VERIFY(w.isMinimized());
+        PM_TRY_VERIFY(w.isMinimized());
         w.showNormal();
         QVERIFY(showActive(w));
         QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(CloseX, w.width()));
-        QTRY_VERIFY(!w.isVisible());
+        PM_TRY_VERIFY(!w.isVisible());
     }
 
     void fixedDialogHasNoSizeButtons()
@@ -334,10 +334,10 @@ private slots:
         QTest::mousePress(frame, Qt::LeftButton, {}, grip);
         QTest::mouseMove(frame, grip + QPoint(30, 20));
         QTest::mouseRelease(frame, Qt::LeftButton, {}, grip + QPoint(30, 20));
-        QTRY_COMPARE(w.pos(), before + QPoint(30, 20));
+        PM_TRY_COMPARE(w.pos(), before + QPoint(30, 20));
 
         w.showMaximized();
-        QTRY_COMPARE(w.geometry(), w.screen()->availableGeometry());
+        PM_TRY_COMPARE(w.geometry(), w.screen()->availableGeometry());
         const QPoint at = w.pos();
         QTest::mousePress(frame, Qt::LeftButton, {}, grip);
         QTest::mouseMove(frame, grip + QPoint(30, 20));
@@ -356,7 +356,7 @@ private slots:
         QTest::mousePress(frame, Qt::LeftButton, {}, grip);
         QTest::mouseMove(frame, grip + QPoint(40, 0));
         QTest::mouseRelease(frame, Qt::LeftButton, {}, grip + QPoint(40, 0));
-        QTRY_COMPARE(w.size(), before + QSize(40, 0));
+        PM_TRY_COMPARE(w.size(), before + QSize(40, 0));
     }
 
     void systemMenu_data()
@@ -379,12 +379,12 @@ private slots:
         QVERIFY(showActive(w));
         if (maximised) {
             w.showMaximized();
-            QTRY_VERIFY(w.isMaximized());
+            PM_TRY_VERIFY(w.isMaximized());
         }
         TSkinFrame *frame = w.findChild<TSkinFrame *>();
         QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(w.width() / 2, BorderT / 2));
         TSkinForm *form = formOf(&w);
-        QTRY_VERIFY(form->systemMenu() && form->systemMenu()->isVisible());
+        PM_TRY_VERIFY(form->systemMenu() && form->systemMenu()->isVisible());
         QStringList texts, on;
         for (QAction *a : form->systemMenu()->actions()) {
             if (a->isSeparator())
@@ -406,7 +406,7 @@ private slots:
         QVERIFY(showActive(w));
         QTest::keyClick(&w, Qt::Key_Space, Qt::AltModifier);
         TSkinForm *form = formOf(&w);
-        QTRY_VERIFY(form->systemMenu() && form->systemMenu()->isVisible());
+        PM_TRY_VERIFY(form->systemMenu() && form->systemMenu()->isVisible());
         QMenu *menu = form->systemMenu();
         // Down to "Agrandir" and Enter.
         for (QAction *a : menu->actions()) {
@@ -414,7 +414,7 @@ private slots:
                 menu->setActiveAction(a);
         }
         QTest::keyClick(menu, Qt::Key_Return);
-        QTRY_VERIFY(w.isMaximized());
+        PM_TRY_VERIFY(w.isMaximized());
     }
 
     void dialogRunningKeepsItsFrameUntilItCloses()
@@ -447,7 +447,7 @@ private slots:
         QMenu menu(&w);
         menu.addAction(QStringLiteral("un"));
         menu.popup(w.mapToGlobal(QPoint(50, 50)));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
         QVERIFY(switchSkin(false));
         QVERIFY(switchSkin(true));
         QVERIFY(formOf(&w));
@@ -498,7 +498,7 @@ private slots:
         // Switched off and on: once more each.
         QVERIFY(switchSkin(false));
         QVERIFY(switchSkin(true));
-        QTRY_COMPARE(seen.size(), 4);
+        PM_TRY_COMPARE(seen.size(), 4);
         QCOMPARE(seen.at(3), QStringLiteral("after QWidget"));
     }
 
@@ -516,16 +516,16 @@ private slots:
         d.setFixedSize(180, 90);
         QVERIFY(showActive(w));
         d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(Await::exposed(&d));
+        QVERIFY(Await::active(&d));
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(Await::active(&w));
         TSkinFrame *frame = w.findChild<TSkinFrame *>();
         QVERIFY(frame);
         const QPoint close = buttonCentre(CloseX, w.width());
         QTest::mouseMove(frame, QPoint(w.width() / 2, BorderT / 2));
         QTest::mouseMove(frame, close);
-        QTRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3));
+        PM_TRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3));
 
         // The old skin's records are gone once the new one is taken: the
         // caption shows the new buttons at once, hovered one included.
@@ -541,9 +541,9 @@ private slots:
         QCOMPARE(pixel(d, d.width() - CloseX + 2, ButtonY + 2), buttonColour(0, 1, 1));
         QCOMPARE(w.palette().color(QPalette::Window).rgb() & 0xFFFFFF, OtherButtonFaceColour);
         QTest::mouseMove(frame, close + QPoint(1, 0));
-        QTRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3, 1));
+        PM_TRY_COMPARE(pixel(w, close.x(), close.y()), buttonColour(0, 3, 1));
         if (fromFile)
-            QVERIFY(changed.wait(2000));
+            QVERIFY(changed.wait(Await::bound));
 
         QVERIFY(switchSkin(false));
         QVERIFY(switchSkin(true));
@@ -559,7 +559,7 @@ private slots:
         d.setFixedSize(180, 90);
         QVERIFY(showActive(w));
         d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(Await::exposed(&d));
         const int children = w.children().size();
         for (int i = 0; i < 100; ++i) {
             QVERIFY(switchSkin(false));

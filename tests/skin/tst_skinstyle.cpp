@@ -399,7 +399,7 @@ private slots:
             const QString path = TestEnv::root() + QStringLiteral("/other.skn");
             QVERIFY(TestEnv::writeFile(path, codedSkin(4, 1)));
             QVERIFY(m_data->setSkinFile(path));
-            QVERIFY(changed.wait(2000));
+            QVERIFY(changed.wait(Await::bound));
         } else {
             QVERIFY(m_data->setSkinStream(codedSkin(4, 1)));
         }
@@ -429,14 +429,14 @@ private slots:
         const SkinControlState *s = SkinStyle::current()->state(push);
         QVERIFY(s);
         QTest::mouseMove(push);
-        QTRY_VERIFY(s->hover);
+        PM_TRY_VERIFY(s->hover);
         QTest::mousePress(push, Qt::LeftButton);
         QVERIFY(s->pressed);
         QVERIFY(s->focus);
         QTest::mouseRelease(push, Qt::LeftButton);
         QVERIFY(!s->pressed);
         other->setFocus();
-        QTRY_VERIFY(!s->focus);
+        PM_TRY_VERIFY(!s->focus);
         SkinStyle::current()->setPainting(push, false);
         QVERIFY(!s->paintOn);
     }
@@ -462,17 +462,17 @@ private slots:
         QCOMPARE(pixel(*bar, fileRect.topLeft()), menuBarColour(1));
         // Open: framed in ButtonHilight; a disabled item never is.
         bar->setActiveAction(file->menuAction());
-        QTRY_VERIFY(file->isVisible());
-        QTRY_COMPARE(pixel(*bar, fileRect.topLeft()), ButtonHilightColour);
+        PM_TRY_VERIFY(file->isVisible());
+        PM_TRY_COMPARE(pixel(*bar, fileRect.topLeft()), ButtonHilightColour);
         const QRect editRect = bar->actionGeometry(edit->menuAction());
         QCOMPARE(pixel(*bar, editRect.topLeft()), menuBarColour(1));
         file->close();
-        QTRY_COMPARE(pixel(*bar, fileRect.topLeft()), menuBarColour(1));
+        PM_TRY_COMPARE(pixel(*bar, fileRect.topLeft()), menuBarColour(1));
 
         QWidget other;
         other.resize(50, 50);
         QVERIFY(showActive(other));
-        QTRY_COMPARE(pixel(*bar, QPoint(bar->width() - 5, bar->height() / 2)), menuBarColour(2));
+        PM_TRY_COMPARE(pixel(*bar, QPoint(bar->width() - 5, bar->height() / 2)), menuBarColour(2));
     }
 
     void popupMenuIsDrawnFromTheSkin()
@@ -484,14 +484,14 @@ private slots:
         menu.addSeparator();
         QAction *three = menu.addAction(QStringLiteral("Trois"));
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
         QVERIFY(SkinStyle::current()->state(&menu));
         QCOMPARE(pixel(menu, QPoint(1, 1)), MenuBackColour);
         menu.setActiveAction(one);
         const QRect oneRect = menu.actionGeometry(one);
         const QRect threeRect = menu.actionGeometry(three);
         const QPoint probe(oneRect.right() - 3, oneRect.center().y());
-        QTRY_COMPARE(pixel(menu, probe), menuItemColour(4));
+        PM_TRY_COMPARE(pixel(menu, probe), menuItemColour(4));
         QCOMPARE(pixel(menu, QPoint(threeRect.right() - 3, threeRect.center().y())), menuItemColour(1));
 
         // Measured wider by the item's margin and the glyph room, in a three-pixel frame.
@@ -522,7 +522,7 @@ private slots:
         three->setCheckable(true);
         three->setChecked(true);
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
 
         // Selected (the menu's keyboard skips it, a program may not), a
         // disabled item shows the selected frame as any other.
@@ -584,14 +584,14 @@ private slots:
         QAction *three = menu.addAction(QStringLiteral("&Trois"));
         QSignalSpy triggered(three, &QAction::triggered);
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
         QTest::keyClick(&menu, Qt::Key_Down);
         QTest::keyClick(&menu, Qt::Key_Down);
         QCOMPARE(menu.activeAction(), three);
         QTest::keyClick(&menu, Qt::Key_Return);
         QCOMPARE(triggered.size(), 1);
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
         QTest::keyClick(&menu, Qt::Key_T);
         QCOMPARE(triggered.size(), 2);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "await.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,12 +21,12 @@
 inline void answerFileDialog(const QString &path, QString *folder = nullptr)
 {
     auto *poll = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
     auto shownFor = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, folder, tries, shownFor] {
+    const QDeadlineTimer deadline(Await::bound);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, folder, shownFor, deadline] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
-            if (++*tries > 500) {
+            if (deadline.hasExpired()) {
                 qWarning("answerFileDialog: no file dialog was shown");
                 poll->deleteLater();
             }

@@ -3,6 +3,7 @@
 #include "testenv.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPoint>
 #include <QRegularExpression>
@@ -122,7 +123,7 @@ inline bool start()
     ::close(fds[1]);
     QByteArray number;
     pollfd readable{fds[0], POLLIN, 0};
-    while (::poll(&readable, 1, 20000) > 0) {
+    while (::poll(&readable, 1, Await::bound) > 0) {
         char c;
         if (::read(fds[0], &c, 1) != 1 || c == '\n')
             break;
@@ -138,7 +139,7 @@ inline bool start()
     manager = spawn({"openbox", "--sm-disable"});
     // The manager is ready once it names itself on the root window.
     bool ready = false;
-    for (int i = 0; i < 400 && manager && !ready; ++i) {
+    for (const QDeadlineTimer deadline(Await::bound); manager && !ready && !deadline.hasExpired();) {
         ready = capture({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
         if (!ready)
             QThread::msleep(50);

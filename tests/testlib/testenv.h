@@ -1,5 +1,6 @@
 #pragma once
 
+#include "await.h"
 #include "checks.h"
 #include "desktoprecorder.h"
 
