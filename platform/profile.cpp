@@ -5,13 +5,16 @@
 #include "platform/textcodec.h"
 #include "platform/wholefile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <optional>
@@ -21,7 +24,7 @@
 namespace {
 
 // Another instance holds the lock for the few milliseconds of one write; a
-// lock held longer than this belongs to a program that hangs.
+// lock one holder keeps longer than this belongs to a program that hangs.
 constexpr int LockTimeoutMs = 5000;
 
 const QString UnreadableTitle = QStringLiteral("Pastelmoirine et son fichier de réglages...");
@@ -291,6 +294,29 @@ bool save(const QString &path, const Lines &l)
     return true;
 }
 
+// Other instances writing many keys take the lock and let it go again and
+// again, each time a new lock file; waiting a fixed time for it would give up
+// on a busy machine while they make progress. The wait only gives up on a
+// lock file that stood LockTimeoutMs unchanged: its holder hangs.
+bool takeLock(QLockFile &lock, const QString &lockPath)
+{
+    std::optional<Stamp> holder = stampOf(lockPath);
+    QDeadlineTimer stuck(LockTimeoutMs);
+    for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError)
+            return false;
+        if (const std::optional<Stamp> now = stampOf(lockPath); now != holder) {
+            holder = now;
+            stuck.setRemainingTime(LockTimeoutMs);
+        } else if (stuck.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(pause);
+    }
+}
+
 // Every read-modify-write of a file runs under a lock file beside it, so two
 // instances writing at once each keep the other's keys. edit changes the
 // lines and says whether it changed any; changed lines are saved. Taking the
@@ -302,7 +328,7 @@ template <typename Edit> bool modify(const QString &path, Edit edit)
     if (Lines now = load(path); !now.unreadable && !edit(now))
         return true;
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockTimeoutMs))
+    if (!takeLock(lock, path + QStringLiteral(".lock")))
         return false;
     Lines l = load(path);
     if (l.unreadable) {

@@ -7,11 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QThread>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace {
 
@@ -269,6 +274,36 @@ private slots:
         QCOMPARE(kept, 2 * count);
         QCOMPARE(ini.readInteger(QStringLiteral("Mine"), QStringLiteral("Keep"), 0), 1);
         QVERIFY(!QFileInfo::exists(m_path + QStringLiteral(".lock")));
+    }
+
+    // Instances taking the lock in turn keep it longer between them than one
+    // of them may hold it: a write waits for them all instead of failing.
+    void writeWaitsWhileTheLockChangesHands()
+    {
+        QVERIFY(writeFile("[Mine]\nKeep=1\n"));
+        const QString lockPath = m_path + QStringLiteral(".lock");
+        QLockFile first(lockPath);
+        QVERIFY(first.tryLock(0));
+        const QByteArray holder = TestEnv::readFile(lockPath);
+        QVERIFY(!holder.isEmpty());
+        // Every half second the next holder's lock file takes the place of the
+        // last one, with no moment unlocked; after six seconds the last lets go.
+        std::thread others([&] {
+            for (int turn = 0; turn < 12; ++turn) {
+                QThread::msleep(500);
+                const QString next = lockPath + QStringLiteral(".next");
+                if (!TestEnv::writeFile(next, holder) ||
+                    ::rename(QFile::encodeName(next).constData(), QFile::encodeName(lockPath).constData()) != 0)
+                    break;
+            }
+            first.unlock();
+        });
+        const bool written = IniFile(m_path).writeInteger(QStringLiteral("Mine"), QStringLiteral("Later"), 2);
+        others.join();
+        QVERIFY(written);
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readInteger(QStringLiteral("Mine"), QStringLiteral("Later"), 0), 2);
+        QCOMPARE(ini.readInteger(QStringLiteral("Mine"), QStringLiteral("Keep"), 0), 1);
     }
 
     // A value is one line: a pasted line break can neither cut it nor add a
