@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -49,7 +50,9 @@ class TestPalette : public QObject
         QTimer watch;
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (acted || !Palette || Palette == before || !Palette->isVisible())
+            // Acted on once on the screen, where it has been kept inside the screen.
+            if (acted || !Palette || Palette == before || !Palette->isVisible() || !Palette->windowHandle() ||
+                !Palette->windowHandle()->isExposed())
                 return;
             acted = true;
             act(Palette);
