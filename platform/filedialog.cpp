@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <algorithm>
@@ -21,29 +21,38 @@ const QString FolderType = QStringLiteral("Dossier");
 // The list's columns, as the file system model numbers them.
 enum Column { NameColumn, SizeColumn, TypeColumn, DateColumn };
 
-// The file system model's texts, written in the program's language.
-class FrenchColumns : public QIdentityProxyModel
+// The file system model's texts, written in the program's language. A
+// delegate rather than a proxy model: with Qt's file model behind a proxy,
+// the folder a dialog opens on is at times never read, and its list stays empty.
+class FrenchColumns : public QStyledItemDelegate
 {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-    QVariant data(const QModelIndex &index, int role) const override
+    static QString text(const QModelIndex &index)
     {
-        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
-        if (!files || role != Qt::DisplayRole || index.column() == NameColumn)
-            return QIdentityProxyModel::data(index, role);
-        const QModelIndex source = mapToSource(index);
+        const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
+        if (!files || index.column() == NameColumn)
+            return index.data().toString();
         const QLocale french;
         switch (index.column()) {
         case SizeColumn:
-            return files->isDir(source) ? QString() : french.formattedDataSize(files->size(source));
+            return files->isDir(index) ? QString() : french.formattedDataSize(files->size(index));
         case TypeColumn:
-            return files->isDir(source) ? FolderType : QIdentityProxyModel::data(index, role);
+            return files->isDir(index) ? FolderType : index.data().toString();
         case DateColumn:
-            return french.toString(files->lastModified(source), QLocale::ShortFormat);
+            return french.toString(files->lastModified(index), QLocale::ShortFormat);
         default:
-            return QIdentityProxyModel::data(index, role);
+            return index.data().toString();
         }
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != NameColumn)
+            option->text = text(index);
     }
 };
 
@@ -59,7 +68,7 @@ int columnWidth(const QTreeView *view, int column, const QStringList &samples)
     return width;
 }
 
-void fitColumns(QFileDialog &dialog, QTreeView *view)
+void fitColumns(QTreeView *view)
 {
     const QLocale french;
     // The longest date and size the list writes.
@@ -75,8 +84,7 @@ void fitColumns(QFileDialog &dialog, QTreeView *view)
     atLeast(DateColumn, columnWidth(view, DateColumn, {date}));
     // Types come from the system's list of file kinds: once a folder is
     // read, its type column takes the widest of them.
-    if (auto *files =
-            qobject_cast<QFileSystemModel *>(static_cast<QAbstractProxyModel *>(dialog.proxyModel())->sourceModel())) {
+    if (auto *files = qobject_cast<QFileSystemModel *>(view->model())) {
         QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
             const int wanted = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(TypeColumn);
             if (wanted > view->header()->sectionSize(TypeColumn))
@@ -98,11 +106,11 @@ int wantedListWidth(const QTreeView *view)
 
 void prepare(QFileDialog &dialog)
 {
-    dialog.setProxyModel(new FrenchColumns(&dialog));
     auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
     if (!view)
         return;
-    fitColumns(dialog, view);
+    view->setItemDelegate(new FrenchColumns(view));
+    fitColumns(view);
     // The list is wide enough for every column, within the screen, so that
     // the dialog opens (centred) with every column in view.
     const int wanted = wantedListWidth(view) + view->verticalScrollBar()->sizeHint().width();
@@ -113,6 +121,12 @@ void prepare(QFileDialog &dialog)
     if (auto *places = dialog.findChild<QAbstractItemView *>(QStringLiteral("sidebar")))
         places->setMinimumWidth(places->sizeHintForColumn(0) +
                                 2 * places->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, places));
+}
+
+QString shownText(const QAbstractItemView *view, const QModelIndex &index)
+{
+    return dynamic_cast<const FrenchColumns *>(view->itemDelegate()) ? FrenchColumns::text(index)
+                                                                     : index.data().toString();
 }
 
 } // namespace FileDialog

@@ -2,6 +2,7 @@
 #include "unsavedform.h"
 
 #include "controls/richedit.h"
+#include "platform/filedialog.h"
 #include "shell/tform1.h"
 
 #include <QAbstractButton>
@@ -56,7 +57,7 @@ void inspectNextDialog(QStringList *faults, bool *seen)
         };
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
             const auto cell = [&](int column) {
-                return view->model()->index(row, column, view->rootIndex()).data().toString();
+                return FileDialog::shownText(view, view->model()->index(row, column, view->rootIndex()));
             };
             const QFileInfo entry(home + QLatin1Char('/') + cell(NameColumn));
             expect(entry.fileName() + QStringLiteral(" date"), cell(DateColumn),
@@ -132,6 +133,66 @@ private slots:
         }
         QVERIFY(seen);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // A folder of files only, the one of the document named on the command
+    // line: each dialog opens on it and lists its files, also when an
+    // earlier dialog stood on it.
+    void filesOfAFolderWithoutSubfolder_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("wanted");
+        // Each dialog starts on its first filter: texts and RTF to open, texts to save.
+        QTest::newRow("open") << QStringLiteral("mmOuvrir")
+                              << QStringList{QStringLiteral("brouillon.TXT"), QStringLiteral("lettre.rtf"),
+                                             QStringLiteral("notes.txt"), QStringLiteral("utf8.txt")};
+        QTest::newRow("save as") << QStringLiteral("mmEnregistrerSous")
+                                 << QStringList{QStringLiteral("brouillon.TXT"), QStringLiteral("notes.txt"),
+                                                QStringLiteral("utf8.txt")};
+        QTest::newRow("open again") << QStringLiteral("mmOuvrir")
+                                    << QStringList{QStringLiteral("brouillon.TXT"), QStringLiteral("lettre.rtf"),
+                                                   QStringLiteral("notes.txt"), QStringLiteral("utf8.txt")};
+    }
+    void filesOfAFolderWithoutSubfolder()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, wanted);
+        const QString folder = QDir::homePath() + QStringLiteral("/Sans sous-dossier");
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *name : {"utf8.txt", "notes.txt", "lettre.rtf", "brouillon.TXT"})
+            QVERIFY(TestEnv::writeFile(folder + QLatin1Char('/') + QLatin1String(name), "Bonjour\n"));
+        m_form = std::make_unique<TForm1>(nullptr, folder + QStringLiteral("/utf8.txt"));
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QStringList listed;
+        QString shownFolder;
+        bool shown = false;
+        int polls = 0;
+        auto *poll = new QTimer(m_form.get());
+        connect(poll, &QTimer::timeout, poll, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+            if (!view || !view->isVisible())
+                return;
+            shown = true;
+            shownFolder = dialog->directory().absolutePath();
+            listed.clear();
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                listed << view->model()->index(row, NameColumn, view->rootIndex()).data().toString();
+            // Every file listed, or, after a long wait, what the list shows.
+            if (listed.size() >= wanted.size() || ++polls > 1000) {
+                poll->stop();
+                dialog->reject();
+            }
+        });
+        poll->start(10);
+        auto *action = m_form->findChild<QAction *>(command);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        QVERIFY2(shown, "no file dialog with its list was shown");
+        QCOMPARE(shownFolder, folder);
+        listed.sort();
+        QCOMPARE(listed, wanted);
     }
 };
 
