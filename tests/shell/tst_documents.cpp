@@ -171,6 +171,29 @@ private slots:
         QVERIFY(named<QToolButton>(m_form, "btnPDF")->isEnabled());
     }
 
+    // The document's path is shown whole when there is room, its middle
+    // elided when there is not; the window's width never follows it.
+    void longPathLeavesTheWindowsWidth()
+    {
+        const QString folder =
+            QDir::homePath() + QLatin1Char('/') + QStringLiteral("dossier des messages ").repeated(11);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/message.txt");
+        QVERIFY(path.size() > 240);
+        QVERIFY(TestEnv::writeFile(path, "Bonjour\n"));
+        QVERIFY(start());
+        m_form->resize(700, 500);
+        QTRY_COMPARE(m_form->width(), 700);
+        answerFileDialog(path);
+        named<QAction>(m_form, "mmOuvrir")->trigger();
+        auto *label = named<QLabel>(m_form, "LabelChemin");
+        QCOMPARE(label->text(), path);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_form->width(), 700);
+        QVERIFY2(m_form->minimumSizeHint().width() < 700, "the window's least width follows the path");
+        QVERIFY(label->geometry().right() < m_form->width());
+    }
+
     // clang-format off
     void commandLineRelativePathAndFailures_data()
     {
