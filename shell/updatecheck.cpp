@@ -33,7 +33,7 @@ const QString FailedText = QStringLiteral("Le service de mise à jour n'a pas do
                                           "la version de Pastelmoirine n'a pas pu être vérifiée.");
 const QString NoServiceText =
     QStringLiteral("Aucun service de mise à jour n'est configuré.\r\n\r\n"
-                   "Son adresse (http ou https) se donne à la clé UpdateURL de la section [CONFIG]\r\n"
+                   "Son adresse (http ou https) se donne à la clé UpdateURL de la section [CONFIG] "
                    "du fichier de réglages Pastelmoirine.ini.");
 const QString VersionPath = QStringLiteral("/version/v_pastmo.txt");
 const QString DownloadPath = QStringLiteral("/download.php");

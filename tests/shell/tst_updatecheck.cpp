@@ -224,6 +224,8 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.size(), 1);
         QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(
             QStringLiteral("Aucun service de mise à jour n'est configuré.")));
+        // Two paragraphs, each one sentence that the box lays out itself.
+        QCOMPARE(TestEnv::desktop().boxes.first().text.count(QStringLiteral("\r\n")), 2);
         QTest::qWait(300);
         QCOMPARE(m_server->requests(), 0);
         QVERIFY(TestEnv::desktop().notices.isEmpty());
