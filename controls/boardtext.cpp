@@ -124,10 +124,10 @@ void BoardText::adopt(QString &&text)
     m_gapEnd = m_store.size();
 }
 
-void BoardText::setLiteralBreaks(std::vector<qsizetype> positions)
+void BoardText::setLiteralBreaks(std::vector<TextCodec::LiteralBreak> breaks)
 {
     catchUp();
-    m_literalBreaks = std::move(positions);
+    m_literalBreaks = std::move(breaks);
 }
 
 void BoardText::rebuild()
@@ -200,10 +200,11 @@ void BoardText::followChange(int from, int removed, int added)
     for (FrozenText *frozen : m_frozen)
         frozen->beforeChange(at, rem, add);
     if (!m_literalBreaks.empty()) {
-        auto first = std::lower_bound(m_literalBreaks.begin(), m_literalBreaks.end(), at);
-        auto last = std::lower_bound(first, m_literalBreaks.end(), at + rem);
+        const auto before = [](const TextCodec::LiteralBreak &b, qsizetype at) { return b.at < at; };
+        auto first = std::lower_bound(m_literalBreaks.begin(), m_literalBreaks.end(), at, before);
+        auto last = std::lower_bound(first, m_literalBreaks.end(), at + rem, before);
         for (auto it = m_literalBreaks.erase(first, last); it != m_literalBreaks.end(); ++it)
-            *it += add - rem;
+            it->at += add - rem;
     }
     if (whole.isNull())
         replace(at, rem, now.sliced(prefix, add));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textcodec.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringView>
@@ -45,12 +47,12 @@ public:
     // Whole reads of the document, after a change the copy could not follow.
     int rebuilds() const { return m_rebuilds; }
 
-    // The positions, in increasing order, of the U+2028 and U+2029 of the
-    // text that are characters read from its file, not the document's own
-    // breaks: saving writes them back as they were. They follow the edits; one
-    // that an edit removes is gone, and a whole read of the document forgets them.
-    void setLiteralBreaks(std::vector<qsizetype> positions);
-    const std::vector<qsizetype> &literalBreaks() const { return m_literalBreaks; }
+    // The separators of the text, in increasing order of position, that are
+    // characters read from its file, not the document's own breaks: saving
+    // writes them back as they were. They follow the edits; one that an edit
+    // removes is gone, and a whole read of the document forgets them.
+    void setLiteralBreaks(std::vector<TextCodec::LiteralBreak> breaks);
+    const std::vector<TextCodec::LiteralBreak> &literalBreaks() const { return m_literalBreaks; }
 
 private:
     friend class FrozenText;
@@ -72,7 +74,7 @@ private:
     qsizetype m_gapEnd = 0;
     std::vector<FrozenText *> m_frozen;
     int m_rebuilds = 0;
-    std::vector<qsizetype> m_literalBreaks;
+    std::vector<TextCodec::LiteralBreak> m_literalBreaks;
     // The text the document is about to hold whole, while setPlainText runs.
     QString m_expected;
 };

@@ -180,7 +180,7 @@ Result save(const QString &path, Kind kind, const QTextDocument *document, TextC
 }
 
 Result saveText(const QString &path, QStringView text, TextCodec::Format *format, TextCodec::Breaks breaks,
-                std::span<const qsizetype> literalBreaks)
+                std::span<const TextCodec::LiteralBreak> literalBreaks)
 {
     // The format changes only once the file holds it.
     TextCodec::Format next = format ? *format : TextCodec::Format();

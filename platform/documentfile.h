@@ -56,9 +56,10 @@ Result save(const QString &path, Kind kind, const QTextDocument *document, TextC
 // Saves a plain text (breaks as "\n"), as save() saves a plain-text document
 // holding it; with TextCodec::Breaks::Raw, a document's raw text (as
 // toRawText() gives it), written as save() writes that document, but for the
-// separators at literalBreaks, written as the characters they are.
+// separators at literalBreaks, written as the characters their file held.
 Result saveText(const QString &path, QStringView text, TextCodec::Format *format = nullptr,
-                TextCodec::Breaks breaks = TextCodec::Breaks::Plain, std::span<const qsizetype> literalBreaks = {});
+                TextCodec::Breaks breaks = TextCodec::Breaks::Plain,
+                std::span<const TextCodec::LiteralBreak> literalBreaks = {});
 // Every character kept (QTextDocument::toPlainText turns no-break spaces into spaces); breaks as "\n".
 QString plainText(const QTextDocument *document);
 // The same of a document's raw text (as toRawText() gives it).

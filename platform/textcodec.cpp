@@ -253,12 +253,12 @@ private:
     bool m_ok = true;
 };
 
-// The positions of the separators that are characters of the text rather
-// than its breaks, asked about in increasing order.
+// The separators that are characters of the text rather than its breaks,
+// asked about in increasing order.
 class Literals
 {
 public:
-    explicit Literals(std::span<const qsizetype> at) : m_at(at) {}
+    explicit Literals(std::span<const LiteralBreak> at) : m_at(at) {}
     // Whether p[i] is a line break of the text, not a separator kept as a character.
     template <bool Raw> bool isBreakAt(const char16_t *p, qsizetype i)
     {
@@ -266,13 +266,18 @@ public:
             return false;
         if (p[i] != QChar::LineSeparator && p[i] != QChar::ParagraphSeparator)
             return true;
-        while (m_next < m_at.size() && m_at[m_next] < i)
+        while (m_next < m_at.size() && m_at[m_next].at < i)
             ++m_next;
-        return m_next == m_at.size() || m_at[m_next] != i;
+        return m_next == m_at.size() || m_at[m_next].at != i;
+    }
+    // The character the file held at p[i], once isBreakAt() said p[i] is none of the text's breaks.
+    char16_t characterAt(const char16_t *p, qsizetype i) const
+    {
+        return m_next < m_at.size() && m_at[m_next].at == i ? m_at[m_next].character : p[i];
     }
 
 private:
-    std::span<const qsizetype> m_at;
+    std::span<const LiteralBreak> m_at;
     size_t m_next = 0;
 };
 
@@ -306,7 +311,7 @@ bool encodeRuns(QStringView text, const QByteArray &breakBytes, Pieces &out, Run
                 ++i;
             continue;
         }
-        const char16_t u = p[i++];
+        const char16_t u = literals.characterAt(p, i++);
         out.d = other(u, p, i, n, out.d);
     }
     return out.flush();
@@ -395,7 +400,7 @@ bool encodeUtf16(QStringView text, const QByteArray &lineBreak, bool bigEndian, 
 }
 
 template <bool Raw>
-bool encodeAs(QStringView text, Format &format, const Writer &write, std::span<const qsizetype> literalBreaks)
+bool encodeAs(QStringView text, Format &format, const Writer &write, std::span<const LiteralBreak> literalBreaks)
 {
     Literals literals{literalBreaks};
     if (format.encoding == Encoding::Utf16LE || format.encoding == Encoding::Utf16BE) {
@@ -415,19 +420,21 @@ bool encodeAs(QStringView text, Format &format, const Writer &write, std::span<c
 } // namespace
 
 bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write,
-            std::span<const qsizetype> literalBreaks)
+            std::span<const LiteralBreak> literalBreaks)
 {
     return breaks == Breaks::Raw ? encodeAs<true>(text, format, write, literalBreaks)
                                  : encodeAs<false>(text, format, write, {});
 }
 
-std::vector<qsizetype> separatorPositions(QStringView text)
+std::vector<LiteralBreak> literalBreaks(QStringView text)
 {
-    std::vector<qsizetype> at;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == QChar::LineSeparator || text[i] == QChar::ParagraphSeparator)
-            at.push_back(i);
-    return at;
+    std::vector<LiteralBreak> found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1)
+            found.push_back({i, u});
+    }
+    return found;
 }
 
 QByteArray encode(QStringView text, Format &format, Breaks breaks)

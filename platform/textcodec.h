@@ -49,19 +49,30 @@ enum class Breaks { Plain, Raw };
 // format.encoding is changed to say so.
 QByteArray encode(QStringView text, Format &format, Breaks breaks = Breaks::Plain);
 
+// A character of a text file that a document holding the text takes for a
+// line break: U+2028 or U+2029, or a frame mark (U+FDD0, U+FDD1), which
+// becomes a paragraph break (U+2029) of the document's raw text. at is its
+// position in the text; character is what the file held there.
+struct LiteralBreak
+{
+    qsizetype at;
+    char16_t character;
+    friend bool operator==(const LiteralBreak &, const LiteralBreak &) = default;
+};
+
 // Takes the next piece of an encoded text; false stops the encoding.
 using Writer = std::function<bool(QByteArrayView bytes)>;
 // The same bytes, handed to write() a piece at a time as they are made (some
 // tens of kilobytes each), so that a large text is never encoded whole in
 // memory. False when write() stopped it. With Breaks::Raw, literalBreaks
-// lists, in increasing order, the positions of U+2028 and U+2029 that are
-// characters of the text (read from its file as such), written as themselves
-// rather than as line breaks; a Windows-1252 file holding one becomes UTF-8.
+// lists, in increasing order, the separators of the text that are characters
+// of its file, each written as the character the file held rather than as a
+// line break; a Windows-1252 file holding one becomes UTF-8.
 bool encode(QStringView text, Format &format, Breaks breaks, const Writer &write,
-            std::span<const qsizetype> literalBreaks = {});
-// The positions of U+2028 and U+2029 in a decoded text: the file's own
-// characters, which a document holding the text takes for its breaks.
-std::vector<qsizetype> separatorPositions(QStringView text);
+            std::span<const LiteralBreak> literalBreaks = {});
+// The characters of a decoded text that a document holding it takes for its
+// breaks, though they are the file's own characters.
+std::vector<LiteralBreak> literalBreaks(QStringView text);
 
 // Windows-1252 on its own: every byte maps to one character (the five bytes the
 // code page leaves undefined map to U+0081, U+008D, U+008F, U+0090, U+009D so

@@ -105,7 +105,7 @@ struct TForm1::OpenedFile
     qreal indent = 0; // of the first paragraph of a formatted document
     TextCodec::Format format;
     int unkept = 0; // elements of an RTF file the board does not keep
-    std::vector<qsizetype> literalBreaks;
+    std::vector<TextCodec::LiteralBreak> literalBreaks;
     QByteArray rtf;
 };
 
@@ -117,8 +117,8 @@ bool TForm1::loadBoard(const QString &path)
     if (!readIntoBoard(path, opened))
         return false;
     const bool rich = opened.kind == DocumentFile::Kind::Rtf;
-    // The separators a text file holds as characters are written back as such; the
-    // board cannot tell them from its own breaks.
+    // The characters of a text file that the board takes for its breaks are
+    // written back as the file held them; the board cannot tell them from its own.
     BoardText::of(SuperTableau->document())->setLiteralBreaks(std::move(opened.literalBreaks));
     m_document.rememberDiskState(path);
     // The undo ring starts afresh with a formatted document (again in
@@ -149,7 +149,7 @@ bool TForm1::readIntoBoard(const QString &path, OpenedFile &opened)
             if (result.ok) {
                 BoardText::setPlainText(SuperTableau->document(), decoded.text);
                 opened.format = decoded.format;
-                opened.literalBreaks = TextCodec::separatorPositions(decoded.text);
+                opened.literalBreaks = TextCodec::literalBreaks(decoded.text);
             }
         } else {
             result = DocumentFile::readRtf(path, &opened.rtf);

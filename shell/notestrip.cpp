@@ -174,11 +174,13 @@ bool TForm1::appendStripToDocument(const QString &path)
     // The banner's line breaks become the file's own, as the document's do.
     QString banner = GetIndicLJ();
     banner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemLigne->setPlainText(m_document.TransitSuperTableau->plainText() + banner +
-                           DocumentFile::plainText(m_document.EditLJ->document()));
+    // The document is written as it was stored, its own separators as the
+    // characters they are, not from a plain copy that made them breaks.
+    const SavedDocument &saved = *m_document.TransitSuperTableau;
+    const QString text = saved.rawText() + banner + DocumentFile::plainText(m_document.EditLJ->document());
     TextCodec::Format format = m_document.textFormat();
     const DocumentFile::Result result =
-        DocumentFile::save(path, DocumentFile::Kind::PlainText, MemLigne->document(), &format);
+        DocumentFile::saveText(path, text, &format, TextCodec::Breaks::Raw, saved.literalBreaks());
     if (!result.ok) {
         Desktop::messageBox(this, result.message, Texts::SaveErrorTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
         return false;
@@ -186,6 +188,6 @@ bool TForm1::appendStripToDocument(const QString &path)
     m_document.setTextFormat(format);
     m_document.rememberDiskState(path);
     // The document as stored now, for "Rétablir" and a later note.
-    m_document.TransitSuperTableau->keepText(DocumentFile::plainText(MemLigne->document()));
+    m_document.TransitSuperTableau->keepText(text, saved.literalBreaks());
     return true;
 }

@@ -104,12 +104,14 @@ void SavedDocument::keepBoard(BoardText *board)
     else
         frozen = std::make_unique<FrozenText>(board);
     m_board = std::move(frozen);
+    m_literalBreaks = board->literalBreaks();
 }
 
-void SavedDocument::keepText(const QString &text)
+void SavedDocument::keepText(const QString &text, std::vector<TextCodec::LiteralBreak> literalBreaks)
 {
     clear();
     m_text = text;
+    m_literalBreaks = std::move(literalBreaks);
 }
 
 void SavedDocument::clear()
@@ -126,6 +128,7 @@ void SavedDocument::clear()
     m_source = nullptr;
     m_sourceRevision = -1;
     m_text.clear();
+    m_literalBreaks.clear();
     m_board.reset();
     m_rich.reset();
     m_built.reset();
@@ -146,6 +149,15 @@ QString SavedDocument::plainText() const
     settle();
     if (m_board)
         return DocumentFile::plainText(m_board->text());
+    return m_rich ? DocumentFile::plainText(m_rich.get()) : DocumentFile::plainText(m_text);
+}
+
+QString SavedDocument::rawText() const
+{
+    waitForCopy();
+    settle();
+    if (m_board)
+        return m_board->text();
     return m_rich ? DocumentFile::plainText(m_rich.get()) : m_text;
 }
 
@@ -173,7 +185,10 @@ void SavedDocument::restoreInto(QTextDocument *target) const
         target->clear();
         QTextCursor(target).insertFragment(QTextDocumentFragment(m_rich.get()));
     } else {
-        target->setPlainText(plainText());
+        // As the text was read: its separators stay where they were, and
+        // those that are characters of its file are known again as such.
+        BoardText::setPlainText(target, rawText());
+        BoardText::of(target)->setLiteralBreaks(m_literalBreaks);
     }
     target->setUndoRedoEnabled(undo);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/textcodec.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 class BoardText;
 class FrozenText;
@@ -34,13 +37,20 @@ public:
     void keepBuilt(const QTextDocument *document, std::function<void(QTextDocument *)> build);
     // Keeps the text board holds now, following it from then on.
     void keepBoard(BoardText *board);
-    void keepText(const QString &text);
+    // Keeps a text, its breaks as "\n" or as a board document's raw text has
+    // them; literalBreaks as BoardText::literalBreaks() gives them.
+    void keepText(const QString &text, std::vector<TextCodec::LiteralBreak> literalBreaks = {});
     void clear();
 
     bool isEmpty() const;
     bool isRich() const { return m_rich != nullptr || m_building.valid(); }
     // Every character kept, breaks as "\n" (as DocumentFile::plainText gives them).
     QString plainText() const;
+    // The kept text as a board document's raw text holds it, and those of its
+    // separators that are characters of its file, which saving writes back
+    // as such: a formatted document's is its plain text, with none.
+    QString rawText() const;
+    const std::vector<TextCodec::LiteralBreak> &literalBreaks() const { return m_literalBreaks; }
     // The kept document; a text document's is built when first asked for.
     const QTextDocument *document() const;
     // Puts the kept document in place of target's content, without an undo step.
@@ -59,6 +69,8 @@ private:
 
     QString m_text;
     std::unique_ptr<FrozenText> m_board;
+    // Of the text kept (m_text or m_board's).
+    std::vector<TextCodec::LiteralBreak> m_literalBreaks;
     mutable std::unique_ptr<QTextDocument> m_rich;
     // The formatted copy while another thread builds it; owned here once built.
     mutable std::shared_future<QTextDocument *> m_building;

@@ -282,25 +282,25 @@ private slots:
         QTextDocument doc;
         doc.setPlainText(QStringLiteral("a\u2028b\nc\u2029d"));
         BoardText *copy = BoardText::of(&doc);
-        copy->setLiteralBreaks({1, 5});
+        copy->setLiteralBreaks({{1, 0x2028}, {5, 0xFDD0}});
         QTextCursor cursor(&doc);
         cursor.insertText(QStringLiteral("xy"));
-        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{3, 7}));
+        QCOMPARE(copy->literalBreaks(), (std::vector<TextCodec::LiteralBreak>{{3, 0x2028}, {7, 0xFDD0}}));
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral("fin"));
-        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{3, 7}));
+        QCOMPARE(copy->literalBreaks(), (std::vector<TextCodec::LiteralBreak>{{3, 0x2028}, {7, 0xFDD0}}));
         // A format change moves no character.
         QTextCursor all(&doc);
         all.select(QTextCursor::Document);
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         all.mergeCharFormat(bold);
-        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{3, 7}));
+        QCOMPARE(copy->literalBreaks(), (std::vector<TextCodec::LiteralBreak>{{3, 0x2028}, {7, 0xFDD0}}));
         QTextCursor first(&doc);
         first.setPosition(2);
         first.setPosition(4, QTextCursor::KeepAnchor);
         first.removeSelectedText();
-        QCOMPARE(copy->literalBreaks(), (std::vector<qsizetype>{5}));
+        QCOMPARE(copy->literalBreaks(), (std::vector<TextCodec::LiteralBreak>{{5, 0xFDD0}}));
         QCOMPARE(copy->view().at(5), QChar(QChar::ParagraphSeparator));
     }
 

@@ -217,7 +217,7 @@ private slots:
         QFETCH(Encoding, written);
         // A return before a separator of the text is a break of its own.
         const QString raw = QStringLiteral("a\u2028b\u2029c\u2029d\r\u2029e");
-        const std::vector<qsizetype> literal = {1, 3, 8};
+        const std::vector<TextCodec::LiteralBreak> literal = {{1, 0x2028}, {3, 0x2029}, {8, 0x2029}};
         Format f;
         f.encoding = encoding;
         f.lineBreak = lineBreak;

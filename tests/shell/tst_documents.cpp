@@ -254,6 +254,9 @@ private slots:
         QTest::newRow("utf-8, line and paragraph separators") << QByteArray("a\xe2\x80\xa8" "b\xe2\x80\xa9" "c\nd\xe2\x80\xa9\n");
         QTest::newRow("utf-8 with BOM, then U+FEFF") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a\r\nb\r\n");
         QTest::newRow("utf-16le, separators") << QByteArray("\xff\xfe" "a\0\x28\x20" "b\0\x29\x20" "c\0\r\0\n\0", 16);
+        QTest::newRow("utf-8, frame mark") << QByteArray("a\xef\xb7\x90" "b\n");
+        QTest::newRow("utf-8, frame marks and separators") << QByteArray("a\xef\xb7\x91\xef\xb7\x90" "b\xe2\x80\xa9\xef\xb7\x91\r\n");
+        QTest::newRow("utf-16be, frame marks") << QByteArray("\xfe\xff\0a\xfd\xd0\0b\xfd\xd1\0\n", 10);
     }
     // clang-format on
     void unchangedSaveKeepsBytes()
@@ -291,6 +294,43 @@ private slots:
         QCOMPARE(TestEnv::readFile(path), QByteArray("0\nun\xe2\x80\xa8"
                                                      "deux\xe2\x80\xa9"
                                                      "trois\ny"));
+    }
+
+    // The separators a file holds stay characters of it when the note strip
+    // is stored after the document, and after "Rétablir".
+    void separatorsKeptByTheStripAndTheRevert_data()
+    {
+        QTest::addColumn<bool>("strip");
+        QTest::newRow("strip stored") << true;
+        QTest::newRow("reverted") << false;
+    }
+    void separatorsKeptByTheStripAndTheRevert()
+    {
+        QFETCH(bool, strip);
+        const QByteArray bytes("un\xe2\x80\xa8"
+                               "deux\xe2\x80\xa9"
+                               "trois\xef\xb7\x90quatre\n");
+        const QString path = TestEnv::document("separateurs.txt");
+        QVERIFY(TestEnv::writeFile(path, bytes));
+        QVERIFY(start(path));
+        QByteArray expected = bytes;
+        if (strip) {
+            attachStrip(QStringLiteral("note"));
+            TestEnv::desktop().answer(Desktop::IdYes);
+            QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+            expected += QString(Banner).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8() + "note";
+            QCOMPARE(TestEnv::readFile(path), expected);
+        } else {
+            typeAtEnd(QStringLiteral("ajout"));
+            QVERIFY(named<QAction>(m_form, "mmRetablir")->isEnabled());
+            named<QAction>(m_form, "mmRetablir")->trigger();
+            QVERIFY(!m_form->board()->isModified());
+        }
+        typeAtEnd(QStringLiteral("z"));
+        QTest::keyClick(m_form->board(), Qt::Key_Backspace);
+        QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TestEnv::readFile(path), expected);
     }
 
     void saveKeepsEncodingOrSwitchesToUtf8()
