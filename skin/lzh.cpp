@@ -2,11 +2,11 @@
 
 #include "tools/lzhtables.h"
 
-#include <memory>
-
-namespace {
+#include <utility>
 
 using namespace LzhTables;
+
+namespace {
 
 // Bits come most significant first; the buffer is refilled a byte at a time
 // while it holds 8 bits or fewer. Bytes past the end read as zero so that the
@@ -60,68 +60,118 @@ private:
 
 } // namespace
 
-TLZH::Result TLZH::Unpack(const QByteArray &source, QByteArray &dest)
+// What a decoding carries from one step to the next.
+struct LzhDecoderState
 {
-    dest.clear();
-    if (source.size() < 4)
-        return Result::TooShort;
-    const auto *bytes = reinterpret_cast<const uchar *>(source.constData());
-    const quint32 size = quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 | quint32(bytes[3]) << 24;
-    if (size > MaxUnpackedSize)
-        return Result::TooLarge;
+    LzhDecoderState(const uchar *data, qsizetype size) : in(data, size)
+    {
+        tree.start();
+        for (int i = 0; i < N - F; ++i)
+            ring[i] = ' ';
+    }
 
-    BitReader in(bytes + 4, source.size() - 4);
-    auto tree = std::make_unique<HuffmanTree>();
-    tree->start();
+    BitReader in;
+    HuffmanTree tree;
     uchar ring[N + F - 1] = {};
-    for (int i = 0; i < N - F; ++i)
-        ring[i] = ' ';
     int r = N - F;
+};
 
+TLZH::TLZH(const QByteArray &source) : m_source(source)
+{
+    if (source.size() < 4) {
+        m_status = Result::TooShort;
+        return;
+    }
+    const auto *bytes = reinterpret_cast<const uchar *>(source.constData());
+    m_size = quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 | quint32(bytes[3]) << 24;
+    if (m_size > MaxUnpackedSize) {
+        m_status = Result::TooLarge;
+        return;
+    }
+    m_state = std::make_unique<LzhDecoderState>(bytes + 4, source.size() - 4);
+}
+
+TLZH::~TLZH() = default;
+
+bool TLZH::DecodeTo(quint32 n)
+{
+    if (m_status != Result::Ok)
+        return false;
+    n = qMin(n, m_size);
+    if (m_count >= n)
+        return true;
+    if (!m_state)
+        return false;
+    LzhDecoderState &s = *m_state;
     // Grow with the data actually decoded, never from the declared size alone:
     // a short file cannot make us reserve 64 MiB. A match may run up to F - 1
     // bytes past the declared size.
-    qsizetype capacity = qsizetype(qMin<quint64>(quint64(size) + F, quint64(source.size()) * 8 + 4096));
-    dest.resize(capacity);
-    uchar *out = reinterpret_cast<uchar *>(dest.data());
-    quint32 count = 0;
+    qsizetype capacity = m_out.size();
+    if (capacity == 0) {
+        capacity = qsizetype(qMin<quint64>(quint64(m_size) + F, quint64(m_source.size()) * 8 + 4096));
+        m_out.resize(capacity);
+    }
+    uchar *out = reinterpret_cast<uchar *>(m_out.data());
+    quint32 count = m_count;
+    int r = s.r;
     auto put = [&](uchar b) {
         if (qsizetype(count) == capacity) {
-            capacity = qsizetype(qMin<quint64>(quint64(capacity) * 2, quint64(size) + F));
-            dest.resize(capacity);
-            out = reinterpret_cast<uchar *>(dest.data());
+            capacity = qsizetype(qMin<quint64>(quint64(capacity) * 2, quint64(m_size) + F));
+            m_out.resize(capacity);
+            out = reinterpret_cast<uchar *>(m_out.data());
         }
         out[count++] = b;
-        ring[r++] = b;
+        s.ring[r++] = b;
         r &= N - 1;
     };
-    while (count < size) {
-        int c = tree->son[R];
+    while (count < n) {
+        int c = s.tree.son[R];
         while (c < T) {
-            c += in.bit();
-            c = tree->son[c];
+            c += s.in.bit();
+            c = s.tree.son[c];
         }
         c -= T;
-        tree->update(c);
+        s.tree.update(c);
         if (c < 256) {
             put(uchar(c));
         } else {
-            int i = in.byte();
+            int i = s.in.byte();
             const int upper = Decode.code[i] << 6;
             int j = Decode.length[i] - 2;
             while (j-- > 0)
-                i = (i << 1) + in.bit();
+                i = (i << 1) + s.in.bit();
             const int position = upper | (i & 0x3F);
             const int from = (r - position - 1) & (N - 1);
             const int length = c - 255 + Threshold;
             for (int k = 0; k < length; ++k)
-                put(ring[(from + k) & (N - 1)]);
+                put(s.ring[(from + k) & (N - 1)]);
         }
-        if (in.overrun()) {
-            dest.clear();
-            return Result::Truncated;
+        if (s.in.overrun()) {
+            m_status = Result::Truncated;
+            m_out.clear();
+            m_count = 0;
+            m_state.reset();
+            return false;
         }
     }
-    dest.resize(qsizetype(count));
-    return Result::Ok;
+    m_count = count;
+    s.r = r;
+    return true;
+}
+
+QByteArray TLZH::Take()
+{
+    if (!DecodeTo(m_size))
+        return {};
+    m_out.resize(qsizetype(m_count));
+    m_state.reset();
+    m_count = 0;
+    return std::exchange(m_out, QByteArray());
+}
+
+TLZH::Result TLZH::Unpack(const QByteArray &source, QByteArray &dest)
+{
+    TLZH lzh(source);
+    dest = lzh.Take();
+    return lzh.status();
 }

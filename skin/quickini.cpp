@@ -5,7 +5,7 @@
 namespace {
 
 // Spaces and control characters at both ends go, as for every INI line.
-QString trimmed(const QString &s)
+QStringView trimmed(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -16,75 +16,94 @@ QString trimmed(const QString &s)
     return s.mid(b, e - b);
 }
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+}
+
 QString asciiLower(QString s)
 {
-    for (QChar &c : s) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    }
+    for (QChar &c : s)
+        c = QChar(asciiLower(c.unicode()));
     return s;
 }
 
-bool isHeader(const QString &line)
+// Keys match in the ASCII sense of letter case only.
+bool sameKey(QStringView lineKey, const QString &lowerKey)
+{
+    if (lineKey.size() != lowerKey.size())
+        return false;
+    for (qsizetype i = 0; i < lineKey.size(); ++i) {
+        if (asciiLower(lineKey.at(i).unicode()) != lowerKey.at(i).unicode())
+            return false;
+    }
+    return true;
+}
+
+bool isHeader(QStringView line)
 {
     return line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
 }
 
 } // namespace
 
-void TQuickIni::LoadFromStream(const QByteArray &bytes)
+bool TQuickIni::LoadFromStream(const QByteArray &bytes)
 {
+    m_text.clear();
     m_lines.clear();
-    m_sections.clear();
     m_sectionLines.clear();
+    m_sectionIndex.clear();
     // The text ends at a zero byte.
     qsizetype end = bytes.indexOf('\0');
     if (end < 0)
         end = bytes.size();
-    const QString text = QString::fromLatin1(bytes.constData(), end);
+    if (end > qsizetype(MaxTextSize))
+        return false;
+    m_text = QString::fromLatin1(bytes.constData(), end);
+    const QStringView text(m_text);
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
         const qsizetype start = i;
         while (i < n && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r'))
             ++i;
-        const QString line = trimmed(text.mid(start, i - start));
+        const QStringView kept = trimmed(text.mid(start, i - start));
         if (i < n && text.at(i) == QLatin1Char('\r'))
             ++i;
         if (i < n && text.at(i) == QLatin1Char('\n'))
             ++i;
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        if (kept.isEmpty() || kept.startsWith(QLatin1Char(';')))
             continue;
-        m_lines << line;
-        if (isHeader(line)) {
-            m_sections << line;
-            m_sectionLines << m_lines.size() - 1;
+        m_lines.append({kept.data() - text.data(), kept.size()});
+        if (isHeader(kept)) {
+            const qsizetype at = m_lines.size() - 1;
+            m_sectionLines << at;
+            // The first of two headers with one name is the section.
+            const QString folded = kept.toString().toCaseFolded();
+            if (!m_sectionIndex.contains(folded))
+                m_sectionIndex.insert(folded, at);
         }
     }
+    return true;
 }
 
 QString TQuickIni::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const QString wantedKey = asciiLower(key);
     const QString header = QLatin1Char('[') + section + QLatin1Char(']');
-    qsizetype at = -1;
-    for (qsizetype s = 0; s < m_sections.size(); ++s) {
-        if (m_sections.at(s).compare(header, Qt::CaseInsensitive) == 0) {
-            at = m_sectionLines.at(s);
-            break;
-        }
-    }
-    if (at < 0)
+    const auto found = m_sectionIndex.constFind(header.toCaseFolded());
+    if (found == m_sectionIndex.constEnd())
         return defaultValue;
-    for (qsizetype i = at + 1; i < m_lines.size(); ++i) {
-        const QString &line = m_lines.at(i);
-        if (isHeader(line))
+    for (qsizetype i = found.value() + 1; i < m_lines.size(); ++i) {
+        ++m_scanned;
+        const QStringView l = line(i);
+        if (isHeader(l))
             break;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        const QString lineKey = eq < 0 ? QString() : asciiLower(trimmed(line.left(eq)));
-        if (lineKey == wantedKey) {
-            const QString value = trimmed(line.mid(eq + 1));
-            return value.isEmpty() ? defaultValue : value;
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
+        const QStringView lineKey = eq < 0 ? QStringView() : trimmed(l.left(eq));
+        if (sameKey(lineKey, wantedKey)) {
+            const QStringView value = trimmed(l.mid(eq + 1));
+            return value.isEmpty() ? defaultValue : value.toString();
         }
     }
     return defaultValue;
@@ -131,7 +150,10 @@ int TQuickIni::ReadInteger(const QString &section, const QString &key, int defau
 QStringList TQuickIni::ReadSections() const
 {
     QStringList names;
-    for (const QString &h : m_sections)
-        names << trimmed(h.mid(1, h.size() - 2));
+    names.reserve(m_sectionLines.size());
+    for (const qsizetype at : m_sectionLines) {
+        const QStringView h = line(at);
+        names << trimmed(h.mid(1, h.size() - 2)).toString();
+    }
     return names;
 }

@@ -238,6 +238,9 @@ constexpr int MdiButtons = 3;
 constexpr int MdiButtonFrames = 4;
 constexpr int MdiStripImages = 12;
 constexpr int MdiPlacement = 100;
+// A caption holds a handful of buttons (ours has four); a skin asking for
+// more than this is damaged.
+constexpr int MaxCaptionButtons = 100;
 
 // An element of the generic keys with a second bitmap.
 std::unique_ptr<TDataSkinBorder> withSecond(const SkinIniReader &r, const QString &section, const QString &secondKey)
@@ -305,7 +308,8 @@ void readBorders(const SkinIniReader &r, TSkinContent *c)
 }
 
 // The caption buttons of the BUTTON sections, then the three MDI buttons.
-void readCaptionButtons(const SkinIniReader &r, const QStringList &sections, TSkinContent *c)
+// False when the skin asks for more caption buttons than a caption can hold.
+bool readCaptionButtons(const SkinIniReader &r, const QStringList &sections, TSkinContent *c)
 {
     QStringList kept;
     for (const QString &s : sections) {
@@ -317,6 +321,8 @@ void readCaptionButtons(const SkinIniReader &r, const QStringList &sections, TSk
         if (r.integer(s, QStringLiteral("Action"), 0) == SysButtonAction::None &&
             r.integer(s, QStringLiteral("Visibility"), -1) != 0)
             continue;
+        if (kept.size() == MaxCaptionButtons)
+            return false;
         kept << s;
     }
     for (const QString &s : kept) {
@@ -358,6 +364,7 @@ void readCaptionButtons(const SkinIniReader &r, const QStringList &sections, TSk
         }
         c->SysButtons.push_back(std::move(b));
     }
+    return true;
 }
 
 // [Buttons]: push buttons, check boxes and radio buttons.
@@ -709,7 +716,8 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     }
     QString iniName;
     TQuickIni ini;
-    ini.LoadFromStream(reader.ExtractFileLike(QStringLiteral(".ini"), iniName));
+    if (!ini.LoadFromStream(reader.ExtractFileLike(QString::fromLatin1(TSkinReader::IniFragment), iniName)))
+        return Parse::Damaged;
 
     auto c = std::make_unique<TSkinContent>();
     const QStringList sections = ini.ReadSections();
@@ -718,7 +726,8 @@ TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSki
     readColours(ini, sections, c.get());
     const SkinIniReader r(ini, reader, c->Colours.ButtonText);
     readBorders(r, c.get());
-    readCaptionButtons(r, sections, c.get());
+    if (!readCaptionButtons(r, sections, c.get()))
+        return Parse::Damaged;
     readButtons(r, c.get());
     readTitle(r, c.get());
     readProgress(r, c.get());

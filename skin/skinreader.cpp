@@ -2,14 +2,17 @@
 
 #include "lzh.h"
 #include "platform/desktop.h"
+#include "quickini.h"
+
+#include <utility>
 
 const char *const OlderSkinNotice = "This is Older Skin File\nPlease update to new version !";
 
 namespace {
 
-quint32 readU32(const QByteArray &b, qsizetype at)
+quint32 readU32(const uchar *b, qsizetype at)
 {
-    const auto *p = reinterpret_cast<const uchar *>(b.constData()) + at;
+    const uchar *p = b + at;
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
@@ -47,6 +50,27 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+// As many as splitLines would give, counted without making them and given
+// up past the most a skin can have.
+qsizetype countLines(const char *text, qsizetype n)
+{
+    qsizetype lines = 0;
+    qsizetype i = 0;
+    qsizetype start = 0;
+    while (i < n && lines <= TSkinReader::MaxMembers) {
+        const char c = text[i++];
+        if (c == '\r' || c == '\n') {
+            ++lines;
+            if (c == '\r' && i < n && text[i] == '\n')
+                ++i;
+            start = i;
+        }
+    }
+    if (start < n && lines <= TSkinReader::MaxMembers)
+        ++lines;
+    return lines;
+}
+
 } // namespace
 
 TSkinReader::Status TSkinReader::ReadSkin(const QByteArray &source)
@@ -54,15 +78,19 @@ TSkinReader::Status TSkinReader::ReadSkin(const QByteArray &source)
     m_version = 0;
     m_names.clear();
     m_sizes.clear();
-    m_members.clear();
+    m_data.clear();
+    m_membersAt = 0;
+    m_unpacked = 0;
 
-    QByteArray data;
-    if (TLZH::Unpack(source, data) != TLZH::Result::Ok)
-        return Status::Damaged;
-    if (data.size() < 16)
-        return Status::Damaged;
-    const quint32 version = readU32(data, 0);
-    const quint64 namesLength = readU32(data, 4);
+    TLZH lzh(source);
+    const auto refuse = [&](Status s) {
+        m_unpacked = lzh.decoded();
+        return s;
+    };
+    if (lzh.status() != TLZH::Result::Ok || lzh.size() < 16 || !lzh.DecodeTo(16))
+        return refuse(Status::Damaged);
+    const quint32 version = readU32(lzh.data(), 0);
+    const quint64 namesLength = readU32(lzh.data(), 4);
     quint64 skipped = 0;
     switch (version) {
     case 20000:
@@ -79,36 +107,50 @@ TSkinReader::Status TSkinReader::ReadSkin(const QByteArray &source)
         break;
     default:
         Desktop::messageBox(nullptr, QString::fromLatin1(OlderSkinNotice), QString());
-        return Status::OlderVersion;
+        return refuse(Status::OlderVersion);
     }
-    const quint64 total = quint64(data.size());
+    const quint64 total = lzh.size();
     const quint64 namesAt = 16 + skipped;
-    if (namesAt + namesLength > total)
-        return Status::Damaged;
-    const QStringList names =
-        splitLines(asciiLower(QString::fromLatin1(data.constData() + namesAt, qsizetype(namesLength))));
-    if (names.size() > MaxMembers)
-        return Status::Damaged;
+    if (namesLength > MaxNameListSize || namesAt + namesLength > total || !lzh.DecodeTo(quint32(namesAt + namesLength)))
+        return refuse(Status::Damaged);
+    // More names than the size table holds is damage, seen before any name is made.
+    const char *nameBytes = reinterpret_cast<const char *>(lzh.data()) + namesAt;
+    if (countLines(nameBytes, qsizetype(namesLength)) > MaxMembers)
+        return refuse(Status::Damaged);
+    const QStringList names = splitLines(asciiLower(QString::fromLatin1(nameBytes, qsizetype(namesLength))));
     const quint64 sizesAt = namesAt + namesLength;
     const quint64 membersAt = sizesAt + 4 * quint64(names.size());
-    if (membersAt > total)
-        return Status::Damaged;
+    if (membersAt > total || !lzh.DecodeTo(quint32(membersAt)))
+        return refuse(Status::Damaged);
     QList<quint32> sizes;
     sizes.reserve(names.size());
     quint64 sum = 0;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        sizes << readU32(data, qsizetype(sizesAt + 4 * quint64(i)));
+        sizes << readU32(lzh.data(), qsizetype(sizesAt + 4 * quint64(i)));
         sum += sizes.last();
     }
     // Every member must lie inside the data: one that runs past the end
     // means the file is damaged, not that the rest reads as garbage.
     if (sum > total - membersAt)
-        return Status::Damaged;
+        return refuse(Status::Damaged);
+    const QString iniFragment = QString::fromLatin1(IniFragment);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).contains(iniFragment, Qt::CaseSensitive)) {
+            if (sizes.at(i) > TQuickIni::MaxTextSize)
+                return refuse(Status::Damaged);
+            break;
+        }
+    }
+    QByteArray data = lzh.Take();
+    if (lzh.status() != TLZH::Result::Ok)
+        return refuse(Status::Damaged);
 
     m_version = version;
     m_names = names;
     m_sizes = sizes;
-    m_members = data.mid(qsizetype(membersAt));
+    m_data = std::move(data);
+    m_membersAt = qsizetype(membersAt);
+    m_unpacked = m_data.size();
     return Status::Ok;
 }
 
@@ -118,7 +160,7 @@ QByteArray TSkinReader::ExtractFile(const QString &name) const
     quint64 offset = 0;
     for (qsizetype i = 0; i < m_names.size(); ++i) {
         if (m_names.at(i) == wanted)
-            return m_members.mid(qsizetype(offset), qsizetype(m_sizes.at(i)));
+            return m_data.mid(m_membersAt + qsizetype(offset), qsizetype(m_sizes.at(i)));
         offset += m_sizes.at(i);
     }
     return {};
@@ -130,7 +172,7 @@ QByteArray TSkinReader::ExtractFileLike(const QString &fragment, QString &name) 
     for (qsizetype i = 0; i < m_names.size(); ++i) {
         if (m_names.at(i).contains(fragment, Qt::CaseSensitive)) {
             name = m_names.at(i);
-            return m_members.mid(qsizetype(offset), qsizetype(m_sizes.at(i)));
+            return m_data.mid(m_membersAt + qsizetype(offset), qsizetype(m_sizes.at(i)));
         }
         offset += m_sizes.at(i);
     }

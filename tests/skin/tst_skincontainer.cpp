@@ -1,3 +1,4 @@
+#include "hostileskins.h"
 #include "testenv.h"
 
 #include "skin/lzh.h"
@@ -259,6 +260,58 @@ private slots:
         QCOMPARE(reader.ExtractFile("M999.bmp"), QByteArray("999"));
     }
 
+    // Archives that would unpack to megabytes of names or INI text are
+    // refused from their start: what lies past it is never unpacked.
+    void hostileArchivesStopEarly_data()
+    {
+        QTest::addColumn<QByteArray>("skn");
+        QTest::addColumn<qsizetype>("mostUnpacked");
+        constexpr int Large = 4 * 1024 * 1024;
+        // A step of the decoder may run one match (60 bytes) past where it was asked to stop.
+        constexpr qsizetype Match = 60;
+        // The header, the one name "skin.ini" and its size.
+        constexpr qsizetype IniStart = 16 + 10 + 4;
+        QTest::newRow("INI of one-character lines") << HostileSkins::iniOfShortLines(Large) << IniStart + Match;
+        QTest::newRow("INI one byte over")
+            << HostileSkins::iniOfShortLines(int(TQuickIni::MaxTextSize) + 1) << IniStart + Match;
+        QTest::newRow("name list of line ends") << HostileSkins::nameListOfLineEnds(Large) << 16 + Match;
+        // Short enough a list, but more names than the size table holds:
+        // refused before the sizes are unpacked.
+        QTest::newRow("20000 empty names") << HostileSkins::nameListOfLineEnds(20000, Large) << 16 + 20000 + Match;
+    }
+    void hostileArchivesStopEarly()
+    {
+        QFETCH(QByteArray, skn);
+        QFETCH(qsizetype, mostUnpacked);
+        QVERIFY(skn.size() < 128 * 1024);
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(skn), TSkinReader::Status::Damaged);
+        QVERIFY2(reader.unpacked() <= mostUnpacked,
+                 qPrintable(QStringLiteral("%1 bytes unpacked").arg(reader.unpacked())));
+        QVERIFY(reader.names().isEmpty());
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    // The largest INI text a skin may carry still reads.
+    void iniTextAtItsBound()
+    {
+        const QByteArray text = "[S]\nK=v\n" + QByteArray(int(TQuickIni::MaxTextSize) - 8, ';');
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(SkinArchive::pack(20000, {{QStringLiteral("skin.ini"), text}})),
+                 TSkinReader::Status::Ok);
+        QString name;
+        TQuickIni ini;
+        QVERIFY(ini.LoadFromStream(reader.ExtractFileLike(QString::fromLatin1(TSkinReader::IniFragment), name)));
+        QCOMPARE(ini.ReadString("S", "K", "d"), QStringLiteral("v"));
+        // One byte more is refused, and nothing of it is kept.
+        QVERIFY(!ini.LoadFromStream(text + ';'));
+        QVERIFY(ini.ReadSections().isEmpty());
+        QCOMPARE(ini.ReadString("S", "K", "d"), QStringLiteral("d"));
+        // What follows a zero byte is not text.
+        QVERIFY(ini.LoadFromStream(text + '\0' + QByteArray(1024, ';')));
+        QCOMPARE(ini.ReadString("S", "K", "d"), QStringLiteral("v"));
+    }
+
     void nameListLines()
     {
         // CR, LF and CR LF all end a name; the last name needs no end.
@@ -369,6 +422,25 @@ private slots:
         TQuickIni ini;
         ini.LoadFromStream("[S]\r\nK=" + value.toLatin1() + "\r\n");
         QCOMPARE(ini.ReadInteger("S", "K", -99), expected);
+    }
+
+    // A read finds its section at once, however many come before it.
+    void iniSectionLookup()
+    {
+        QByteArray text;
+        for (int i = 0; i < 12000; ++i)
+            text += "[B" + QByteArray::number(i) + "]\nA=" + QByteArray::number(i) + "\n";
+        text += "[Dup]\r\nx=first\r\n[DUP]\r\nx=second\r\n";
+        TQuickIni ini;
+        QVERIFY(ini.LoadFromStream(text));
+        QCOMPARE(ini.ReadSections().size(), 12002);
+        QCOMPARE(ini.ReadInteger("b11999", "A", -1), 11999);
+        QCOMPARE(ini.ReadInteger("B0", "a", -1), 0);
+        QCOMPARE(ini.linesScanned(), quint64(2));
+        // Of two sections with one name, the first is read.
+        QCOMPARE(ini.ReadString("dup", "x", "d"), QStringLiteral("first"));
+        QCOMPARE(ini.ReadString("Missing", "x", "d"), QStringLiteral("d"));
+        QCOMPARE(ini.linesScanned(), quint64(3));
     }
 
     void iniSections()

@@ -1,8 +1,11 @@
+#include "hostileskins.h"
 #include "testenv.h"
 
+#include "skin/quickini.h"
 #include "skin/skinassets.h"
 #include "skin/skindata.h"
 #include "skin/skinmanager.h"
+#include "skin/skinreader.h"
 #include "tools/skinarchive.h"
 
 #include <QBuffer>
@@ -155,6 +158,12 @@ private slots:
         QByteArray huge = good;
         huge[3] = char(0x7F);
         QTest::newRow("declares 2 GiB") << huge;
+        // Skins of a few kilobytes that would cost seconds and gigabytes.
+        QTest::newRow("INI text past its bound") << HostileSkins::iniOfShortLines(int(TQuickIni::MaxTextSize) + 1);
+        QTest::newRow("name list of line ends")
+            << HostileSkins::nameListOfLineEnds(int(TSkinReader::MaxNameListSize) + 1);
+        QTest::newRow("16000 caption buttons") << HostileSkins::captionButtons(16000);
+        QTest::newRow("101 caption buttons") << HostileSkins::captionButtons(101);
     }
     void damagedFileKeepsTheSkin()
     {
@@ -224,6 +233,16 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().text,
                  QStringLiteral("Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.")
                      .arg(path));
+    }
+
+    void hundredCaptionButtons()
+    {
+        TSkinData d;
+        QVERIFY(d.setSkinStream(HostileSkins::captionButtons(100)));
+        // The skin's own, then the three of an MDI child.
+        QCOMPARE(d.content().SysButtons.size(), size_t(103));
+        QCOMPARE(d.content().SysButtons.at(99)->Name, QStringLiteral("BUTTON99"));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
 
     void oneMemberIsDecodedOnce()
