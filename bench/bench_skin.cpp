@@ -1,8 +1,9 @@
 // Loading the default skin file from disk to a parsed skin component (goal:
 // under 30 ms), and the share of it spent in each stage: unpacking the LZH
 // stream, and reading the archive and its INI text. Then the damaged skin of
-// the tests that names one huge bitmap from every key: refused, it must cost
-// under 1 s and under 100 MB.
+// the tests that names one huge bitmap from every key, and the skin fuzz
+// seeds that would unpack to megabytes of INI lines, names or caption
+// buttons: refused, each must cost under 1 s and under 100 MB.
 
 #include "benchdesktop.h"
 #include "benchmeasures.h"
@@ -87,6 +88,33 @@ int main(int argc, char **argv)
     }
     const double bombMs = double(bombTimer.nsecsElapsed()) / 1e6;
     const double grown = peakMb() - before;
+    struct Hostile
+    {
+        const char *seed;
+        bool taken;
+        double ms;
+        double grown;
+    };
+    Hostile hostile[] = {
+        {"ini-short-lines", false, 0, 0}, {"names-line-ends", false, 0, 0}, {"caption-buttons", false, 0, 0}};
+    for (Hostile &h : hostile) {
+        QFile seed(QStringLiteral(PM_SOURCE_DIR "/tests/fuzz/corpus/skin/") + QLatin1String(h.seed));
+        if (!seed.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench_skin: no seed %s\n", h.seed);
+            return 1;
+        }
+        // A first byte 0 marks a seed that is a whole skin file.
+        const QByteArray skn = seed.readAll().mid(1);
+        const double peakBefore = peakMb();
+        QElapsedTimer t;
+        t.start();
+        {
+            TSkinData d;
+            h.taken = d.setSkinStream(skn);
+        }
+        h.ms = double(t.nsecsElapsed()) / 1e6;
+        h.grown = peakMb() - peakBefore;
+    }
     const QString path =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pastelmoirine/Data/mxskin57.skn");
     QFile f(path);
@@ -118,5 +146,8 @@ int main(int argc, char **argv)
     std::printf("damaged skin (one 4000 x 4000 bitmap named by 80 keys): %s in %.1f ms; peak memory grew by %.1f MB "
                 "(resident %.1f MB before; goal < 1 s, < 100 MB)\n",
                 taken ? "TAKEN" : "refused", bombMs, grown, residentBefore);
+    for (const Hostile &h : hostile)
+        std::printf("hostile skin %s: %s in %.1f ms; peak memory grew by %.1f MB (goal < 1 s, < 100 MB)\n", h.seed,
+                    h.taken ? "TAKEN" : "refused", h.ms, h.grown);
     return 0;
 }
