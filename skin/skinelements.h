@@ -83,6 +83,42 @@ constexpr bool opensSystemMenu(int action)
 }
 } // namespace SysButtonAction
 
+// When a caption button shows (its `Visibility` and `Visibility1`). A few
+// codes mean something else in the second field, named apart.
+namespace SysButtonVisibility {
+inline constexpr int Always = 0;
+inline constexpr int WhenMaximized = 1;
+inline constexpr int WhenNotMaximized = 2;
+inline constexpr int WhenActive = 3;
+inline constexpr int WhenInactive = 4;
+inline constexpr int Never = 5;
+inline constexpr int WithMinOrMaxBox = 6;
+inline constexpr int WithoutMaximizeBox = 7;
+inline constexpr int WithMinOrMaxBoxToo = 8;
+inline constexpr int WithoutMinimizeBox = 9;
+inline constexpr int WithHelpBox = 10;
+// First field: an MDI frame whose active child is maximised; second field:
+// the first field's result.
+inline constexpr int MdiChildMaximized = 100;
+inline constexpr int AsFirst = 100;
+// First field only: a dialog frame that is not a standard dialog.
+inline constexpr int OwnDialogFrame = 200;
+// First field only: always.
+inline constexpr int AlwaysFrom = 201;
+inline constexpr int AlwaysTo = 999;
+} // namespace SysButtonVisibility
+
+// Where a caption button is placed (its `Align`).
+namespace SysButtonAlign {
+inline constexpr int FromLeft = 0;
+inline constexpr int FromRight = 1;
+inline constexpr int LeftOfText = 2;
+inline constexpr int RightOfText = 3;
+inline constexpr int LeftOfTextToo = 8;
+inline constexpr int RightOfTextToo = 9;
+inline constexpr int MdiButton = 100;
+} // namespace SysButtonAlign
+
 struct TDataSkinSysButton : TDataSkinObject
 {
     int Action = 0;

@@ -79,10 +79,10 @@ public:
     int lifeState() const { return m_lifeState; }
     bool frameSkinned() const { return m_frameSkinned; }
     bool isActive() const { return m_active; }
-    // 0 normal, 1 maximised, 2 minimised.
-    int showState() const;
-    // 0 sizeable caption window, 1 fixed caption window, 2 no caption, 3 dialog frame.
-    int borderKind() const { return m_borderKind; }
+    enum ShowState { ShownNormal = 0, ShownMaximized = 1, ShownMinimized = 2 };
+    ShowState showState() const;
+    enum BorderKind { SizeableFrame = 0, FixedFrame = 1, NoCaption = 2, DialogFrame = 3 };
+    BorderKind borderKind() const { return m_borderKind; }
     // The skin's border sizes (left, caption, right, bottom) this window got.
     QMargins frameMargins() const { return m_frame; }
     // What the skin's frame added to the window's size, taken off by Unskin.
@@ -132,6 +132,18 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
+    // Where the caption text goes: the text with its back margins, and the
+    // right end it is clipped at.
+    struct CaptionText
+    {
+        QRect rect;
+        int clip = 0;
+    };
+    CaptionText captionText() const;
+    // Whether one of a caption button's two visibility codes holds; the
+    // second code reads a few values its own way, one of them as the first's result.
+    bool visibilityHolds(int code, bool second, bool firstResult) const;
+    void paintButtons(QPainter &p);
     void readWindowKind();
     void finish();
     void applyGeometry();
@@ -163,7 +175,7 @@ private:
     bool m_unskinOnHide = false;
     bool m_active = false;
     bool m_dialog = false;
-    int m_borderKind = 0;
+    BorderKind m_borderKind = SizeableFrame;
     QMargins m_frame;
     std::vector<TWinSysButton> m_buttons;
     // The skin the buttons' records belong to, held so that they outlive a

@@ -235,7 +235,7 @@ private slots:
         QVERIFY(showActive(w));
         TSkinForm *form = formOf(&w);
         QVERIFY(form);
-        QCOMPARE(form->borderKind(), 2);
+        QCOMPARE(form->borderKind(), TSkinForm::NoCaption);
         QVERIFY(!form->frameSkinned());
         QCOMPARE(w.size(), QSize(150, 90));
         QCOMPARE(w.contentsMargins(), QMargins());
