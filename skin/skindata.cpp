@@ -36,6 +36,12 @@ constexpr qint64 MaxBitmapPixels = 16 * 1024 * 1024;
 // All the bitmaps of one skin together: real skins use a few hundred
 // thousand pixels; a skin asking for more is damage, refused before decoding.
 constexpr qint64 MaxSkinPixels = 8 * 1024 * 1024;
+// The numbers of a skin are kept within these as they are read, so that no
+// sum of them overflows: codes and colours (0xFFFFFF), and measures in pixels
+// (margins, shifts, places, frame counts), which no skin takes beyond its
+// largest bitmap.
+constexpr int MaxSkinNumber = 0xFFFFFF;
+constexpr int MaxSkinMeasure = int(MaxBitmapSide);
 
 QColor systemColour(QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active)
 {
@@ -108,9 +114,22 @@ public:
     {
     }
 
+    // A code or a colour.
     int integer(const QString &section, const QString &key, int def) const
     {
-        return m_ini.ReadInteger(section, key, def);
+        return qBound(-MaxSkinNumber, m_ini.ReadInteger(section, key, def), MaxSkinNumber);
+    }
+    // A measure in pixels, or a frame count.
+    int measure(const QString &section, const QString &key, int def) const
+    {
+        return qBound(-MaxSkinMeasure, m_ini.ReadInteger(section, key, def), MaxSkinMeasure);
+    }
+    // LeftWidth, TopHeight, RightWidth and BottomHeight.
+    QMargins margins(const QString &section) const
+    {
+        return QMargins(
+            measure(section, QStringLiteral("LeftWidth"), 0), measure(section, QStringLiteral("TopHeight"), 0),
+            measure(section, QStringLiteral("RightWidth"), 0), measure(section, QStringLiteral("BottomHeight"), 0));
     }
     QString string(const QString &section, const QString &key) const
     {
@@ -172,10 +191,8 @@ public:
         o->Name = section;
         o->Bitmap = bitmap(section, QStringLiteral("Image"));
         o->Style = integer(section, QStringLiteral("Style"), 0);
-        o->margins = QMargins(
-            integer(section, QStringLiteral("LeftWidth"), 0), integer(section, QStringLiteral("TopHeight"), 0),
-            integer(section, QStringLiteral("RightWidth"), 0), integer(section, QStringLiteral("BottomHeight"), 0));
-        o->Frame = withFrame ? integer(section, QStringLiteral("Frame"), 0) : 0;
+        o->margins = margins(section);
+        o->Frame = withFrame ? measure(section, QStringLiteral("Frame"), 0) : 0;
         o->Trans = integer(section, QStringLiteral("Trans"), 0);
         o->Tile = integer(section, QStringLiteral("Tile"), 0);
         if (o->Tile > 1)
@@ -293,10 +310,10 @@ void readBorders(const SkinIniReader &r, TSkinContent *c)
         auto b = std::make_unique<TDataSkinBorder>();
         b->Name = side;
         b->Bitmap = r.bitmap(P, side);
-        const int first = r.integer(P, side + QStringLiteral("TopHeight"), 0);
-        const int second = r.integer(P, side + QStringLiteral("BotHeight"), 0);
+        const int first = r.measure(P, side + QStringLiteral("TopHeight"), 0);
+        const int second = r.measure(P, side + QStringLiteral("BotHeight"), 0);
         b->margins = vertical ? QMargins(0, first, 0, second) : QMargins(first, 0, second, 0);
-        b->Frame = atLeastOne(r.integer(P, side + QStringLiteral("Frame"), 1));
+        b->Frame = atLeastOne(r.measure(P, side + QStringLiteral("Frame"), 1));
         b->Tile = qMin(1, r.integer(P, side + QStringLiteral("Stretch"), 1));
         b->Trans = r.integer(P, side + QStringLiteral("Trans"), 1);
         return b;
@@ -330,12 +347,12 @@ bool readCaptionButtons(const SkinIniReader &r, const QStringList &sections, TSk
         b->Name = s.toUpper();
         b->Action = r.integer(s, QStringLiteral("Action"), 0);
         b->Align = r.integer(s, QStringLiteral("Align"), 0);
-        b->Xcoord = r.integer(s, QStringLiteral("Xcoord"), 0);
-        b->Ycoord = r.integer(s, QStringLiteral("Ycoord"), 0);
+        b->Xcoord = r.measure(s, QStringLiteral("Xcoord"), 0);
+        b->Ycoord = r.measure(s, QStringLiteral("Ycoord"), 0);
         b->Visibility = r.integer(s, QStringLiteral("Visibility"), 0);
         b->Visibility1 = r.integer(s, QStringLiteral("Visibility1"), b->Action == SysButtonAction::None ? -1 : 0);
         b->CombineOp = r.integer(s, QStringLiteral("CombineOp"), -1);
-        b->Frame = r.integer(s, QStringLiteral("frame"), 0);
+        b->Frame = r.measure(s, QStringLiteral("frame"), 0);
         b->Bitmap = r.bitmap(s, QStringLiteral("ButtonImage"));
         if (b->Frame == 0) {
             if (b->Bitmap.isNull())
@@ -373,9 +390,7 @@ void readButtons(const SkinIniReader &r, TSkinContent *c)
     const QString s = QStringLiteral("Buttons");
     auto b = std::make_unique<TDataSkinButton>();
     b->Name = s;
-    b->margins =
-        QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
-                 r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
+    b->margins = r.margins(s);
     b->Trans = r.integer(s, QStringLiteral("Trans"), 0);
     b->Bitmap = r.bitmap(s, QStringLiteral("Bitmap"));
     b->Tile = r.integer(s, QStringLiteral("Tile"), 0);
@@ -384,8 +399,8 @@ void readButtons(const SkinIniReader &r, TSkinContent *c)
     b->CheckButton = r.bitmap(s, QStringLiteral("CheckButton"));
     b->RadioButton = r.bitmap(s, QStringLiteral("RadioButton"));
     r.colours(*b, s);
-    b->RadioButtonFrame = r.integer(s, QStringLiteral("RadioButtonFrame"), 0);
-    b->CheckButtonFrame = r.integer(s, QStringLiteral("CheckButtonFrame"), 0);
+    b->RadioButtonFrame = r.measure(s, QStringLiteral("RadioButtonFrame"), 0);
+    b->CheckButtonFrame = r.measure(s, QStringLiteral("CheckButtonFrame"), 0);
     b->NormalColour2Given = r.has(s, QStringLiteral("NormalColour2"));
     b->MouseOverColour2Given = r.has(s, QStringLiteral("MouseOverColour2"));
     b->PressedColour2Given = r.has(s, QStringLiteral("PressedColour2"));
@@ -400,14 +415,14 @@ void readTitle(const SkinIniReader &r, TSkinContent *c)
     t->Name = QStringLiteral("Title");
     t->Bitmap = r.bitmap(P, QStringLiteral("TextBack"));
     t->margins =
-        QMargins(r.integer(P, QStringLiteral("TextShift"), 0), r.integer(P, QStringLiteral("TextShiftVert"), 0),
-                 r.integer(P, QStringLiteral("TextRightClip"), 0), 0);
+        QMargins(r.measure(P, QStringLiteral("TextShift"), 0), r.measure(P, QStringLiteral("TextShiftVert"), 0),
+                 r.measure(P, QStringLiteral("TextRightClip"), 0), 0);
     t->TextAlignment = r.integer(P, QStringLiteral("TextAlignment"), 0);
     t->Textbackground = r.integer(P, QStringLiteral("Textbackground"), 0);
-    t->TXTBackleft = r.integer(P, QStringLiteral("TXTBackleft"), 0);
-    t->TXTBackRight = r.integer(P, QStringLiteral("TXTBackRight"), 0);
+    t->TXTBackleft = r.measure(P, QStringLiteral("TXTBackleft"), 0);
+    t->TXTBackRight = r.measure(P, QStringLiteral("TXTBackRight"), 0);
     const QString F = QStringLiteral("Fonts");
-    t->FontHeight = r.integer(F, QStringLiteral("FontHeight"), 14);
+    t->FontHeight = r.measure(F, QStringLiteral("FontHeight"), 14);
     auto rgb = [&](const char *prefix) {
         const int cr = r.integer(F, QLatin1String(prefix) + QLatin1Char('R'), -1);
         const int cg = r.integer(F, QLatin1String(prefix) + QLatin1Char('G'), -1);
@@ -428,9 +443,7 @@ void readProgress(const SkinIniReader &r, TSkinContent *c)
         b->Name = s;
         b->Bitmap = r.bitmap(s, QStringLiteral("Bitmap"));
         b->Style = r.integer(s, QStringLiteral("Style"), 0);
-        b->margins =
-            QMargins(r.integer(s, QStringLiteral("LeftWidth"), 0), r.integer(s, QStringLiteral("TopHeight"), 0),
-                     r.integer(s, QStringLiteral("RightWidth"), 0), r.integer(s, QStringLiteral("BottomHeight"), 0));
+        b->margins = r.margins(s);
         b->Trans = r.integer(s, QStringLiteral("Trans"), 0);
         b->Tile = qMin(1, r.integer(s, QStringLiteral("Tile"), 0));
         c->Progress = std::move(b);
@@ -446,8 +459,8 @@ void readMenuBar(const SkinIniReader &r, TSkinContent *c)
         auto m = std::make_unique<TDataSkinObject>();
         m->Name = P;
         m->Bitmap = r.bitmap(P, QStringLiteral("menuBar"));
-        m->margins = QMargins(r.integer(P, QStringLiteral("TileLeftMenu"), 1), 0,
-                              r.integer(P, QStringLiteral("TileRightMenu"), 1), 0);
+        m->margins = QMargins(r.measure(P, QStringLiteral("TileLeftMenu"), 1), 0,
+                              r.measure(P, QStringLiteral("TileRightMenu"), 1), 0);
         m->Tile = qMin(1, r.integer(P, QStringLiteral("TileMenu"), 1));
         c->MenuBar = std::move(m);
     }
@@ -461,8 +474,8 @@ void readControlElements(const SkinIniReader &r, TSkinContent *c)
     if (c->GroupBox) {
         const QString s = QStringLiteral("GroupBox");
         c->GroupBox->BackgroundAlignment = r.integer(s, QStringLiteral("BackgroundAlignment"), 0);
-        c->GroupBox->BackgroundLeftShift = r.integer(s, QStringLiteral("BackgroundLeftShift"), 0);
-        c->GroupBox->BackgroundRightShift = r.integer(s, QStringLiteral("BackgroundRightShift"), 0);
+        c->GroupBox->BackgroundLeftShift = r.measure(s, QStringLiteral("BackgroundLeftShift"), 0);
+        c->GroupBox->BackgroundRightShift = r.measure(s, QStringLiteral("BackgroundRightShift"), 0);
     }
     c->Tabs = withSecond(r, QStringLiteral("Tabs"), QStringLiteral("Border"));
     c->StatusBarEdges = r.generic(QStringLiteral("StatusBarEdges"));
@@ -542,9 +555,9 @@ void deriveDefaults(const SkinIniReader &r, TSkinContent *c)
     for (auto *t : {&c->ThumbHorz, &c->ThumbVert, &c->ThumbLeft, &c->ThumbRight, &c->ThumbUp, &c->ThumbDown})
         setFrames(*t, 5);
     setFrames(c->HorzScrollThumb,
-              atLeastOne(r.integer(QStringLiteral("HorzScrollThumb"), QStringLiteral("FrameCount"), 3)));
+              atLeastOne(r.measure(QStringLiteral("HorzScrollThumb"), QStringLiteral("FrameCount"), 3)));
     setFrames(c->VertScrollThumb,
-              atLeastOne(r.integer(QStringLiteral("VertScrollThumb"), QStringLiteral("FrameCount"), 3)));
+              atLeastOne(r.measure(QStringLiteral("VertScrollThumb"), QStringLiteral("FrameCount"), 3)));
     auto derived = [](const QImage &img) {
         if (img.isNull())
             return 4;

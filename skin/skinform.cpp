@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyleHints>
 #include <QWindow>
@@ -262,7 +263,10 @@ void TSkinForm::finish()
         const QFontMetrics fm(m_data->captionFont());
         const int needed = fm.horizontalAdvance(w->windowTitle()) + (title ? title->margins.left() : 0) +
                            (title ? title->margins.right() : 0);
-        const int extra = needed - w->width();
+        int extra = needed - w->width();
+        // However long the caption, the dialog stays within its screen.
+        if (const QScreen *screen = w->screen())
+            extra = qMin(extra, screen->availableGeometry().width() - w->width());
         if (extra > 0) {
             if (w->maximumWidth() < QWIDGETSIZE_MAX)
                 w->setMaximumWidth(w->maximumWidth() + extra);

@@ -185,7 +185,33 @@ inline void addCodedFieldControls(QList<SkinArchive::Member> &members, QByteArra
     ini += "[Progress]\r\nBitmap=progress.bmp\r\nStyle=0\r\nTrans=0\r\nTile=0\r\n";
 }
 
-inline QByteArray codedSkin(int checkFrames = 4, int variant = 0)
+// Sets `key` of `section` in an INI text (added to the section, or with the
+// section, when missing).
+inline void setIniKey(QByteArray &ini, const QByteArray &section, const QByteArray &key, const QByteArray &value)
+{
+    const QByteArray header = "[" + section + "]\r\n";
+    const QByteArray line = key + "=";
+    const qsizetype start = ini.indexOf(header);
+    if (start < 0) {
+        ini += header + line + value + "\r\n";
+        return;
+    }
+    qsizetype at = start + header.size();
+    while (at < ini.size() && ini.at(at) != '[') {
+        qsizetype end = ini.indexOf("\r\n", at);
+        if (end < 0)
+            end = ini.size();
+        if (ini.mid(at, line.size()) == line) {
+            ini.replace(at, end - at, line + value);
+            return;
+        }
+        at = end + 2;
+    }
+    ini.insert(start + header.size(), line + value + "\r\n");
+}
+
+// `editIni` changes the INI text before it is packed.
+inline QByteArray codedSkin(int checkFrames = 4, int variant = 0, const std::function<void(QByteArray &)> &editIni = {})
 {
     QList<SkinArchive::Member> members;
     members << SkinArchive::Member{QStringLiteral("left.bmp"),
@@ -242,6 +268,8 @@ inline QByteArray codedSkin(int checkFrames = 4, int variant = 0)
     ini += "[BUTTON.SYSMENU]\r\nAction=3\r\nAlign=0\r\nXcoord=2\r\nYcoord=2\r\nVisibility=0\r\n";
     addCodedControls(members, ini, checkFrames);
     addCodedFieldControls(members, ini);
+    if (editIni)
+        editIni(ini);
     members.prepend({QStringLiteral("skin.ini"), ini});
     return SkinArchive::pack(20000, members);
 }

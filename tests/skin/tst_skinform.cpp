@@ -228,6 +228,47 @@ private slots:
         QCOMPARE(button->pos(), QPoint(10, 10));
     }
 
+    void skinNumbersAreKeptWithinBounds_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        const QList<QByteArray> keys[] = {
+            {"Personality", "TextShift"},     {"Personality", "TextShiftVert"}, {"Personality", "TextRightClip"},
+            {"Personality", "TXTBackleft"},   {"Personality", "TXTBackRight"},  {"Personality", "TopTopHeight"},
+            {"Personality", "LeftBotHeight"}, {"Personality", "TopFrame"},      {"BUTTON.CLOSE", "Xcoord"},
+            {"BUTTON.CLOSE", "Ycoord"},       {"BUTTON.CLOSE", "frame"},        {"MenuItem", "LeftWidth"},
+        };
+        for (const QList<QByteArray> &k : keys) {
+            for (const QByteArray &value :
+                 {QByteArray("2147483647"), QByteArray("-2147483648"), QByteArray("100000000")}) {
+                QTest::addRow("%s %s=%s", k[0].constData(), k[1].constData(), value.constData())
+                    << k[0] << k[1] << value;
+            }
+        }
+    }
+    void skinNumbersAreKeptWithinBounds()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, [&](QByteArray &ini) { setIniKey(ini, section, key, value); })));
+        QDialog w;
+        w.setWindowTitle(QStringLiteral("Une boîte de dialogue"));
+        w.setFixedSize(200, 100);
+        QVERIFY(showActive(w));
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(w.width() <= screen.width(), qPrintable(QString::number(w.width())));
+        QVERIFY2(w.height() <= screen.height(), qPrintable(QString::number(w.height())));
+        // The frame, its caption and a menu are drawn from these numbers.
+        QVERIFY(!w.grab().isNull());
+        QMenu menu;
+        menu.addAction(QStringLiteral("Ouvrir"));
+        menu.addAction(QStringLiteral("Fermer"));
+        QVERIFY(menu.sizeHint().width() > 0);
+        QVERIFY(!menu.grab().isNull());
+    }
+
     void captionlessWindowKeepsItsSize()
     {
         QWidget w(nullptr, Qt::FramelessWindowHint);
