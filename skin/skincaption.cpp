@@ -7,36 +7,62 @@
 
 #include <QPainter>
 
+#include <climits>
+
 // The caption: where its text goes and how it is clipped, and the painting
 // of the whole title bar.
 
 using namespace SkinFrameParts;
 
+namespace {
+
+// TextAlignment.
+constexpr int TextCentred = 1;
+constexpr int TextRightAligned = 2;
+// A right-to-left caption sits this much right of its mirrored place.
+constexpr int RightToLeftShift = 10;
+// A dialog's caption runs up to this far left of its buttons at the right,
+// when they reach further in than the other distance.
+constexpr int DialogButtonsGap = 5;
+constexpr int DialogButtonsReach = 6;
+
+} // namespace
+
 TSkinForm::CaptionText TSkinForm::captionText() const
 {
-    const QWidget *w = m_window;
-    const TSkinData *data = m_data;
-    const int top = m_frame.top();
     CaptionText out;
-    const TDataSkinTitle *title = data->content().Title.get();
-    const QFontMetrics fm(data->captionFont());
+    const QWidget *w = m_window;
+    const TDataSkinTitle *title = m_data->content().Title.get();
+    const QFontMetrics fm(m_data->captionFont());
     const int shift = title ? title->margins.left() : 0;
     const int shiftVert = title ? title->margins.top() : 0;
     const int rightClip = title ? title->margins.right() : 0;
     const int backLeft = title ? title->TXTBackleft : 0;
     const int backRight = title ? title->TXTBackRight : 0;
-    const int width = fm.horizontalAdvance(w->windowTitle()) + backLeft + backRight;
     const int alignment = title ? title->TextAlignment : 0;
+    const int windowWidth = w->width();
+    const int width = fm.horizontalAdvance(w->windowTitle()) + backLeft + backRight;
+    const int buttonsLeft = rightButtonsLeft();
     int x = shift;
-    if (alignment == 1)
-        x = (w->width() - width) / 2;
-    else if (alignment == 2)
-        x = w->width() - rightClip - width;
+    if (alignment == TextCentred)
+        x = (windowWidth - width) / 2;
+    else if (alignment == TextRightAligned)
+        x = windowWidth - rightClip - width;
     else if (m_borderKind == DialogFrame)
         x -= SmallIcon;
+    if (w->layoutDirection() == Qt::RightToLeft) {
+        // Mirrored against where the buttons at the right begin; a centred
+        // text stays centred.
+        if (alignment != TextCentred)
+            x = (buttonsLeft == INT_MAX ? windowWidth : buttonsLeft) - x - width;
+        x += RightToLeftShift;
+    }
     const int h = fm.height();
-    const int y = (top - h) / 2 + shiftVert / 2;
-    out.clip = w->width() - rightClip;
+    const int y = (m_frame.top() - h) / 2 + shiftVert / 2;
+    out.clip = windowWidth - rightClip;
+    const bool dialog = Qt::WindowType(int(m_savedFlags & Qt::WindowType_Mask)) == Qt::Dialog;
+    if (dialog && buttonsLeft != INT_MAX && windowWidth - buttonsLeft > DialogButtonsReach)
+        out.clip = buttonsLeft - DialogButtonsGap;
     out.rect = QRect(x, y, qMax(0, qMin(width, out.clip - x)), h);
     return out;
 }
@@ -64,7 +90,12 @@ void TSkinForm::PaintCaption(QPainter &p)
     bp.setPen(m_active ? c.Colours.TitleTextActive : c.Colours.TitleTextNoActive);
     const QRect textRect = text.rect.adjusted(title ? title->TXTBackleft : 0, 0, title ? -title->TXTBackRight : 0, 0);
     const QString elided = bp.fontMetrics().elidedText(m_window->windowTitle(), Qt::ElideRight, textRect.width());
-    bp.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
+    const bool rightToLeft = m_window->layoutDirection() == Qt::RightToLeft;
+    bp.setLayoutDirection(m_window->layoutDirection());
+    bp.drawText(textRect,
+                (rightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft) | Qt::AlignVCenter |
+                    Qt::TextSingleLine,
+                elided);
 
     paintButtons(bp);
     bp.end();

@@ -5,6 +5,9 @@
 #include "skinelements.h"
 #include "skinformparts.h"
 
+#include <climits>
+
+#include <QCoreApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QWhatsThis>
@@ -93,7 +96,8 @@ void TSkinForm::LayoutButtons()
             m_buttons.push_back(button);
         }
     }
-    const CaptionText text = captionText();
+    // The buttons placed from the window's edges first: where the caption
+    // text goes depends on them, and the others are placed beside the text.
     const int width = m_window->width();
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         TWinSysButton &b = m_buttons[i];
@@ -110,28 +114,52 @@ void TSkinForm::LayoutButtons()
             b.visible = false;
             continue;
         }
-        QPoint at;
         switch (d.Align) {
         case SysButtonAlign::FromLeft:
-            at = QPoint(d.Xcoord, d.Ycoord);
+            b.rect = QRect(QPoint(d.Xcoord, d.Ycoord), size);
             break;
         case SysButtonAlign::FromRight:
-            at = QPoint(width - d.Xcoord, d.Ycoord);
+            b.rect = QRect(QPoint(width - d.Xcoord, d.Ycoord), size);
             break;
         case SysButtonAlign::LeftOfText:
         case SysButtonAlign::LeftOfTextToo:
-            at = QPoint(text.rect.left() - d.Xcoord - size.width(), d.Ycoord);
-            break;
         case SysButtonAlign::RightOfText:
         case SysButtonAlign::RightOfTextToo:
-            at = QPoint(text.rect.right() + 1 + d.Xcoord, d.Ycoord);
+            b.rect = QRect(QPoint(), size); // placed below
             break;
         default:
             b.visible = false; // the buttons of MDI children: no window here has any
-            continue;
+            break;
         }
-        b.rect = QRect(at, size);
     }
+    const CaptionText text = captionText();
+    for (TWinSysButton &b : m_buttons) {
+        if (!b.visible)
+            continue;
+        const TDataSkinSysButton &d = *b.data;
+        switch (d.Align) {
+        case SysButtonAlign::LeftOfText:
+        case SysButtonAlign::LeftOfTextToo:
+            b.rect.moveTo(text.rect.left() - d.Xcoord - b.rect.width(), d.Ycoord);
+            break;
+        case SysButtonAlign::RightOfText:
+        case SysButtonAlign::RightOfTextToo:
+            b.rect.moveTo(text.rect.right() + 1 + d.Xcoord, d.Ycoord);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int TSkinForm::rightButtonsLeft() const
+{
+    int left = INT_MAX;
+    for (const TWinSysButton &b : m_buttons) {
+        if (b.visible && !b.rect.isEmpty() && b.data->Align == SysButtonAlign::FromRight)
+            left = qMin(left, b.rect.left());
+    }
+    return left;
 }
 
 void TSkinForm::paintButtons(QPainter &p)
@@ -215,8 +243,22 @@ void TSkinForm::carryOutAction(int action)
     case SysButtonAction::Help:
         QWhatsThis::enterWhatsThisMode();
         break;
+    case SysButtonAction::SystemMenu:
+    case SysButtonAction::WindowIcon:
+    case SysButtonAction::SystemMenuToo:
+        // The caller knows where the system menu opens.
+        break;
+    case SysButtonAction::MdiMinimize:
+    case SysButtonAction::MdiMinimizeToo:
+    case SysButtonAction::MdiRestore:
+    case SysButtonAction::MdiRestoreToo:
+    case SysButtonAction::MdiClose:
+    case SysButtonAction::MdiCloseToo:
+        // An MDI frame's active child: no window here has any.
+        break;
     default:
-        // The system-menu actions: the caller knows where it opens.
+        // A skin's own action: the window decides what it means.
+        QCoreApplication::postEvent(w, new TSkinActionEvent(action));
         break;
     }
 }

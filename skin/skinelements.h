@@ -72,6 +72,9 @@ inline constexpr int WindowIcon = 11;
 inline constexpr int SystemMenuToo = 12;
 inline constexpr int MaximizeToo = 22;
 inline constexpr int MinimizeToo = 23;
+inline constexpr int MdiMinimizeToo = 60;
+inline constexpr int MdiRestoreToo = 61;
+inline constexpr int MdiCloseToo = 62;
 // The window's icon is drawn on the button and a double click closes.
 constexpr bool showsWindowIcon(int action)
 {

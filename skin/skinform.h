@@ -26,7 +26,21 @@ struct TDataSkinSysButton;
 namespace SkinEvents {
 // Posted to a form skin object right after it was made: it finishes there.
 inline const QEvent::Type FinishSkin = QEvent::Type(QEvent::User + 0x3503);
+// Posted to a skinned window when a caption button with an action of the
+// skin's own is released (a `TSkinActionEvent`).
+inline const QEvent::Type CaptionAction = QEvent::Type(QEvent::User + 0x3514);
 } // namespace SkinEvents
+
+// A caption button's action that the skin engine leaves to the window.
+class TSkinActionEvent : public QEvent
+{
+public:
+    explicit TSkinActionEvent(int action) : QEvent(SkinEvents::CaptionAction), m_action(action) {}
+    int action() const { return m_action; }
+
+private:
+    int m_action;
+};
 
 // The program's standard dialogs (message boxes, file and colour choosers...).
 bool SkinIsStandardDialog(const QWidget *w);
@@ -140,6 +154,8 @@ private:
         int clip = 0;
     };
     CaptionText captionText() const;
+    // The left edge of the visible buttons placed from the right, INT_MAX without any.
+    int rightButtonsLeft() const;
     // Whether one of a caption button's two visibility codes holds; the
     // second code reads a few values its own way, one of them as the first's result.
     bool visibilityHolds(int code, bool second, bool firstResult) const;

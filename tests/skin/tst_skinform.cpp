@@ -47,6 +47,31 @@ struct LaidOut : QWidget
     }
 };
 
+// Whether a caption shows anything but its border's active frame between two columns.
+bool captionDrawnBetween(QWidget &w, int from, int to)
+{
+    const QImage img = w.grab().toImage();
+    for (int y = 0; y < BorderT; ++y) {
+        for (int x = from; x < to; ++x) {
+            if ((img.pixel(x, y) & 0xFFFFFF) != borderColour(2, 1))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The caption-button actions a window is told of.
+struct ActionCatcher : QObject
+{
+    QList<int> actions;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == SkinEvents::CaptionAction)
+            actions << static_cast<TSkinActionEvent *>(e)->action();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestSkinForm : public QObject
@@ -347,6 +372,86 @@ private slots:
         QVERIFY(showActive(w));
         QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(CloseX, w.width()));
         PM_TRY_VERIFY(!w.isVisible());
+    }
+
+    void captionButtonOfItsOwnTellsTheWindow_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("50") << 50 << true;
+        QTest::newRow("5") << 5 << true;
+        QTest::newRow("1000") << 1000 << true;
+        QTest::newRow("MDI close") << 9 << false;
+        QTest::newRow("MDI close, second code") << 62 << false;
+    }
+    void captionButtonOfItsOwnTellsTheWindow()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, told);
+        constexpr int OwnX = 100;
+        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, [&](QByteArray &ini) {
+            ini += QStringLiteral("[BUTTON.OWN]\r\nAction=%1\r\nAlign=1\r\nXcoord=%2\r\nYcoord=%3\r\n"
+                                  "Visibility=0\r\nVisibility1=0\r\nframe=4\r\nButtonImage=close.bmp\r\n")
+                       .arg(action)
+                       .arg(OwnX)
+                       .arg(ButtonY)
+                       .toLatin1();
+        })));
+        LaidOut w;
+        ActionCatcher catcher;
+        w.installEventFilter(&catcher);
+        QVERIFY(showActive(w));
+        TSkinFrame *frame = w.findChild<TSkinFrame *>();
+        QTest::mouseClick(frame, Qt::LeftButton, {}, buttonCentre(OwnX, w.width()));
+        QCoreApplication::sendPostedEvents();
+        if (told)
+            PM_TRY_COMPARE(catcher.actions, QList<int>{action});
+        else
+            QVERIFY(catcher.actions.isEmpty());
+        QVERIFY(w.isVisible());
+    }
+
+    void captionTextEndsBeforeTheButtons_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("dialog: 5 pixels left of its buttons") << true;
+        QTest::newRow("window: at TextRightClip") << false;
+    }
+    void captionTextEndsBeforeTheButtons()
+    {
+        QFETCH(bool, dialog);
+        std::unique_ptr<QWidget> w;
+        if (dialog)
+            w = std::make_unique<QDialog>();
+        else
+            w = std::make_unique<QWidget>();
+        w->resize(300, 100);
+        w->setWindowTitle(QStringLiteral("Un titre bien plus long que la barre de titre de cette fenêtre, "
+                                         "qui ne peut pas se montrer en entier"));
+        QVERIFY(showActive(*w));
+        const int W = w->width();
+        if (dialog) {
+            // Its close button alone, at CloseX from the right.
+            QVERIFY(captionDrawnBetween(*w, W - 69, W - CloseX - 10));
+            QVERIFY(!captionDrawnBetween(*w, W - CloseX - 5, W - CloseX));
+        } else {
+            // TextRightClip is 70; the buttons begin at MinX.
+            QVERIFY(!captionDrawnBetween(*w, W - 69, W - MinX));
+        }
+    }
+
+    void rightToLeftCaptionIsMirrored()
+    {
+        LaidOut w;
+        w.setLayoutDirection(Qt::RightToLeft);
+        QVERIFY(showActive(w));
+        const int W = w.width();
+        const int textWidth = QFontMetrics(m_data->captionFont()).horizontalAdvance(w.windowTitle());
+        // TextShift (24) left of the buttons at the right, which begin at MinX, then 10 pixels right.
+        const int right = W - MinX - 24 + 10;
+        QVERIFY(captionDrawnBetween(w, right - textWidth, right));
+        QVERIFY(!captionDrawnBetween(w, 18, right - textWidth - 2));
+        QVERIFY(!captionDrawnBetween(w, right + 2, W - MinX - 1));
     }
 
     void fixedDialogHasNoSizeButtons()
