@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
+#include <QWidget>
 
 #include <utility>
 
@@ -899,7 +900,13 @@ void TSkinData::Loaded()
             icon.paint(&p, m_smallIcon.rect());
         }
     } else {
+        // A component of one window skins it at once, without waiting for
+        // the manager's first activation.
+        manager->setEnabled(true);
         manager->setActive(true);
+        auto *owner = qobject_cast<QWidget *>(parent());
+        if (owner && owner->isWindow() && m_active)
+            manager->AddForm(owner);
     }
 }
 

@@ -132,6 +132,11 @@ public:
     TSkinFormType SkinFormtype() const { return m_formType; }
     void setSkinFormtype(TSkinFormType t) { m_formType = t; }
     int DisableTag() const { return m_disableTag; }
+    void setDisableTag(int tag) { m_disableTag = tag; }
+    // Whether a skin is stored with the form description: only ever "(Good)"
+    // while a window is being designed, which the program never does.
+    QString SkinStore() const { return QStringLiteral("(none)"); }
+    void setSkinStore(const QString &) {}
     QString Version() const { return QStringLiteral("4.94.12.01"); }
     bool MenuUpdate() const { return m_menuUpdate; }
     bool MenuMerge() const { return m_menuMerge; }

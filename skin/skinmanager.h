@@ -39,6 +39,7 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool active) { m_active = active; }
     bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
 
     // The deferred actions; any other value only fires `OnSkinChanged`.
     enum Action { Activate = 1, Deactivate = 2, SkinChanged = 3 };

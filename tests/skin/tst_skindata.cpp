@@ -369,6 +369,17 @@ private slots:
         manager->setActive(false);
     }
 
+    void skinStoreOnlyReports()
+    {
+        TSkinData d;
+        QCOMPARE(d.SkinStore(), QStringLiteral("(none)"));
+        // A skin held in the stream is the program's, not one being designed.
+        QVERIFY(d.setSkinStream(SkinAssets::builtInSkin()));
+        d.setSkinStore(QStringLiteral("(Good)"));
+        QCOMPARE(d.SkinStore(), QStringLiteral("(none)"));
+        QCOMPARE(d.SkinStream(), SkinAssets::builtInSkin());
+    }
+
     void skinStreamProperty()
     {
         TSkinData d;

@@ -179,6 +179,37 @@ private slots:
         QVERIFY(!manager()->AddForm(w.get()));
     }
 
+    void componentOfOneFormSkinsItWhenLoaded_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("active") << true;
+        QTest::newRow("not active") << false;
+    }
+    void componentOfOneFormSkinsItWhenLoaded()
+    {
+        QFETCH(bool, active);
+        QVERIFY(switchSkin(false));
+        QVERIFY(!manager()->isEnabled());
+        QWidget form;
+        form.resize(300, 200);
+        auto *own = new TSkinData(&form);
+        QVERIFY(own->setSkinStream(codedSkin()));
+        own->setSkinFormtype(sfOnlyThisForm);
+        // Read from the form description: nothing is queued before Loaded.
+        own->setActive(active);
+        QCOMPARE(manager()->pendingAction(), 0);
+        own->Loaded();
+        QVERIFY(manager()->isEnabled());
+        QVERIFY(manager()->isActive());
+        TSkinForm *skinned = formOf(&form);
+        QCOMPARE(skinned != nullptr, active);
+        if (skinned)
+            QCOMPARE(skinned->skinData(), own);
+        QCOMPARE(manager()->pendingAction(), 0);
+        delete own;
+        QVERIFY(!formOf(&form));
+    }
+
     void laidOutWindowGetsFrameAndGivesItBack()
     {
         LaidOut w;
