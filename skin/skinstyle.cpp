@@ -58,10 +58,11 @@ bool has(const TSkinData *data, TSkinControlType type)
 // clear, leaves the control unskinned.
 SkinKind kindOfWord(const QString &word, const TSkinData *data)
 {
+    constexpr int NoBit = -1;
     struct Word
     {
         const char *word;
-        TSkinControlType bit;
+        int bit;
         SkinKind kind;
     };
     // clang-format off
@@ -88,12 +89,19 @@ SkinKind kindOfWord(const QString &word, const TSkinData *data)
         {"radiogroup",     xcGroupBox,    SkinKind::GroupBox},
         {"checkgroup",     xcPanel,       SkinKind::GroupBox},
         {"checkbox",       xcCheckBox,    SkinKind::CheckBox},
+        // No painter of their own: the children are mapped, and those of an
+        // embedding control get the skin's scroll bars (`embedsScrollBars`).
+        {"embedscrollbar", xcScrollbar,   SkinKind::None},
+        {"container",      NoBit,         SkinKind::None},
     };
     // clang-format on
     for (const Word &w : words) {
         if (word != QLatin1String(w.word))
             continue;
-        if (!has(data, w.bit))
+        if (w.bit != NoBit && !has(data, TSkinControlType(w.bit)))
+            return SkinKind::None;
+        // A check group's frame is a group box, under that bit as well.
+        if (word == QLatin1String("checkgroup") && !has(data, xcGroupBox))
             return SkinKind::None;
         if (w.kind == SkinKind::Tab && !data->content().Tabs)
             return SkinKind::None;
@@ -126,23 +134,60 @@ MenuKind menuKind(const QMenu *menu)
     return MenuKind::Popup;
 }
 
+bool hasDisableTag(const QWidget *control, const TSkinData *data)
+{
+    const int tag = control->property(SkinTags::Property).toInt();
+    return tag == SkinTags::Disable || (tag != 0 && tag == data->DisableTag());
+}
+
+// The kind word of the `Skin3rd` line of `control`'s class, lowered and cut
+// to its length; null when no line names the class.
+QString lineWord(const QWidget *control, const TSkinData *data)
+{
+    // Asked at every paint: the lines are matched in place, not lowered whole.
+    const QString key = QString::fromLatin1(control->metaObject()->className()) + QLatin1Char('=');
+    for (const QString &line : data->Skin3rd()) {
+        if (line.startsWith(key, Qt::CaseInsensitive)) {
+            QString word = line.mid(key.size()).left(MaxKindWord).toLower();
+            return word.isNull() ? QString(QLatin1String("")) : word;
+        }
+    }
+    return QString();
+}
+
+// A control whose parent embeds its scroll bars gets the skin's scroll bars
+// when it scrolls, whatever its own class would give it.
+bool embedsScrollBars(const QWidget *parent, const TSkinData *data)
+{
+    return parent && lineWord(parent, data) == QLatin1String("embedscrollbar");
+}
+
 } // namespace
+
+bool SkinTagDisabled(const QWidget *control, const TSkinData *data)
+{
+    if (hasDisableTag(control, data))
+        return true;
+    // A radio or check group that is kept unskinned keeps its buttons so.
+    const QWidget *group = control->parentWidget();
+    if (!group || !hasDisableTag(group, data))
+        return false;
+    const QString groupClass = QString::fromLatin1(group->metaObject()->className()).toLower();
+    return groupClass.contains(QLatin1String("radiogroup")) || groupClass.contains(QLatin1String("checkgroup"));
+}
 
 SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
 {
     if (!control || !data)
         return SkinKind::None;
-    const int tag = control->property(SkinTags::Property).toInt();
-    if (tag == SkinTags::Disable || (tag != 0 && tag == data->DisableTag()))
+    if (SkinTagDisabled(control, data))
         return SkinKind::None;
     const QString className = QString::fromLatin1(control->metaObject()->className());
 
-    // Asked at every paint: the lines are matched in place, not lowered whole.
-    const QString key = className + QLatin1Char('=');
-    for (const QString &line : data->Skin3rd()) {
-        if (line.startsWith(key, Qt::CaseInsensitive))
-            return kindOfWord(line.mid(key.size()).left(MaxKindWord).toLower(), data);
-    }
+    if (embedsScrollBars(control->parentWidget(), data) && qobject_cast<const QAbstractScrollArea *>(control))
+        return has(data, xcScrollbar) ? SkinKind::ScrollBar : SkinKind::None;
+    if (const QString word = lineWord(control, data); !word.isNull())
+        return kindOfWord(word, data);
 
     // From here a class is known by what it derives from, so that our own
     // buttons, fields and rich edits are skinned as the controls they extend;
@@ -178,6 +223,11 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
         TSkinControlType bit;
         SkinKind kind;
     };
+    // A bitmap button is under its own bit; without it it stays as it is,
+    // even where push buttons are skinned.
+    if (control->inherits("TBouton"))
+        return has(data, xcBitBtn) ? SkinKind::Button : SkinKind::None;
+
     const bool tabs = data->content().Tabs != nullptr;
     // clang-format off
     const Row rows[] = {
@@ -287,8 +337,7 @@ void SkinStyle::attachControl(QWidget *widget, bool hadHover)
 
 SkinKind SkinStyle::askedKind(QWidget *widget) const
 {
-    const int tag = widget->property(SkinTags::Property).toInt();
-    if (tag == SkinTags::Disable || (tag != 0 && tag == m_data->DisableTag()))
+    if (SkinTagDisabled(widget, m_data))
         return SkinKind::None;
     QWidget *window = widget->window();
     QObject *formSkin = TSkinManage::exists() ? TSkinManage::instance()->FindForm(window) : nullptr;

@@ -23,6 +23,9 @@ inline constexpr const char *Property = "skinTag";
 // first (class name "=" kind word), then the classes the program uses, each
 // gated by its `SkinControls` bit. Our own painted controls keep their look.
 SkinKind SkinMapControl(const QWidget *control, const TSkinData *data);
+// True when `control` is kept unskinned by its tag, or by the tag of the
+// radio or check group it belongs to.
+bool SkinTagDisabled(const QWidget *control, const TSkinData *data);
 
 // What the style keeps of one skinned control: its kind, its state as the
 // painters see it, and what polishing changed on it.

@@ -65,6 +65,21 @@ class OurBoard : public OurRichEdit
     Q_OBJECT
 };
 
+// Groups of other families, known by their class names.
+class TRzRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+};
+class TJvCheckGroup : public QGroupBox
+{
+    Q_OBJECT
+};
+// The program's bitmap button.
+class TBouton : public QPushButton
+{
+    Q_OBJECT
+};
+
 namespace {
 
 QRgb pixel(QWidget &w, const QPoint &at)
@@ -324,6 +339,104 @@ private slots:
         QPushButton push;
         QCOMPARE(SkinMapControl(&thing, m_data.get()), custom);
         QCOMPARE(SkinMapControl(&push, m_data.get()), button);
+    }
+
+    void groupTagReachesItsButtons_data()
+    {
+        QTest::addColumn<Maker>("makeGroup");
+        QTest::addColumn<int>("groupTag");
+        QTest::addColumn<bool>("buttonSkinned");
+        // clang-format off
+        QTest::newRow("radio group, tag 99")   << Maker([] { return new TRzRadioGroup; }) << 99 << false;
+        QTest::newRow("check group, tag 99")   << Maker([] { return new TJvCheckGroup; }) << 99 << false;
+        QTest::newRow("radio group, own tag")  << Maker([] { return new TRzRadioGroup; }) << 42 << false;
+        QTest::newRow("radio group, no tag")   << Maker([] { return new TRzRadioGroup; }) << 0  << true;
+        QTest::newRow("group box, tag 99")     << Maker([] { return new QGroupBox; })     << 99 << true;
+        QTest::newRow("radio group, tag 5555") << Maker([] { return new TRzRadioGroup; }) << 5555 << true;
+        // clang-format on
+    }
+    void groupTagReachesItsButtons()
+    {
+        QFETCH(Maker, makeGroup);
+        QFETCH(int, groupTag);
+        QFETCH(bool, buttonSkinned);
+        if (groupTag == 42)
+            m_data->setDisableTag(42);
+        std::unique_ptr<QWidget> group(makeGroup());
+        group->setProperty(SkinTags::Property, groupTag);
+        auto *radio = new QRadioButton(group.get());
+        auto *check = new QCheckBox(group.get());
+        QCOMPARE(SkinMapControl(radio, m_data.get()), buttonSkinned ? SkinKind::RadioButton : SkinKind::None);
+        QCOMPARE(SkinMapControl(check, m_data.get()), buttonSkinned ? SkinKind::CheckBox : SkinKind::None);
+        // Only the group's own buttons: a button further down keeps its own tag.
+        auto *inner = new QWidget(group.get());
+        auto *deeper = new QRadioButton(inner);
+        QCOMPARE(SkinMapControl(deeper, m_data.get()), SkinKind::RadioButton);
+    }
+
+    void bitmapButtonsHaveTheirOwnBit_data()
+    {
+        QTest::addColumn<int>("clearedBit");
+        QTest::addColumn<SkinKind>("bouton");
+        QTest::addColumn<SkinKind>("push");
+        QTest::newRow("all bits") << -1 << SkinKind::Button << SkinKind::Button;
+        QTest::newRow("no bitmap-button bit") << int(xcBitBtn) << SkinKind::None << SkinKind::Button;
+        QTest::newRow("no button bit") << int(xcButton) << SkinKind::Button << SkinKind::None;
+    }
+    void bitmapButtonsHaveTheirOwnBit()
+    {
+        QFETCH(int, clearedBit);
+        QFETCH(SkinKind, bouton);
+        QFETCH(SkinKind, push);
+        if (clearedBit >= 0)
+            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        TBouton b;
+        QPushButton p;
+        QCOMPARE(SkinMapControl(&b, m_data.get()), bouton);
+        QCOMPARE(SkinMapControl(&p, m_data.get()), push);
+    }
+
+    void kindWordsOfHolders_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("clearedBit");
+        QTest::addColumn<SkinKind>("holder");
+        QTest::addColumn<SkinKind>("scrolling");
+        QTest::addColumn<SkinKind>("button");
+        const QString field = QStringLiteral("OurRichEdit=edit");
+        // clang-format off
+        QTest::newRow("no holder line")    << QStringList{field} << -1 << SkinKind::None << SkinKind::Edit << SkinKind::Button;
+        QTest::newRow("embedscrollbar")    << QStringList{field, QStringLiteral("TCustomThing=EmbedScrollBar")} << -1
+                                           << SkinKind::None << SkinKind::ScrollBar << SkinKind::Button;
+        QTest::newRow("embed, no scroll bar bit") << QStringList{field, QStringLiteral("TCustomThing=embedscrollbar")}
+                                           << int(xcScrollbar) << SkinKind::None << SkinKind::None << SkinKind::Button;
+        QTest::newRow("container")         << QStringList{field, QStringLiteral("TCustomThing=container")} << -1
+                                           << SkinKind::None << SkinKind::Edit << SkinKind::Button;
+        QTest::newRow("check group")       << QStringList{QStringLiteral("TCustomThing=checkgroup")} << -1
+                                           << SkinKind::GroupBox << SkinKind::ScrollBar << SkinKind::Button;
+        QTest::newRow("check group, no group box bit") << QStringList{QStringLiteral("TCustomThing=checkgroup")}
+                                           << int(xcGroupBox) << SkinKind::None << SkinKind::ScrollBar << SkinKind::Button;
+        QTest::newRow("check group, no panel bit") << QStringList{QStringLiteral("TCustomThing=checkgroup")}
+                                           << int(xcPanel) << SkinKind::None << SkinKind::ScrollBar << SkinKind::Button;
+        // clang-format on
+    }
+    void kindWordsOfHolders()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, clearedBit);
+        QFETCH(SkinKind, holder);
+        QFETCH(SkinKind, scrolling);
+        QFETCH(SkinKind, button);
+        m_data->setSkin3rd(lines);
+        if (clearedBit >= 0)
+            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        TCustomThing thing;
+        auto *edit = new OurRichEdit;
+        edit->setParent(&thing);
+        auto *push = new QPushButton(&thing);
+        QCOMPARE(SkinMapControl(&thing, m_data.get()), holder);
+        QCOMPARE(SkinMapControl(edit, m_data.get()), scrolling);
+        QCOMPARE(SkinMapControl(push, m_data.get()), button);
     }
 
     void kindListStillGated()
