@@ -59,6 +59,9 @@ enum TSkinOption {
     xoTransparent = 4,
     xoNoFocusRect = 5,
     xoParentBackGround = 6,
+    // A popup menu erases its inside in the menu colour; without it the skin's
+    // menu background shows under the items.
+    xoMenuBG = 7,
     xoFormScrollbar = 10
 };
 using TSkinOptions = quint32;

@@ -624,6 +624,10 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
         break;
     case CE_MenuEmptyArea:
         if (skinsMenus(widget, SkinKind::PopupMenu) && m_data->content().MenuBackground) {
+            if (!menuShowsBackground()) {
+                painter->fillRect(option->rect, m_data->colours().Menu);
+                return;
+            }
             QStyleOption panel(*option);
             panel.rect = widget->rect();
             drawPrimitive(PE_PanelMenu, &panel, painter, widget);
@@ -646,6 +650,24 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption *option, 
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+int SkinStyle::menuBarStart(const QWidget *bar) const
+{
+    // After the bar image's margin (its right one in a right-to-left bar,
+    // where the items start at the right).
+    const TDataSkinObject *image = m_data->content().MenuBar.get();
+    if (!image || image->Bitmap.isNull())
+        return 6;
+    const bool mirrored = bar->layoutDirection() == Qt::RightToLeft;
+    const int start = mirrored ? image->margins.right() + 8 : image->margins.left() + 4;
+    return start > bar->width() ? 12 : start;
+}
+
+bool SkinStyle::menuShowsBackground() const
+{
+    const TDataSkinObject *back = m_data->content().MenuBackground.get();
+    return back && !back->Bitmap.isNull() && !(m_data->Options() & skinOption(xoMenuBG));
+}
+
 void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, const QWidget *widget) const
 {
     const TSkinContent &c = m_data->content();
@@ -653,19 +675,20 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, cons
     const QRect r = item->rect;
     const bool selected = item->state & State_Selected;
     const bool enabled = item->state & State_Enabled;
+    const bool mirrored = item->direction == Qt::RightToLeft;
     const TDataSkinObject *menuItem = c.MenuItem.get();
-    const TDataSkinObject *back = c.MenuBackground.get();
 
-    // The background: the menu's own image under the item, or the Menu colour.
-    if (back && !back->Bitmap.isNull()) {
+    // The background: the menu's own image under the item, or the Menu
+    // colour; without an item image the selection is the Hilight colour.
+    if (!menuItem && selected) {
+        p->fillRect(r, k.Hilight);
+    } else if (menuShowsBackground()) {
         QStyleOption panel(*item);
         panel.rect = widget->rect();
         p->save();
         p->setClipRect(r, Qt::IntersectClip);
         drawPrimitive(PE_PanelMenu, &panel, p, widget);
         p->restore();
-    } else if (!menuItem) {
-        p->fillRect(r, selected ? k.Hilight : k.Menu);
     } else {
         p->fillRect(r, k.Menu);
     }
@@ -694,8 +717,12 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, cons
                       menuItem->margins);
     }
 
+    // The glyph square: after the item image's left margin, on the right in
+    // a right-to-left menu, where the image is not centred in the row.
     const int leftMargin = menuItem ? menuItem->margins.left() : 0;
-    const QRect glyph(r.left() + 1 + leftMargin, r.top() + (r.height() - GlyphSize) / 2, GlyphSize, GlyphSize);
+    const int glyphLeft = mirrored ? r.right() + 1 - 1 - leftMargin - GlyphSize : r.left() + 1 + leftMargin;
+    const int glyphTop = mirrored ? r.top() + 1 : r.top() + (r.height() - GlyphSize) / 2;
+    const QRect glyph(glyphLeft, glyphTop, GlyphSize, GlyphSize);
     const bool checked = item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked;
     if (!item->icon.isNull()) {
         const QPixmap pix = item->icon.pixmap(GlyphSize, enabled ? QIcon::Normal : QIcon::Disabled);
@@ -732,7 +759,10 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, cons
         p->restore();
     }
 
-    const QRect textArea(glyph.right() + 1 + 3, r.top(), r.right() - 1 - (glyph.right() + 3), r.height());
+    // The text beside the square: the caption against it, the shortcut at
+    // the other end.
+    const QRect textArea = mirrored ? QRect(QPoint(r.left() + 1, r.top()), QPoint(glyph.left() - 3 - 1, r.bottom()))
+                                    : QRect(QPoint(glyph.right() + 1 + 3, r.top()), QPoint(r.right() - 1, r.bottom()));
     QString caption = item->text;
     QString shortcut;
     const int tab = caption.indexOf(QLatin1Char('\t'));
@@ -746,18 +776,28 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, cons
         font.setBold(true);
     p->setFont(font);
     p->setPen(!enabled ? disabledMenuText() : selected ? k.HilightText : k.MenuText);
-    p->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
-    if (!shortcut.isEmpty())
-        p->drawText(textArea.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shortcut);
+    // Flags of the text itself: a right-to-left menu's alignments are given
+    // as they are meant on the screen, not mirrored again.
+    const int captionAlign = (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    p->drawText(textArea, captionAlign | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, caption);
+    if (!shortcut.isEmpty()) {
+        if (mirrored)
+            p->drawText(textArea.adjusted(10, 0, 0, 0),
+                        Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine, shortcut);
+        else
+            p->drawText(textArea.adjusted(0, 0, -10, 0),
+                        Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine, shortcut);
+    }
     p->restore();
 
     if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
         QStyleOption arrow(*item);
-        arrow.rect = QRect(r.right() - 12, r.top() + (r.height() - 8) / 2, 8, 8);
+        arrow.rect = mirrored ? QRect(r.left() + 4, r.top() + (r.height() - 8) / 2, 8, 8)
+                              : QRect(r.right() - 12, r.top() + (r.height() - 8) / 2, 8, 8);
         arrow.palette.setColor(QPalette::ButtonText, !enabled   ? disabledMenuText()
                                                      : selected ? k.HilightText
                                                                 : k.MenuText);
-        QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, p, widget);
+        QProxyStyle::drawPrimitive(mirrored ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight, &arrow, p, widget);
     }
 }
 
@@ -801,6 +841,12 @@ int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const
                 return width ? box.width() : box.height();
             }
         }
+    }
+    if ((metric == PM_MenuBarHMargin || metric == PM_MenuBarItemSpacing) && m_data &&
+        skinsMenus(widget, SkinKind::MenuBar)) {
+        if (metric == PM_MenuBarItemSpacing)
+            return 0; // side by side
+        return menuBarStart(widget) - QProxyStyle::pixelMetric(PM_MenuBarPanelWidth, option, widget);
     }
     if (metric == PM_MenuPanelWidth && m_data && m_data->content().MenuBackground &&
         (has(m_data, xcPopupMenu) && (!widget || skinsMenus(widget, SkinKind::PopupMenu))))

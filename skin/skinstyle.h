@@ -116,6 +116,10 @@ private:
                            const QWidget *widget) const;
     void drawMenuBarBackground(QPainter *p, const QRect &barRect, const QRect &clip, bool active) const;
     void drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, const QWidget *widget) const;
+    // Where a skinned menu bar's first item starts, from the bar's edge.
+    int menuBarStart(const QWidget *bar) const;
+    // The skin's menu background shows inside a popup menu, not only in its frame.
+    bool menuShowsBackground() const;
 
     QPointer<TSkinData> m_data;
     QHash<const QWidget *, SkinControlState> m_states;

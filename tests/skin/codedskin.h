@@ -210,8 +210,12 @@ inline void setIniKey(QByteArray &ini, const QByteArray &section, const QByteArr
     ini.insert(start + header.size(), line + value + "\r\n");
 }
 
+// Menu elements a coded skin may go without.
+enum CodedWithout { WithEverything = 0, WithoutMenuItem = 1, WithoutMenuBar = 2 };
+
 // `editIni` changes the INI text before it is packed.
-inline QByteArray codedSkin(int checkFrames = 4, int variant = 0, const std::function<void(QByteArray &)> &editIni = {})
+inline QByteArray codedSkin(int checkFrames = 4, int variant = 0, int without = WithEverything,
+                            const std::function<void(QByteArray &)> &editIni = {})
 {
     QList<SkinArchive::Member> members;
     members << SkinArchive::Member{QStringLiteral("left.bmp"),
@@ -237,9 +241,9 @@ inline QByteArray codedSkin(int checkFrames = 4, int variant = 0, const std::fun
     QByteArray ini = "[TitlebarSkin]\r\nSkinName=Coded\r\n[Personality]\r\n"
                      "Left=left.bmp\r\nLeftFrame=2\r\nRight=right.bmp\r\nRightFrame=2\r\n"
                      "Top=top.bmp\r\nTopFrame=2\r\nBottom=bottom.bmp\r\nBottomFrame=2\r\n"
-                     "TextShift=24\r\nTextRightClip=70\r\nmenuBar=menubar.bmp\r\nTileMenu=1\r\n"
-                     "[Colours]\r\nButtonFace=" +
-                     QByteArray(variant ? "40 50 60" : "10 20 30") +
+                     "TextShift=24\r\nTextRightClip=70\r\n" +
+                     QByteArray(without & WithoutMenuBar ? "" : "menuBar=menubar.bmp\r\nTileMenu=1\r\n") +
+                     "[Colours]\r\nButtonFace=" + QByteArray(variant ? "40 50 60" : "10 20 30") +
                      "\r\nTitleTextActive=255 255 255\r\n"
                      "TitleTextNoActive=0 0 0\r\nButtonHilight=1 2 3\r\nButtonShadow=4 5 6\r\n"
                      "MenuBarText=7 8 9\r\nMenuText=10 11 12\r\nHilightText=13 14 15\r\nMenu=16 17 18\r\n";
@@ -262,9 +266,10 @@ inline QByteArray codedSkin(int checkFrames = 4, int variant = 0, const std::fun
                    .arg(QLatin1String(b.image))
                    .toLatin1();
     }
-    ini += "[MenuItem]\r\nImage=menuitem.bmp\r\nLeftWidth=2\r\nTopHeight=2\r\nRightWidth=2\r\nBottomHeight=2\r\n"
-           "Trans=0\r\nTile=0\r\n"
-           "[MenuBackground]\r\nImage=menuback.bmp\r\nTrans=0\r\nTile=0\r\n";
+    if (!(without & WithoutMenuItem))
+        ini += "[MenuItem]\r\nImage=menuitem.bmp\r\nLeftWidth=2\r\nTopHeight=2\r\nRightWidth=2\r\nBottomHeight=2\r\n"
+               "Trans=0\r\nTile=0\r\n";
+    ini += "[MenuBackground]\r\nImage=menuback.bmp\r\nTrans=0\r\nTile=0\r\n";
     ini += "[BUTTON.SYSMENU]\r\nAction=3\r\nAlign=0\r\nXcoord=2\r\nYcoord=2\r\nVisibility=0\r\n";
     addCodedControls(members, ini, checkFrames);
     addCodedFieldControls(members, ini);

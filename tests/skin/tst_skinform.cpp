@@ -308,7 +308,8 @@ private slots:
         QFETCH(QByteArray, section);
         QFETCH(QByteArray, key);
         QFETCH(QByteArray, value);
-        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, [&](QByteArray &ini) { setIniKey(ini, section, key, value); })));
+        QVERIFY(m_data->setSkinStream(
+            codedSkin(4, 0, WithEverything, [&](QByteArray &ini) { setIniKey(ini, section, key, value); })));
         QDialog w;
         w.setWindowTitle(QStringLiteral("Une boîte de dialogue"));
         w.setFixedSize(200, 100);
@@ -420,7 +421,7 @@ private slots:
         QFETCH(int, action);
         QFETCH(bool, told);
         constexpr int OwnX = 100;
-        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, [&](QByteArray &ini) {
+        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, WithEverything, [&](QByteArray &ini) {
             ini += QStringLiteral("[BUTTON.OWN]\r\nAction=%1\r\nAlign=1\r\nXcoord=%2\r\nYcoord=%3\r\n"
                                   "Visibility=0\r\nVisibility1=0\r\nframe=4\r\nButtonImage=close.bmp\r\n")
                        .arg(action)

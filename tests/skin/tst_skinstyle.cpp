@@ -688,6 +688,169 @@ private slots:
         menu.close();
     }
 
+    void menuBarItemsStartAfterTheImageMargin_data()
+    {
+        QTest::addColumn<int>("without");
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<int>("start");
+        // The coded bar image keeps one pixel each side.
+        QTest::newRow("bar image") << int(WithEverything) << false << 1 + 4;
+        QTest::newRow("bar image, right to left") << int(WithEverything) << true << 1 + 8;
+        QTest::newRow("no bar image") << int(WithoutMenuBar) << false << 6;
+        QTest::newRow("no bar image, right to left") << int(WithoutMenuBar) << true << 6;
+    }
+    void menuBarItemsStartAfterTheImageMargin()
+    {
+        QFETCH(int, without);
+        QFETCH(bool, mirrored);
+        QFETCH(int, start);
+        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, without)));
+        QWidget w;
+        if (mirrored)
+            w.setLayoutDirection(Qt::RightToLeft);
+        auto *layout = new QVBoxLayout(&w);
+        auto *bar = new QMenuBar(&w);
+        QMenu *file = bar->addMenu(QStringLiteral("&Fichier"));
+        QMenu *edit = bar->addMenu(QStringLiteral("&Edition"));
+        layout->setMenuBar(bar);
+        layout->addWidget(new QLabel(QStringLiteral("contenu"), &w));
+        w.resize(400, 200);
+        QVERIFY(showActive(w));
+        QVERIFY(SkinStyle::current()->state(bar));
+        const QRect first = bar->actionGeometry(file->menuAction());
+        const QRect second = bar->actionGeometry(edit->menuAction());
+        if (mirrored) {
+            QCOMPARE(bar->width() - 1 - first.right(), start);
+            QCOMPARE(second.right(), first.left() - 1);
+        } else {
+            QCOMPARE(first.left(), start);
+            QCOMPARE(second.left(), first.right() + 1);
+        }
+    }
+
+    void menuSelectionWithoutItemImage()
+    {
+        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, WithoutMenuItem)));
+        QMenu menu;
+        QAction *one = menu.addAction(QStringLiteral("Un"));
+        QAction *two = menu.addAction(QStringLiteral("Deux"));
+        menu.popup(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        menu.setActiveAction(one);
+        const QRect oneRect = menu.actionGeometry(one);
+        const QRect twoRect = menu.actionGeometry(two);
+        const QRgb hilight = m_data->colours().Hilight.rgb() & 0xFFFFFF;
+        QTRY_COMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), hilight);
+        // The other item stands on the menu's own image.
+        QCOMPARE(pixel(menu, QPoint(twoRect.right() - 3, twoRect.center().y())), MenuBackColour);
+        menu.close();
+    }
+
+    void menuBackgroundOption_data()
+    {
+        QTest::addColumn<bool>("menuBG");
+        QTest::newRow("without xoMenuBG") << false;
+        QTest::newRow("with xoMenuBG") << true;
+    }
+    void menuBackgroundOption()
+    {
+        QFETCH(bool, menuBG);
+        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, WithoutMenuItem)));
+        if (menuBG)
+            m_data->setOptions(m_data->Options() | skinOption(xoMenuBG));
+        QMenu menu;
+        QAction *one = menu.addAction(QStringLiteral("Un"));
+        menu.popup(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QRect oneRect = menu.actionGeometry(one);
+        const QRgb inside = menuBG ? QRgb(0x101112) : MenuBackColour;
+        QCOMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), inside);
+        // The frame is the skin's either way.
+        QCOMPARE(pixel(menu, QPoint(1, 1)), MenuBackColour);
+        // So is what the items leave empty.
+        QStyleOptionMenuItem empty;
+        empty.initFrom(&menu);
+        empty.menuItemType = QStyleOptionMenuItem::EmptyArea;
+        empty.rect = menu.rect();
+        QImage image(menu.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        SkinStyle::current()->drawControl(QStyle::CE_MenuEmptyArea, &empty, &p, &menu);
+        p.end();
+        QCOMPARE(image.pixel(menu.width() / 2, menu.height() / 2) & 0xFFFFFF, inside);
+        menu.close();
+    }
+
+    void menuItemLayoutFollowsTheDirection_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("left"); // every pixel drawn lies in [left, right]
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("edge"); // and one lies at or beyond this, towards the glyph square
+        // A 200-pixel item; the item image keeps 2 pixels, the glyph square is 16 wide.
+        // clang-format off
+        QTest::newRow("check")                  << false << "check"   << 3   << 18  << -1;
+        QTest::newRow("check, right to left")   << true  << "check"   << 181 << 196 << -1;
+        QTest::newRow("caption")                << false << "caption" << 22  << 120 << 26;
+        QTest::newRow("caption, right to left") << true  << "caption" << 80  << 177 << 173;
+        QTest::newRow("arrow")                  << false << "arrow"   << 188 << 195 << -1;
+        QTest::newRow("arrow, right to left")   << true  << "arrow"   << 4   << 11  << -1;
+        // clang-format on
+    }
+    void menuItemLayoutFollowsTheDirection()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(QString, what);
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(int, edge);
+        QMenu menu;
+        menu.setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
+        menu.addAction(QStringLiteral("Un"));
+        menu.popup(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+        QStyleOptionMenuItem option;
+        option.initFrom(&menu);
+        QCOMPARE(option.direction, mirrored ? Qt::RightToLeft : Qt::LeftToRight);
+        option.rect = QRect(0, 0, 200, 22);
+        option.state = QStyle::State_Enabled;
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.checkType = QStyleOptionMenuItem::NotCheckable;
+        if (what == QLatin1String("check")) {
+            option.checkType = QStyleOptionMenuItem::NonExclusive;
+            option.checked = true;
+        } else if (what == QLatin1String("caption")) {
+            option.text = QStringLiteral("MMMM");
+        } else {
+            option.menuItemType = QStyleOptionMenuItem::SubMenu;
+        }
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        SkinStyle::current()->drawControl(QStyle::CE_MenuItem, &option, &p, &menu);
+        p.end();
+
+        // What is drawn over the item's image.
+        const QRgb back = menuItemColour(1);
+        int minX = image.width(), maxX = -1;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x) {
+                if ((image.pixel(x, y) & 0xFFFFFF) == back)
+                    continue;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+        }
+        QVERIFY2(maxX >= 0, "nothing drawn over the item");
+        QVERIFY2(minX >= left && maxX <= right, qPrintable(QStringLiteral("drawn from %1 to %2").arg(minX).arg(maxX)));
+        if (edge >= 0)
+            QVERIFY2(mirrored ? maxX >= edge : minX <= edge,
+                     qPrintable(QStringLiteral("drawn from %1 to %2").arg(minX).arg(maxX)));
+        menu.close();
+    }
+
     void skinnedMenuKeepsTheKeyboard()
     {
         QMenu menu;
