@@ -2,9 +2,11 @@
 
 #include "skindata.h"
 #include "skinform.h"
+#include "skinmenukeys.h"
 #include "skinstyle.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace {
@@ -278,9 +280,23 @@ void TSkinManage::Purge()
     }
 }
 
+QWidget *TSkinManage::mainForm() const
+{
+    for (const auto &d : m_datas) {
+        if (d && d->SkinFormtype() == sfMainform) {
+            auto *owner = qobject_cast<QWidget *>(d->parent());
+            return owner ? owner->window() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool TSkinManage::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && m_enabled && watched->isWidgetType() &&
+        SkinForwardMenuKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event)))
+        return true;
     if ((type == QEvent::Show || type == QEvent::WindowActivate) && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->isWindow()) {

@@ -34,6 +34,8 @@ public:
     QList<TSkinData *> skinDatas() const;
 
     TSkinData *currentSkinData() const { return m_current; }
+    // The window of the first main-window skin component registered.
+    QWidget *mainForm() const;
     void setCurrentSkinData(TSkinData *data) { m_current = data; }
     // Activated: actions run from the timer; before that, 1 and 2 only switch `enabled`.
     bool isActive() const { return m_active; }

@@ -851,6 +851,90 @@ private slots:
         menu.close();
     }
 
+    void altLetterInASecondaryWindowOpensTheMainMenu_data()
+    {
+        QTest::addColumn<QString>("window"); // "window", "modal", "unskinned"
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("opens"); // "file", "button" (the window's own), ""
+        const int alt = Qt::AltModifier;
+        // clang-format off
+        QTest::newRow("Alt+F")                  << "window" << int(Qt::Key_F) << alt << "file";
+        QTest::newRow("the window's own Alt+V") << "window" << int(Qt::Key_V) << alt << "button";
+        QTest::newRow("disabled item")          << "window" << int(Qt::Key_E) << alt << "";
+        QTest::newRow("no such item")           << "window" << int(Qt::Key_Z) << alt << "";
+        QTest::newRow("Shift+Alt+F")            << "window" << int(Qt::Key_F) << (alt | int(Qt::ShiftModifier)) << "";
+        QTest::newRow("Ctrl+Alt+F")             << "window" << int(Qt::Key_F) << (alt | int(Qt::ControlModifier)) << "";
+        QTest::newRow("F alone")                << "window" << int(Qt::Key_F) << 0 << "";
+        QTest::newRow("modal window")           << "modal"  << int(Qt::Key_F) << alt << "";
+        QTest::newRow("unskinned window")       << "unskinned" << int(Qt::Key_F) << alt << "";
+        // clang-format on
+    }
+    void altLetterInASecondaryWindowOpensTheMainMenu()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, opens);
+        QWidget main;
+        // The main window is the one that holds the skin component.
+        struct Owner
+        {
+            TSkinData *data;
+            ~Owner() { data->setParent(nullptr); }
+        } owner{m_data.get()};
+        m_data->setParent(&main);
+        auto *layout = new QVBoxLayout(&main);
+        auto *bar = new QMenuBar(&main);
+        QMenu *file = bar->addMenu(QStringLiteral("&Fichier"));
+        file->addAction(QStringLiteral("Ouvrir"));
+        QMenu *edit = bar->addMenu(QStringLiteral("&Edition"));
+        edit->addAction(QStringLiteral("Copier"));
+        edit->setEnabled(false);
+        layout->setMenuBar(bar);
+        layout->addWidget(new QLabel(QStringLiteral("contenu"), &main));
+        main.resize(400, 200);
+        QVERIFY(showActive(main));
+        QCOMPARE(TSkinManage::instance()->mainForm(), &main);
+
+        QWidget second;
+        if (window == QLatin1String("modal"))
+            second.setWindowModality(Qt::ApplicationModal);
+        if (window == QLatin1String("unskinned"))
+            second.setProperty(SkinTags::Property, SkinTags::Disable);
+        auto *secondLayout = new QVBoxLayout(&second);
+        auto *field = new QLineEdit(&second);
+        auto *button = new QPushButton(QStringLiteral("&Valider"), &second);
+        secondLayout->addWidget(field);
+        secondLayout->addWidget(button);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QVERIFY(showActive(second));
+        QCOMPARE(TSkinManage::instance()->FindForm(&second) != nullptr, window != QLatin1String("unskinned"));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (opens == QLatin1String("file")) {
+            QTRY_VERIFY2(file->isVisible(), "the main window's Fichier menu to open");
+            QCOMPARE(bar->activeAction(), file->menuAction());
+            QVERIFY(field->text().isEmpty());
+            file->close();
+        } else {
+            // What a forwarded key would have posted has run.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QVERIFY(!file->isVisible());
+            QVERIFY(!edit->isVisible());
+        }
+        if (opens == QLatin1String("button")) {
+            // A mnemonic clicks as the mouse would, a moment later.
+            QTRY_COMPARE(clicked.size(), 1);
+            QVERIFY(!file->isVisible());
+        } else {
+            QCOMPARE(clicked.size(), 0);
+        }
+    }
+
     void skinnedMenuKeepsTheKeyboard()
     {
         QMenu menu;
