@@ -103,6 +103,13 @@ class TestSkinStyle : public QObject
 
     [[nodiscard]] bool switchSkin(bool on) { return ::switchSkin(m_data.get(), on); }
 
+    // Clears one `SkinControls` bit; -1 clears none.
+    void clearBit(int bit)
+    {
+        if (bit >= 0)
+            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(bit)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -191,8 +198,7 @@ private slots:
         QFETCH(int, clearedBit);
         if (!ownLine.isEmpty())
             m_data->setSkin3rd(QStringList{ownLine});
-        if (clearedBit >= 0)
-            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        clearBit(clearedBit);
         std::unique_ptr<QWidget> w(make());
         QCOMPARE(SkinMapControl(w.get(), m_data.get()), kind);
         w->setProperty(SkinTags::Property, SkinTags::Disable);
@@ -263,8 +269,7 @@ private slots:
         QFETCH(int, tag);
         std::unique_ptr<QWidget> w(make());
         QVERIFY(SkinMapControl(w.get(), m_data.get()) != SkinKind::None || tag != 0);
-        if (clearedBit >= 0)
-            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        clearBit(clearedBit);
         if (tag)
             w->setProperty(SkinTags::Property, tag);
         QCOMPARE(SkinMapControl(w.get(), m_data.get()), SkinKind::None);
@@ -298,8 +303,7 @@ private slots:
         QFETCH(int, clearedBit);
         QFETCH(int, addedBit);
         QFETCH(bool, skinned);
-        if (clearedBit >= 0)
-            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        clearBit(clearedBit);
         if (addedBit >= 0)
             m_data->setSkinControls(m_data->SkinControls() | skinControl(TSkinControlType(addedBit)));
         QMenuBar bar;
@@ -388,8 +392,7 @@ private slots:
         QFETCH(int, clearedBit);
         QFETCH(SkinKind, bouton);
         QFETCH(SkinKind, push);
-        if (clearedBit >= 0)
-            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        clearBit(clearedBit);
         TBouton b;
         QPushButton p;
         QCOMPARE(SkinMapControl(&b, m_data.get()), bouton);
@@ -428,8 +431,7 @@ private slots:
         QFETCH(SkinKind, scrolling);
         QFETCH(SkinKind, button);
         m_data->setSkin3rd(lines);
-        if (clearedBit >= 0)
-            m_data->setSkinControls(m_data->SkinControls() & ~skinControl(TSkinControlType(clearedBit)));
+        clearBit(clearedBit);
         TCustomThing thing;
         auto *edit = new OurRichEdit;
         edit->setParent(&thing);
