@@ -737,12 +737,12 @@ private slots:
         QAction *one = menu.addAction(QStringLiteral("Un"));
         QAction *two = menu.addAction(QStringLiteral("Deux"));
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
         menu.setActiveAction(one);
         const QRect oneRect = menu.actionGeometry(one);
         const QRect twoRect = menu.actionGeometry(two);
         const QRgb hilight = m_data->colours().Hilight.rgb() & 0xFFFFFF;
-        QTRY_COMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), hilight);
+        PM_TRY_COMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), hilight);
         // The other item stands on the menu's own image.
         QCOMPARE(pixel(menu, QPoint(twoRect.right() - 3, twoRect.center().y())), MenuBackColour);
         menu.close();
@@ -763,7 +763,7 @@ private slots:
         QMenu menu;
         QAction *one = menu.addAction(QStringLiteral("Un"));
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
         const QRect oneRect = menu.actionGeometry(one);
         const QRgb inside = menuBG ? QRgb(0x101112) : MenuBackColour;
         QCOMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), inside);
@@ -811,7 +811,7 @@ private slots:
         menu.setLayoutDirection(mirrored ? Qt::RightToLeft : Qt::LeftToRight);
         menu.addAction(QStringLiteral("Un"));
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(Await::exposed(&menu));
 
         QStyleOptionMenuItem option;
         option.initFrom(&menu);
@@ -913,11 +913,11 @@ private slots:
         QVERIFY(showActive(second));
         QCOMPARE(TSkinManage::instance()->FindForm(&second) != nullptr, window != QLatin1String("unskinned"));
         field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        PM_TRY_VERIFY(field->hasFocus());
 
         QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         if (opens == QLatin1String("file")) {
-            QTRY_VERIFY2(file->isVisible(), "the main window's Fichier menu to open");
+            PM_TRY_VERIFY2(file->isVisible(), "the main window's Fichier menu to open");
             QCOMPARE(bar->activeAction(), file->menuAction());
             QVERIFY(field->text().isEmpty());
             file->close();
@@ -930,7 +930,7 @@ private slots:
         }
         if (opens == QLatin1String("button")) {
             // A mnemonic clicks as the mouse would, a moment later.
-            QTRY_COMPARE(clicked.size(), 1);
+            PM_TRY_COMPARE(clicked.size(), 1);
             QVERIFY(!file->isVisible());
         } else {
             QCOMPARE(clicked.size(), 0);
