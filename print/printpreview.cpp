@@ -211,9 +211,16 @@ bool TPrintPreview::DeletePage(int PageNo)
 {
     if (m_state != psReady || PageNo < 1 || PageNo > TotalPages())
         return false;
-    if (PageNo < m_currentPage || (PageNo == m_currentPage && PageNo == TotalPages()))
+    const bool lastShown = PageNo == m_currentPage && PageNo == TotalPages();
+    if (PageNo < m_currentPage || lastShown)
         --m_currentPage;
     m_pages->Delete(PageNo - 1);
+    // The page before takes the place of the last one shown: the store's
+    // notice names only the pages from the deleted one on, which is none.
+    if (lastShown && m_currentPage > 0) {
+        updateLayers();
+        m_sheet->Invalidate();
+    }
     return true;
 }
 
@@ -222,9 +229,11 @@ bool TPrintPreview::MovePage(int OldPageNo, int NewPageNo)
     if (m_state != psReady || OldPageNo == NewPageNo || OldPageNo < 1 || OldPageNo > TotalPages() || NewPageNo < 1 ||
         NewPageNo > TotalPages())
         return false;
-    m_pages->Move(OldPageNo - 1, NewPageNo - 1);
+    // The page shown keeps being shown: its new number is in place before
+    // the store's notice, which the sheet and the thumbnails follow.
     if (m_currentPage == OldPageNo)
         m_currentPage = NewPageNo;
+    m_pages->Move(OldPageNo - 1, NewPageNo - 1);
     return true;
 }
 

@@ -362,7 +362,11 @@ bool TWkPageSetupDialog::Execute(QWidget *parent)
     m_dialog = &form;
     const bool confirmed = RunModal(&form);
     m_dialog = nullptr;
-    const TPageSetupRecord result = confirmed ? form.record() : start;
+    TPageSetupRecord result = confirmed ? form.record() : start;
+    // A cancelled run gives back the margins it was handed, not the ones the
+    // window opened with: those are its own until a run is confirmed.
+    if (!confirmed)
+        result.Margin = m_margin.margins();
     if (confirmed) {
         Printers::setCurrent(form.takeChosenPrinter());
         if (PrinterDevice *printer = Printers::current()) {

@@ -129,8 +129,8 @@ public:
     // The chosen paper's size, turned as chosen, in the units of the options.
     QSize PaperSize() const { return m_paperSize; }
 
-    // Shows the dialog; true when the user confirmed. Margin and PaperSize
-    // take what the dialog ends with in either case.
+    // Shows the dialog; true when the user confirmed. PaperSize takes what
+    // the dialog ends with in either case, Margin only when confirmed.
     bool Execute(QWidget *parent = nullptr);
     // The same, without a window: what the dialog would start with.
     bool GetDefaults();

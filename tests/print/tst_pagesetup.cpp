@@ -309,6 +309,23 @@ private slots:
         QCOMPARE(setup.Margin().margins(), QMargins(4000, 2500, 2500, 2500));
     }
 
+    // The main window stores its margins before any run; the dialog then
+    // opens with its own, and a cancel must not put those in their place.
+    void cancelBeforeAnyConfirmedRunKeepsTheMargins()
+    {
+        TWkPageSetupDialog setup;
+        setup.Margin().setValues(QMargins(1200, 2500, 1500, 2500));
+        double shownLeft = -1;
+        QVERIFY(!execute(setup, [&](QDialog *dialog) {
+            shownLeft = part<QDoubleSpinBox>(dialog, "edLeft")->value();
+            part<QDoubleSpinBox>(dialog, "edLeft")->setValue(30);
+            key(dialog, Qt::Key_Escape);
+        }));
+        QCOMPARE(shownLeft, 25.0);
+        QCOMPARE(setup.Margin().margins(), QMargins(1200, 2500, 1500, 2500));
+        QCOMPARE(setup.PaperSize(), QSize(21000, 29700));
+    }
+
     void givenMarginsAndMinimum_data()
     {
         QTest::addColumn<TWkPageOptions>("options");

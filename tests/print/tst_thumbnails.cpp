@@ -48,6 +48,21 @@ int squares(TPrintPreview &preview, int page)
     return count;
 }
 
+// The number of squares on the page the preview's sheet shows now.
+int squaresOnSheet(TPrintPreview &preview)
+{
+    const QImage img = preview.paper()->grab().toImage();
+    const QRect page = preview.paper()->PageRect();
+    const double sx = double(page.width()) / preview.PaperWidth();
+    const double sy = double(page.height()) / preview.PaperHeight();
+    const int y = page.top() + qRound(1500 * sy);
+    int count = 0;
+    for (int k = 0; k < 12; ++k)
+        if (qGray(img.pixel(page.left() + qRound((1500 + k * 1500) * sx), y)) < 64)
+            ++count;
+    return count;
+}
+
 struct Window
 {
     QWidget window;
@@ -336,6 +351,50 @@ private slots:
         QCOMPARE(w.thumbs->model()->rowCount(), 3);
         QCOMPARE(squares(*w.preview, 2), 3);
         QCOMPARE(squares(*w.preview, 3), 5);
+    }
+
+    // Deleting or moving pages keeps the page shown, the sheet and the
+    // thumbnails' mark and selection together.
+    void pageEditsFollowTheCurrentPage_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("currentAfter");
+        QTest::addColumn<int>("squaresShown");
+        // Page n holds n squares.
+        QTest::newRow("delete the current last page") << 5 << false << 5 << 0 << 4 << 4;
+        QTest::newRow("delete a page before the current one") << 3 << false << 1 << 0 << 2 << 3;
+        QTest::newRow("move the current page forward") << 2 << true << 2 << 4 << 4 << 2;
+        QTest::newRow("move the current page back") << 4 << true << 4 << 1 << 1 << 4;
+    }
+
+    void pageEditsFollowTheCurrentPage()
+    {
+        QFETCH(int, current);
+        QFETCH(bool, move);
+        QFETCH(int, page);
+        QFETCH(int, to);
+        QFETCH(int, currentAfter);
+        QFETCH(int, squaresShown);
+        Window w;
+        w.window.resize(600, 900);
+        QVERIFY(w.show());
+        QVERIFY(record(*w.preview, 5));
+        w.preview->setCurrentPage(current);
+        // The sheet has drawn the page it shows before the change.
+        QCOMPARE(squaresOnSheet(*w.preview), current);
+        QCOMPARE(w.thumbs->CurrentIndex(), current - 1);
+        QVERIFY(move ? w.preview->MovePage(page, to) : w.preview->DeletePage(page));
+        QCOMPARE(w.preview->CurrentPage(), currentAfter);
+        QCOMPARE(squares(*w.preview, currentAfter), squaresShown);
+        QCOMPARE(squaresOnSheet(*w.preview), squaresShown);
+        QCOMPARE(w.thumbs->CurrentIndex(), currentAfter - 1);
+        QCOMPARE(w.thumbs->currentIndex().row(), currentAfter - 1);
+        QModelIndexList selected = w.thumbs->selectionModel()->selectedIndexes();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), currentAfter - 1);
     }
 
     void printSelected()
