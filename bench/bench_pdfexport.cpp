@@ -9,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -28,16 +26,6 @@ QString board(int lines)
     for (int i = 1; i <= lines; ++i)
         out += QStringLiteral("Ligne %1 : [b]Bonjour[/b] à tous, la suite de l'épisode et 12,50 €.\n").arg(i);
     return out;
-}
-
-// The page count as poppler reads it.
-int pagesOf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished();
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    return QRegularExpression(QStringLiteral("Pages:\\s*(\\d+)")).match(out).captured(1).toInt();
 }
 
 } // namespace
@@ -63,7 +51,7 @@ int main(int argc, char **argv)
             best = std::min(best, t.nsecsElapsed() / 1e6);
         }
         std::printf("export %5d lines to PDF, %3d pages: %8.1f ms, %6.2f MB file, %6.1f MB resident\n", lines,
-                    pagesOf(file), best, QFileInfo(file).size() / 1048576.0, residentMb());
+                    pdfPages(file), best, QFileInfo(file).size() / 1048576.0, residentMb());
         std::fflush(stdout);
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "platform/pagemetrics.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -29,8 +30,15 @@ protected:
     }
 };
 
+// Keeps the timers of the object it filters from firing.
+class TimerStop : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
+};
+
 RichTextPaginator::RichTextPaginator(const QTextDocument *source)
-    : m_device(std::make_unique<TwipsDevice>()), m_document(source->clone())
+    : m_device(std::make_unique<TwipsDevice>()), m_timerStop(std::make_unique<TimerStop>()), m_document(source->clone())
 {
     // The copy is not laid out yet, and is laid out here with no width at all:
     // it keeps the width of the window the text came from, which counted in
@@ -42,6 +50,12 @@ RichTextPaginator::RichTextPaginator(const QTextDocument *source)
     m_document->setDocumentMargin(0);
     m_document->setTextWidth(-1);
     m_document->documentLayout()->setPaintDevice(m_device.get());
+    // The copy is never shown, and is laid out as far as the pages asked
+    // for. Its layout would also go on by itself from a timer, in a pass
+    // over the whole copy, whenever the caller lets events run between two
+    // pages (the preview window does, to stay responsive); on a text of a
+    // few megabytes that pass costs more than all the pages together.
+    m_document->documentLayout()->installEventFilter(m_timerStop.get());
 }
 
 RichTextPaginator::~RichTextPaginator() = default;

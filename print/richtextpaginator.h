@@ -8,6 +8,7 @@
 
 class QPainter;
 class QTextDocument;
+class TimerStop;
 class TwipsDevice;
 
 // Lays a copy of a rich text out in page bands, as the rich-edit control's
@@ -35,6 +36,9 @@ public:
     // at its bottom, never skipped nor drawn again.
     int formatRange(QPainter *painter, const QRect &rect, int start);
 
+    // The copy being laid out; how far its layout went tells what the pages cost.
+    const QTextDocument *document() const { return m_document.get(); }
+
 private:
     struct Band
     {
@@ -49,6 +53,7 @@ private:
     Band measure(int start, qreal height);
 
     std::unique_ptr<TwipsDevice> m_device;
+    std::unique_ptr<TimerStop> m_timerStop;
     std::unique_ptr<QTextDocument> m_document;
     QColor m_textColor = Qt::black;
     int m_width = -1;

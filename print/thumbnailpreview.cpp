@@ -27,13 +27,20 @@ public:
             return QString::number(index.row() + 1);
         return QVariant();
     }
+    // Items come and go at the end: the others, their selection and the
+    // current one stay, and a page added costs no new list.
     void setCount(int count)
     {
-        if (count == m_count)
-            return;
-        beginResetModel();
-        m_count = count;
-        endResetModel();
+        count = std::max(count, 0);
+        if (count > m_count) {
+            beginInsertRows(QModelIndex(), m_count, count - 1);
+            m_count = count;
+            endInsertRows();
+        } else if (count < m_count) {
+            beginRemoveRows(QModelIndex(), count, m_count - 1);
+            m_count = count;
+            endRemoveRows();
+        }
     }
 
 private:
@@ -258,10 +265,15 @@ void TThumbnailPreview::UpdateThumbnails(int StartIndex, int EndIndex)
 {
     const int count = m_preview ? m_preview->TotalPages() : 0;
     if (count != m_model->rowCount()) {
+        // The list lays its items out again and repaints them all, once the
+        // events run: asking for an item's place now would lay them out at
+        // every page added.
         m_model->setCount(count);
-        m_currentIndex = -1;
+        if (m_currentIndex >= count)
+            m_currentIndex = -1;
+    } else {
+        RepaintThumbnails(StartIndex, EndIndex);
     }
-    RepaintThumbnails(StartIndex, EndIndex);
     if (m_preview)
         SetCurrentIndex(m_preview->CurrentPage() - 1);
 }

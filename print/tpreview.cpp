@@ -11,12 +11,16 @@
 #include "print/thumbnailpreview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -34,11 +38,16 @@ const QString HelpText = QStringLiteral("  RACCOURCIS\r\n\r\n"
 const QString NoPrinter = QStringLiteral("Aucune imprimante n'est installée.");
 const QString NoSuchPages = QStringLiteral("Aucune des pages demandées n'existe : rien n'a été imprimé.");
 
-// Events go on while pages are made or printed, but no key or click: the
-// board must not change under its layout, nor the window close during it.
+// How long pages are made between two turns of the events: the window
+// shows the pages made and answers keys and clicks that often, and the
+// making is not slowed by a repaint at every page.
+constexpr int PumpInterval = 50;
+
+// Keys and clicks reach the window while its pages are made: it is modal,
+// and the board is read-only until they are done.
 void pumpMessages()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
 }
 
 // The board is read-only and white while its pages are drawn, and gets its
@@ -95,6 +104,10 @@ TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngIma
     PageNavigator->setFont(tabs);
     PageNavigator->setExpanding(false);
     PageNavigator->setUsesScrollButtons(true);
+    // Hidden a moment while many tabs go in, it keeps its room.
+    QSizePolicy navigatorPolicy = PageNavigator->sizePolicy();
+    navigatorPolicy.setRetainSizeWhenHidden(true);
+    PageNavigator->setSizePolicy(navigatorPolicy);
     ThumbnailPreview->setPrintPreview(PrintPreview);
     TPaperPreviewOptions thumbnailPaper;
     thumbnailPaper.Assign(*ThumbnailPreview->PaperView());
@@ -160,7 +173,8 @@ QString TPreView::baseCaption() const
 void TPreView::FormCreate()
 {
     PrintPreview->setZoomState(zsZoomToFit);
-    // The pages come from the board itself; this copy is the board as saved.
+    // The pages come from the board itself, made once the window shows
+    // (RenderRichEdit); this copy is the board as saved.
     if (!m_temporaryFile.isEmpty()) {
         QFile file(m_temporaryFile);
         const bool rtf = file.open(QIODevice::ReadOnly) && file.read(5) == "{\\rtf";
@@ -168,13 +182,43 @@ void TPreView::FormCreate()
         DocumentFile::load(m_temporaryFile, rtf ? DocumentFile::Kind::Rtf : DocumentFile::Kind::PlainText,
                            RichEdit->document());
     }
-    RenderRichEdit();
+}
+
+void TPreView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The window is up before its pages are made: it shows them as they
+    // come, and Escape or its close button stop the making.
+    if (!std::exchange(m_renderQueued, true))
+        QMetaObject::invokeMethod(this, &TPreView::RenderRichEdit, Qt::QueuedConnection);
+}
+
+void TPreView::done(int result)
+{
+    if (m_creating)
+        m_stopCreating = true;
+    QDialog::done(result);
 }
 
 void TPreView::RenderRichEdit()
 {
-    if (!m_board)
+    if (m_creating)
         return;
+    if (!m_board) {
+        m_pagesMade = true;
+        return;
+    }
+    struct Making
+    {
+        TPreView *window;
+        explicit Making(TPreView *w) : window(w) { window->m_creating = true; }
+        ~Making()
+        {
+            window->m_creating = false;
+            window->m_stopCreating = false;
+            window->m_pagesMade = true;
+        }
+    } making(this);
     BoardDuringLayout guard(m_board, lblMemColor);
     PrintPreview->setUnits(mmHiMetric);
     if (!PrintPreview->BeginDoc())
@@ -190,10 +234,21 @@ void TPreView::RenderRichEdit()
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     int offset = 0;
+    QElapsedTimer sincePump;
+    sincePump.start();
     while (offset >= 0 && m_board) {
         if (PrintPreview->PaintRichText(rect, m_board->document(), m_board->fontColor(), 1, &offset) == 0)
             break;
-        pumpMessages();
+        if (sincePump.hasExpired(PumpInterval)) {
+            syncTabs();
+            pumpMessages();
+            sincePump.restart();
+        }
+        // Closed meanwhile: the pages made so far go with the window.
+        if (m_stopCreating || !m_board) {
+            PrintPreview->Abort();
+            return;
+        }
         if (offset >= 0 && !PrintPreview->NewPage())
             break;
     }
@@ -207,18 +262,32 @@ void TPreView::PageNavigatorChange(int NewTab)
 
 void TPreView::PrintPreviewChange()
 {
-    {
-        const QSignalBlocker block(PageNavigator);
-        while (PageNavigator->count() < PrintPreview->TotalPages())
-            PageNavigator->addTab(QString::number(PageNavigator->count() + 1));
-        while (PageNavigator->count() > PrintPreview->TotalPages())
-            PageNavigator->removeTab(PageNavigator->count() - 1);
-        PageNavigator->setCurrentIndex(PrintPreview->CurrentPage() - 1);
-    }
+    // While pages are made, the tabs follow them at each turn of the events
+    // and at the end, not at each page.
+    if (!m_creating)
+        syncTabs();
     if (PrintPreview->State() == psReady)
         enablePrintConfig();
-    else
-        pumpMessages();
+}
+
+void TPreView::syncTabs()
+{
+    const QSignalBlocker block(PageNavigator);
+    const int total = PrintPreview->TotalPages();
+    if (PageNavigator->count() != total) {
+        // A shown tab bar lays all its tabs out again at each tab added or
+        // removed: many at once go in while it is hidden, laid out once.
+        const bool hide = PageNavigator->isVisible() && std::abs(PageNavigator->count() - total) > 1;
+        if (hide)
+            PageNavigator->hide();
+        while (PageNavigator->count() < total)
+            PageNavigator->addTab(QString::number(PageNavigator->count() + 1));
+        while (PageNavigator->count() > total)
+            PageNavigator->removeTab(PageNavigator->count() - 1);
+        if (hide)
+            PageNavigator->show();
+    }
+    PageNavigator->setCurrentIndex(PrintPreview->CurrentPage() - 1);
 }
 
 void TPreView::enablePrintConfig()
@@ -230,12 +299,19 @@ void TPreView::PrintPreviewBeginDoc()
 {
     setWindowTitle(baseCaption() + CreatingPages);
     btnPrintConfig->setEnabled(false);
+    // Keys and clicks reach the window while the pages are made: nothing is
+    // printed or exported from half a document.
+    btnPrintDirect->setEnabled(false);
+    btnPDF->setEnabled(false);
 }
 
 void TPreView::PrintPreviewEndDoc()
 {
+    syncTabs();
     setWindowTitle(baseCaption());
     enablePrintConfig();
+    btnPrintDirect->setEnabled(true);
+    btnPDF->setEnabled(true);
 }
 
 void TPreView::PrintPreviewBeforePrint()

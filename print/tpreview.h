@@ -40,6 +40,10 @@ public:
     static constexpr QMargins DefaultMargins{PageMargin, PageMargin, PageMargin, PageMargin};
     QMargins PageMargins() const { return m_margins; }
 
+    // True once the pages were made (or their making ended), which starts
+    // when the window first shows.
+    bool PagesMade() const { return m_pagesMade; }
+
 public slots:
     void FormCreate();
     void RenderRichEdit();
@@ -61,9 +65,14 @@ public slots:
 protected:
     // Left and Right zoom, whichever part of the window has the keyboard.
     void FormKeyDown(int key);
+    void showEvent(QShowEvent *event) override;
+    // Closing the window while its pages are made stops the making.
+    void done(int result) override;
 
 private:
     void enablePrintConfig();
+    // One tab a page, the current page's selected.
+    void syncTabs();
     void printError(const QString &message);
     QString baseCaption() const;
 
@@ -71,4 +80,8 @@ private:
     QString m_temporaryFile;
     QMargins m_margins;
     bool m_waitCursor = false;
+    bool m_renderQueued = false;
+    bool m_creating = false;
+    bool m_stopCreating = false;
+    bool m_pagesMade = false;
 };

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -133,6 +134,36 @@ private slots:
         // No page is empty but the bands are full: each but the last holds text.
         for (int i = 0; i + 1 < r.words.size(); ++i)
             QVERIFY(!r.words.at(i).isEmpty());
+    }
+
+    // The copy is laid out as far as the pages asked for, whatever events
+    // run between two pages: its layout's own pass over the rest of a long
+    // text would cost more, at each page, than the pages themselves.
+    void eventsBetweenPagesLayNothingMoreOut()
+    {
+        Board board;
+        for (int i = 1; i <= 4000; ++i)
+            board.line(QStringLiteral("L%1 une ligne de mots du message").arg(i, 4, 10, QLatin1Char('0')));
+        RichTextPaginator paginator(board.document.get());
+        const QRect page(567, 567, 10772, 15704); // A4 inside 1 cm, in twips
+        const int next = paginator.formatRange(nullptr, page, 0);
+        QVERIFY(next > 0);
+        const QTextDocument *copy = paginator.document();
+        const auto laidOutBlocks = [copy] {
+            int count = 0;
+            for (QTextBlock b = copy->begin(); b.isValid(); b = b.next())
+                count += b.layout()->lineCount() > 0 ? 1 : 0;
+            return count;
+        };
+        const int onePage = laidOutBlocks();
+        QVERIFY2(onePage < 200, qPrintable(QString::number(onePage)));
+        // Nothing to wait for but what must not come: a pass runs within a
+        // few of its 10 ms steps.
+        QVERIFY2(
+            !QTest::qWaitFor([&] { return laidOutBlocks() > 2 * onePage; }, 500),
+            qPrintable(
+                QStringLiteral("%1 blocks laid out after events, %2 for the page").arg(laidOutBlocks()).arg(onePage)));
+        QCOMPARE(paginator.formatRange(nullptr, page, next) > next, true);
     }
 
     // The preview window asks for one page at a time: that gives the pages

@@ -120,6 +120,10 @@ class TestPreviewWindow : public QObject
     {
         auto preview = std::make_unique<TPreView>(m_board, m_temporary, images, m_host.get());
         preview->PdfFolder = TestEnv::root();
+        // The pages are made once the window shows.
+        preview->show();
+        if (!Await::until([&] { return preview->PagesMade(); }))
+            qWarning("the preview made no pages");
         return preview;
     }
 

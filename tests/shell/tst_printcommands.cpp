@@ -11,6 +11,7 @@
 #include "print/wkpagesetup.h"
 #include "shell/tform1.h"
 
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -32,6 +34,11 @@ template <typename T> void whenShown(const std::function<void(T *)> &act)
     const QDeadlineTimer deadline(Await::bound);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act, deadline] {
         auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        // The preview is acted on once its pages are made.
+        if constexpr (std::is_same_v<T, TPreView>) {
+            if (window && !window->PagesMade())
+                return;
+        }
         if (!window) {
             if (deadline.hasExpired()) {
                 qWarning("no such window was shown");
@@ -253,6 +260,52 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().icon, Desktop::Icon::Warning);
         QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("Ces marges sortent")),
                  qPrintable(TestEnv::desktop().boxes.first().text));
+    }
+
+    // The preview window is up while its pages are made, and its keys and
+    // close button work meanwhile: Escape or a close stops the making.
+    void previewStopsWhileMakingPages_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close button") << false;
+    }
+
+    void previewStopsWhileMakingPages()
+    {
+        QFETCH(bool, escape);
+        start();
+        // About a hundred pages.
+        fill(lines(5000));
+        const QColor colour = m_form->board()->color();
+        bool seenWhileMaking = false;
+        int pagesSeen = -1;
+        QString caption;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *preview = qobject_cast<TPreView *>(QApplication::activeModalWidget());
+            if (!preview || preview->PrintPreview->TotalPages() < 2)
+                return;
+            poll.stop();
+            seenWhileMaking = preview->PrintPreview->State() == psCreating;
+            pagesSeen = preview->PrintPreview->TotalPages();
+            caption = preview->windowTitle();
+            if (escape)
+                QTest::keyClick(preview, Qt::Key_Escape);
+            else
+                QCoreApplication::postEvent(preview, new QCloseEvent);
+        });
+        poll.start(5);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnPreview"), Qt::LeftButton);
+        poll.stop();
+        QVERIFY(seenWhileMaking);
+        QVERIFY2(pagesSeen < 90, qPrintable(QString::number(pagesSeen)));
+        QCOMPARE(caption, QStringLiteral("Pastelmoirine - Aperçu avant impression  - Création pages..."));
+        // The window is gone and the board is back as it was.
+        QVERIFY(m_form->findChildren<TPreView *>().isEmpty());
+        QCOMPARE(m_form->board()->color(), colour);
+        QVERIFY(!m_form->board()->isReadOnly());
+        QCOMPARE(m_form->board()->toPlainText(), lines(5000) + QLatin1Char('.'));
     }
 
     void pageSetupTurnsThePreview()
