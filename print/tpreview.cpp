@@ -82,6 +82,15 @@ private:
     bool m_readOnly = false;
 };
 
+// The board as saved, never shown: a plain text in it is laid out by lines,
+// that is only where drawn, never. The rich-text layout would lay the whole
+// copy out from a timer while the pages are made, answering no key meanwhile.
+class HiddenCopy : public TRichEdit
+{
+public:
+    explicit HiddenCopy(QWidget *parent) : TRichEdit(parent) { setLineLayoutForPlainText(true); }
+};
+
 } // namespace
 
 TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngImageList *images, QWidget *parent,
@@ -91,7 +100,7 @@ TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngIma
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    RichEdit = new TRichEdit(this);
+    RichEdit = new HiddenCopy(this);
     RichEdit->setObjectName(QStringLiteral("RichEdit"));
     RichEdit->hide();
     lblMemColor = new QLabel(this);
@@ -179,6 +188,7 @@ void TPreView::FormCreate()
         QFile file(m_temporaryFile);
         const bool rtf = file.open(QIODevice::ReadOnly) && file.read(5) == "{\\rtf";
         file.close();
+        RichEdit->setPlainTextMode(!rtf);
         DocumentFile::load(m_temporaryFile, rtf ? DocumentFile::Kind::Rtf : DocumentFile::Kind::PlainText,
                            RichEdit->document());
     }
