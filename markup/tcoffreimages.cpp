@@ -136,8 +136,11 @@ TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent)
     RichEditExTransit->setFont(stripFont);
     RichEditExTransit->setPlainText(QStringLiteral("Contrôle de l'hyperlien sélectionné  <vide>"));
     RichEditExTransit->setAlignment(Qt::AlignCenter);
-    RichEditURL->installEventFilter(this);
-    RichEditExTransit->installEventFilter(this);
+    // Key preview: Escape and F3 are the window's whichever of its controls
+    // has the keyboard.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
     // The list's text copy, searched by the find dialog, follows it from the
     // start: the file is read into it as it loads, not at the first search.
     BoardText::of(RichEditURL->document());
@@ -155,6 +158,9 @@ TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent)
     m_popup->addAction(mmFindNext);
     m_popup->addSeparator();
     m_popup->addAction(Fermer);
+    // The menu shows F3 beside "Rechercher le suivant": the key works with
+    // the menu closed as well.
+    addAction(mmFindNext);
 
     // Hints show at once, in the chest's own pink.
     HintSettings::setHintPause(0);
@@ -252,7 +258,8 @@ void TCoffreImages::closeEvent(QCloseEvent *event)
 
 bool TCoffreImages::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == RichEditURL || watched == RichEditExTransit)) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
             close();

@@ -10,12 +10,14 @@
 #include "shell/tform1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -328,6 +330,65 @@ private slots:
         QCOMPARE(chest->RichEditURL->textCursor().selectionStart(), 0);
         find->close();
         QVERIFY(!chest->mmFindNext->isEnabled());
+    }
+
+    // With the key preview, F3 searches again and Escape closes the chest
+    // whichever of its controls has the keyboard; F3 is the shortcut of the
+    // menu's "Rechercher le suivant" while that item is enabled.
+    void keysFromEveryControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("findOpen");
+        QTest::newRow("ticked check box, find dialog open") << QStringLiteral("rbBalises") << true;
+        QTest::newRow("ticked check box, find dialog closed") << QStringLiteral("rbBalises") << false;
+        QTest::newRow("help button") << QStringLiteral("btnAideCI") << true;
+        QTest::newRow("list") << QStringLiteral("RichEditURL") << true;
+    }
+    void keysFromEveryControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, findOpen);
+        TCoffreImages *chest = open();
+        QVERIFY(chest);
+        chest->RichEditURL->setFocus();
+        chest->ppmCoffreImagesPopup(QPoint(5, 5));
+        chest->findChild<QMenu *>(QStringLiteral("ppmCoffreImages"))->hide();
+        chest->Recherche->trigger();
+        FindReplaceDialog *find = chest->findDialog();
+        QVERIFY(find && find->isVisible());
+        QTest::keyClicks(find->editFind, QStringLiteral("site.fr"));
+        QTest::mouseClick(find->btnFindNext, Qt::LeftButton);
+        const int first = chest->RichEditURL->textCursor().selectionStart();
+        QVERIFY(first > 0);
+        if (!findOpen)
+            find->close();
+        QCOMPARE(chest->mmFindNext->isEnabled(), findOpen);
+
+        auto *focused = chest->findChild<QWidget *>(control);
+        QVERIFY(focused);
+        if (auto *box = qobject_cast<QCheckBox *>(focused)) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QVERIFY(box->isChecked());
+        }
+        chest->activateWindow();
+        QVERIFY(Await::active(chest));
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QSignalSpy menuItem(chest->mmFindNext, &QAction::triggered);
+        TestEnv::desktop().clear();
+
+        QTest::keyClick(focused, Qt::Key_F3);
+        QVERIFY2(chest->RichEditURL->textCursor().selectionStart() > first, "F3 did not search again");
+        QCOMPARE(chest->RichEditURL->textCursor().selectedText(), QStringLiteral("site.fr"));
+        QCOMPARE(menuItem.size(), findOpen ? 1 : 0);
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        QVERIFY(CoffreImages);
+
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(CoffreImages, nullptr);
+        QVERIFY(m_form->isVisible());
     }
 
     // Files that are not there, not text, or big.
