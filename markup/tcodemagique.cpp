@@ -12,7 +12,6 @@
 #include "platform/webaddresses.h"
 #include "platform/windowplace.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QTextCursor>
 
-#include <functional>
 #include <optional>
 
 TCodeMagique *CodeMagique = nullptr;
@@ -99,43 +97,6 @@ void showNotSupported(QWidget *parent)
     Desktop::messageBox(parent, NotSupported, NotSupportedTitle, Desktop::Buttons::Ok, Desktop::Icon::Information);
 }
 
-// The toolbar never takes the keyboard, so that typing after a click on it
-// lands in the board; its Escape is then pressed in the window that owns it,
-// where it would close the program. While the toolbar is open, that key is
-// the toolbar's.
-class OwnerWindowKeys : public QObject
-{
-public:
-    OwnerWindowKeys(TCodeMagique *toolbar, std::function<bool(QKeyEvent *)> toolbarKey)
-        : QObject(toolbar), m_toolbar(toolbar), m_toolbarKey(std::move(toolbarKey))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
-            return false;
-        auto *key = static_cast<QKeyEvent *>(e);
-        if (key->key() != Qt::Key_Escape || !watched->isWidgetType())
-            return false;
-        // A toolbar that cannot close (a preview is running) leaves Escape to
-        // the main window, where it still ends the program and the run.
-        if (!m_toolbar->isVisible() || !m_toolbar->closeAllowed())
-            return false;
-        QWidget *owner = m_toolbar->parentWidget();
-        if (!owner || static_cast<QWidget *>(watched)->window() != owner->window())
-            return false;
-        if (e->type() == QEvent::KeyPress)
-            return true;
-        return m_toolbarKey(key);
-    }
-
-private:
-    TCodeMagique *m_toolbar;
-    std::function<bool(QKeyEvent *)> m_toolbarKey;
-};
-
 } // namespace
 
 TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
@@ -156,8 +117,6 @@ TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
     for (QWidget *w : findChildren<QWidget *>())
         if (!qobject_cast<QMenu *>(w))
             w->installEventFilter(this);
-    m_ownerKeys = new OwnerWindowKeys(this, [this](QKeyEvent *e) { return toolbarKey(e); });
-    qApp->installEventFilter(m_ownerKeys);
     // The fields are clicked like buttons. Their captions are centred, which
     // needs them whole: a caption too wide for its field is set closer.
     for (QLineEdit *edit : {EditColor, EditFont, EditSize}) {
@@ -173,7 +132,6 @@ TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
 
 TCodeMagique::~TCodeMagique()
 {
-    qApp->removeEventFilter(m_ownerKeys);
     if (CodeMagique == this)
         CodeMagique = nullptr;
     if (MarkupIndicators::active() == this)

@@ -85,7 +85,6 @@ private:
     bool m_dragging = false;
     QPoint m_dragStart;
     bool m_closeAllowed = true;
-    QObject *m_ownerKeys = nullptr;
 };
 
 // The toolbar while it is open, else null.

@@ -5,11 +5,18 @@
 
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
+#include "markup/findreplace.h"
+#include "markup/tcodemagique.h"
+#include "markup/tcoffreimages.h"
+#include "markup/thyperliensfaciles.h"
 #include "platform/desktop.h"
 #include "platform/profile.h"
+#include "platform/windowstack.h"
+#include "shell/updatecheck.h"
 #include "shellkit/settingskeys.h"
 #include "shellkit/texts.h"
 #include "shellkit/texttransforms.h"
+#include "shellkit/ttipofday.h"
 #include "shellkit/undoring.h"
 
 #include <QDateTime>
@@ -79,6 +86,9 @@ void replaceSelection(TRichEdit *board, const std::function<QString(const QStrin
 
 void TForm1::setUpEditCommands()
 {
+    // Escape closes the tool window in front: which one that is follows from
+    // the order they came forward in.
+    WindowStack::follow();
     connect(&undoRing(), &MultipleUndo::oldestReached, this, [this] { btnUndo->setEnabled(false); });
     connect(&undoRing(), &MultipleUndo::redoExhausted, this, [this] { btnRedo->setEnabled(false); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
@@ -264,12 +274,26 @@ bool TForm1::callIfPresent(const char *slot)
     return QMetaObject::invokeMethod(this, slot);
 }
 
+bool TForm1::closeWindowInFront()
+{
+    // The windows that stay open over the board while it has the keyboard:
+    // Escape pressed there is meant for the one the user sees in front.
+    QList<QWidget *> windows{updateCheck().tipOfDay(), CodeMagique, CoffreImages, HyperliensFaciles};
+    for (FindReplaceDialog *dialog : findChildren<FindReplaceDialog *>(Qt::FindDirectChildrenOnly))
+        windows << dialog;
+    QWidget *front = WindowStack::frontmost(windows);
+    // One that refuses (the toolbar while a preview runs) leaves the key to
+    // the main window, where it ends the run and the program.
+    return front && front->close();
+}
+
 bool TForm1::FormKeyDown(QKeyEvent *e)
 {
     bool swallowed = false;
     switch (e->key()) {
     case Qt::Key_Escape:
-        close();
+        if (!closeWindowInFront())
+            close();
         swallowed = true;
         break;
     case Qt::Key_F1:

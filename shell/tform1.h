@@ -483,6 +483,9 @@ private:
     void transformSelection(Transform kind);
     void appendEmptyLines(int count);
     bool callIfPresent(const char *slot);
+    // Closes the tool window in front of the board, if one is open; false
+    // when none is, or it stays open.
+    bool closeWindowInFront();
 
     // recentfiles.cpp
     void setUpRecentFiles();

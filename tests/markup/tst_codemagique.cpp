@@ -11,6 +11,8 @@
 #include "platform/profile.h"
 #include "platform/webaddresses.h"
 #include "shell/tform1.h"
+#include "shell/updatecheck.h"
+#include "shellkit/ttipofday.h"
 
 #include <QAction>
 #include <QApplication>
@@ -693,6 +695,9 @@ private slots:
     {
         QFETCH(bool, clickFirst);
         QFETCH(bool, modified);
+        // The first start's tip would take an Escape of its own.
+        if (TTipOfDay *tip = m_form->updateCheck().tipOfDay())
+            tip->close();
         m_form->activateWindow();
         QVERIFY(Await::active(m_form.get()));
         board()->setFocus();
@@ -710,10 +715,10 @@ private slots:
         // Should the main window take the key, its save question is cancelled.
         TestEnv::desktop().answer(Desktop::IdCancel);
 
+        // The key closes the toolbar as it goes down; coming up, it does nothing more.
         QTest::keyPress(board(), Qt::Key_Escape);
-        QVERIFY(CodeMagique);
-        QTest::keyRelease(board(), Qt::Key_Escape);
         QCOMPARE(CodeMagique, nullptr);
+        QTest::keyRelease(board(), Qt::Key_Escape);
         settle();
         QVERIFY(m_form->isVisible());
         QVERIFY(TestEnv::desktop().boxes.isEmpty());

@@ -1,0 +1,222 @@
+#include "named.h"
+#include "testenv.h"
+#include "unsavedform.h"
+
+#include "controls/richedit.h"
+#include "markup/findreplace.h"
+#include "markup/tcodemagique.h"
+#include "markup/tcoffreimages.h"
+#include "markup/thyperliensfaciles.h"
+#include "platform/desktop.h"
+#include "platform/profile.h"
+#include "shell/tform1.h"
+#include "shell/updatecheck.h"
+#include "shellkit/ttipofday.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include <memory>
+
+// Escape pressed in the board while tool windows of the main window stand
+// over it: each press closes the one in front, and only with none left does
+// it close the main window.
+class TestEscapeKey : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> m_form;
+
+    TRichEdit *board() const { return m_form->board(); }
+
+    FindReplaceDialog *searchDialog(const char *name) const
+    {
+        return m_form->findChild<FindReplaceDialog *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+
+    // Whether the tool window of that name is open.
+    bool isOpen(const QString &name) const
+    {
+        if (name == QLatin1String("tip"))
+            return m_form->updateCheck().tipOfDay() && m_form->updateCheck().tipOfDay()->isVisible();
+        if (name == QLatin1String("find"))
+            return searchDialog("FindDialog1") && searchDialog("FindDialog1")->isVisible();
+        if (name == QLatin1String("replace"))
+            return searchDialog("ReplaceDialog1") && searchDialog("ReplaceDialog1")->isVisible();
+        if (name == QLatin1String("toolbar"))
+            return CodeMagique && CodeMagique->isVisible();
+        if (name == QLatin1String("chest"))
+            return CoffreImages && CoffreImages->isVisible();
+        if (name == QLatin1String("links"))
+            return HyperliensFaciles && HyperliensFaciles->isVisible();
+        return false;
+    }
+
+    [[nodiscard]] bool openTool(const QString &name)
+    {
+        if (name == QLatin1String("tip"))
+            m_form->ppmAstuceDuJourClick();
+        else if (name == QLatin1String("find"))
+            m_form->mmRechercherClick();
+        else if (name == QLatin1String("replace"))
+            m_form->btnSearchClick();
+        else if (name == QLatin1String("toolbar"))
+            QTest::keyClick(board(), Qt::Key_M, Qt::ControlModifier);
+        else if (name == QLatin1String("chest"))
+            m_form->BtnCoffre_ImagesClick();
+        else if (name == QLatin1String("links"))
+            m_form->CreationHyperliens();
+        PM_VERIFY2(isOpen(name), qPrintable(name + QStringLiteral(" did not open")));
+        return true;
+    }
+
+    // The keyboard back in the board, as after a click into it.
+    [[nodiscard]] bool backToBoard()
+    {
+        m_form->activateWindow();
+        PM_VERIFY(Await::active(m_form.get()));
+        board()->setFocus();
+        PM_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board()));
+        return true;
+    }
+
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir().mkpath(TestEnv::userFolder()));
+        IniFile ini(TestEnv::settingsFile());
+        QVERIFY(ini.writeString(QStringLiteral("CONFIG"), QStringLiteral("UpdateURL"), QString()));
+        QVERIFY(ini.writeBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), false));
+        QVERIFY(TestEnv::writeFile(TCoffreImages::defaultChestFile(), "Mes images\nhttp://site.fr/a.png\n"));
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(Await::active(m_form.get()));
+        TestEnv::desktop().clear();
+        // Should Escape reach the main window's close, the save question is cancelled.
+        TestEnv::desktop().answer(Desktop::IdCancel);
+    }
+
+    void cleanup()
+    {
+        for (QWidget *w : {static_cast<QWidget *>(CodeMagique), static_cast<QWidget *>(CoffreImages),
+                           static_cast<QWidget *>(HyperliensFaciles)}) {
+            if (w)
+                w->close();
+        }
+        settle();
+        closeWithoutQuestions(m_form);
+    }
+
+    // The windows are opened in the given order, the keyboard going back to
+    // the board each time; then each Escape closes the next of `closing`.
+    // Windows kept on top (toolbar, chest, link builder) stand before the
+    // others; within each kind, the one opened last stands in front.
+    void oneWindowPerEscape_data()
+    {
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("closing");
+        const auto list = [](const char *names) { return QString::fromLatin1(names).split(u' '); };
+        QTest::newRow("tip") << list("tip") << list("tip");
+        QTest::newRow("find dialog") << list("find") << list("find");
+        QTest::newRow("replace dialog") << list("replace") << list("replace");
+        QTest::newRow("toolbar") << list("toolbar") << list("toolbar");
+        QTest::newRow("chest") << list("chest") << list("chest");
+        QTest::newRow("link builder") << list("links") << list("links");
+        QTest::newRow("find dialog, then tip") << list("find tip") << list("tip find");
+        QTest::newRow("tip, then find dialog") << list("tip find") << list("find tip");
+        QTest::newRow("toolbar, then find dialog") << list("toolbar find") << list("toolbar find");
+        QTest::newRow("chest, then link builder") << list("chest links") << list("links chest");
+        QTest::newRow("link builder, then toolbar, then tip") << list("links toolbar tip") << list("toolbar links tip");
+    }
+    void oneWindowPerEscape()
+    {
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, closing);
+        for (const QString &name : opened) {
+            QVERIFY(openTool(name));
+            QVERIFY(backToBoard());
+        }
+        for (qsizetype i = 0; i < closing.size(); ++i) {
+            QTest::keyClick(board(), Qt::Key_Escape);
+            settle();
+            QVERIFY2(m_form->isVisible(), qPrintable(QStringLiteral("Escape %1 closed the main window").arg(i + 1)));
+            QVERIFY2(!isOpen(closing.at(i)),
+                     qPrintable(QStringLiteral("Escape %1 left %2 open").arg(i + 1).arg(closing.at(i))));
+            for (const QString &later : closing.mid(i + 1))
+                QVERIFY2(isOpen(later), qPrintable(QStringLiteral("Escape %1 closed %2 too").arg(i + 1).arg(later)));
+            QVERIFY(TestEnv::desktop().boxes.isEmpty());
+            QVERIFY(backToBoard());
+        }
+        // With none left, Escape is the main window's again.
+        QTest::keyClick(board(), Qt::Key_Escape);
+        QVERIFY(!m_form->isVisible());
+    }
+
+    // The start-up tip comes over the board without the keyboard: Escape
+    // pressed to dismiss it reaches the board and closes the tip only.
+    void startUpTip()
+    {
+        closeWithoutQuestions(m_form);
+        QVERIFY(
+            IniFile(TestEnv::settingsFile()).writeBool(QStringLiteral("SHOW"), QStringLiteral("TipOfDay_Show"), true));
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(Await::active(m_form.get()));
+        PM_TRY_VERIFY2(isOpen(QStringLiteral("tip")), "the start-up tip was awaited");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board()));
+        QTest::keyClick(board(), Qt::Key_Escape);
+        QVERIFY(!isOpen(QStringLiteral("tip")));
+        QVERIFY(m_form->isVisible());
+    }
+
+    // Searching to the end and answering "Non" gives the board the keys while
+    // "Rechercher" stays open: Escape closes the dialog, not the program.
+    void findDialogAfterTheEndOfTheText()
+    {
+        board()->setPlainText(QStringLiteral("un mot, un autre mot"));
+        board()->setModified(false);
+        QVERIFY(openTool(QStringLiteral("find")));
+        FindReplaceDialog *find = searchDialog("FindDialog1");
+        QTest::keyClicks(find->editFind, QStringLiteral("mot"));
+        TestEnv::desktop().answer(Desktop::IdNo);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(find->btnFindNext, Qt::LeftButton);
+        QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+        QVERIFY(TestEnv::desktop().boxes.first().text.startsWith(QStringLiteral("Fin du texte atteinte")));
+        QVERIFY(find->isVisible());
+        m_form->activateWindow();
+        QVERIFY(Await::active(m_form.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board()));
+        TestEnv::desktop().clear();
+        TestEnv::desktop().answer(Desktop::IdCancel);
+
+        QTest::keyClick(board(), Qt::Key_Escape);
+        QVERIFY(!find->isVisible());
+        QVERIFY(m_form->isVisible());
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    // Escape closes "Rechercher" as it goes down; it comes up in the board,
+    // and that must not close the toolbar as well.
+    void releaseAfterAnotherWindowClosed()
+    {
+        QVERIFY(openTool(QStringLiteral("toolbar")));
+        QVERIFY(openTool(QStringLiteral("find")));
+        FindReplaceDialog *find = searchDialog("FindDialog1");
+        find->activateWindow();
+        QVERIFY(Await::active(find));
+        QTest::keyPress(find->editFind, Qt::Key_Escape);
+        QVERIFY(!find->isVisible());
+        QVERIFY(backToBoard());
+        QTest::keyRelease(board(), Qt::Key_Escape);
+        settle();
+        QVERIFY2(isOpen(QStringLiteral("toolbar")), "the release closed the toolbar");
+        QVERIFY(m_form->isVisible());
+    }
+};
+
+PM_TEST_MAIN(TestEscapeKey)
+#include "tst_escapekey.moc"
