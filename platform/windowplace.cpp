@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,6 +13,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,27 +139,28 @@ void *connection()
 } // namespace Xcb
 #endif
 
-// Tells Qt where the X server has the window, when Qt believes otherwise.
-void alignWithServer(QWindow *window)
+// Tells Qt where the X server has the window, when Qt believes otherwise, by
+// an event that comes back from the server: the place Qt is to take then.
+std::optional<QPoint> alignWithServer(QWindow *window)
 {
 #if QT_CONFIG(xcb)
     void *c = Xcb::connection();
     const Xcb::Calls &x = Xcb::calls();
     if (!c || !x.complete() || !window->handle())
-        return;
+        return std::nullopt;
     const auto id = static_cast<std::uint32_t>(window->winId());
     Xcb::Owned<Xcb::GeometryReply> geometry;
     geometry.reply = x.getGeometryReply(c, x.getGeometry(c, id), &geometry.error);
     if (!geometry.reply)
-        return;
+        return std::nullopt;
     Xcb::Owned<Xcb::TranslateReply> place;
     place.reply = x.translateReply(c, x.translate(c, id, geometry.reply->root, 0, 0), &place.error);
     if (!place.reply)
-        return;
+        return std::nullopt;
     const qreal ratio = window->devicePixelRatio();
     const QPoint onServer(qRound(place.reply->x / ratio), qRound(place.reply->y / ratio));
     if (onServer == window->position())
-        return;
+        return std::nullopt;
     // What a window manager sends when it moves a window without resizing
     // it: Qt takes the place such an event gives as it stands.
     Xcb::ConfigureNotify notify;
@@ -168,22 +173,42 @@ void alignWithServer(QWindow *window)
     notify.borderWidth = geometry.reply->borderWidth;
     x.sendEvent(c, 0, id, Xcb::StructureNotifyMask, reinterpret_cast<const char *>(&notify));
     x.flush(c);
+    return onServer;
 #else
     Q_UNUSED(window)
+    return std::nullopt;
 #endif
 }
 
-// Asks the server where a window stands once it is mapped, at each showing.
+constexpr char KeeperName[] = "pm_placeWhenShown";
+// The longest wait for the server's answer about a place: it comes back at
+// once on a live connection, and what waits for it must not wait for ever.
+constexpr int LongestAlignment = 1000;
+
+// Asks the server where a window stands once it is mapped, at each showing,
+// and runs what waits for that place once Qt has it.
 class PlaceWhenShown : public QObject
 {
 public:
-    explicit PlaceWhenShown(QWindow *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    explicit PlaceWhenShown(QWindow *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(KeeperName));
+        window->installEventFilter(this);
+        m_giveUp.setSingleShot(true);
+        m_giveUp.setInterval(LongestAlignment);
+        connect(&m_giveUp, &QTimer::timeout, this, &PlaceWhenShown::settle);
+    }
 
     ~PlaceWhenShown() override
     {
         if (m_window)
             m_window->removeEventFilter(this);
     }
+
+    // True while the window is shown and Qt may still hold a wrong place.
+    bool unsettled() const { return m_pending || m_aligning.has_value(); }
+
+    void whenSettled(QObject *context, std::function<void()> act) { m_waiting.emplace_back(context, std::move(act)); }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -196,11 +221,21 @@ public:
         case QEvent::Expose:
             if (m_pending && m_window->isExposed()) {
                 m_pending = false;
-                alignWithServer(m_window);
+                m_aligning = alignWithServer(m_window);
+                if (m_aligning)
+                    m_giveUp.start();
+                else
+                    settle();
             }
+            break;
+        case QEvent::Move:
+            // The answer the server sent back, now Qt's.
+            if (m_aligning && m_window->position() == *m_aligning)
+                settle();
             break;
         case QEvent::Hide:
             m_pending = false;
+            settle();
             break;
         default:
             break;
@@ -209,8 +244,24 @@ public:
     }
 
 private:
+    void settle()
+    {
+        m_aligning.reset();
+        m_giveUp.stop();
+        auto waiting = std::move(m_waiting);
+        m_waiting.clear();
+        for (auto &[context, act] : waiting) {
+            if (context)
+                act();
+        }
+    }
+
     QPointer<QWindow> m_window;
     bool m_pending = false;
+    // The place asked of Qt, until it takes it.
+    std::optional<QPoint> m_aligning;
+    QTimer m_giveUp;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_waiting;
 };
 
 } // namespace
@@ -221,6 +272,18 @@ QObject *WindowPlace::keepPlaceWhenShown(QWidget *window)
     if (!handle || !window->isWindow())
         return nullptr;
     return new PlaceWhenShown(handle);
+}
+
+void WindowPlace::whenPlaced(QWidget *window, QObject *context, std::function<void()> act)
+{
+    QWindow *handle = window ? window->window()->windowHandle() : nullptr;
+    auto *keeper =
+        handle ? handle->findChild<QObject *>(QLatin1String(KeeperName), Qt::FindDirectChildrenOnly) : nullptr;
+    auto *place = dynamic_cast<PlaceWhenShown *>(keeper);
+    if (place && place->unsettled())
+        place->whenSettled(context, std::move(act));
+    else
+        act();
 }
 
 void WindowPlace::keepAfterShowing(QWidget *window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QObject;
 class QWidget;
 
@@ -28,6 +30,13 @@ void keepAfterShowing(QWidget *window);
 // up until deleted, or the window goes; null when the window has no native
 // window yet.
 QObject *keepPlaceWhenShown(QWidget *window);
+
+// Runs `act` once the window's place as Qt knows it is true: at once, unless
+// the window kept by keepPlaceWhenShown was just shown and the server's
+// answer is still on its way (a window placed from it then, a dialog centred
+// on it, would land as far off as Qt is wrong). Nothing runs once `context`
+// is gone.
+void whenPlaced(QWidget *window, QObject *context, std::function<void()> act);
 
 // Raises a window just shown without taking the keyboard, once the window
 // manager has framed it. Some managers (openbox among them) stack such a

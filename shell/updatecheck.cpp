@@ -163,7 +163,9 @@ void UpdateCheck::GetFormUpdate(const VersionFile::Content &content, const QUrl 
         }
     });
     m_updateDialog = dialog;
-    dialog->show();
+    // The answer can come before the window manager has placed the main
+    // window: the dialog is centred on it once its place is known.
+    WindowPlace::whenPlaced(&m_form, dialog, [dialog] { dialog->show(); });
 }
 
 void UpdateCheck::MsgFugNoConnect()

@@ -1,3 +1,4 @@
+#include "localserver.h"
 #include "realdesktop.h"
 #include "testenv.h"
 #include "unsavedform.h"
@@ -247,6 +248,49 @@ private slots:
                                 .arg(dialogRect.x())
                                 .arg(dialogRect.y())));
         QVERIFY(screen.contains(boxRect));
+    }
+
+    // The update dialog that the start-up check opens stands on the main
+    // window, start after start: the service may answer before the manager
+    // has placed the frameless main window and Qt knows where it is.
+    void updateDialogAtStartOnTheMainWindow()
+    {
+        LocalServer server;
+        QVERIFY(server.listen());
+        server.answer(QStringLiteral("/"), 200, "<html>Pastelmoirine</html>");
+        server.answer(QStringLiteral("/version/v_pastmo.txt"), 200,
+                      "[version]\r\ndispo=5004001\r\n\r\n[info]\r\nline1=Version 5.4.1\r\n");
+        const QPoint place(400, 300);
+        for (int start = 0; start < 10; ++start) {
+            QVERIFY(storedPlace(place));
+            IniFile ini(TestEnv::settingsFile());
+            QVERIFY(ini.writeString(QStringLiteral("CONFIG"), QStringLiteral("UpdateURL"), server.base()));
+            QVERIFY(ini.writeBool(QStringLiteral("CONFIG"), QStringLiteral("SeekUpdate"), true));
+            m_form = std::make_unique<TForm1>();
+            m_form->show();
+            PM_TRY_VERIFY2(m_form->updateCheck().updateDialog() && m_form->updateCheck().updateDialog()->isVisible(),
+                           "the update dialog was awaited");
+            TUpdateVersion *dialog = m_form->updateCheck().updateDialog();
+            QVERIFY(Await::exposed(dialog));
+            QVERIFY(skinnedFrame(dialog));
+            PM_TRY_COMPARE(RealDesktop::placeOf(m_form.get()), place);
+            const QRect mainRect(place, m_form->size());
+            const QRect dialogRect(RealDesktop::placeOf(dialog), dialog->size());
+            QVERIFY2(mainRect.contains(dialogRect),
+                     qPrintable(QStringLiteral("start %1: the dialog stands at %2,%3 (%4x%5), off the main window at "
+                                               "%6,%7 (%8x%9)")
+                                    .arg(start)
+                                    .arg(dialogRect.x())
+                                    .arg(dialogRect.y())
+                                    .arg(dialogRect.width())
+                                    .arg(dialogRect.height())
+                                    .arg(place.x())
+                                    .arg(place.y())
+                                    .arg(mainRect.width())
+                                    .arg(mainRect.height())));
+            dialog->close();
+            closeWithoutQuestions(m_form);
+        }
     }
 
     // After a link is put into the board from the image chest, the manager
