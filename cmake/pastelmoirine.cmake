@@ -1,5 +1,5 @@
-# Every source folder is a static library made of the .cpp/.h files it holds,
-# so adding a class never means editing a list of files.
+# Every source folder is a static library made of the .cpp/.h/.ui files it
+# holds, so adding a class or a form never means editing a list of files.
 function(pm_add_library target)
     cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
     file(GLOB cpps CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -12,8 +12,17 @@ function(pm_add_library target)
         list(JOIN cpps "\n// " cpp_lines)
         list(JOIN headers "\n// " header_lines)
         file(CONFIGURE OUTPUT ${listing} CONTENT "// ${cpp_lines}\n// ${header_lines}\n")
-        add_library(${target} STATIC ${cpps} ${headers} ${listing})
-        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+        # The folder's forms become ui_<name>.h in its build folder, public to
+        # the library's users. As sources of the library they are known to be
+        # generated, so a changed form rebuilds what includes it in the same
+        # pass. Forms bind their events to the windows' own handlers by name.
+        file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+        set(form_headers)
+        if(forms)
+            qt6_wrap_ui(form_headers ${forms} OPTIONS --connections string)
+        endif()
+        add_library(${target} STATIC ${cpps} ${headers} ${listing} ${form_headers})
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
         target_link_libraries(${target} PUBLIC ${ARG_LINK})
     else()
         # A folder whose classes are not written yet still has its target.
