@@ -1,3 +1,5 @@
+#include "shell/documentcommands.h"
+
 #include "shell/tform1.h"
 
 #include "controls/boardtext.h"
@@ -43,9 +45,19 @@ void showError(QWidget *parent, const QString &title, const QString &message)
 
 } // namespace
 
+DocumentCommands::DocumentCommands(TForm1 &form, const QString &commandLineDocument)
+    : m_form(form), SuperTableau(form.SuperTableau)
+{
+    m_document.commandLineDocument = commandLineDocument;
+    setUpRecentFiles();
+    setUpNoteStrip();
+}
+
+DocumentCommands::~DocumentCommands() = default;
+
 // --- Format, undo and the hidden copy --------------------------------------
 
-void TForm1::Plaintext_RTF_TXT(const QString &path)
+void DocumentCommands::setFormatFrom(const QString &path)
 {
     const bool rtf = DocumentFile::kindOf(path) == DocumentFile::Kind::Rtf;
     SuperTableau->setPlainTextMode(!rtf);
@@ -54,43 +66,39 @@ void TForm1::Plaintext_RTF_TXT(const QString &path)
         m_document.EditLJ->setReadOnly(rtf);
 }
 
-void TForm1::DetectRTF()
+void DocumentCommands::detectRtf()
 {
-    Plaintext_RTF_TXT(m_document.OpenDialog1.FileName);
+    setFormatFrom(m_document.OpenDialog1.FileName);
     if (!SuperTableau->plainTextMode())
         m_document.SaveDialog1.Filter = Texts::RtfFilter;
 }
 
 // The board's handlers are not told: a revert is no typing for the assistants to correct.
-void TForm1::restoreSavedDocument()
+void DocumentCommands::restoreSavedDocument()
 {
     const QSignalBlocker quiet(SuperTableau);
     m_document.TransitSuperTableau->restoreInto(SuperTableau->document());
 }
 
-QString TForm1::GetIndicLJ()
-{
-    return Texts::StripBanner;
-}
-
-void TForm1::updateLblPoids()
+void DocumentCommands::updateLblPoids()
 {
     const QString path = m_document.OpenDialog1.FileName;
     if (path.isEmpty()) {
-        LblPoids->clear();
+        m_form.LblPoids->clear();
         return;
     }
-    m_board.lineCountText = groupDigits(SuperTableau->lineCount());
-    LblPoids->setText(groupDigits(QFileInfo(path).size()) + Texts::SizeOfText + m_board.lineCountText + Texts::Lines);
+    m_form.m_board.lineCountText = groupDigits(SuperTableau->lineCount());
+    m_form.LblPoids->setText(groupDigits(QFileInfo(path).size()) + Texts::SizeOfText + m_form.m_board.lineCountText +
+                             Texts::Lines);
 }
 
 // --- Reading and writing the board -----------------------------------------
 
-bool TForm1::refuseProtected(const QString &path, bool saving)
+bool DocumentCommands::refuseProtected(const QString &path, bool saving)
 {
     if (!Folders::isProtectedPath(path))
         return false;
-    Desktop::messageBox(this, saving ? Texts::ProtectedSaveText : Texts::ProtectedOpenText,
+    Desktop::messageBox(&m_form, saving ? Texts::ProtectedSaveText : Texts::ProtectedOpenText,
                         saving ? Texts::ProtectedSaveTitle : Texts::ProtectedOpenTitle, Desktop::Buttons::Ok,
                         Desktop::Icon::Information);
     return true;
@@ -99,7 +107,7 @@ bool TForm1::refuseProtected(const QString &path, bool saving)
 // The board takes the file's content and format, and the hidden copy follows
 // it; a file that cannot be read leaves both as they were.
 // What an open read from its file, beside what it put on the board.
-struct TForm1::OpenedFile
+struct DocumentCommands::OpenedFile
 {
     DocumentFile::Kind kind = DocumentFile::Kind::PlainText;
     qreal indent = 0; // of the first paragraph of a formatted document
@@ -109,11 +117,11 @@ struct TForm1::OpenedFile
     QByteArray rtf;
 };
 
-bool TForm1::loadBoard(const QString &path)
+bool DocumentCommands::loadBoard(const QString &path)
 {
     OpenedFile opened;
     opened.kind = DocumentFile::kindOf(path);
-    opened.indent = paragraphIndent();
+    opened.indent = m_form.paragraphIndent();
     if (!readIntoBoard(path, opened))
         return false;
     const bool rich = opened.kind == DocumentFile::Kind::Rtf;
@@ -125,18 +133,18 @@ bool TForm1::loadBoard(const QString &path)
     // markBoardClean, once it is in place): a snapshot taken by the change
     // handlers now would copy the whole document only to be thrown away.
     if (rich)
-        m_board.changeSnapshotTaken = true;
-    Plaintext_RTF_TXT(path);
+        m_form.m_board.changeSnapshotTaken = true;
+    setFormatFrom(path);
     m_document.setTextFormat(rich ? TextCodec::Format() : opened.format);
     m_document.setUnkeptRtf(path, opened.unkept);
-    SuperTableauChange();
-    PosCurseur(SuperTableau, 1);
-    updateCutCopyCommands();
+    m_form.SuperTableauChange();
+    m_form.PosCurseur(SuperTableau, 1);
+    m_form.updateCutCopyCommands();
     keepOpened(opened);
     return true;
 }
 
-bool TForm1::readIntoBoard(const QString &path, OpenedFile &opened)
+bool DocumentCommands::readIntoBoard(const QString &path, OpenedFile &opened)
 {
     DocumentFile::Result result;
     {
@@ -158,7 +166,7 @@ bool TForm1::readIntoBoard(const QString &path, OpenedFile &opened)
                 // it for "Rétablir" and undo goes now, rather than following
                 // it out of the board a last time.
                 m_document.TransitSuperTableau->clear();
-                RAZ_Undo_Redo();
+                m_form.RAZ_Undo_Redo();
                 Rtf::read(opened.rtf, SuperTableau->document());
                 opened.unkept = Rtf::unkeptElements(opened.rtf);
             }
@@ -168,18 +176,18 @@ bool TForm1::readIntoBoard(const QString &path, OpenedFile &opened)
             // Here rather than in the change handler, so that the copy kept
             // of the document can be read as the board was.
             if (opened.kind == DocumentFile::Kind::Rtf)
-                indentParagraph(SuperTableau->textCursor(), opened.indent);
+                TForm1::indentParagraph(SuperTableau->textCursor(), opened.indent);
         }
     }
     if (!result.ok)
-        showError(this, Texts::OpenErrorTitle, result.message);
+        showError(&m_form, Texts::OpenErrorTitle, result.message);
     return result.ok;
 }
 
 // A text is kept as the board holds it, which is what saving it would
 // write. A formatted document is read again on another thread, as the
 // board was, rather than copied from the board while the user waits.
-void TForm1::keepOpened(const OpenedFile &opened)
+void DocumentCommands::keepOpened(const OpenedFile &opened)
 {
     if (opened.kind == DocumentFile::Kind::PlainText) {
         m_document.TransitSuperTableau->keepBoard(BoardText::of(SuperTableau->document()));
@@ -190,17 +198,17 @@ void TForm1::keepOpened(const OpenedFile &opened)
                                               [rtf = opened.rtf, font, indent = opened.indent](QTextDocument *copy) {
                                                   copy->setDefaultFont(font);
                                                   Rtf::read(rtf, copy);
-                                                  indentParagraph(QTextCursor(copy), indent);
+                                                  TForm1::indentParagraph(QTextCursor(copy), indent);
                                               });
 }
 
-bool TForm1::saveBoard(const QString &path)
+bool DocumentCommands::saveBoard(const QString &path)
 {
     // What the board did not keep of an RTF file is lost once the file is saved over: ask first.
     if (const int unkept = m_document.unkeptRtfAt(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer = Desktop::messageBox(
-            this, UnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(unkept)), UnkeptTitle,
+            &m_form, UnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(unkept)), UnkeptTitle,
             Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return false;
@@ -215,7 +223,7 @@ bool TForm1::saveBoard(const QString &path)
             ? DocumentFile::saveText(path, board->view(), &format, TextCodec::Breaks::Raw, board->literalBreaks())
             : DocumentFile::save(path, kind, SuperTableau->document(), &format);
     if (!result.ok) {
-        showError(this, Texts::SaveErrorTitle, result.message);
+        showError(&m_form, Texts::SaveErrorTitle, result.message);
         return false;
     }
     if (rich)
@@ -228,7 +236,7 @@ bool TForm1::saveBoard(const QString &path)
     return true;
 }
 
-QString TForm1::writeTemporaryFile()
+QString DocumentCommands::writeTemporaryFile()
 {
     QDir().mkpath(Folders::userDataFolder());
     const QString path = Folders::userDataFolder() + QLatin1Char('/') + TemporaryFileName;
@@ -238,59 +246,59 @@ QString TForm1::writeTemporaryFile()
                                                                &format, TextCodec::Breaks::Raw)
                                       : DocumentFile::save(path, DocumentFile::Kind::Rtf, SuperTableau->document());
     if (!result.ok) {
-        showError(this, Texts::SaveErrorTitle, result.message);
+        showError(&m_form, Texts::SaveErrorTitle, result.message);
         return QString();
     }
     return path;
 }
 
 // What every open does once the board holds the new document.
-void TForm1::documentLoaded(const QString &path)
+void DocumentCommands::documentLoaded(const QString &path)
 {
     markBoardClean();
-    LabelChemin->setText(QDir::toNativeSeparators(path));
+    m_form.LabelChemin->setText(QDir::toNativeSeparators(path));
     m_document.OpenDialog1.FileName = path;
     m_document.SaveDialog1.FileName = path;
-    emit documentPathUsed(path);
+    emit m_form.documentPathUsed(path);
     SuperTableau->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::markBoardClean()
+void DocumentCommands::markBoardClean()
 {
     SuperTableau->setModified(false);
-    MagicBouton->setVisible(false);
-    btnEnregistrer->setEnabled(false);
-    mmEnregistrer->setEnabled(false);
-    RAZ_Undo_Redo();
+    m_form.MagicBouton->setVisible(false);
+    m_form.btnEnregistrer->setEnabled(false);
+    m_form.mmEnregistrer->setEnabled(false);
+    m_form.RAZ_Undo_Redo();
     // A formatted board is what was just kept of it: the undo ring takes its
     // copy of the board from there, on another thread, rather than copying
     // the board at the first key.
     if (!SuperTableau->plainTextMode())
         undoRing().followCopy(SuperTableau->document(),
                               m_document.TransitSuperTableau->copyInBackground(SuperTableau->document()));
-    m_board.changeSnapshotTaken = false;
+    m_form.m_board.changeSnapshotTaken = false;
 }
 
 // The board now is the document on disk.
-void TForm1::markBoardSaved()
+void DocumentCommands::markBoardSaved()
 {
-    LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
+    m_form.LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
     markBoardClean();
     updateLblPoids();
     // What panel 0 said of an earlier command is no news any more.
-    setStatusText(0, QString());
+    m_form.setStatusText(0, QString());
 }
 
 // --- The note strip's question ---------------------------------------------
 
-bool TForm1::CheckLigneJaune(StripCaller caller)
+bool DocumentCommands::askAboutNoteStrip(StripCaller caller)
 {
     // After an RTF file the note cannot be stored: an empty one has nothing to lose.
     const bool afterRtf = DocumentFile::kindOf(m_document.SaveDialog1.FileName) == DocumentFile::Kind::Rtf;
     if (!m_document.stripModified() || (afterRtf && m_document.EditLJ->document()->isEmpty()))
         return true;
     QString question;
-    if (m_close.closing) {
+    if (m_form.m_close.closing) {
         question = Texts::StripQuestionClose;
     } else {
         // clang-format off
@@ -304,27 +312,27 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
         // clang-format on
     }
     Desktop::beep(Desktop::Beep::Exclamation);
-    m_close.answer = Desktop::messageBox(this, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
-                                         Desktop::Icon::Warning, Desktop::IdYes);
-    if (m_close.answer != Desktop::IdYes && m_close.answer != Desktop::IdNo) {
-        m_close.closing = false;
+    m_form.m_close.answer = Desktop::messageBox(&m_form, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
+                                                Desktop::Icon::Warning, Desktop::IdYes);
+    if (m_form.m_close.answer != Desktop::IdYes && m_form.m_close.answer != Desktop::IdNo) {
+        m_form.m_close.closing = false;
         return false;
     }
-    if (m_close.answer == Desktop::IdYes) {
+    if (m_form.m_close.answer == Desktop::IdYes) {
         // The strip goes after the document as stored, not after unsaved edits.
         const QString path = m_document.SaveDialog1.FileName;
         // Appended to RTF, the note would damage the file: it stays in the
         // strip and the command stops, as when storing it fails.
         if (afterRtf) {
-            Desktop::messageBox(this, Texts::StripNotStoredAfterRtf, Texts::StripTitle, Desktop::Buttons::Ok,
+            Desktop::messageBox(&m_form, Texts::StripNotStoredAfterRtf, Texts::StripTitle, Desktop::Buttons::Ok,
                                 Desktop::Icon::Information);
-            m_close.closing = false;
+            m_form.m_close.closing = false;
             return false;
         }
         if (!path.isEmpty()) {
             if (!appendStripToDocument(path)) {
                 // The strip keeps its text and the command stops: nothing is lost.
-                m_close.closing = false;
+                m_form.m_close.closing = false;
                 return false;
             }
             // The board shows the document with its note, unless it holds
@@ -339,20 +347,20 @@ bool TForm1::CheckLigneJaune(StripCaller caller)
     m_document.EditLJ->clear();
     m_document.EditLJ->document()->setModified(false);
     if (!SuperTableau->isModified())
-        MagicBouton->setVisible(false);
-    btnEnregistrer->setEnabled(SuperTableau->isModified());
+        m_form.MagicBouton->setVisible(false);
+    m_form.btnEnregistrer->setEnabled(SuperTableau->isModified());
     return true;
 }
 
 // --- Commands ---------------------------------------------------------------
 
-void TForm1::NewPage()
+void DocumentCommands::newDocument()
 {
     SuperTableau->setFocus();
     if (SuperTableau->isModified()) {
-        switch (askToSave(this, Texts::NewQuestion)) {
+        switch (askToSave(&m_form, Texts::NewQuestion)) {
         case Desktop::IdYes:
-            if (!saveDocument(StripCaller::New))
+            if (!save(StripCaller::New))
                 return;
             break;
         case Desktop::IdNo:
@@ -361,9 +369,9 @@ void TForm1::NewPage()
             return;
         }
     }
-    if (!CheckLigneJaune(StripCaller::New))
+    if (!askAboutNoteStrip(StripCaller::New))
         return;
-    setStatusText(0, QString());
+    m_form.setStatusText(0, QString());
     SuperTableau->clear();
     SuperTableau->setPlainTextMode(true);
     if (m_document.EditLJ) {
@@ -375,26 +383,26 @@ void TForm1::NewPage()
     m_document.OpenDialog1.FileName.clear();
     m_document.SaveDialog1.FileName.clear();
     m_document.SaveDialog1.Filter.clear();
-    LabelChemin->setText(Texts::NoFile);
-    LabelCptLJ->clear();
-    MasquerLJ();
+    m_form.LabelChemin->setText(Texts::NoFile);
+    m_form.LabelCptLJ->clear();
+    hideNoteStrip();
     markBoardClean();
-    LblPoids->clear();
+    m_form.LblPoids->clear();
     m_document.TransitSuperTableau->clear();
-    btnUndo->setEnabled(false);
-    btnRedo->setEnabled(false);
-    mmRetablir->setEnabled(false);
-    ppmRetablir->setEnabled(false);
+    m_form.btnUndo->setEnabled(false);
+    m_form.btnRedo->setEnabled(false);
+    m_form.mmRetablir->setEnabled(false);
+    m_form.ppmRetablir->setEnabled(false);
 }
 
-void TForm1::Ouvrir()
+void DocumentCommands::open()
 {
     if (!SuperTableau->isModified()) {
         openThroughDialog(OpenFlow::Plain);
         return;
     }
     // clang-format off
-    switch (askToSave(this, Texts::OpenQuestion)) {
+    switch (askToSave(&m_form, Texts::OpenQuestion)) {
     case Desktop::IdYes: openThroughDialog(OpenFlow::AfterSave); break;
     case Desktop::IdNo: openThroughDialog(OpenFlow::Discard); break;
     default: break;
@@ -402,16 +410,17 @@ void TForm1::Ouvrir()
     // clang-format on
 }
 
-void TForm1::openThroughDialog(OpenFlow flow)
+void DocumentCommands::openThroughDialog(OpenFlow flow)
 {
-    if (flow == OpenFlow::Plain && LabelChemin->text() != Texts::NoFile && !m_document.OpenDialog1.FileName.isEmpty())
-        LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
+    if (flow == OpenFlow::Plain && m_form.LabelChemin->text() != Texts::NoFile &&
+        !m_document.OpenDialog1.FileName.isEmpty())
+        m_form.LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
     // Saving first stores the board, then asks about the strip: a strip
     // stored before would reload the board from the file and lose its edits.
     // A save that did not happen (cancelled, refused, failed) keeps the board's text.
-    if (flow == OpenFlow::AfterSave ? !saveDocument(StripCaller::Open) : !CheckLigneJaune(StripCaller::Open))
+    if (flow == OpenFlow::AfterSave ? !save(StripCaller::Open) : !askAboutNoteStrip(StripCaller::Open))
         return;
-    const QString path = m_document.runOpenDialog(this);
+    const QString path = m_document.runOpenDialog(&m_form);
     if (path.isEmpty())
         return;
     // The document in place stays current: it is not this refusal's business.
@@ -424,16 +433,22 @@ void TForm1::openThroughDialog(OpenFlow flow)
         m_document.EditLJ->clear();
         m_document.EditLJ->document()->setModified(false);
     }
-    LabelCptLJ->clear();
-    mmRetablir->setEnabled(flow == OpenFlow::Plain);
-    ppmRetablir->setEnabled(flow == OpenFlow::Plain);
+    m_form.LabelCptLJ->clear();
+    m_form.mmRetablir->setEnabled(flow == OpenFlow::Plain);
+    m_form.ppmRetablir->setEnabled(flow == OpenFlow::Plain);
     updateLblPoids();
-    setStatusText(0, Texts::OpenStatus);
-    setStatusText(1, QString());
-    setStatusText(2, QString());
+    m_form.setStatusText(0, Texts::OpenStatus);
+    m_form.setStatusText(1, QString());
+    m_form.setStatusText(2, QString());
 }
 
-bool TForm1::OuvrirFichier(const QString &path)
+void DocumentCommands::openCommandLineDocument()
+{
+    if (!m_document.commandLineDocument.isEmpty())
+        openFile(m_document.commandLineDocument);
+}
+
+bool DocumentCommands::openFile(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     // A document opened from the program's folder could be saved back there.
@@ -446,17 +461,11 @@ bool TForm1::OuvrirFichier(const QString &path)
     return true;
 }
 
-void TForm1::Enregistrer()
-{
-    saveDocument(StripCaller::Save);
-}
-
-// False when the board is left unsaved (cancelled, refused or failed).
-bool TForm1::saveDocument(StripCaller caller)
+bool DocumentCommands::save(StripCaller caller)
 {
     const QString path = m_document.OpenDialog1.FileName;
     if (path.isEmpty()) {
-        EnregistrerSous();
+        saveAs();
         // A strip question cancelled, or a note kept in the strip, stops the
         // command that asked for the save: going on would clear the strip.
         return !SuperTableau->isModified() && !m_document.stripModified();
@@ -465,16 +474,16 @@ bool TForm1::saveDocument(StripCaller caller)
         if (!saveBoard(path))
             return false;
         markBoardSaved();
-        emit documentPathUsed(path);
+        emit m_form.documentPathUsed(path);
     }
-    return CheckLigneJaune(caller);
+    return askAboutNoteStrip(caller);
 }
 
-void TForm1::EnregistrerSous()
+void DocumentCommands::saveAs()
 {
-    DetectRTF();
+    detectRtf();
     m_document.OpenDialog1.FileName = m_document.SaveDialog1.FileName;
-    const QString path = m_document.runSaveDialog(this);
+    const QString path = m_document.runSaveDialog(&m_form);
     if (path.isEmpty())
         return;
     if (refuseProtected(path, true))
@@ -482,7 +491,7 @@ void TForm1::EnregistrerSous()
     if (QFileInfo::exists(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer =
-            Desktop::messageBox(this, Texts::replaceQuestion(QDir::toNativeSeparators(path)), Texts::ReplaceTitle,
+            Desktop::messageBox(&m_form, Texts::replaceQuestion(QDir::toNativeSeparators(path)), Texts::ReplaceTitle,
                                 Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return;
@@ -495,9 +504,9 @@ void TForm1::EnregistrerSous()
         return;
     m_document.OpenDialog1.FileName = path;
     m_document.SaveDialog1.FileName = path;
-    emit documentPathUsed(path);
+    emit m_form.documentPathUsed(path);
     markBoardSaved();
-    const bool stripSettled = CheckLigneJaune(StripCaller::SaveAs);
+    const bool stripSettled = askAboutNoteStrip(StripCaller::SaveAs);
     // Cancelled or failed, the strip question stops the command; a note that
     // an RTF file cannot hold stays in the strip while the board still takes
     // the new file's format.
@@ -514,31 +523,88 @@ void TForm1::EnregistrerSous()
     }
 }
 
-void TForm1::Retablir()
+void DocumentCommands::revert()
 {
     // Ctrl+Z reverts, and users press it for undo: the edits it drops stay one
     // undo away, so nothing is lost without a question.
     SaveUndoSnapshot(SuperTableau);
     restoreSavedDocument();
     SuperTableau->moveCursor(QTextCursor::Start);
-    m_board.changeSnapshotTaken = true;
-    SuperTableauChange();
-    MagicBouton->setVisible(false);
+    m_form.m_board.changeSnapshotTaken = true;
+    m_form.SuperTableauChange();
+    m_form.MagicBouton->setVisible(false);
     SuperTableau->setModified(false);
-    WordWrapActiver();
+    m_form.WordWrapActiver();
     // The reverted board is a state of its own, which redo comes back to.
     SaveUndoSnapshot(SuperTableau);
-    btnUndo->setEnabled(true);
-    btnRedo->setEnabled(false);
-    mmRetablir->setEnabled(false);
-    ppmRetablir->setEnabled(false);
+    m_form.btnUndo->setEnabled(true);
+    m_form.btnRedo->setEnabled(false);
+    m_form.mmRetablir->setEnabled(false);
+    m_form.ppmRetablir->setEnabled(false);
 }
 
-void TForm1::mmOuvrirAvecClick()
+void DocumentCommands::openWith()
 {
     if (SuperTableau->document()->isEmpty())
         return;
     const QString path = writeTemporaryFile();
     if (!path.isEmpty())
         Desktop::openWith(path);
+}
+
+// --- The main window's handlers ---------------------------------------------
+
+void TForm1::NewPage()
+{
+    m_documents->newDocument();
+}
+
+void TForm1::Ouvrir()
+{
+    m_documents->open();
+}
+
+void TForm1::mmOuvrirAvecClick()
+{
+    m_documents->openWith();
+}
+
+void TForm1::Enregistrer()
+{
+    m_documents->save();
+}
+
+void TForm1::EnregistrerSous()
+{
+    m_documents->saveAs();
+}
+
+void TForm1::Retablir()
+{
+    m_documents->revert();
+}
+
+bool TForm1::OuvrirFichier(const QString &path)
+{
+    return m_documents->openFile(path);
+}
+
+bool TForm1::CheckLigneJaune(StripCaller caller)
+{
+    return m_documents->askAboutNoteStrip(caller);
+}
+
+QString TForm1::GetIndicLJ()
+{
+    return Texts::StripBanner;
+}
+
+void TForm1::DetectRTF()
+{
+    m_documents->detectRtf();
+}
+
+void TForm1::Plaintext_RTF_TXT(const QString &path)
+{
+    m_documents->setFormatFrom(path);
 }

@@ -1,6 +1,8 @@
 // The main window's side of the note strip: opening and hiding it, hiding
 // the main window, the LED that opens the viewer, and the strip's text
 // stored after its document.
+#include "shell/documentcommands.h"
+
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
@@ -24,44 +26,44 @@ constexpr int LedOffColor = 0x6071BF;
 
 } // namespace
 
-void TForm1::setUpNoteStrip()
+void DocumentCommands::setUpNoteStrip()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{btnLJ, btnNoLJ, btnNoTG})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_form.btnLJ, m_form.btnNoLJ, m_form.btnNoTG})
         w->setEnabled(true);
-    for (QAction *a : {mmLancerLigneJaune, mmMasquerLigneJaune, mmMasquerTG})
+    for (QAction *a : {m_form.mmLancerLigneJaune, m_form.mmMasquerLigneJaune, m_form.mmMasquerTG})
         a->setEnabled(true);
-    connect(btnLJ, &QToolButton::clicked, this, &TForm1::LigneBarre);
-    connect(mmLancerLigneJaune, &QAction::triggered, this, &TForm1::LigneBarre);
-    connect(btnNoLJ, &QToolButton::clicked, this, &TForm1::MasquerLJ);
-    connect(mmMasquerLigneJaune, &QAction::triggered, this, &TForm1::MasquerLJ);
-    connect(btnNoTG, &QToolButton::clicked, this, &TForm1::MasquerTG);
-    connect(mmMasquerTG, &QAction::triggered, this, &TForm1::MasquerTG);
-    connect(WkLED1, &TWkLED::clicked, this, &TForm1::WkLED1Click);
+    connect(m_form.btnLJ, &QToolButton::clicked, this, &DocumentCommands::showNoteStrip);
+    connect(m_form.mmLancerLigneJaune, &QAction::triggered, this, &DocumentCommands::showNoteStrip);
+    connect(m_form.btnNoLJ, &QToolButton::clicked, this, &DocumentCommands::hideNoteStrip);
+    connect(m_form.mmMasquerLigneJaune, &QAction::triggered, this, &DocumentCommands::hideNoteStrip);
+    connect(m_form.btnNoTG, &QToolButton::clicked, this, &DocumentCommands::hideMainWindow);
+    connect(m_form.mmMasquerTG, &QAction::triggered, this, &DocumentCommands::hideMainWindow);
+    connect(m_form.WkLED1, &TWkLED::clicked, this, &DocumentCommands::openNoteViewer);
 }
 
-void TForm1::attachNoteStrip(TLignJaune *strip)
+void DocumentCommands::attachNoteStrip(TLignJaune *strip)
 {
     m_document.stripWindow = strip;
-    setNoteStrip(strip ? strip->EditLJ : nullptr);
+    m_document.EditLJ = strip ? strip->EditLJ : nullptr;
     // The strip is stored after a text document only.
     if (strip)
         strip->EditLJ->setReadOnly(DocumentFile::kindOf(m_document.OpenDialog1.FileName) == DocumentFile::Kind::Rtf);
 }
 
-void TForm1::LigneBarre()
+void DocumentCommands::showNoteStrip()
 {
     m_document.stripExtension = QFileInfo(m_document.OpenDialog1.FileName).suffix().toUpper();
     if (!m_document.stripExtension.isEmpty())
         m_document.stripExtension.prepend(QLatin1Char('.'));
     if (m_document.OpenDialog1.FileName.isEmpty()) {
-        Desktop::messageBox(this, Texts::StripNoFile, Texts::StripTitle, Desktop::Buttons::Ok,
+        Desktop::messageBox(&m_form, Texts::StripNoFile, Texts::StripTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
         SuperTableau->setFocus();
         return;
     }
     if (m_document.stripExtension != QLatin1String(".TXT")) {
         Desktop::beep(Desktop::Beep::Asterisk);
-        Desktop::messageBox(this, Texts::StripNotText, Texts::StripTitle, Desktop::Buttons::Ok,
+        Desktop::messageBox(&m_form, Texts::StripNotText, Texts::StripTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
         return;
     }
@@ -72,107 +74,107 @@ void TForm1::LigneBarre()
     // The keyboard goes to the note, as to any window just opened.
     m_document.stripWindow->activateWindow();
     m_document.stripWindow->EditLJ->setFocus(Qt::ActiveWindowFocusReason);
-    btnNoLJ->setVisible(true);
-    btnNoTG->setVisible(true);
-    btnLJ->setVisible(false);
-    mmLancerLigneJaune->setVisible(false);
-    mmMasquerLigneJaune->setVisible(true);
-    mmMasquerTG->setVisible(true);
+    m_form.btnNoLJ->setVisible(true);
+    m_form.btnNoTG->setVisible(true);
+    m_form.btnLJ->setVisible(false);
+    m_form.mmLancerLigneJaune->setVisible(false);
+    m_form.mmMasquerLigneJaune->setVisible(true);
+    m_form.mmMasquerTG->setVisible(true);
     m_document.stripWindow->LJPPMRelancePastelmoirine->setVisible(false);
     m_document.stripWindow->LJPPMMasquerPastelmoirine->setVisible(true);
 }
 
-void TForm1::MasquerLJ()
+void DocumentCommands::hideNoteStrip()
 {
-    btnNoLJ->setVisible(false);
-    btnNoTG->setVisible(false);
-    mmMasquerLigneJaune->setVisible(false);
-    mmMasquerTG->setVisible(false);
-    btnLJ->setVisible(true);
-    mmLancerLigneJaune->setVisible(true);
+    m_form.btnNoLJ->setVisible(false);
+    m_form.btnNoTG->setVisible(false);
+    m_form.mmMasquerLigneJaune->setVisible(false);
+    m_form.mmMasquerTG->setVisible(false);
+    m_form.btnLJ->setVisible(true);
+    m_form.mmLancerLigneJaune->setVisible(true);
     if (m_document.stripWindow)
         m_document.stripWindow->close();
 }
 
-void TForm1::MasquerTG()
+void DocumentCommands::hideMainWindow()
 {
     if (m_document.stripWindow)
         m_document.stripWindow->MasquerPstm();
     else
-        hide();
+        m_form.hide();
 }
 
-void TForm1::WkLED1Click()
+void DocumentCommands::openNoteViewer()
 {
     if (m_document.stripWindow && m_document.stripWindow->lineCount() > 0)
         m_document.stripWindow->LJPPMContenuLJClick();
 }
 
-void TForm1::showNoteStripLines(int lines)
+void DocumentCommands::showNoteStripLines(int lines)
 {
-    TWkLED *led = WkLED1;
+    TWkLED *led = m_form.WkLED1;
     led->setColorOff(fromColorValue(LedOffColor));
     if (lines > 0) {
         led->show();
         // The document counts as unsaved while its strip holds text.
-        MagicBouton->setVisible(true);
-        btnEnregistrer->setEnabled(true);
-        mmEnregistrer->setEnabled(true);
+        m_form.MagicBouton->setVisible(true);
+        m_form.btnEnregistrer->setEnabled(true);
+        m_form.mmEnregistrer->setEnabled(true);
         led->setActive(false);
         led->setActive(true);
         led->setColorOn(LedOn);
-        QFont f = LabelCptLJ->font();
+        QFont f = m_form.LabelCptLJ->font();
         f.setPointSize(10);
-        LabelCptLJ->setFont(f);
-        QPalette p = LabelCptLJ->palette();
+        m_form.LabelCptLJ->setFont(f);
+        QPalette p = m_form.LabelCptLJ->palette();
         p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-        LabelCptLJ->setPalette(p);
-        LabelCptLJ->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
+        m_form.LabelCptLJ->setPalette(p);
+        m_form.LabelCptLJ->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
     } else {
         led->hide();
         led->setStatus(false);
         led->setActive(false);
-        LabelCptLJ->clear();
+        m_form.LabelCptLJ->clear();
         // Nothing left to save unless the board has it.
         const bool unsaved = SuperTableau->isModified();
-        MagicBouton->setVisible(unsaved);
-        btnEnregistrer->setEnabled(unsaved);
-        mmEnregistrer->setEnabled(unsaved);
+        m_form.MagicBouton->setVisible(unsaved);
+        m_form.btnEnregistrer->setEnabled(unsaved);
+        m_form.mmEnregistrer->setEnabled(unsaved);
     }
 }
 
-void TForm1::noteStripSentAndCleared()
+void DocumentCommands::noteStripSentAndCleared()
 {
-    WkLED1->setActive(false);
-    LabelCptLJ->clear();
+    m_form.WkLED1->setActive(false);
+    m_form.LabelCptLJ->clear();
     SuperTableau->setFocus();
 }
 
-void TForm1::showBesideNoteStrip()
+void DocumentCommands::showBesideNoteStrip()
 {
-    show();
-    raise();
-    activateWindow();
-    mmLancerLigneJaune->setVisible(false);
-    btnLJ->setVisible(false);
-    btnNoLJ->setVisible(true);
-    mmMasquerLigneJaune->setVisible(true);
+    m_form.show();
+    m_form.raise();
+    m_form.activateWindow();
+    m_form.mmLancerLigneJaune->setVisible(false);
+    m_form.btnLJ->setVisible(false);
+    m_form.btnNoLJ->setVisible(true);
+    m_form.mmMasquerLigneJaune->setVisible(true);
 }
 
 // --- The strip's text stored after its document -----------------------------
 
-bool TForm1::appendStripToDocument(const QString &path)
+bool DocumentCommands::appendStripToDocument(const QString &path)
 {
     if (m_document.changedOnDisk(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer =
-            Desktop::messageBox(this, Texts::stripChangedOnDisk(QDir::toNativeSeparators(path)), Texts::SaveErrorTitle,
-                                Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
+            Desktop::messageBox(&m_form, Texts::stripChangedOnDisk(QDir::toNativeSeparators(path)),
+                                Texts::SaveErrorTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return false;
     }
     // The banner's line breaks become the file's own, as the document's do.
-    QString banner = GetIndicLJ();
+    QString banner = Texts::StripBanner;
     banner.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // The document is written as it was stored, its own separators as the
     // characters they are, not from a plain copy that made them breaks.
@@ -182,7 +184,7 @@ bool TForm1::appendStripToDocument(const QString &path)
     const DocumentFile::Result result =
         DocumentFile::saveText(path, text, &format, TextCodec::Breaks::Raw, saved.literalBreaks());
     if (!result.ok) {
-        Desktop::messageBox(this, result.message, Texts::SaveErrorTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
+        Desktop::messageBox(&m_form, result.message, Texts::SaveErrorTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
         return false;
     }
     m_document.setTextFormat(format);
@@ -190,4 +192,26 @@ bool TForm1::appendStripToDocument(const QString &path)
     // The document as stored now, for "Rétablir" and a later note.
     m_document.TransitSuperTableau->keepText(text, saved.literalBreaks());
     return true;
+}
+
+// --- The main window's handlers ---------------------------------------------
+
+void TForm1::LigneBarre()
+{
+    m_documents->showNoteStrip();
+}
+
+void TForm1::MasquerLJ()
+{
+    m_documents->hideNoteStrip();
+}
+
+void TForm1::MasquerTG()
+{
+    m_documents->hideMainWindow();
+}
+
+void TForm1::WkLED1Click()
+{
+    m_documents->openNoteViewer();
 }

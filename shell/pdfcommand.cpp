@@ -8,8 +8,8 @@
 // in the board's font and colour, with one outline entry per page.
 void TForm1::btnPDFClick()
 {
-    const QString temporary = writeTemporaryFile();
+    const QString temporary = m_documents->writeTemporaryFile();
     if (temporary.isEmpty())
         return;
-    PdfSave::exportBoard(this, SuperTableau, temporary, m_document.folder());
+    PdfSave::exportBoard(this, SuperTableau, temporary, m_documents->document().folder());
 }

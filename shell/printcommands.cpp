@@ -55,13 +55,13 @@ QRect TForm1::pageRect() const
 
 void TForm1::PreviewClick()
 {
-    const QString temporary = writeTemporaryFile();
+    const QString temporary = m_documents->writeTemporaryFile();
     if (temporary.isEmpty())
         return;
     // Once the page setup gave the board's printing its page, the preview
     // lays the text out on the same page: the same pages as Ctrl+P prints.
     TPreView PreView(SuperTableau, temporary, PngImageList1, this, m_print->previewMargins());
-    PreView.PdfFolder = m_document.folder();
+    PreView.PdfFolder = m_documents->document().folder();
     PreView.exec();
 }
 

@@ -1,5 +1,7 @@
 // The "Fichiers récents" submenu of the main window and the opening of a
 // document from it.
+#include "shell/documentcommands.h"
+
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
@@ -20,38 +22,38 @@ constexpr int CaptionWidth = 250;
 
 } // namespace
 
-void TForm1::setUpRecentFiles()
+void DocumentCommands::setUpRecentFiles()
 {
-    m_document.recentFiles = new TRecentFileList(this);
+    m_document.recentFiles = new TRecentFileList(&m_form);
     m_document.recentFiles->setObjectName(QStringLiteral("RecentFileList"));
     m_document.recentFiles->setMaxFileCount(KeptItems);
-    connect(m_document.recentFiles, &TRecentFileList::listChanged, this, &TForm1::rebuildRecentMenu);
-    connect(this, &TForm1::documentPathUsed, this, [this](const QString &path) {
+    connect(m_document.recentFiles, &TRecentFileList::listChanged, this, &DocumentCommands::rebuildRecentMenu);
+    connect(&m_form, &TForm1::documentPathUsed, this, [this](const QString &path) {
         if (QFileInfo(path).isFile())
             m_document.recentFiles->AddFile(path);
         else
             m_document.recentFiles->RemoveMissing();
     });
-    connect(a1, &QMenu::aboutToShow, this, &TForm1::a1Click);
+    connect(m_form.a1, &QMenu::aboutToShow, this, &DocumentCommands::fileMenuAboutToShow);
     m_document.recentFiles->LoadList();
     rebuildRecentMenu();
 }
 
-void TForm1::rebuildRecentMenu()
+void DocumentCommands::rebuildRecentMenu()
 {
-    const QFontMetrics metrics(miRecent->font());
-    m_document.recentFiles->BuildRecentMenu(miRecent, CaptionFormat, ShownItems, CaptionWidth, &metrics,
+    const QFontMetrics metrics(m_form.miRecent->font());
+    m_document.recentFiles->BuildRecentMenu(m_form.miRecent, CaptionFormat, ShownItems, CaptionWidth, &metrics,
                                             [this](int index) { recentItemClick(index); });
-    miRecent->setEnabled(m_document.recentFiles->Count() > 0);
+    m_form.miRecent->setEnabled(m_document.recentFiles->Count() > 0);
 }
 
-void TForm1::a1Click()
+void DocumentCommands::fileMenuAboutToShow()
 {
-    miRecent->setEnabled(m_document.recentFiles->Count() > 0);
-    mmOuvrirAvec->setEnabled(!SuperTableau->document()->isEmpty());
+    m_form.miRecent->setEnabled(m_document.recentFiles->Count() > 0);
+    m_form.mmOuvrirAvec->setEnabled(!SuperTableau->document()->isEmpty());
 }
 
-void TForm1::recentItemClick(int index)
+void DocumentCommands::recentItemClick(int index)
 {
     if (index < m_document.recentFiles->Count())
         openRecentFile(m_document.recentFiles->Items(index));
@@ -59,11 +61,11 @@ void TForm1::recentItemClick(int index)
         m_document.recentFiles->RemoveMissing();
 }
 
-bool TForm1::openRecentFile(const QString &path)
+bool DocumentCommands::openRecentFile(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
         Desktop::beep(Desktop::Beep::Asterisk);
-        Desktop::messageBox(this, Texts::RecentMissing + path, QStringLiteral("Pastelmoirine"), Desktop::Buttons::Ok,
+        Desktop::messageBox(&m_form, Texts::RecentMissing + path, QStringLiteral("Pastelmoirine"), Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
         m_document.recentFiles->RemoveMissing();
         return false;
@@ -73,11 +75,11 @@ bool TForm1::openRecentFile(const QString &path)
         return false;
     // The note strip's text of an unmodified text document.
     if (!SuperTableau->isModified() && m_document.stripModified()) {
-        if (!CheckLigneJaune(StripCaller::Recent))
+        if (!askAboutNoteStrip(StripCaller::Recent))
             return false;
-        MasquerLJ();
+        hideNoteStrip();
     }
-    if (!EnregistrerViaRecents())
+    if (!askToSaveBeforeRecent())
         return false;
     if (!loadBoard(path))
         return false;
@@ -86,37 +88,49 @@ bool TForm1::openRecentFile(const QString &path)
         m_document.EditLJ->clear();
         m_document.EditLJ->document()->setModified(false);
     }
-    LabelCptLJ->clear();
-    if (PanelPstm) {
-        PanelPstm->deleteLater();
-        PanelPstm->hide();
-        PanelPstm = nullptr;
-        Pstmy = nullptr;
+    m_form.LabelCptLJ->clear();
+    if (m_form.PanelPstm) {
+        m_form.PanelPstm->deleteLater();
+        m_form.PanelPstm->hide();
+        m_form.PanelPstm = nullptr;
+        m_form.Pstmy = nullptr;
     }
     updateLblPoids();
-    setStatusText(0, Texts::RecentStatus);
-    setStatusText(1, QString());
-    setStatusText(2, QString());
-    mmRetablir->setEnabled(false);
-    ppmRetablir->setEnabled(false);
+    m_form.setStatusText(0, Texts::RecentStatus);
+    m_form.setStatusText(1, QString());
+    m_form.setStatusText(2, QString());
+    m_form.mmRetablir->setEnabled(false);
+    m_form.ppmRetablir->setEnabled(false);
     return true;
 }
 
-bool TForm1::EnregistrerViaRecents()
+bool DocumentCommands::askToSaveBeforeRecent()
 {
     SuperTableau->setFocus();
     if (!SuperTableau->isModified())
         return true;
     Desktop::beep(Desktop::Beep::Exclamation);
-    const int answer = Desktop::messageBox(this, Texts::RecentQuestion, Texts::QuestionTitle,
+    const int answer = Desktop::messageBox(&m_form, Texts::RecentQuestion, Texts::QuestionTitle,
                                            Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
     switch (answer) {
     case Desktop::IdYes:
         // A save that did not happen (cancelled, refused, failed) keeps the board's text.
-        return saveDocument(StripCaller::Recent) && !SuperTableau->isModified();
+        return save(StripCaller::Recent) && !SuperTableau->isModified();
     case Desktop::IdNo:
-        return CheckLigneJaune(StripCaller::Recent);
+        return askAboutNoteStrip(StripCaller::Recent);
     default:
         return false;
     }
+}
+
+// --- The main window's handlers ---------------------------------------------
+
+void TForm1::a1Click()
+{
+    m_documents->fileMenuAboutToShow();
+}
+
+bool TForm1::EnregistrerViaRecents()
+{
+    return m_documents->askToSaveBeforeRecent();
 }

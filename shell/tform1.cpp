@@ -80,7 +80,6 @@ void checkNumber(const QList<QAction *> &items, int number)
 
 TForm1::TForm1(QWidget *parent, const QString &commandLineDocument) : QMainWindow(parent)
 {
-    m_document.commandLineDocument = commandLineDocument;
     // The settings section of the main window is named after it.
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
@@ -114,9 +113,8 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument) : QMainWindo
     connect(editMenuKey, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(Edition1->menuAction()); });
     setUpCodeMagique();
     createSkinData();
-    // Before the command line's document, which enters the list.
-    setUpRecentFiles();
-    setUpNoteStrip();
+    // The recent-files list is read before the command line's document, which enters it.
+    m_documents = std::make_unique<DocumentCommands>(*this, commandLineDocument);
     setUpImages();
     setUpPrinting();
     // Once the images are in place, a caption takes the room of its text and
@@ -210,8 +208,7 @@ void TForm1::FormCreate()
     CheckWordWrapDefaut();
 
     LabelChemin->setText(Texts::NoFile);
-    if (!m_document.commandLineDocument.isEmpty())
-        OuvrirFichier(m_document.commandLineDocument);
+    m_documents->openCommandLineDocument();
 
     MemLigne->clear();
     btnEnregistrer->setEnabled(false);
@@ -362,7 +359,7 @@ bool TForm1::FormClose()
     m_close.closing = true;
     writeSettings();
 
-    if (m_document.EditLJ && !SuperTableau->isModified() && !CheckLigneJaune(StripCaller::Save))
+    if (m_documents->document().EditLJ && !SuperTableau->isModified() && !CheckLigneJaune(StripCaller::Save))
         return false;
     if (!MagicBouton->isHidden()) {
         Desktop::beep(Desktop::Beep::Exclamation);
@@ -373,12 +370,12 @@ bool TForm1::FormClose()
             // The board's edits are dropped: the strip is stored after the
             // document as last opened or saved, never after them. The board
             // itself is not put back, as the window is closing.
-            if (m_document.EditLJ && !CheckLigneJaune(StripCaller::Save))
+            if (m_documents->document().EditLJ && !CheckLigneJaune(StripCaller::Save))
                 return false;
             break;
         case Desktop::IdYes:
             // A save that did not happen (cancelled, refused, failed) must not lose the text.
-            if (!saveDocument(StripCaller::Save) || SuperTableau->isModified()) {
+            if (!m_documents->save() || SuperTableau->isModified()) {
                 m_close.closing = false;
                 return false;
             }

@@ -4,7 +4,7 @@
 #include "markup/taginsertion.h"
 #include "markup/toolhost.h"
 #include "platform/textcodec.h"
-#include "shellkit/currentdocument.h"
+#include "shell/documentcommands.h"
 #include "ui_tform1.h"
 
 #include <QDateTime>
@@ -18,14 +18,11 @@ class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QTextCursor;
 class BoardSearch;
 class MainToolHost;
 class PrintCommands;
-class TRecentFileList;
 class TPngImageList;
-class TLignJaune;
 class TRichEdit;
 class TWkPageSetupDialog;
 class UpdateCheck;
@@ -73,15 +70,10 @@ public:
     // filled from the compiled-in images.
     TPngImageList *imageList() const { return PngImageList1; }
 
-    // --- Documents (documents.cpp) ---
-    // The document the board holds: its path, format, copy as last opened or
-    // saved, the note strip stored after it and the recent documents.
-    const CurrentDocument &document() const { return m_document; }
-    using FileDialogState = CurrentDocument::FileDialogState;
-    const FileDialogState &openDialogState() const { return m_document.OpenDialog1; }
-    const FileDialogState &saveDialogState() const { return m_document.SaveDialog1; }
-    // The commands that ask the note-strip question, for its wording.
-    enum class StripCaller { Save, SaveAs, Open, New, Recent };
+    // --- Documents, recent files and the note strip (documentcommands.h) ---
+    // The document flow, and what the window keeps of the open document.
+    DocumentCommands &documents() const { return *m_documents; }
+    using StripCaller = DocumentCommands::StripCaller;
     // Opens a document without a dialog (command line, recent files); false
     // when it was refused or could not be read, the board then unchanged.
     bool OuvrirFichier(const QString &path);
@@ -92,38 +84,9 @@ public:
     // The document format from an extension: RTF for ".RTF", plain text otherwise.
     void DetectRTF();
     void Plaintext_RTF_TXT(const QString &path);
-    // Writes the board to Pastelmoirine.tmp in its present format (plain text,
-    // or RTF while an RTF document is open); the path, or empty after an error box.
-    QString writeTemporaryFile();
-    // Size and line count of the open document, under the board.
-    void updateLblPoids();
-    // The note strip's memo, set by the strip's window while it exists (null
-    // when it closes); the strip's text belongs to the open .TXT document.
-    void setNoteStrip(QPlainTextEdit *memo) { m_document.EditLJ = memo; }
-    // The board now is its document as on disk (or a new one): not modified,
-    // nothing to save, an empty undo ring that snapshots the next change.
-    void markBoardClean();
-
-    // --- Recent files (recentfiles.cpp) ---
-    TRecentFileList *recentFiles() const { return m_document.recentFiles; }
-    // Opens a document of the recent-files list, after the questions about
-    // the board and the note strip; false when it was missing, refused,
-    // cancelled or unreadable, the board then unchanged.
-    bool openRecentFile(const QString &path);
     // The board's save question before a recent file replaces it; false when
     // the board must stay (cancelled, or not saved).
     bool EnregistrerViaRecents();
-
-    // --- The note strip's window (notestrip.cpp) ---
-    // The strip's window hands itself over at its creation; its memo becomes EditLJ.
-    void attachNoteStrip(TLignJaune *strip);
-    // What the window shows of the strip's text: its line count beside the
-    // LED, and the save commands while it holds text (lines 0: it is empty).
-    void showNoteStripLines(int lines);
-    // The strip's text went to the board and the strip was emptied.
-    void noteStripSentAndCleared();
-    // The window comes back from the strip's menu, its strip shown.
-    void showBesideNoteStrip();
 
     // --- Forum dialects (forumdialects.cpp) ---
     // The eleven dialect items in the order of their stored number (1..11).
@@ -247,7 +210,7 @@ signals:
     void runEnded();
 
 public slots:
-    // --- Documents (documents.cpp) ---
+    // --- Documents (documents.cpp), each handed over to documents() ---
     void NewPage();
     void Ouvrir();
     void mmOuvrirAvecClick();
@@ -256,7 +219,7 @@ public slots:
     void EnregistrerSous();
     void Retablir();
 
-    // --- The note strip (notestrip.cpp) ---
+    // --- The note strip (notestrip.cpp), each handed over to documents() ---
     // Shows the strip, for an open .TXT document only.
     void LigneBarre();
     // Hides the strip; its text stays.
@@ -266,7 +229,7 @@ public slots:
     // Opens the note viewer while the strip holds text.
     void WkLED1Click();
 
-    // --- Recent files (recentfiles.cpp) ---
+    // --- Recent files (recentfiles.cpp), handed over to documents() ---
     // Opening the "Fichier" menu: "Fichiers récents" while the list holds a
     // path, "Ouvrir avec" while the board holds text.
     void a1Click();
@@ -424,33 +387,17 @@ public:
     static QString launchHint(int n, const QString &name);
 
 private:
+    // The document flow works on the window's board, labels and commands, and
+    // on what the close path and the change handler keep.
+    friend class DocumentCommands;
+
     // skinsettings.cpp
     void createSkinData();
-    // documents.cpp
-    enum class OpenFlow { Plain, AfterSave, Discard };
-    void openThroughDialog(OpenFlow flow);
-    bool refuseProtected(const QString &path, bool saving);
-    bool loadBoard(const QString &path);
-    struct OpenedFile;
-    // False, the error shown, when the file cannot be read onto the board.
-    bool readIntoBoard(const QString &path, OpenedFile &opened);
-    // What "Rétablir" and the undo ring go back to: the document just opened.
-    void keepOpened(const OpenedFile &opened);
-    // The indent of the paragraph at the caret, set by every change of the
-    // board, and by the copy kept of a formatted document as it is read again.
+    // tform1.cpp: the indent of the paragraph at the caret, set by every
+    // change of the board, and by the copy kept of a formatted document as it
+    // is read again.
     qreal paragraphIndent() const;
     static void indentParagraph(QTextCursor caret, qreal indent);
-    bool saveBoard(const QString &path);
-    bool saveDocument(StripCaller caller);
-    void documentLoaded(const QString &path);
-    void markBoardSaved();
-    // The board takes the document as last opened or saved, unmodified.
-    void restoreSavedDocument();
-    // notestrip.cpp
-    void setUpNoteStrip();
-    // Writes the document as last opened or saved, the banner and the strip's
-    // text to path; false, after saying why, when the file stays as it was.
-    bool appendStripToDocument(const QString &path);
 
     // appearance.cpp
     void applyTheme(int number);
@@ -487,15 +434,10 @@ private:
     // when none is, or it stays open.
     bool closeWindowInFront();
 
-    // recentfiles.cpp
-    void setUpRecentFiles();
-    void rebuildRecentMenu();
-    void recentItemClick(int index);
-
     // --- What the commands remember ---
-    // The open document, its note strip and the recent documents (documents.cpp,
-    // notestrip.cpp, recentfiles.cpp).
-    CurrentDocument m_document;
+    // The open document, its note strip and the recent documents, and the
+    // commands on them (documentcommands.h).
+    std::unique_ptr<DocumentCommands> m_documents;
     // What the settings file held at start (tform1.cpp).
     struct StoredChoices
     {

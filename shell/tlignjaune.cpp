@@ -67,7 +67,7 @@ TLignJaune::TLignJaune(TForm1 *form, TVisuLJ *viewer) : QWidget(nullptr), m_form
     if (m_viewer)
         m_viewer->setStrip(EditLJ);
     if (m_form)
-        m_form->attachNoteStrip(this);
+        m_form->documents().attachNoteStrip(this);
     FormCreate();
 }
 
@@ -147,7 +147,7 @@ void TLignJaune::EditLJChange()
     if (!m_form)
         return;
     EditLJ->document()->setModified(any);
-    m_form->showNoteStripLines(any ? lineCount() : 0);
+    m_form->documents().showNoteStripLines(any ? lineCount() : 0);
 }
 
 void TLignJaune::sendToBoard()
@@ -170,7 +170,7 @@ void TLignJaune::LJversSTCleanClick()
     sendToBoard();
     EditLJ->clear();
     EditLJ->document()->setModified(false);
-    m_form->noteStripSentAndCleared();
+    m_form->documents().noteStripSentAndCleared();
     Desktop::beep(Desktop::Beep::Asterisk);
 }
 
@@ -183,7 +183,7 @@ void TLignJaune::MasquerPstm()
 
 void TLignJaune::RelancePstm()
 {
-    m_form->showBesideNoteStrip();
+    m_form->documents().showBesideNoteStrip();
     LJPPMMasquerPastelmoirine->setVisible(true);
     LJPPMRelancePastelmoirine->setVisible(false);
 }

@@ -129,7 +129,7 @@ private slots:
     void firstChangeIsSnapshottedAndIndented()
     {
         // As after a load: an empty ring, undo disabled.
-        m_form->markBoardClean();
+        m_form->documents().markBoardClean();
         QCOMPARE(undoRing().count(), 0);
         QVERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
         QTest::keyClicks(m_form->board(), QStringLiteral("mot"));

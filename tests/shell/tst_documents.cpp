@@ -83,7 +83,7 @@ class TestDocuments : public QObject
         m_strip = std::make_unique<QPlainTextEdit>();
         m_strip->setPlainText(text);
         m_strip->document()->setModified(true);
-        m_form->setNoteStrip(m_strip.get());
+        m_form->documents().setNoteStrip(m_strip.get());
         // As the strip's window does when it holds text.
         named<QToolButton>(m_form, "btnEnregistrer")->setEnabled(true);
         named<QAction>(m_form, "mmEnregistrer")->setEnabled(true);
@@ -92,14 +92,14 @@ class TestDocuments : public QObject
     [[nodiscard]] bool verifyDocumentState(const QString &path)
     {
         PM_COMPARE(named<QLabel>(m_form, "LabelChemin")->text(), path);
-        PM_COMPARE(m_form->openDialogState().FileName, path);
-        PM_COMPARE(m_form->saveDialogState().FileName, path);
+        PM_COMPARE(m_form->documents().openDialogState().FileName, path);
+        PM_COMPARE(m_form->documents().saveDialogState().FileName, path);
         PM_VERIFY(!m_form->board()->isModified());
         PM_VERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
         PM_VERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
         PM_VERIFY(!named<QAction>(m_form, "mmEnregistrer")->isEnabled());
         PM_VERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
-        PM_COMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()), board());
+        PM_COMPARE(DocumentFile::plainText(m_form->documents().document().TransitSuperTableau->document()), board());
         return true;
     }
 
@@ -126,7 +126,7 @@ private slots:
             // Leave without questions.
             m_form->board()->setModified(false);
             named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
-            m_form->setNoteStrip(nullptr);
+            m_form->documents().setNoteStrip(nullptr);
             m_form->close();
         }
         m_form.reset();
@@ -224,7 +224,7 @@ private slots:
         QVERIFY2(TestEnv::desktop().boxes.first().text.startsWith(message),
                  qPrintable(TestEnv::desktop().boxes.first().text));
         QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), Texts::NoFile);
-        QVERIFY(m_form->openDialogState().FileName.isEmpty());
+        QVERIFY(m_form->documents().openDialogState().FileName.isEmpty());
         QVERIFY(board().isEmpty());
         QVERIFY(named<QLabel>(m_form, "LblPoids")->text().isEmpty());
     }
@@ -236,7 +236,7 @@ private slots:
         QDir::setCurrent(TestEnv::root());
         QVERIFY(start(QStringLiteral("docs/relatif.txt")));
         QDir::setCurrent(old);
-        QCOMPARE(m_form->openDialogState().FileName, TestEnv::document("relatif.txt"));
+        QCOMPARE(m_form->documents().openDialogState().FileName, TestEnv::document("relatif.txt"));
         QCOMPARE(board(), QStringLiteral("texte"));
     }
 
@@ -380,7 +380,7 @@ private slots:
         QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TestEnv::readFile(path), expected);
         QVERIFY(verifyDocumentState(path));
-        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), board());
+        QCOMPARE(m_form->documents().document().TransitSuperTableau->plainText(), board());
     }
 
     // "Rétablir" and the note strip see the text as the board showed it once
@@ -402,13 +402,13 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, content.toUtf8()));
         QVERIFY(start(path));
         QCOMPARE(board(), shown);
-        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), shown);
+        QCOMPARE(m_form->documents().document().TransitSuperTableau->plainText(), shown);
         typeAtEnd(QStringLiteral(" ajout"));
         QTextCursor c(m_form->board()->document());
         c.setPosition(1);
         c.insertBlock();
-        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), shown);
-        QVERIFY(!m_form->document().TransitSuperTableau->isEmpty());
+        QCOMPARE(m_form->documents().document().TransitSuperTableau->plainText(), shown);
+        QVERIFY(!m_form->documents().document().TransitSuperTableau->isEmpty());
         named<QAction>(m_form, "ppmRetablir")->trigger();
         QCOMPARE(board(), shown);
         QVERIFY(!m_form->board()->isModified());
@@ -417,12 +417,12 @@ private slots:
         typeAtEnd(QStringLiteral("!"));
         QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
         const QString saved = board();
-        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), saved);
+        QCOMPARE(m_form->documents().document().TransitSuperTableau->plainText(), saved);
         m_form->board()->selectAll();
         QTest::keyClick(m_form->board(), Qt::Key_Delete);
         QCOMPARE(board(), QString());
-        QCOMPARE(m_form->document().TransitSuperTableau->plainText(), saved);
-        QCOMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()), saved);
+        QCOMPARE(m_form->documents().document().TransitSuperTableau->plainText(), saved);
+        QCOMPARE(DocumentFile::plainText(m_form->documents().document().TransitSuperTableau->document()), saved);
         QVERIFY(named<QAction>(m_form, "mmRetablir")->isEnabled());
         named<QAction>(m_form, "mmRetablir")->trigger();
         QCOMPARE(board(), saved);
@@ -929,10 +929,10 @@ private slots:
         }
         QVERIFY(board().isEmpty());
         QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), Texts::NoFile);
-        QVERIFY(m_form->openDialogState().FileName.isEmpty());
-        QVERIFY(m_form->saveDialogState().FileName.isEmpty());
+        QVERIFY(m_form->documents().openDialogState().FileName.isEmpty());
+        QVERIFY(m_form->documents().saveDialogState().FileName.isEmpty());
         QVERIFY(named<QLabel>(m_form, "LblPoids")->text().isEmpty());
-        QVERIFY(m_form->document().TransitSuperTableau->document()->isEmpty());
+        QVERIFY(m_form->documents().document().TransitSuperTableau->document()->isEmpty());
         QVERIFY(!m_form->board()->isModified());
         QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isHidden());
         QVERIFY(!named<QAction>(m_form, "mmRetablir")->isEnabled());
@@ -997,7 +997,7 @@ private slots:
             QVERIFY(verifyDocumentState(other));
         } else {
             QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), a);
-            QCOMPARE(m_form->openDialogState().FileName, a);
+            QCOMPARE(m_form->documents().openDialogState().FileName, a);
             QVERIFY(m_form->board()->isModified());
         }
     }
@@ -1057,7 +1057,7 @@ private slots:
         QVERIFY(TestEnv::desktop().boxes.first().text.endsWith(
             QStringLiteral("Merci de choisir un fichier se situant ailleurs qu'en \"Program Files\"...")));
         QVERIFY(!QFile::exists(target));
-        QCOMPARE(m_form->openDialogState().FileName, a);
+        QCOMPARE(m_form->documents().openDialogState().FileName, a);
         QVERIFY(m_form->board()->isModified());
     }
 
@@ -1094,7 +1094,7 @@ private slots:
         QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isVisible());
         QVERIFY(named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
         // Revert still goes back to the file as it is.
-        QCOMPARE(DocumentFile::plainText(m_form->document().TransitSuperTableau->document()),
+        QCOMPARE(DocumentFile::plainText(m_form->documents().document().TransitSuperTableau->document()),
                  QStringLiteral("ancien\n"));
 
         // The folder gone: same answer.
@@ -1310,7 +1310,7 @@ private slots:
         TestEnv::desktop().answer(Desktop::IdYes); // the strip
         QVERIFY(m_form->close());
         QCOMPARE(TestEnv::readFile(a), "Document\r\n" + Banner.toUtf8() + "note");
-        m_form->setNoteStrip(nullptr);
+        m_form->documents().setNoteStrip(nullptr);
     }
 };
 

@@ -99,7 +99,7 @@ private slots:
         if (m_form) {
             m_form->board()->setModified(false);
             named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
-            m_form->setNoteStrip(nullptr);
+            m_form->documents().setNoteStrip(nullptr);
             m_form->close();
         }
         m_form.reset();
@@ -327,7 +327,7 @@ private slots:
             }
         }
         QVERIFY(start());
-        QCOMPARE(m_form->recentFiles()->Count(), 12);
+        QCOMPARE(m_form->documents().recentFiles()->Count(), 12);
         const QStringList shown = captions();
         QCOMPARE(shown.size(), 10);
         // Newest first; the folder may be shortened, never the name.
@@ -363,7 +363,7 @@ private slots:
         m_form->NewPage();
         QVERIFY(clickEntry(0));
         QCOMPARE(board(), QStringLiteral("la lettre\n"));
-        QCOMPARE(m_form->openDialogState().FileName, path);
+        QCOMPARE(m_form->documents().openDialogState().FileName, path);
     }
 
     void documentsEnterTheList()
@@ -372,13 +372,13 @@ private slots:
         const QString b = makeDoc(QStringLiteral("b.txt"));
         const QString saved = TestEnv::document(QStringLiteral("copie.txt"));
         QVERIFY(start(a));
-        QCOMPARE(m_form->recentFiles()->items(), QStringList{a});
+        QCOMPARE(m_form->documents().recentFiles()->items(), QStringList{a});
         answerFileDialog(b);
         m_form->Ouvrir();
-        QCOMPARE(m_form->recentFiles()->items(), (QStringList{b, a}));
+        QCOMPARE(m_form->documents().recentFiles()->items(), (QStringList{b, a}));
         answerFileDialog(saved);
         m_form->EnregistrerSous();
-        QCOMPARE(m_form->recentFiles()->items(), (QStringList{saved, b, a}));
+        QCOMPARE(m_form->documents().recentFiles()->items(), (QStringList{saved, b, a}));
         QCOMPARE(stored(), (QStringList{saved, b, a}));
     }
 
@@ -426,7 +426,7 @@ private slots:
         m_form.reset();
         QCOMPARE(listStamp(), third);
         QVERIFY(start());
-        QCOMPARE(m_form->recentFiles()->items(), (QStringList{a, b}));
+        QCOMPARE(m_form->documents().recentFiles()->items(), (QStringList{a, b}));
         QCOMPARE(stored(), (QStringList{a, b}));
         QCOMPARE(listStamp(), third);
     }
@@ -442,15 +442,15 @@ private slots:
         QVERIFY(clickEntry(1));
         QCOMPARE(board(), QStringLiteral("premier\n"));
         QCOMPARE(named<QLabel>(m_form, "LabelChemin")->text(), QDir::toNativeSeparators(a));
-        QCOMPARE(m_form->openDialogState().FileName, a);
-        QCOMPARE(m_form->saveDialogState().FileName, a);
+        QCOMPARE(m_form->documents().openDialogState().FileName, a);
+        QCOMPARE(m_form->documents().saveDialogState().FileName, a);
         QVERIFY(!m_form->board()->isModified());
         QVERIFY(!named<QToolButton>(m_form, "btnEnregistrer")->isEnabled());
         QVERIFY(!named<QAction>(m_form, "mmRetablir")->isEnabled());
         QVERIFY(!named<QToolButton>(m_form, "btnUndo")->isEnabled());
         QCOMPARE(m_form->statusText(0), Texts::RecentStatus);
         QCOMPARE(m_form->statusText(1), QString());
-        QCOMPARE(m_form->recentFiles()->items(), (QStringList{a, b}));
+        QCOMPARE(m_form->documents().recentFiles()->items(), (QStringList{a, b}));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
 
@@ -467,7 +467,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().text, Texts::RecentMissing + a);
         QCOMPARE(TestEnv::desktop().beeps.value(0), Desktop::Beep::Asterisk);
         QCOMPARE(board(), QStringLiteral("second\n"));
-        QCOMPARE(m_form->recentFiles()->items(), QStringList{b});
+        QCOMPARE(m_form->documents().recentFiles()->items(), QStringList{b});
         QCOMPARE(captions().size(), 1);
         QCOMPARE(stored(), QStringList{b});
     }
@@ -502,7 +502,7 @@ private slots:
         QCOMPARE(TestEnv::desktop().boxes.first().text, Texts::RecentQuestion);
         QCOMPARE(TestEnv::readFile(a), firstOnDisk);
         QCOMPARE(board(), opened ? QStringLiteral("second\n") : QStringLiteral("premier\najout"));
-        QCOMPARE(m_form->openDialogState().FileName, opened ? b : a);
+        QCOMPARE(m_form->documents().openDialogState().FileName, opened ? b : a);
         QCOMPARE(m_form->board()->isModified(), !opened);
     }
 
@@ -528,7 +528,7 @@ private slots:
         m_strip = std::make_unique<QPlainTextEdit>();
         m_strip->setPlainText(QStringLiteral("note"));
         m_strip->document()->setModified(true);
-        m_form->setNoteStrip(m_strip.get());
+        m_form->documents().setNoteStrip(m_strip.get());
         TestEnv::desktop().clear();
         TestEnv::desktop().answer(answer);
         QVERIFY(clickEntry(1));
