@@ -1,3 +1,4 @@
+#include "processmemory.h"
 #include "testenv.h"
 
 #include "platform/profile.h"
@@ -487,6 +488,25 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("trop volumineux")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Taille maximale : 64 Mo")), qPrintable(text));
         QVERIFY2(text.contains(m_path), qPrintable(text));
+    }
+
+    // A small settings file is read in the room it takes, not in room for
+    // the largest file taken: the read needs no more than a few megabytes
+    // of address space to spare.
+    void smallFileReadInItsOwnRoom()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer reserves its memory as it goes: a limit on the address space fails it");
+#endif
+        QVERIFY(writeFile("[A]\nx=1\n"));
+        IniFile ini(m_path);
+        int x = 0;
+        {
+            const AddressSpaceLimit limit(16 * 1024 * 1024);
+            QVERIFY(limit.isSet());
+            x = ini.readInteger(QStringLiteral("A"), QStringLiteral("x"), 0);
+        }
+        QCOMPARE(x, 1);
     }
 
     void pathThatIsAFolderFails()
