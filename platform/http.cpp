@@ -21,6 +21,10 @@ void get(const QUrl &url, const Options &options, QObject *context, std::functio
     if (!options.userAgent.isEmpty())
         request.setHeader(QNetworkRequest::UserAgentHeader, options.userAgent);
     QNetworkReply *reply = manager->get(request);
+    // Qt's network thread takes in no more than this until the reply is read
+    // here: a fast answer far past the limit never piles up in memory while
+    // this thread is busy elsewhere, and ends once read past the limit.
+    reply->setReadBufferSize(options.maxBytes + 1);
 
     struct State
     {
