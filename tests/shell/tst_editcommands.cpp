@@ -6,8 +6,10 @@
 #include "platform/profile.h"
 #include "platform/textcodec.h"
 #include "shell/tform1.h"
+#include "shell/updatecheck.h"
 #include "shellkit/texts.h"
 #include "shellkit/texttransforms.h"
+#include "shellkit/ttipofday.h"
 #include "shellkit/undoring.h"
 
 #include <QAction>
@@ -99,6 +101,14 @@ class TestEditCommands : public QObject
             QTest::keyClick(m_board, key.key(), key.keyboardModifiers());
         }
         return true;
+    }
+
+    // The first start's tip closed: none of the program's other windows is
+    // in front, so Escape is the main window's.
+    void closeTheTip()
+    {
+        if (TTipOfDay *tip = m_form->updateCheck().tipOfDay())
+            tip->close();
     }
 
 private slots:
@@ -268,12 +278,14 @@ private slots:
 
     void escapeClosesTheWindow()
     {
+        closeTheTip();
         QTest::keyClick(m_board, Qt::Key_Escape);
         QVERIFY(!m_form->isVisible());
     }
 
     void escapeOnAModifiedBoardAsksFirst()
     {
+        closeTheTip();
         type(QStringLiteral("texte"));
         QVERIFY(named<QPushButton>(m_form, "MagicBouton")->isVisible());
         TestEnv::desktop().answer(Desktop::IdCancel);
