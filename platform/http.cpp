@@ -51,6 +51,9 @@ void get(const QUrl &url, const Options &options, QObject *context, std::functio
             fail(QStringLiteral("answer too large"));
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, limit, fail, state] {
+        // An aborted reply is closed: what was still on its way is dropped.
+        if (!reply->isOpen())
+            return;
         state->body += reply->readAll();
         if (state->body.size() > limit)
             fail(QStringLiteral("answer too large"));
@@ -60,7 +63,8 @@ void get(const QUrl &url, const Options &options, QObject *context, std::functio
         if (state->finished)
             return;
         state->finished = true;
-        state->body += reply->readAll();
+        if (reply->isOpen())
+            state->body += reply->readAll();
         Reply r;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         r.status = status.isValid() ? status.toInt() : 0;

@@ -4,6 +4,7 @@
 #include "platform/http.h"
 
 #include <QObject>
+#include <QRegularExpression>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -152,6 +153,8 @@ private slots:
     // thread is busy elsewhere.
     void chunkedFloodEndsAtTheLimit()
     {
+        // The request ended, nothing reads from it any more.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("device not open")));
         FloodServer server(qint64(400) * 1024 * 1024);
         QVERIFY(server.listen());
         QVERIFY(resetPeakMemory());
@@ -167,7 +170,7 @@ private slots:
         // server wrote everything or its client stopped taking it.
         QVERIFY2(server.waitUntilWrittenOrStalled(std::chrono::seconds(120)),
                  "the server neither wrote its whole answer nor saw its client stop reading");
-        QTRY_VERIFY2_WITH_TIMEOUT(done, "the request's end", 20000);
+        PM_TRY_VERIFY2(done, "the request's end");
         QVERIFY(!reply.complete);
         QVERIFY(reply.body.isEmpty());
         QCOMPARE(reply.error, QStringLiteral("answer too large"));
