@@ -1,16 +1,21 @@
 #include "platform/filedialog.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
 
 namespace FileDialog {
 
@@ -93,6 +98,44 @@ void fitColumns(QTreeView *view)
     }
 }
 
+// Qt's file model at times leaves the folder a dialog opens on without its
+// entries (or with only the one file chosen in it), its reading thread and
+// the dialog's set-up crossing. Once that folder is read and its list holds
+// fewer entries than the folder shows through the dialog's filter, it is
+// read again, once, as a user going up and back in.
+void rereadAShortStart(QFileDialog &dialog, const QTreeView *view)
+{
+    auto *files = qobject_cast<QFileSystemModel *>(view->model());
+    if (!files)
+        return;
+    auto reread = std::make_shared<bool>(false);
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, files, reread](const QString &path) {
+        const QString folder = dialog.directory().absolutePath();
+        if (*reread || path != folder)
+            return;
+        QStringList patterns;
+        const QRegularExpressionMatch inBrackets =
+            QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(dialog.selectedNameFilter());
+        if (inBrackets.hasMatch())
+            patterns = inBrackets.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QDir dir(folder);
+        const qsizetype shown =
+            dir.entryList(QDir::AllDirs | QDir::NoDotAndDotDot).size() + dir.entryList(patterns, QDir::Files).size();
+        if (files->rowCount(files->index(folder)) >= shown)
+            return;
+        *reread = true;
+        QTimer::singleShot(0, &dialog, [&dialog, folder] {
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            const QString typed = name ? name->text() : QString();
+            QDir above(folder);
+            dialog.setDirectory(above.cdUp() ? above.absolutePath() : QDir::homePath());
+            dialog.setDirectory(folder);
+            if (name && name->text() != typed)
+                name->setText(typed);
+        });
+    });
+}
+
 int wantedListWidth(const QTreeView *view)
 {
     const QHeaderView *header = view->header();
@@ -111,6 +154,7 @@ void prepare(QFileDialog &dialog)
         return;
     view->setItemDelegate(new FrenchColumns(view));
     fitColumns(view);
+    rereadAShortStart(dialog, view);
     // The list is wide enough for every column, within the screen, so that
     // the dialog opens (centred) with every column in view.
     const int wanted = wantedListWidth(view) + view->verticalScrollBar()->sizeHint().width();
