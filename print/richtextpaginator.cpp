@@ -7,12 +7,21 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
 namespace {
 
 constexpr int TwipsPerInch = 1440;
+
+// The layout stops placing paragraphs somewhere below a few million twips
+// (at 33 million, some 2000 pages, for lines of a small font; at 8 million
+// for paragraphs a page apart), and a text laid out deeper never gets its
+// next paragraph placed. The copy is cut above a paragraph lying lower than
+// this, some 130 pages down, which leaves the rest of a step of the layout,
+// or a paragraph hundreds of pages long, room below it.
+constexpr qreal DeepestTop = 2'000'000;
 
 } // namespace
 
@@ -49,6 +58,13 @@ RichTextPaginator::RichTextPaginator(const QTextDocument *source)
     m_document->setUndoRedoEnabled(false);
     m_document->setDocumentMargin(0);
     m_document->setTextWidth(-1);
+    attachLayout();
+}
+
+RichTextPaginator::~RichTextPaginator() = default;
+
+void RichTextPaginator::attachLayout()
+{
     m_document->documentLayout()->setPaintDevice(m_device.get());
     // The copy is never shown, and is laid out as far as the pages asked
     // for. Its layout would also go on by itself from a timer, in a pass
@@ -58,11 +74,67 @@ RichTextPaginator::RichTextPaginator(const QTextDocument *source)
     m_document->documentLayout()->installEventFilter(m_timerStop.get());
 }
 
-RichTextPaginator::~RichTextPaginator() = default;
-
 int RichTextPaginator::textLength() const
 {
-    return m_document->characterCount() - 1;
+    return m_dropped + m_document->characterCount() - 1;
+}
+
+void RichTextPaginator::dropBefore(int position)
+{
+    // Copied and cut with no layout, then laid out again from the top: the
+    // copy would lay the whole text out, and the layout's own mending of a
+    // cut would walk what it had laid out below it.
+    m_document->setDocumentLayout(nullptr);
+    // The whole text is kept aside the first time, for a page asked for
+    // again above the cut.
+    if (!m_whole)
+        m_whole.reset(m_document->clone());
+    // The first paragraph is left empty above the cut: the paragraph below
+    // keeps its own format, which it would lose by being joined to it.
+    QTextCursor cut(m_document.get());
+    cut.beginEditBlock();
+    cut.setPosition(position - 1, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.endEditBlock();
+    attachLayout();
+    m_document->setTextWidth(m_width);
+    m_dropped += position - 1;
+    m_reached = 0;
+}
+
+void RichTextPaginator::restoreWhole()
+{
+    m_document.reset(m_whole->clone());
+    m_document->setUndoRedoEnabled(false);
+    m_document->setTextWidth(-1);
+    attachLayout();
+    m_document->setTextWidth(m_width);
+    m_dropped = 0;
+    m_reached = 0;
+}
+
+int RichTextPaginator::reach(int start)
+{
+    if (start < m_dropped)
+        restoreWhole();
+    int local = start - m_dropped;
+    // Paragraph after paragraph from the farthest one laid out: asked for
+    // at once, the layout would go past what its coordinates hold before
+    // the copy could be cut.
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    for (QTextBlock block = m_document->findBlock(std::min(m_reached, local)); block.isValid(); block = block.next()) {
+        if (block.position() > 1 && layout->blockBoundingRect(block).top() > DeepestTop) {
+            const int position = block.position();
+            dropBefore(position);
+            local -= position - 1;
+            layout = m_document->documentLayout();
+            block = m_document->begin().next();
+        }
+        m_reached = block.position();
+        if (block.position() + block.length() > local)
+            break;
+    }
+    return local;
 }
 
 RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
@@ -125,7 +197,7 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
             band.lastTop = origin + line.y();
         }
     }
-    band.next = textLength();
+    band.next = m_document->characterCount() - 1;
     return band;
 }
 
@@ -137,8 +209,10 @@ int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int sta
     if (rect.width() != m_width) {
         m_width = rect.width();
         m_document->setTextWidth(m_width);
+        m_reached = 0;
     }
-    const Band band = measure(start, rect.height());
+    Band band = measure(reach(start), rect.height());
+    band.next += m_dropped;
     if (painter) {
         const QPaintDevice *device = painter->device();
         painter->save();

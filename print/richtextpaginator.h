@@ -51,10 +51,20 @@ private:
         int splitLine = 0; // its first line in the band
     };
     Band measure(int start, qreal height);
+    // Lays the copy out down to the paragraph of start, cut above it when it
+    // lies too deep; gives start in the copy.
+    int reach(int start);
+    void attachLayout();
+    void dropBefore(int position);
+    void restoreWhole();
 
     std::unique_ptr<TwipsDevice> m_device;
     std::unique_ptr<TimerStop> m_timerStop;
     std::unique_ptr<QTextDocument> m_document;
+    // The text as copied, once the copy was cut; what was cut off its top.
+    std::unique_ptr<QTextDocument> m_whole;
+    int m_dropped = 0;
+    int m_reached = 0; // the farthest paragraph laid out, in the copy
     QColor m_textColor = Qt::black;
     int m_width = -1;
 };

@@ -322,6 +322,60 @@ private slots:
         QCOMPARE(preview.TotalPages(), 3);
     }
 
+    // A text of a few thousand pages runs deeper than the layout can count:
+    // it stops placing paragraphs some million twips down, earlier the
+    // farther apart they are (at 33 million twips for lines of a small font,
+    // at 8 million for paragraphs a page apart). The pages far down are made
+    // as the first ones are, and a page asked for again, from the top or the
+    // middle, is the page it was.
+    void pagesFarDownALongText()
+    {
+        QTextDocument document;
+        QStringList words;
+        QTextCursor cursor(&document);
+        QTextBlockFormat apart;   // a paragraph a page, 16 million twips for 1000
+        apart.setTopMargin(1070); // in pixels of 96 dpi, 16,050 twips
+        cursor.setBlockFormat(apart);
+        for (int i = 0; i < 1000; ++i) {
+            if (i > 0)
+                cursor.insertBlock(apart);
+            words << QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'));
+            cursor.insertText(words.last());
+        }
+        // Then one paragraph of 300 lines in a large font, some 50 pages.
+        cursor.insertBlock(QTextBlockFormat());
+        QTextCharFormat large;
+        large.setFontPointSize(100);
+        for (int i = 0; i < 300; ++i) {
+            words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+            cursor.insertText((i > 0 ? QString(QChar::LineSeparator) : QString()) + words.last(), large);
+        }
+
+        TPrintPreview preview;
+        const Recording r = record(preview, &document);
+        QCOMPARE(r.offset, -1);
+        QCOMPARE(joined(r.words), words);
+        for (int i = 0; i < 999; ++i)
+            QCOMPARE(r.words.at(i), QStringList{words.at(i)});
+        QCOMPARE(r.words.at(999).value(0), words.at(999));
+        // The long paragraph's lines, as many on each of its pages as on its first full one.
+        const int perPage = r.words.at(1000).size();
+        QVERIFY(perPage >= 2);
+        for (int i = 1000; i + 1 < r.pages; ++i)
+            QVERIFY2(r.words.at(i).size() == perPage,
+                     qPrintable(QStringLiteral("page %1: %2").arg(i + 1).arg(r.words.at(i).join(QLatin1Char(' ')))));
+        QVERIFY(r.pages >= 1000 + 299 / perPage - 1);
+
+        RichTextPaginator paginator(&document);
+        const QRect page(567, 567, 10772, 15704);
+        QList<int> starts = {0};
+        while (starts.last() < paginator.textLength())
+            starts << paginator.formatRange(nullptr, page, starts.last());
+        QCOMPARE(starts.size() - 1, r.pages);
+        for (int i : {0, 1, 500, 999, 1000, 1040, 0})
+            QCOMPARE(paginator.formatRange(nullptr, page, starts.at(i)), starts.at(i + 1));
+    }
+
     void emptyText()
     {
         QTextDocument document;
