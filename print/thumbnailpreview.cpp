@@ -596,6 +596,10 @@ void TThumbnailPreview::contextMenuEvent(QContextMenuEvent *event)
 
 void TThumbnailPreview::paintEvent(QPaintEvent *event)
 {
+    // Each page added while the pages are made drops the list's item places
+    // until its next layout, and the paint comes first: the list would show
+    // nothing until the last page. One layout a paint, not one a page.
+    executeDelayedItemsLayout();
     QListView::paintEvent(event);
     if (!m_reordering || m_dropTarget < 1)
         return;

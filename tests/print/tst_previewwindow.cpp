@@ -96,6 +96,24 @@ QStringList tabTexts(const QTabBar *bar)
     return out;
 }
 
+// The thumbnails a paint of the list shows now with text on them. The
+// picture is taken before any item's place is asked for, which would lay the
+// list out first.
+int thumbnailsWithText(TThumbnailPreview *list)
+{
+    const QImage shown = list->viewport()->grab().toImage();
+    int count = 0;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QRect item = list->visualRect(list->model()->index(row, 0)) & shown.rect();
+        int dark = 0;
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        count += dark > 20 ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 // The preview window on a board of its own: its pages, tabs, captions, keys,
@@ -204,6 +222,23 @@ private slots:
         QTest::keyClick(preview->ThumbnailPreview, Qt::Key_Down);
         QCOMPARE(preview->PrintPreview->CurrentPage(), 2);
         QCOMPARE(preview->PageNavigator->currentIndex(), 1);
+    }
+
+    // The list beside the sheet shows the pages made so far while the rest
+    // are made, whenever it is painted.
+    void thumbnailsWhileMakingPages()
+    {
+        setBoard(linesFor(30));
+        auto preview = std::make_unique<TPreView>(m_board, m_temporary, nullptr, m_host.get());
+        int seen = -1;
+        connect(preview->PrintPreview, &TPrintPreview::OnNewPage, this, [&] {
+            if (seen < 0 && preview->PrintPreview->TotalPages() >= 20)
+                seen = thumbnailsWithText(preview->ThumbnailPreview);
+        });
+        preview->show();
+        QVERIFY(Await::until([&] { return preview->PagesMade(); }));
+        QVERIFY(preview->PrintPreview->TotalPages() > 20);
+        QVERIFY2(seen >= 2, qPrintable(QString::number(seen)));
     }
 
     void captionsAndBoardDuringLayout()
