@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -56,6 +57,62 @@ bool isRichMode(const QTextEdit *edit)
 
 } // namespace
 
+namespace {
+
+// The first-line indents of a text board, as runs of paragraphs: the board
+// gives one to each paragraph written in, which is all the formatting a text
+// keeps. A paragraph that undo puts back takes its own again, not that of
+// the paragraph it is put back beside.
+struct IndentRun
+{
+    int first = 0; // paragraph number
+    int count = 0;
+    qreal indent = 0;
+
+    bool operator==(const IndentRun &) const = default;
+};
+
+QList<IndentRun> indentsOf(const QTextDocument *doc)
+{
+    // Paragraphs sharing a format share an index: the format itself is read
+    // once per index, not once per paragraph.
+    QHash<int, qreal> byIndex;
+    QList<IndentRun> runs;
+    int number = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++number) {
+        const int index = block.blockFormatIndex();
+        auto found = byIndex.constFind(index);
+        if (found == byIndex.cend())
+            found = byIndex.insert(index, block.blockFormat().textIndent());
+        const qreal indent = found.value();
+        if (indent == 0)
+            continue;
+        if (!runs.isEmpty() && runs.last().first + runs.last().count == number && runs.last().indent == indent)
+            ++runs.last().count;
+        else
+            runs.append({number, 1, indent});
+    }
+    return runs;
+}
+
+void restoreIndents(QTextDocument *doc, const QList<IndentRun> &runs)
+{
+    auto run = runs.cbegin();
+    int number = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++number) {
+        while (run != runs.cend() && run->first + run->count <= number)
+            ++run;
+        const qreal indent = run != runs.cend() && run->first <= number ? run->indent : 0;
+        if (block.blockFormat().textIndent() == indent)
+            continue;
+        QTextBlockFormat format;
+        format.setTextIndent(indent);
+        QTextCursor(block).mergeBlockFormat(format);
+    }
+}
+
+} // namespace
+
 struct MultipleUndo::Slot
 {
     bool rich = false;
@@ -69,6 +126,7 @@ struct MultipleUndo::Slot
     QString text;
     qsizetype prefix = 0;
     qsizetype suffix = 0;
+    QList<IndentRun> indents; // of the state itself, shared with the slot before while equal
 
     // Rich text: the newest state is the ring's shadow document; each older
     // slot holds the whole paragraphs where it differs from the next newer
@@ -310,6 +368,9 @@ void MultipleUndo::save(QTextEdit *edit)
         else
             m_newest = std::make_unique<FrozenText>(live);
         m_changed = {};
+        slot->indents = indentsOf(doc);
+        if (m_count > 0 && m_slots[newest] && m_slots[newest]->indents == slot->indents)
+            slot->indents = m_slots[newest]->indents;
     }
     m_slots[m_write] = std::move(slot);
     m_write = (m_write + 1) % m_capacity;
@@ -454,6 +515,7 @@ void MultipleUndo::restorePlain(QTextDocument *doc, int slot)
         cursor.removeSelectedText();
     else
         cursor.insertText(middle, QTextCharFormat());
+    restoreIndents(doc, m_slots[slot]->indents);
 }
 
 bool MultipleUndo::restoreRich(QTextDocument *doc, int slot)

@@ -744,6 +744,56 @@ private slots:
         QCOMPARE(board->toHtml(), typed);
     }
 
+    // On a text document too, a paragraph that undo or redo puts back takes
+    // the indent it had then, not that of the paragraph it lands beside.
+    void undoGivesBackTheIndentOfAPlainParagraph_data()
+    {
+        QTest::addColumn<int>("deleteKey");
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+    }
+
+    void undoGivesBackTheIndentOfAPlainParagraph()
+    {
+        QFETCH(int, deleteKey);
+        const QString path = TestEnv::document("lignes.txt");
+        QVERIFY(TestEnv::writeFile(path, "un\ndeux\ntrois\nquatre"));
+        QVERIFY(start(path));
+        TRichXP *board = m_form->board();
+        QVERIFY(board->plainTextMode());
+        const auto indents = [board] {
+            QList<qreal> firstLines;
+            for (QTextBlock b = board->document()->begin(); b.isValid(); b = b.next())
+                firstLines << b.blockFormat().textIndent();
+            return firstLines;
+        };
+        const qreal indent = 5.0 * board->logicalDpiX() / 72.0;
+        board->setFocus();
+        // The second line is written in: it opens with the indent; the third was never touched.
+        QTextCursor caret(board->document()->findBlockByNumber(1));
+        caret.movePosition(QTextCursor::EndOfBlock);
+        board->setTextCursor(caret);
+        QTest::keyClick(board, Qt::Key_S);
+        const QList<qreal> written = indents();
+        QCOMPARE(written.value(1), indent);
+        QCOMPARE(written.value(2), 0.0);
+        const QString before = board->toPlainText();
+        // The whole written line goes.
+        QTextCursor line(board->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+        board->setTextCursor(line);
+        QTest::keyClick(board, Qt::Key(deleteKey));
+        QCOMPARE(board->toPlainText(), QStringLiteral("un\ntrois\nquatre"));
+        const QList<qreal> deleted = indents();
+
+        QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
+        QCOMPARE(board->toPlainText(), before);
+        QCOMPARE(indents(), written);
+        QTest::mouseClick(named<QToolButton>(m_form, "btnRedo"), Qt::LeftButton);
+        QCOMPARE(board->toPlainText(), QStringLiteral("un\ntrois\nquatre"));
+        QCOMPARE(indents(), deleted);
+    }
+
     // A formatted document typed in at its start and taken back by undo
     // shows its first row again, laid out and painted.
     void firstRowShownAfterUndoOnAnRtf()
