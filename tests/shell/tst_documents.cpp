@@ -744,23 +744,32 @@ private slots:
         QCOMPARE(board->toHtml(), typed);
     }
 
-    // On a text document too, a paragraph that undo or redo puts back takes
-    // the indent it had then, not that of the paragraph it lands beside.
-    void undoGivesBackTheIndentOfAPlainParagraph_data()
+    // A paragraph that undo or redo puts back takes the indent it had then,
+    // not that of the paragraph it lands beside, on a text as on a formatted
+    // document.
+    void undoGivesBackTheIndentOfAParagraph_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("deleteKey");
-        QTest::newRow("Delete") << int(Qt::Key_Delete);
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+        const QByteArray text = "un\ndeux\ntrois\nquatre";
+        const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs24 "
+                               "un\\par deux\\par trois\\par quatre}";
+        QTest::newRow("text, Delete") << "lignes.txt" << text << int(Qt::Key_Delete);
+        QTest::newRow("text, Backspace") << "lignes.txt" << text << int(Qt::Key_Backspace);
+        QTest::newRow("RTF, Delete") << "lignes.rtf" << rtf << int(Qt::Key_Delete);
     }
 
-    void undoGivesBackTheIndentOfAPlainParagraph()
+    void undoGivesBackTheIndentOfAParagraph()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
         QFETCH(int, deleteKey);
-        const QString path = TestEnv::document("lignes.txt");
-        QVERIFY(TestEnv::writeFile(path, "un\ndeux\ntrois\nquatre"));
+        const QString path = TestEnv::document(name);
+        QVERIFY(TestEnv::writeFile(path, content));
         QVERIFY(start(path));
         TRichXP *board = m_form->board();
-        QVERIFY(board->plainTextMode());
+        QCOMPARE(board->plainTextMode(), name.endsWith(QStringLiteral(".txt")));
         const auto indents = [board] {
             QList<qreal> firstLines;
             for (QTextBlock b = board->document()->begin(); b.isValid(); b = b.next())
