@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -22,6 +23,57 @@ constexpr int TwipsPerInch = 1440;
 // this, some 130 pages down, which leaves the rest of a step of the layout,
 // or a paragraph hundreds of pages long, room below it.
 constexpr qreal DeepestTop = 2'000'000;
+
+// A paragraph is laid out whole at once: one of a few thousand lines runs
+// deeper than the layout can go by itself. One taller than this, as its
+// characters, font and the page's width let foresee, is laid out in parts
+// about PartHeight high, cut at a space; the line before each cut may end
+// a few words early. A shorter paragraph is laid out as it is.
+constexpr qreal TallestParagraph = 4'000'000;
+constexpr qreal PartHeight = 1'000'000;
+// How far past a part's length a space is looked for; a part without one is left whole.
+constexpr int SpaceSearch = 2'000;
+
+// Cuts the paragraphs too tall for the layout into parts, each space at a
+// cut becoming a paragraph break: the text keeps its length and positions.
+void cutTallParagraphs(QTextDocument *doc, QPaintDevice *device, int width)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        // The text's own first format: the paragraph's is that of its break.
+        const QTextCharFormat format =
+            block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
+        const QFontMetricsF metrics(format.font().resolve(doc->defaultFont()), device);
+        const qreal perLine = std::max<qreal>(width / std::max<qreal>(metrics.averageCharWidth(), 1), 1);
+        const qreal lines = block.length() / perLine;
+        if (lines * metrics.lineSpacing() <= TallestParagraph)
+            continue;
+        const int partLength = std::max(int(PartHeight / std::max<qreal>(metrics.lineSpacing(), 1) * perLine), 1000);
+        const QString text = block.text();
+        const int start = block.position();
+        // Only the first part keeps the paragraph's indent and space above,
+        // only the last its space below.
+        QTextBlockFormat continued = block.blockFormat();
+        continued.setTextIndent(0);
+        continued.setTopMargin(0);
+        QTextBlockFormat ended = block.blockFormat();
+        ended.setBottomMargin(0);
+        QTextCursor cursor(doc);
+        int from = 0;
+        while (text.size() - from > partLength) {
+            const int space = text.indexOf(QLatin1Char(' '), from + partLength);
+            if (space < 0 || space > from + partLength + SpaceSearch)
+                break;
+            cursor.setPosition(start + space);
+            cursor.setPosition(start + space + 1, QTextCursor::KeepAnchor);
+            cursor.setBlockFormat(ended);
+            cursor.insertBlock(continued);
+            ended = continued;
+            ended.setBottomMargin(0);
+            from = space + 1;
+        }
+        block = doc->findBlock(start + text.size());
+    }
+}
 
 } // namespace
 
@@ -207,6 +259,14 @@ int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int sta
     if (start < 0 || start >= length || rect.width() <= 0 || rect.height() <= 0)
         return -1;
     if (rect.width() != m_width) {
+        // Cut where the page's width makes a paragraph too tall, with no
+        // layout, which would lay the copy out at each cut.
+        if (!m_cut) {
+            m_document->setDocumentLayout(nullptr);
+            cutTallParagraphs(m_document.get(), m_device.get(), rect.width());
+            attachLayout();
+            m_cut = true;
+        }
         m_width = rect.width();
         m_document->setTextWidth(m_width);
         m_reached = 0;

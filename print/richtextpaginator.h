@@ -67,4 +67,5 @@ private:
     int m_reached = 0; // the farthest paragraph laid out, in the copy
     QColor m_textColor = Qt::black;
     int m_width = -1;
+    bool m_cut = false; // the tall paragraphs, at the first width
 };

@@ -376,6 +376,41 @@ private slots:
             QCOMPARE(paginator.formatRange(nullptr, page, starts.at(i)), starts.at(i + 1));
     }
 
+    // One paragraph of a few megabytes, laid out whole, goes as deep as a
+    // long text: a large font gets there with fewer words.
+    void aParagraphOfThousandsOfLines()
+    {
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        QTextCharFormat large;
+        large.setFontPointSize(40);
+        QStringList words;
+        for (int i = 0; i < 50000; ++i)
+            words << QStringLiteral("mot%1").arg(i, 5, 10, QLatin1Char('0'));
+        cursor.insertText(words.join(QLatin1Char(' ')), large);
+        TPrintPreview preview;
+        const Recording r = record(preview, &document);
+        QCOMPARE(r.offset, -1);
+        QVERIFY2(r.pages > 500, qPrintable(QString::number(r.pages)));
+        QCOMPARE(joined(r.words), words);
+        // The pages given for the text are those of the text itself: it keeps its positions.
+        RichTextPaginator paginator(&document);
+        QCOMPARE(paginator.textLength(), document.characterCount() - 1);
+        const QRect page(567, 567, 10772, 15704);
+        int start = 0;
+        int pages = 0;
+        while (start < paginator.textLength()) {
+            const int next = paginator.formatRange(nullptr, page, start);
+            QVERIFY(next > start);
+            // Each page starts with a word.
+            QVERIFY2(document.characterAt(next - 1) == QLatin1Char(' ') || next == paginator.textLength(),
+                     qPrintable(QString::number(next)));
+            start = next;
+            ++pages;
+        }
+        QCOMPARE(pages, r.pages);
+    }
+
     void emptyText()
     {
         QTextDocument document;
