@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
@@ -38,16 +39,23 @@ constexpr int SpaceSearch = 2'000;
 // cut becoming a paragraph break: the text keeps its length and positions.
 void cutTallParagraphs(QTextDocument *doc, QPaintDevice *device, int width)
 {
+    // Characters a line and line height, by format: a text has few formats and many paragraphs.
+    QHash<int, std::pair<qreal, qreal>> measures;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         // The text's own first format: the paragraph's is that of its break.
-        const QTextCharFormat format =
-            block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
-        const QFontMetricsF metrics(format.font().resolve(doc->defaultFont()), device);
-        const qreal perLine = std::max<qreal>(width / std::max<qreal>(metrics.averageCharWidth(), 1), 1);
-        const qreal lines = block.length() / perLine;
-        if (lines * metrics.lineSpacing() <= TallestParagraph)
+        const int index = block.begin().atEnd() ? block.charFormatIndex() : block.begin().fragment().charFormatIndex();
+        auto measure = measures.constFind(index);
+        if (measure == measures.cend()) {
+            const QTextCharFormat format = doc->allFormats().value(index).toCharFormat();
+            const QFontMetricsF metrics(format.font().resolve(doc->defaultFont()), device);
+            measure =
+                measures.insert(index, {std::max<qreal>(width / std::max<qreal>(metrics.averageCharWidth(), 1), 1),
+                                        std::max<qreal>(metrics.lineSpacing(), 1)});
+        }
+        const auto [perLine, lineHeight] = measure.value();
+        if (block.length() / perLine * lineHeight <= TallestParagraph)
             continue;
-        const int partLength = std::max(int(PartHeight / std::max<qreal>(metrics.lineSpacing(), 1) * perLine), 1000);
+        const int partLength = std::max(int(PartHeight / lineHeight * perLine), 1000);
         const QString text = block.text();
         const int start = block.position();
         // Only the first part keeps the paragraph's indent and space above,
