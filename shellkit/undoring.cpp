@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -55,10 +56,6 @@ bool isRichMode(const QTextEdit *edit)
     return edit->acceptRichText();
 }
 
-} // namespace
-
-namespace {
-
 // The first-line indents of a text board, as runs of paragraphs: the board
 // gives one to each paragraph written in, which is all the formatting a text
 // keeps. A paragraph that undo puts back takes its own again, not that of
@@ -69,41 +66,58 @@ struct IndentRun
     int count = 0;
     qreal indent = 0;
 
+    int end() const { return first + count; }
     bool operator==(const IndentRun &) const = default;
 };
 
-QList<IndentRun> indentsOf(const QTextDocument *doc)
+// Paragraphs sharing a format share an index: the format itself is read once
+// per index, not once per paragraph.
+class IndentReader
 {
-    // Paragraphs sharing a format share an index: the format itself is read
-    // once per index, not once per paragraph.
-    QHash<int, qreal> byIndex;
-    QList<IndentRun> runs;
-    int number = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++number) {
+public:
+    qreal indentOf(const QTextBlock &block)
+    {
         const int index = block.blockFormatIndex();
-        auto found = byIndex.constFind(index);
-        if (found == byIndex.cend())
-            found = byIndex.insert(index, block.blockFormat().textIndent());
-        const qreal indent = found.value();
-        if (indent == 0)
-            continue;
-        if (!runs.isEmpty() && runs.last().first + runs.last().count == number && runs.last().indent == indent)
-            ++runs.last().count;
-        else
-            runs.append({number, 1, indent});
+        auto found = m_byIndex.constFind(index);
+        if (found == m_byIndex.cend())
+            found = m_byIndex.insert(index, block.blockFormat().textIndent());
+        return found.value();
     }
-    return runs;
+
+private:
+    QHash<int, qreal> m_byIndex;
+};
+
+void appendIndent(QList<IndentRun> &runs, int first, int count, qreal indent)
+{
+    if (count <= 0 || indent == 0)
+        return;
+    if (!runs.isEmpty() && runs.last().end() == first && runs.last().indent == indent)
+        runs.last().count += count;
+    else
+        runs.append({first, count, indent});
+}
+
+// The runs of paragraphs first to last, read from the document.
+void readIndents(const QTextDocument *doc, int first, int last, QList<IndentRun> &runs)
+{
+    IndentReader reader;
+    int number = first;
+    for (QTextBlock block = doc->findBlockByNumber(first); block.isValid() && number <= last;
+         block = block.next(), ++number)
+        appendIndent(runs, number, 1, reader.indentOf(block));
 }
 
 void restoreIndents(QTextDocument *doc, const QList<IndentRun> &runs)
 {
+    IndentReader reader;
     auto run = runs.cbegin();
     int number = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++number) {
-        while (run != runs.cend() && run->first + run->count <= number)
+        while (run != runs.cend() && run->end() <= number)
             ++run;
         const qreal indent = run != runs.cend() && run->first <= number ? run->indent : 0;
-        if (block.blockFormat().textIndent() == indent)
+        if (reader.indentOf(block) == indent)
             continue;
         QTextBlockFormat format;
         format.setTextIndent(indent);
@@ -127,6 +141,7 @@ struct MultipleUndo::Slot
     qsizetype prefix = 0;
     qsizetype suffix = 0;
     QList<IndentRun> indents; // of the state itself, shared with the slot before while equal
+    int paragraphs = 0;
 
     // Rich text: the newest state is the ring's shadow document; each older
     // slot holds the whole paragraphs where it differs from the next newer
@@ -368,15 +383,54 @@ void MultipleUndo::save(QTextEdit *edit)
         else
             m_newest = std::make_unique<FrozenText>(live);
         m_changed = {};
-        slot->indents = indentsOf(doc);
-        if (m_count > 0 && m_slots[newest] && m_slots[newest]->indents == slot->indents)
-            slot->indents = m_slots[newest]->indents;
+        keepIndents(doc, *slot, m_count > 0 ? m_slots[newest].get() : nullptr);
     }
     m_slots[m_write] = std::move(slot);
     m_write = (m_write + 1) % m_capacity;
     m_count = std::min(m_count + 1, m_capacity);
     m_depth = 0;
     m_redone = 0;
+}
+
+// The indents of the board's paragraphs, read again only where it changed
+// since the newest snapshot: typing costs what it changed.
+void MultipleUndo::keepIndents(QTextDocument *doc, Slot &slot, const Slot *newest)
+{
+    slot.paragraphs = doc->blockCount();
+    const bool follows = m_indented == doc && newest && !newest->rich;
+    const Span change = std::exchange(m_indentChange, {});
+    if (m_indented != doc) {
+        disconnect(m_indentFollow);
+        m_indented = doc;
+        m_indentFollow = connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+            m_indentChange.edit(from, removed, added);
+        });
+    }
+    if (follows && !change.any) {
+        slot.indents = newest->indents;
+        return;
+    }
+    const int last = doc->characterCount() - 1;
+    const int first = follows ? doc->findBlock(std::clamp(change.from, 0, last)).blockNumber() : 0;
+    const int end = follows ? doc->findBlock(std::clamp(change.to, 0, last)).blockNumber() : slot.paragraphs - 1;
+    // Paragraphs before the change keep their numbers, those after it move by what it added.
+    const int added = slot.paragraphs - (follows ? newest->paragraphs : 0);
+    const int oldEnd = end - added;
+    if (follows && oldEnd < first - 1) { // a change not followed whole: read everything
+        keepIndents(doc, slot, nullptr);
+        return;
+    }
+    QList<IndentRun> runs;
+    if (follows)
+        for (const IndentRun &run : newest->indents)
+            appendIndent(runs, run.first, std::min(run.end(), first) - run.first, run.indent);
+    readIndents(doc, first, end, runs);
+    if (follows)
+        for (const IndentRun &run : newest->indents) {
+            const int from = std::max(run.first, oldEnd + 1);
+            appendIndent(runs, from + added, run.end() - from, run.indent);
+        }
+    slot.indents = follows && runs == newest->indents ? newest->indents : runs;
 }
 
 // The paragraphs of doc changed since the newest snapshot, and the stretch

@@ -108,6 +108,7 @@ private:
     void awaitShadow();
     void stopTracking();
     void noteChange(int from, int removed, int added);
+    void keepIndents(QTextDocument *doc, Slot &slot, const Slot *newest);
 
     int m_capacity = 0;
     int m_write = 0;  // the slot the next snapshot goes into
@@ -119,6 +120,11 @@ private:
 
     // Plain text: the newest snapshot, over the board's text copy.
     std::unique_ptr<FrozenText> m_newest;
+    // Plain text: where the board has changed, text or paragraph formats,
+    // since the newest snapshot: the indents kept are read again only there.
+    QPointer<QTextDocument> m_indented;
+    QMetaObject::Connection m_indentFollow;
+    Span m_indentChange;
     // Rich text: the board's document, where it has changed since the newest
     // snapshot, and its state at that snapshot.
     QPointer<QTextDocument> m_tracked;

@@ -215,6 +215,64 @@ private slots:
         QCOMPARE(raw(*m_edit), QStringLiteral("présent"));
     }
 
+    // A text keeps its paragraphs' first-line indents: each state comes back
+    // with them, whether the steps between set indents, add paragraphs above
+    // indented ones or take some away.
+    void plainIndentsComeBack()
+    {
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << QStringLiteral("ligne %1").arg(i);
+        setText(*m_edit, lines.join(QLatin1Char('\n')));
+        QTextDocument *doc = m_edit->document();
+        const auto indent = [doc](int paragraph, qreal value) {
+            QTextBlockFormat format;
+            format.setTextIndent(value);
+            QTextCursor(doc->findBlockByNumber(paragraph)).mergeBlockFormat(format);
+        };
+        const auto edit = [doc](int paragraph, int removed, const QString &text) {
+            QTextCursor c(doc->findBlockByNumber(paragraph));
+            c.setPosition(c.position() + removed, QTextCursor::KeepAnchor);
+            c.insertText(text);
+        };
+        const auto state = [this, doc] {
+            QStringList out{raw(*m_edit)};
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+                out << QString::number(b.blockFormat().textIndent());
+            return out;
+        };
+        const QList<std::function<void()>> steps = {
+            [&] { indent(5, 7); },
+            [&] { indent(6, 7); },
+            [&] { edit(2, 0, QStringLiteral("a\nb\nc\n")); }, // three paragraphs above the indented ones
+            [&] { indent(25, 7); },
+            [&] { edit(7, 0, QStringLiteral("x")); }, // text only
+            [&] { edit(10, doc->findBlockByNumber(13).position() - doc->findBlockByNumber(10).position(), {}); },
+            [&] { indent(8, 0); },
+            [&] { edit(0, 0, QStringLiteral("début\n")); },
+        };
+        QList<QStringList> states{state()};
+        m_ring->save(m_edit);
+        for (const auto &step : steps) {
+            step();
+            states << state();
+            m_ring->save(m_edit);
+        }
+        edit(29, 0, QStringLiteral("présent "));
+        indent(29, 7);
+        const QStringList present = state();
+        for (qsizetype i = states.size() - 1; i >= 0; --i) {
+            QVERIFY(m_ring->step(m_edit, true));
+            QCOMPARE(state(), states.at(i));
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            QVERIFY(m_ring->step(m_edit, false));
+            QCOMPARE(state(), states.at(i));
+        }
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(state(), present);
+    }
+
     // Edits made in place, as typing makes them, between snapshots: each state
     // comes back whole, wherever the edits were and however many one step held.
     // A step is "at/removed/inserted" edits joined by ";".
