@@ -92,9 +92,9 @@ private:
         if (!write(connection, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n"
                                "Connection: close\r\n\r\n"))
             return;
-        const size_t piece = 64 * 1024;
-        const std::string chunk = "10000\r\n" + std::string(piece, 'x') + "\r\n";
-        for (qint64 left = m_total; left > 0; left -= qint64(piece))
+        const size_t chunkSize = 64 * 1024;
+        const std::string chunk = "10000\r\n" + std::string(chunkSize, 'x') + "\r\n";
+        for (qint64 left = m_total; left > 0; left -= qint64(chunkSize))
             if (!write(connection, chunk))
                 return;
         if (write(connection, "0\r\n\r\n"))

@@ -372,6 +372,7 @@ private slots:
         while (starts.last() < paginator.textLength())
             starts << paginator.formatRange(nullptr, page, starts.last());
         QCOMPARE(starts.size() - 1, r.pages);
+        QVERIFY(starts.size() > 1041);
         for (int i : {0, 1, 500, 999, 1000, 1040, 0})
             QCOMPARE(paginator.formatRange(nullptr, page, starts.at(i)), starts.at(i + 1));
     }

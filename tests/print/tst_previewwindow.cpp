@@ -155,6 +155,8 @@ private slots:
 
     void init()
     {
+        // A preview that made no pages stops the test there, not at a later check.
+        QTest::failOnWarning("the preview made no pages");
         QFile::remove(m_output);
         QVERIFY(FakePrinter::use(m_output));
         m_host = std::make_unique<QWidget>();

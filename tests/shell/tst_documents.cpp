@@ -183,7 +183,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(path, "Bonjour\n"));
         QVERIFY(start());
         m_form->resize(700, 500);
-        QTRY_COMPARE(m_form->width(), 700);
+        PM_TRY_COMPARE(m_form->width(), 700);
         answerFileDialog(path);
         named<QAction>(m_form, "mmOuvrir")->trigger();
         auto *label = named<QLabel>(m_form, "LabelChemin");

@@ -163,24 +163,30 @@ private slots:
             QVERIFY(TestEnv::writeFile(folder + QLatin1Char('/') + QLatin1String(name), "Bonjour\n"));
         m_form = std::make_unique<TForm1>(nullptr, folder + QStringLiteral("/utf8.txt"));
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(Await::exposed(m_form.get()));
         QStringList listed;
         QString shownFolder;
         bool shown = false;
-        int polls = 0;
+        const QDeadlineTimer deadline(Await::bound);
         auto *poll = new QTimer(m_form.get());
         connect(poll, &QTimer::timeout, poll, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             auto *view = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
-            if (!view || !view->isVisible())
+            if (!view || !view->isVisible()) {
+                // A dialog whose list never shows is closed all the same, once the wait is over.
+                if (dialog && deadline.hasExpired()) {
+                    poll->stop();
+                    dialog->reject();
+                }
                 return;
+            }
             shown = true;
             shownFolder = dialog->directory().absolutePath();
             listed.clear();
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
                 listed << view->model()->index(row, NameColumn, view->rootIndex()).data().toString();
             // Every file listed, or, after a long wait, what the list shows.
-            if (listed.size() >= wanted.size() || ++polls > 1000) {
+            if (listed.size() >= wanted.size() || deadline.hasExpired()) {
                 poll->stop();
                 dialog->reject();
             }

@@ -34,9 +34,10 @@ template <typename T> void whenShown(const std::function<void(T *)> &act)
     const QDeadlineTimer deadline(Await::bound);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act, deadline] {
         auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        // The preview is acted on once its pages are made.
+        // The preview is acted on once its pages are made, or once the wait
+        // is over, so that the test's own checks say what went wrong.
         if constexpr (std::is_same_v<T, TPreView>) {
-            if (window && !window->PagesMade())
+            if (window && !window->PagesMade() && !deadline.hasExpired())
                 return;
         }
         if (!window) {

@@ -34,9 +34,11 @@ class AddressSpaceLimit
 public:
     explicit AddressSpaceLimit(rlim_t spare)
     {
-        m_set = getrlimit(RLIMIT_AS, &m_old) == 0;
+        // Unread, the process's size would make the limit wrap round to none at all.
+        const qint64 kb = processMemoryKb("VmSize");
+        m_set = kb > 0 && getrlimit(RLIMIT_AS, &m_old) == 0;
         rlimit limit = m_old;
-        limit.rlim_cur = rlim_t(processMemoryKb("VmSize")) * 1024 + spare;
+        limit.rlim_cur = rlim_t(kb) * 1024 + spare;
         m_set = m_set && setrlimit(RLIMIT_AS, &limit) == 0;
     }
     ~AddressSpaceLimit()
