@@ -108,32 +108,34 @@ void rereadAShortStart(QFileDialog &dialog, const QTreeView *view)
     auto *files = qobject_cast<QFileSystemModel *>(view->model());
     if (!files)
         return;
-    auto reread = std::make_shared<bool>(false);
-    QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, files, reread](const QString &path) {
-        const QString folder = dialog.directory().absolutePath();
-        if (*reread || path != folder)
-            return;
-        QStringList patterns;
-        const QRegularExpressionMatch inBrackets =
-            QRegularExpression(QStringLiteral("\\(([^)]*)\\)")).match(dialog.selectedNameFilter());
-        if (inBrackets.hasMatch())
-            patterns = inBrackets.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const QDir dir(folder);
-        const qsizetype shown =
-            dir.entryList(QDir::AllDirs | QDir::NoDotAndDotDot).size() + dir.entryList(patterns, QDir::Files).size();
-        if (files->rowCount(files->index(folder)) >= shown)
-            return;
-        *reread = true;
-        QTimer::singleShot(0, &dialog, [&dialog, folder] {
-            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            const QString typed = name ? name->text() : QString();
-            QDir above(folder);
-            dialog.setDirectory(above.cdUp() ? above.absolutePath() : QDir::homePath());
-            dialog.setDirectory(folder);
-            if (name && name->text() != typed)
-                name->setText(typed);
+    // The folder the dialog opens on, looked at once: the folders the user goes to after it are Qt's own.
+    const QString start = dialog.directory().absolutePath();
+    auto loaded = std::make_shared<QMetaObject::Connection>();
+    *loaded = QObject::connect(
+        files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, files, start, loaded](const QString &path) {
+            if (path != start)
+                return;
+            QObject::disconnect(*loaded);
+            static const QRegularExpression InBrackets(QStringLiteral("\\(([^)]*)\\)"));
+            QStringList patterns;
+            const QRegularExpressionMatch inBrackets = InBrackets.match(dialog.selectedNameFilter());
+            if (inBrackets.hasMatch())
+                patterns = inBrackets.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // The filter's patterns leave the folders alone.
+            const qsizetype shown =
+                QDir(start).entryList(patterns, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot).size();
+            if (files->rowCount(files->index(start)) >= shown)
+                return;
+            QTimer::singleShot(0, &dialog, [&dialog, start] {
+                auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                const QString typed = name ? name->text() : QString();
+                QDir above(start);
+                dialog.setDirectory(above.cdUp() ? above.absolutePath() : QDir::homePath());
+                dialog.setDirectory(start);
+                if (name && name->text() != typed)
+                    name->setText(typed);
+            });
         });
-    });
 }
 
 int wantedListWidth(const QTreeView *view)
