@@ -145,11 +145,7 @@ bool SavedDocument::isEmpty() const
 
 QString SavedDocument::plainText() const
 {
-    waitForCopy();
-    settle();
-    if (m_board)
-        return DocumentFile::plainText(m_board->text());
-    return m_rich ? DocumentFile::plainText(m_rich.get()) : DocumentFile::plainText(m_text);
+    return DocumentFile::plainText(rawText());
 }
 
 QString SavedDocument::rawText() const
