@@ -256,6 +256,9 @@ void TSkinForm::carryOutAction(int action)
     case SysButtonAction::MdiCloseToo:
         // An MDI frame's active child: no window here has any.
         break;
+    case SysButtonAction::None:
+        // A button that only decorates the caption.
+        break;
     default:
         // A skin's own action: the window decides what it means.
         QCoreApplication::postEvent(w, new TSkinActionEvent(action));

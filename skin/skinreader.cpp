@@ -27,13 +27,14 @@ QString asciiLower(QString s)
 }
 
 // A line ends at CR, LF or CR LF; a last line without an end still counts.
-QStringList splitLines(const QString &text)
+// No more than most lines are made, when given.
+QStringList splitLines(const QString &text, qsizetype most = -1)
 {
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && (most < 0 || lines.size() < most)) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             lines << text.mid(start, i - start);
@@ -45,29 +46,8 @@ QStringList splitLines(const QString &text)
             ++i;
         }
     }
-    if (start < n)
+    if (start < n && (most < 0 || lines.size() < most))
         lines << text.mid(start);
-    return lines;
-}
-
-// As many as splitLines would give, counted without making them and given
-// up past the most a skin can have.
-qsizetype countLines(const char *text, qsizetype n)
-{
-    qsizetype lines = 0;
-    qsizetype i = 0;
-    qsizetype start = 0;
-    while (i < n && lines <= TSkinReader::MaxMembers) {
-        const char c = text[i++];
-        if (c == '\r' || c == '\n') {
-            ++lines;
-            if (c == '\r' && i < n && text[i] == '\n')
-                ++i;
-            start = i;
-        }
-    }
-    if (start < n && lines <= TSkinReader::MaxMembers)
-        ++lines;
     return lines;
 }
 
@@ -113,11 +93,12 @@ TSkinReader::Status TSkinReader::ReadSkin(const QByteArray &source)
     const quint64 namesAt = 16 + skipped;
     if (namesLength > MaxNameListSize || namesAt + namesLength > total || !lzh.DecodeTo(quint32(namesAt + namesLength)))
         return refuse(Status::Damaged);
-    // More names than the size table holds is damage, seen before any name is made.
+    // More names than a skin can have is damage, seen before the rest is unpacked.
     const char *nameBytes = reinterpret_cast<const char *>(lzh.data()) + namesAt;
-    if (countLines(nameBytes, qsizetype(namesLength)) > MaxMembers)
+    const QStringList names =
+        splitLines(asciiLower(QString::fromLatin1(nameBytes, qsizetype(namesLength))), MaxMembers + 1);
+    if (names.size() > MaxMembers)
         return refuse(Status::Damaged);
-    const QStringList names = splitLines(asciiLower(QString::fromLatin1(nameBytes, qsizetype(namesLength))));
     const quint64 sizesAt = namesAt + namesLength;
     const quint64 membersAt = sizesAt + 4 * quint64(names.size());
     if (membersAt > total || !lzh.DecodeTo(quint32(membersAt)))

@@ -144,7 +144,7 @@ bool hasDisableTag(const QWidget *control, const TSkinData *data)
 // to its length; null when no line names the class.
 QString lineWord(const QWidget *control, const TSkinData *data)
 {
-    // Asked at every paint: the lines are matched in place, not lowered whole.
+    // Asked for every control skinned: the lines are matched in place, not lowered whole.
     const QString key = QString::fromLatin1(control->metaObject()->className()) + QLatin1Char('=');
     for (const QString &line : data->Skin3rd()) {
         if (line.startsWith(key, Qt::CaseInsensitive)) {
@@ -184,7 +184,7 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
         return SkinKind::None;
     const QString className = QString::fromLatin1(control->metaObject()->className());
 
-    if (embedsScrollBars(control->parentWidget(), data) && qobject_cast<const QAbstractScrollArea *>(control))
+    if (qobject_cast<const QAbstractScrollArea *>(control) && embedsScrollBars(control->parentWidget(), data))
         return has(data, xcScrollbar) ? SkinKind::ScrollBar : SkinKind::None;
     if (const QString word = lineWord(control, data); !word.isNull())
         return kindOfWord(word, data);
