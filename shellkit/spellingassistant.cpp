@@ -1,6 +1,7 @@
 #include "shellkit/spellingassistant.h"
 
 #include "shellkit/replacementgrid.h"
+#include "shellkit/texttransforms.h"
 
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -15,11 +16,6 @@ const QString Suggested = QStringLiteral("Assistant orthographique : mot suggér
 QChar asciiLower(QChar c)
 {
     return (c.unicode() >= u'A' && c.unicode() <= u'Z') ? QChar(c.unicode() + 32) : c;
-}
-
-QChar asciiUpper(QChar c)
-{
-    return (c.unicode() >= u'a' && c.unicode() <= u'z') ? QChar(c.unicode() - 32) : c;
 }
 
 bool equalsFoldingAscii(QStringView a, QStringView b)
@@ -68,9 +64,9 @@ QString SpellingAssistant::adaptCase(const QString &found, const QString &replac
         return upper;
     }
     if (!found.isEmpty() && found.at(0) == found.at(0).toUpper() && !replacement.isEmpty()) {
-        QString r = replacement;
-        r[0] = asciiUpper(r.at(0));
-        return r;
+        // The case command's own capitals: a word the user began with a
+        // capital keeps it also when its first letter is accented (Ecole, École).
+        return TextTransforms::upperCase(replacement.left(1)) + replacement.mid(1);
     }
     return replacement;
 }

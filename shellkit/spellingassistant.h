@@ -21,8 +21,9 @@ public:
     explicit SpellingAssistant(QObject *parent = nullptr);
 
     // The replacement in the case of the found text: all capitals when its first
-    // three characters hold no small ASCII letter, a leading capital when its first
-    // character is a capital, else as written in the list.
+    // three characters hold no small ASCII letter, a leading capital (upper case's
+    // own, accented letters included) when its first character is a capital,
+    // else as written in the list.
     static QString adaptCase(const QString &found, const QString &replacement);
 
     // Compares every entry of the grid, in row order, with the text before the

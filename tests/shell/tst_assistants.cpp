@@ -98,6 +98,28 @@ private slots:
         }
     }
 
+    // A personal entry whose replacement starts with an accented letter keeps
+    // the capital the user typed.
+    void accentedCapitalKept_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("leading capital") << QStringLiteral("la Ecole") << QStringLiteral("La École");
+        QTest::newRow("capitals") << QStringLiteral("la ECOLE") << QStringLiteral("La ÉCOLE");
+        QTest::newRow("small") << QStringLiteral("la ecole") << QStringLiteral("La école");
+    }
+    void accentedCapitalKept()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        m_ortho->personalList()->setCell(0, 2, QStringLiteral("ecole"));
+        m_ortho->personalList()->setCell(1, 2, QStringLiteral("école"));
+        QTest::keyClicks(m_form->board(), typed);
+        QCOMPARE(m_form->board()->toPlainText(), result);
+        const int word = int(result.indexOf(QLatin1Char(' '))) + 1;
+        QCOMPARE(colorAt(word), fromColorValue(SpellingAssistant::PersonalColor));
+    }
+
     void typographyOnTheBoard()
     {
         QTest::keyClicks(m_form->board(), QStringLiteral("bonjour!tu vas bien?oui."));

@@ -63,7 +63,13 @@ private slots:
         QTest::newRow("capitals with accents") << "DEVELOPEMENT" << "développement" << "DÉVELOPPEMENT";
         QTest::newRow("first three only decide") << "ACceuil" << "accueil" << "Accueil";
         QTest::newRow("short found text in capitals") << "SA" << "ça" << "ÇA";
-        QTest::newRow("leading capital is ASCII only") << "Ecole" << "école" << "école";
+        // An accented first letter takes its capital from the case command's table.
+        QTest::newRow("accented leading capital") << "Ecole" << "école" << "École";
+        QTest::newRow("accented capitals") << "ECOLE" << "école" << "ÉCOLE";
+        QTest::newRow("accented small") << "ecole" << "école" << "école";
+        QTest::newRow("leading capital cedilla") << "Ca" << "ça" << "Ça";
+        QTest::newRow("leading capital ligature") << "Oeuvre" << "œuvre" << "Œuvre";
+        QTest::newRow("leading capital outside the table") << "Lodz" << "łódź" << "łódź";
         QTest::newRow("sharp s stays") << "STRASE" << "straße" << "STRAßE";
         QTest::newRow("leading space counts as capital") << " sa va " << " ça va " << " ça va ";
     }
