@@ -377,6 +377,21 @@ TRichXP::TRichXP(QWidget *parent) : TRichEditEx(parent)
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 }
 
+qreal TRichXP::paragraphIndent() const
+{
+    return 5.0 * logicalDpiX() / 72.0;
+}
+
+void TRichXP::indentParagraph(QTextCursor caret, qreal indent)
+{
+    // Set only when it differs, since the change itself reaches the change handler again.
+    if (!qFuzzyCompare(caret.blockFormat().textIndent(), indent)) {
+        QTextBlockFormat format;
+        format.setTextIndent(indent);
+        caret.mergeBlockFormat(format);
+    }
+}
+
 void TRichXP::changeEvent(QEvent *e)
 {
     TRichEditEx::changeEvent(e);

@@ -108,6 +108,12 @@ class TRichXP : public TRichEditEx
 public:
     explicit TRichXP(QWidget *parent = nullptr);
 
+    // The paragraph being written opens with a small indent (5 points), set
+    // by every change of the board, and by the copy kept of a formatted
+    // document as it is read again.
+    qreal paragraphIndent() const;
+    static void indentParagraph(QTextCursor caret, qreal indent);
+
 protected:
     void changeEvent(QEvent *e) override;
 };

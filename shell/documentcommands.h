@@ -4,27 +4,37 @@
 
 #include <QObject>
 
+class DocumentHost;
 class QPlainTextEdit;
-class QTextCursor;
-class TForm1;
 class TLignJaune;
 class TRecentFileList;
 class TRichXP;
 
 // The document flow of the main window: open, save, save as, revert, new and
-// open with, the "Fichiers récents" menu, and the note strip with its text
-// stored after the document. It holds what the window keeps of the open
-// document; the window's handlers hand their work over to it, and it works on
-// the window's board, labels and commands.
+// open with, the questions before the window closes, the "Fichiers récents"
+// menu, and the note strip with its text stored after the document. It holds
+// what the window keeps of the open document; the window's handlers hand
+// their work over to it, and it works on the window through its DocumentHost.
 class DocumentCommands : public QObject
 {
+    Q_OBJECT
 public:
-    // The commands that ask the note-strip question, for its wording.
-    enum class StripCaller { Save, SaveAs, Open, New, Recent };
+    // The commands that ask the note-strip question, for its wording; Close:
+    // the window is closing.
+    enum class StripCaller { Save, SaveAs, Open, New, Recent, Close };
+    // What the note-strip question came to.
+    struct StripAnswer
+    {
+        // The button chosen (Desktop::IdYes, IdNo, IdCancel); 0: nothing was asked.
+        int button = 0;
+        // The calling command goes on.
+        bool goOn = true;
+        explicit operator bool() const { return goOn; }
+    };
 
     // commandLineDocument: the document named on the command line, opened
     // once the window shows. The recent-files list is read now.
-    DocumentCommands(TForm1 &form, const QString &commandLineDocument);
+    DocumentCommands(DocumentHost &host, const QString &commandLineDocument);
     ~DocumentCommands() override;
 
     // The document the board holds: its path, format, copy as last opened or
@@ -42,15 +52,23 @@ public:
     // Saves the board to its document; false when the board is left unsaved
     // (cancelled, refused or failed).
     bool save(StripCaller caller = StripCaller::Save);
-    void saveAs();
+    void saveAs(StripCaller caller = StripCaller::SaveAs);
     void revert();
     // Opens a document without a dialog (command line, recent files); false
     // when it was refused or could not be read, the board then unchanged.
     bool openFile(const QString &path);
     // The document named on the command line, once the window shows.
     void openCommandLineDocument();
-    // The note strip's question; false when the user cancelled the calling command.
-    bool askAboutNoteStrip(StripCaller caller);
+    // The note strip's question, when the strip holds text not saved yet;
+    // the calling command stops when it does not go on (cancelled, or the
+    // note could not be stored).
+    StripAnswer askAboutNoteStrip(StripCaller caller);
+    // The questions before the window closes: the strip's, and whether to
+    // save the board; false keeps the window open.
+    bool askBeforeClosing();
+    // Answer of the last save question, of the board or of the strip (6
+    // Yes, 7 No, 2 Cancel), as the window tells it.
+    int lastAnswer() const { return m_lastAnswer; }
     // The document format from the current path's extension, and from a path's.
     void detectRtf();
     void setFormatFrom(const QString &path);
@@ -63,6 +81,12 @@ public:
     // nothing to save, an empty undo ring that snapshots the next change.
     void markBoardClean();
 
+signals:
+    // A document was opened or saved under this path; the recent-files list
+    // has taken it.
+    void documentPathUsed(const QString &path);
+
+public:
     // --- Recent files (recentfiles.cpp) ---
     // Opens a document of the recent-files list, after the questions about
     // the board and the note strip; false when it was missing, refused,
@@ -115,13 +139,16 @@ private:
     // Writes the document as last opened or saved, the banner and the strip's
     // text to path; false, after saying why, when the file stays as it was.
     bool appendStripToDocument(const QString &path);
-    void setUpNoteStrip();
     void setUpRecentFiles();
     void rebuildRecentMenu();
     void recentItemClick(int index);
+    // The recent-files list takes a path just opened or saved, or drops
+    // what is missing when it is not a file.
+    void pathUsed(const QString &path);
 
-    TForm1 &m_form;
+    DocumentHost &m_host;
     // The window's board.
     TRichXP *const SuperTableau;
     CurrentDocument m_document;
+    int m_lastAnswer = 0;
 };

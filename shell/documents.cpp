@@ -4,12 +4,16 @@
 
 #include "controls/boardtext.h"
 #include "controls/richedit.h"
+#include "controls/wkled.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
 #include "platform/folders.h"
 #include "platform/numbers.h"
 #include "platform/rtf.h"
 #include "platform/rtfelements.h"
+#include "shell/maindocumenthost.h"
+#include "shellkit/documenthost.h"
+#include "shellkit/recentfilelist.h"
 #include "shellkit/texts.h"
 #include "shellkit/undoring.h"
 
@@ -19,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolButton>
 
 namespace {
 
@@ -45,12 +50,11 @@ void showError(QWidget *parent, const QString &title, const QString &message)
 
 } // namespace
 
-DocumentCommands::DocumentCommands(TForm1 &form, const QString &commandLineDocument)
-    : m_form(form), SuperTableau(form.SuperTableau)
+DocumentCommands::DocumentCommands(DocumentHost &host, const QString &commandLineDocument)
+    : m_host(host), SuperTableau(host.board())
 {
     m_document.commandLineDocument = commandLineDocument;
     setUpRecentFiles();
-    setUpNoteStrip();
 }
 
 DocumentCommands::~DocumentCommands() = default;
@@ -84,12 +88,11 @@ void DocumentCommands::updateLblPoids()
 {
     const QString path = m_document.OpenDialog1.FileName;
     if (path.isEmpty()) {
-        m_form.LblPoids->clear();
+        m_host.showSize(QString());
         return;
     }
-    m_form.m_board.lineCountText = groupDigits(SuperTableau->lineCount());
-    m_form.LblPoids->setText(groupDigits(QFileInfo(path).size()) + Texts::SizeOfText + m_form.m_board.lineCountText +
-                             Texts::Lines);
+    m_host.showSize(groupDigits(QFileInfo(path).size()) + Texts::SizeOfText + groupDigits(SuperTableau->lineCount()) +
+                    Texts::Lines);
 }
 
 // --- Reading and writing the board -----------------------------------------
@@ -98,7 +101,7 @@ bool DocumentCommands::refuseProtected(const QString &path, bool saving)
 {
     if (!Folders::isProtectedPath(path))
         return false;
-    Desktop::messageBox(&m_form, saving ? Texts::ProtectedSaveText : Texts::ProtectedOpenText,
+    Desktop::messageBox(m_host.window(), saving ? Texts::ProtectedSaveText : Texts::ProtectedOpenText,
                         saving ? Texts::ProtectedSaveTitle : Texts::ProtectedOpenTitle, Desktop::Buttons::Ok,
                         Desktop::Icon::Information);
     return true;
@@ -121,7 +124,7 @@ bool DocumentCommands::loadBoard(const QString &path)
 {
     OpenedFile opened;
     opened.kind = DocumentFile::kindOf(path);
-    opened.indent = m_form.paragraphIndent();
+    opened.indent = SuperTableau->paragraphIndent();
     if (!readIntoBoard(path, opened))
         return false;
     const bool rich = opened.kind == DocumentFile::Kind::Rtf;
@@ -133,13 +136,12 @@ bool DocumentCommands::loadBoard(const QString &path)
     // markBoardClean, once it is in place): a snapshot taken by the change
     // handlers now would copy the whole document only to be thrown away.
     if (rich)
-        m_form.m_board.changeSnapshotTaken = true;
+        undoRing().setFirstChangeKept(true);
     setFormatFrom(path);
     m_document.setTextFormat(rich ? TextCodec::Format() : opened.format);
     m_document.setUnkeptRtf(path, opened.unkept);
-    m_form.SuperTableauChange();
-    m_form.PosCurseur(SuperTableau, 1);
-    m_form.updateCutCopyCommands();
+    m_host.boardChanged();
+    m_host.caretMoved();
     keepOpened(opened);
     return true;
 }
@@ -166,7 +168,7 @@ bool DocumentCommands::readIntoBoard(const QString &path, OpenedFile &opened)
                 // it for "Rétablir" and undo goes now, rather than following
                 // it out of the board a last time.
                 m_document.TransitSuperTableau->clear();
-                m_form.RAZ_Undo_Redo();
+                m_host.resetUndo();
                 Rtf::read(opened.rtf, SuperTableau->document());
                 opened.unkept = Rtf::unkeptElements(opened.rtf);
             }
@@ -176,11 +178,11 @@ bool DocumentCommands::readIntoBoard(const QString &path, OpenedFile &opened)
             // Here rather than in the change handler, so that the copy kept
             // of the document can be read as the board was.
             if (opened.kind == DocumentFile::Kind::Rtf)
-                TForm1::indentParagraph(SuperTableau->textCursor(), opened.indent);
+                TRichXP::indentParagraph(SuperTableau->textCursor(), opened.indent);
         }
     }
     if (!result.ok)
-        showError(&m_form, Texts::OpenErrorTitle, result.message);
+        showError(m_host.window(), Texts::OpenErrorTitle, result.message);
     return result.ok;
 }
 
@@ -198,7 +200,7 @@ void DocumentCommands::keepOpened(const OpenedFile &opened)
                                               [rtf = opened.rtf, font, indent = opened.indent](QTextDocument *copy) {
                                                   copy->setDefaultFont(font);
                                                   Rtf::read(rtf, copy);
-                                                  TForm1::indentParagraph(QTextCursor(copy), indent);
+                                                  TRichXP::indentParagraph(QTextCursor(copy), indent);
                                               });
 }
 
@@ -208,8 +210,8 @@ bool DocumentCommands::saveBoard(const QString &path)
     if (const int unkept = m_document.unkeptRtfAt(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer = Desktop::messageBox(
-            &m_form, UnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(unkept)), UnkeptTitle,
-            Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
+            m_host.window(), UnkeptQuestion.arg(QDir::toNativeSeparators(path), Rtf::unkeptElementNames(unkept)),
+            UnkeptTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return false;
     }
@@ -223,7 +225,7 @@ bool DocumentCommands::saveBoard(const QString &path)
             ? DocumentFile::saveText(path, board->view(), &format, TextCodec::Breaks::Raw, board->literalBreaks())
             : DocumentFile::save(path, kind, SuperTableau->document(), &format);
     if (!result.ok) {
-        showError(&m_form, Texts::SaveErrorTitle, result.message);
+        showError(m_host.window(), Texts::SaveErrorTitle, result.message);
         return false;
     }
     if (rich)
@@ -246,7 +248,7 @@ QString DocumentCommands::writeTemporaryFile()
                                                                &format, TextCodec::Breaks::Raw)
                                       : DocumentFile::save(path, DocumentFile::Kind::Rtf, SuperTableau->document());
     if (!result.ok) {
-        showError(&m_form, Texts::SaveErrorTitle, result.message);
+        showError(m_host.window(), Texts::SaveErrorTitle, result.message);
         return QString();
     }
     return path;
@@ -256,85 +258,78 @@ QString DocumentCommands::writeTemporaryFile()
 void DocumentCommands::documentLoaded(const QString &path)
 {
     markBoardClean();
-    m_form.LabelChemin->setText(QDir::toNativeSeparators(path));
+    m_host.showPath(QDir::toNativeSeparators(path));
     m_document.OpenDialog1.FileName = path;
     m_document.SaveDialog1.FileName = path;
-    emit m_form.documentPathUsed(path);
+    pathUsed(path);
     SuperTableau->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentCommands::markBoardClean()
 {
     SuperTableau->setModified(false);
-    m_form.MagicBouton->setVisible(false);
-    m_form.btnEnregistrer->setEnabled(false);
-    m_form.mmEnregistrer->setEnabled(false);
-    m_form.RAZ_Undo_Redo();
+    m_host.showUnsaved(false);
+    m_host.enableCommand(DocumentHost::Command::SaveButton, false);
+    m_host.enableCommand(DocumentHost::Command::SaveItem, false);
+    m_host.resetUndo();
     // A formatted board is what was just kept of it: the undo ring takes its
     // copy of the board from there, on another thread, rather than copying
     // the board at the first key.
     if (!SuperTableau->plainTextMode())
         undoRing().followCopy(SuperTableau->document(),
                               m_document.TransitSuperTableau->copyInBackground(SuperTableau->document()));
-    m_form.m_board.changeSnapshotTaken = false;
+    undoRing().setFirstChangeKept(false);
 }
 
 // The board now is the document on disk.
 void DocumentCommands::markBoardSaved()
 {
-    m_form.LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
+    m_host.showPath(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
     markBoardClean();
     updateLblPoids();
     // What panel 0 said of an earlier command is no news any more.
-    m_form.setStatusText(0, QString());
+    m_host.setStatusText(0, QString());
 }
 
 // --- The note strip's question ---------------------------------------------
 
-bool DocumentCommands::askAboutNoteStrip(StripCaller caller)
+DocumentCommands::StripAnswer DocumentCommands::askAboutNoteStrip(StripCaller caller)
 {
     // After an RTF file the note cannot be stored: an empty one has nothing to lose.
     const bool afterRtf = DocumentFile::kindOf(m_document.SaveDialog1.FileName) == DocumentFile::Kind::Rtf;
     if (!m_document.stripModified() || (afterRtf && m_document.EditLJ->document()->isEmpty()))
-        return true;
+        return {};
     QString question;
-    if (m_form.m_close.closing) {
-        question = Texts::StripQuestionClose;
-    } else {
-        // clang-format off
-        switch (caller) {
-        case StripCaller::Save: question = Texts::StripQuestionSave; break;
-        case StripCaller::SaveAs: question = Texts::StripQuestionSaveAs; break;
-        case StripCaller::Open: question = Texts::StripQuestionOpen; break;
-        case StripCaller::New: question = Texts::StripQuestionNew; break;
-        case StripCaller::Recent: question = Texts::StripQuestionRecent; break;
-        }
-        // clang-format on
+    // clang-format off
+    switch (caller) {
+    case StripCaller::Save: question = Texts::StripQuestionSave; break;
+    case StripCaller::SaveAs: question = Texts::StripQuestionSaveAs; break;
+    case StripCaller::Open: question = Texts::StripQuestionOpen; break;
+    case StripCaller::New: question = Texts::StripQuestionNew; break;
+    case StripCaller::Recent: question = Texts::StripQuestionRecent; break;
+    case StripCaller::Close: question = Texts::StripQuestionClose; break;
     }
+    // clang-format on
     Desktop::beep(Desktop::Beep::Exclamation);
-    m_form.m_close.answer = Desktop::messageBox(&m_form, question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
-                                                Desktop::Icon::Warning, Desktop::IdYes);
-    if (m_form.m_close.answer != Desktop::IdYes && m_form.m_close.answer != Desktop::IdNo) {
-        m_form.m_close.closing = false;
-        return false;
-    }
-    if (m_form.m_close.answer == Desktop::IdYes) {
+    m_lastAnswer = Desktop::messageBox(m_host.window(), question, Texts::QuestionTitle, Desktop::Buttons::YesNoCancel,
+                                       Desktop::Icon::Warning, Desktop::IdYes);
+    const StripAnswer stopped{m_lastAnswer, false};
+    if (stopped.button != Desktop::IdYes && stopped.button != Desktop::IdNo)
+        return stopped;
+    if (stopped.button == Desktop::IdYes) {
         // The strip goes after the document as stored, not after unsaved edits.
         const QString path = m_document.SaveDialog1.FileName;
         // Appended to RTF, the note would damage the file: it stays in the
         // strip and the command stops, as when storing it fails.
         if (afterRtf) {
-            Desktop::messageBox(&m_form, Texts::StripNotStoredAfterRtf, Texts::StripTitle, Desktop::Buttons::Ok,
+            Desktop::messageBox(m_host.window(), Texts::StripNotStoredAfterRtf, Texts::StripTitle, Desktop::Buttons::Ok,
                                 Desktop::Icon::Information);
-            m_form.m_close.closing = false;
-            return false;
+            return stopped;
         }
         if (!path.isEmpty()) {
-            if (!appendStripToDocument(path)) {
-                // The strip keeps its text and the command stops: nothing is lost.
-                m_form.m_close.closing = false;
-                return false;
-            }
+            // The strip keeps its text and the command stops: nothing is lost.
+            if (!appendStripToDocument(path))
+                return stopped;
             // The board shows the document with its note, unless it holds
             // edits not saved yet: those are never replaced here.
             if (!SuperTableau->isModified() && !m_document.OpenDialog1.FileName.isEmpty() &&
@@ -347,9 +342,32 @@ bool DocumentCommands::askAboutNoteStrip(StripCaller caller)
     m_document.EditLJ->clear();
     m_document.EditLJ->document()->setModified(false);
     if (!SuperTableau->isModified())
-        m_form.MagicBouton->setVisible(false);
-    m_form.btnEnregistrer->setEnabled(SuperTableau->isModified());
-    return true;
+        m_host.showUnsaved(false);
+    m_host.enableCommand(DocumentHost::Command::SaveButton, SuperTableau->isModified());
+    return {stopped.button, true};
+}
+
+bool DocumentCommands::askBeforeClosing()
+{
+    if (m_document.EditLJ && !SuperTableau->isModified() && !askAboutNoteStrip(StripCaller::Close))
+        return false;
+    if (!m_host.unsavedShown())
+        return true;
+    Desktop::beep(Desktop::Beep::Exclamation);
+    m_lastAnswer = Desktop::messageBox(m_host.window(), Texts::QuitQuestion, Texts::QuitQuestionTitle,
+                                       Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
+    switch (m_lastAnswer) {
+    case Desktop::IdNo:
+        // The board's edits are dropped: the strip is stored after the
+        // document as last opened or saved, never after them. The board
+        // itself is not put back, as the window is closing.
+        return !m_document.EditLJ || askAboutNoteStrip(StripCaller::Close);
+    case Desktop::IdYes:
+        // A save that did not happen (cancelled, refused, failed) must not lose the text.
+        return save(StripCaller::Close) && !SuperTableau->isModified();
+    default:
+        return false;
+    }
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -358,7 +376,7 @@ void DocumentCommands::newDocument()
 {
     SuperTableau->setFocus();
     if (SuperTableau->isModified()) {
-        switch (askToSave(&m_form, Texts::NewQuestion)) {
+        switch (askToSave(m_host.window(), Texts::NewQuestion)) {
         case Desktop::IdYes:
             if (!save(StripCaller::New))
                 return;
@@ -371,7 +389,7 @@ void DocumentCommands::newDocument()
     }
     if (!askAboutNoteStrip(StripCaller::New))
         return;
-    m_form.setStatusText(0, QString());
+    m_host.setStatusText(0, QString());
     SuperTableau->clear();
     SuperTableau->setPlainTextMode(true);
     if (m_document.EditLJ) {
@@ -383,16 +401,15 @@ void DocumentCommands::newDocument()
     m_document.OpenDialog1.FileName.clear();
     m_document.SaveDialog1.FileName.clear();
     m_document.SaveDialog1.Filter.clear();
-    m_form.LabelChemin->setText(Texts::NoFile);
-    m_form.LabelCptLJ->clear();
+    m_host.showPath(Texts::NoFile);
+    m_host.stripLineCount()->clear();
     hideNoteStrip();
     markBoardClean();
-    m_form.LblPoids->clear();
+    m_host.showSize(QString());
     m_document.TransitSuperTableau->clear();
-    m_form.btnUndo->setEnabled(false);
-    m_form.btnRedo->setEnabled(false);
-    m_form.mmRetablir->setEnabled(false);
-    m_form.ppmRetablir->setEnabled(false);
+    m_host.enableCommand(DocumentHost::Command::Undo, false);
+    m_host.enableCommand(DocumentHost::Command::Redo, false);
+    m_host.enableCommand(DocumentHost::Command::Revert, false);
 }
 
 void DocumentCommands::open()
@@ -402,7 +419,7 @@ void DocumentCommands::open()
         return;
     }
     // clang-format off
-    switch (askToSave(&m_form, Texts::OpenQuestion)) {
+    switch (askToSave(m_host.window(), Texts::OpenQuestion)) {
     case Desktop::IdYes: openThroughDialog(OpenFlow::AfterSave); break;
     case Desktop::IdNo: openThroughDialog(OpenFlow::Discard); break;
     default: break;
@@ -412,15 +429,14 @@ void DocumentCommands::open()
 
 void DocumentCommands::openThroughDialog(OpenFlow flow)
 {
-    if (flow == OpenFlow::Plain && m_form.LabelChemin->text() != Texts::NoFile &&
-        !m_document.OpenDialog1.FileName.isEmpty())
-        m_form.LabelChemin->setText(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
+    if (flow == OpenFlow::Plain && m_host.shownPath() != Texts::NoFile && !m_document.OpenDialog1.FileName.isEmpty())
+        m_host.showPath(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
     // Saving first stores the board, then asks about the strip: a strip
     // stored before would reload the board from the file and lose its edits.
     // A save that did not happen (cancelled, refused, failed) keeps the board's text.
     if (flow == OpenFlow::AfterSave ? !save(StripCaller::Open) : !askAboutNoteStrip(StripCaller::Open))
         return;
-    const QString path = m_document.runOpenDialog(&m_form);
+    const QString path = m_document.runOpenDialog(m_host.window());
     if (path.isEmpty())
         return;
     // The document in place stays current: it is not this refusal's business.
@@ -433,13 +449,12 @@ void DocumentCommands::openThroughDialog(OpenFlow flow)
         m_document.EditLJ->clear();
         m_document.EditLJ->document()->setModified(false);
     }
-    m_form.LabelCptLJ->clear();
-    m_form.mmRetablir->setEnabled(flow == OpenFlow::Plain);
-    m_form.ppmRetablir->setEnabled(flow == OpenFlow::Plain);
+    m_host.stripLineCount()->clear();
+    m_host.enableCommand(DocumentHost::Command::Revert, flow == OpenFlow::Plain);
     updateLblPoids();
-    m_form.setStatusText(0, Texts::OpenStatus);
-    m_form.setStatusText(1, QString());
-    m_form.setStatusText(2, QString());
+    m_host.setStatusText(0, Texts::OpenStatus);
+    m_host.setStatusText(1, QString());
+    m_host.setStatusText(2, QString());
 }
 
 void DocumentCommands::openCommandLineDocument()
@@ -465,7 +480,7 @@ bool DocumentCommands::save(StripCaller caller)
 {
     const QString path = m_document.OpenDialog1.FileName;
     if (path.isEmpty()) {
-        saveAs();
+        saveAs(caller == StripCaller::Close ? caller : StripCaller::SaveAs);
         // A strip question cancelled, or a note kept in the strip, stops the
         // command that asked for the save: going on would clear the strip.
         return !SuperTableau->isModified() && !m_document.stripModified();
@@ -474,25 +489,25 @@ bool DocumentCommands::save(StripCaller caller)
         if (!saveBoard(path))
             return false;
         markBoardSaved();
-        emit m_form.documentPathUsed(path);
+        pathUsed(path);
     }
-    return askAboutNoteStrip(caller);
+    return bool(askAboutNoteStrip(caller));
 }
 
-void DocumentCommands::saveAs()
+void DocumentCommands::saveAs(StripCaller caller)
 {
     detectRtf();
     m_document.OpenDialog1.FileName = m_document.SaveDialog1.FileName;
-    const QString path = m_document.runSaveDialog(&m_form);
+    const QString path = m_document.runSaveDialog(m_host.window());
     if (path.isEmpty())
         return;
     if (refuseProtected(path, true))
         return;
     if (QFileInfo::exists(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
-        const int answer =
-            Desktop::messageBox(&m_form, Texts::replaceQuestion(QDir::toNativeSeparators(path)), Texts::ReplaceTitle,
-                                Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdNo);
+        const int answer = Desktop::messageBox(m_host.window(), Texts::replaceQuestion(QDir::toNativeSeparators(path)),
+                                               Texts::ReplaceTitle, Desktop::Buttons::YesNoCancel,
+                                               Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return;
     }
@@ -504,9 +519,9 @@ void DocumentCommands::saveAs()
         return;
     m_document.OpenDialog1.FileName = path;
     m_document.SaveDialog1.FileName = path;
-    emit m_form.documentPathUsed(path);
+    pathUsed(path);
     markBoardSaved();
-    const bool stripSettled = askAboutNoteStrip(StripCaller::SaveAs);
+    const bool stripSettled = bool(askAboutNoteStrip(caller));
     // Cancelled or failed, the strip question stops the command; a note that
     // an RTF file cannot hold stays in the strip while the board still takes
     // the new file's format.
@@ -530,17 +545,16 @@ void DocumentCommands::revert()
     SaveUndoSnapshot(SuperTableau);
     restoreSavedDocument();
     SuperTableau->moveCursor(QTextCursor::Start);
-    m_form.m_board.changeSnapshotTaken = true;
-    m_form.SuperTableauChange();
-    m_form.MagicBouton->setVisible(false);
+    undoRing().setFirstChangeKept(true);
+    m_host.boardChanged();
+    m_host.showUnsaved(false);
     SuperTableau->setModified(false);
-    m_form.WordWrapActiver();
+    m_host.wrapWords();
     // The reverted board is a state of its own, which redo comes back to.
     SaveUndoSnapshot(SuperTableau);
-    m_form.btnUndo->setEnabled(true);
-    m_form.btnRedo->setEnabled(false);
-    m_form.mmRetablir->setEnabled(false);
-    m_form.ppmRetablir->setEnabled(false);
+    m_host.enableCommand(DocumentHost::Command::Undo, true);
+    m_host.enableCommand(DocumentHost::Command::Redo, false);
+    m_host.enableCommand(DocumentHost::Command::Revert, false);
 }
 
 void DocumentCommands::openWith()
@@ -553,6 +567,29 @@ void DocumentCommands::openWith()
 }
 
 // --- The main window's handlers ---------------------------------------------
+
+void TForm1::setUpDocuments(const QString &commandLineDocument)
+{
+    m_documentHost = std::make_unique<MainDocumentHost>(
+        *this,
+        MainDocumentHost::Controls{LabelChemin, LblPoids, MagicBouton, btnEnregistrer, mmEnregistrer, mmRetablir,
+                                   ppmRetablir, btnUndo, btnRedo, miRecent, mmOuvrirAvec, btnLJ, mmLancerLigneJaune,
+                                   btnNoLJ, mmMasquerLigneJaune, btnNoTG, mmMasquerTG, WkLED1, LabelCptLJ});
+    m_documents = std::make_unique<DocumentCommands>(*m_documentHost, commandLineDocument);
+    // The note strip's commands, greyed in the form until the flow is in place.
+    for (QWidget *w : std::initializer_list<QWidget *>{btnLJ, btnNoLJ, btnNoTG})
+        w->setEnabled(true);
+    for (QAction *a : {mmLancerLigneJaune, mmMasquerLigneJaune, mmMasquerTG})
+        a->setEnabled(true);
+    connect(btnLJ, &QToolButton::clicked, this, &TForm1::LigneBarre);
+    connect(mmLancerLigneJaune, &QAction::triggered, this, &TForm1::LigneBarre);
+    connect(btnNoLJ, &QToolButton::clicked, this, &TForm1::MasquerLJ);
+    connect(mmMasquerLigneJaune, &QAction::triggered, this, &TForm1::MasquerLJ);
+    connect(btnNoTG, &QToolButton::clicked, this, &TForm1::MasquerTG);
+    connect(mmMasquerTG, &QAction::triggered, this, &TForm1::MasquerTG);
+    connect(WkLED1, &TWkLED::clicked, this, &TForm1::WkLED1Click);
+    connect(a1, &QMenu::aboutToShow, this, &TForm1::a1Click);
+}
 
 void TForm1::NewPage()
 {
@@ -591,7 +628,7 @@ bool TForm1::OuvrirFichier(const QString &path)
 
 bool TForm1::CheckLigneJaune(StripCaller caller)
 {
-    return m_documents->askAboutNoteStrip(caller);
+    return bool(m_documents->askAboutNoteStrip(caller));
 }
 
 QString TForm1::GetIndicLJ()

@@ -11,13 +11,14 @@
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
 #include "shell/tlignjaune.h"
+#include "shellkit/documenthost.h"
 #include "shellkit/texts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
-#include <QToolButton>
 
 namespace {
 
@@ -25,21 +26,6 @@ const QColor LedOn(0xFF, 0xFF, 0x00);
 constexpr int LedOffColor = 0x6071BF;
 
 } // namespace
-
-void DocumentCommands::setUpNoteStrip()
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{m_form.btnLJ, m_form.btnNoLJ, m_form.btnNoTG})
-        w->setEnabled(true);
-    for (QAction *a : {m_form.mmLancerLigneJaune, m_form.mmMasquerLigneJaune, m_form.mmMasquerTG})
-        a->setEnabled(true);
-    connect(m_form.btnLJ, &QToolButton::clicked, this, &DocumentCommands::showNoteStrip);
-    connect(m_form.mmLancerLigneJaune, &QAction::triggered, this, &DocumentCommands::showNoteStrip);
-    connect(m_form.btnNoLJ, &QToolButton::clicked, this, &DocumentCommands::hideNoteStrip);
-    connect(m_form.mmMasquerLigneJaune, &QAction::triggered, this, &DocumentCommands::hideNoteStrip);
-    connect(m_form.btnNoTG, &QToolButton::clicked, this, &DocumentCommands::hideMainWindow);
-    connect(m_form.mmMasquerTG, &QAction::triggered, this, &DocumentCommands::hideMainWindow);
-    connect(m_form.WkLED1, &TWkLED::clicked, this, &DocumentCommands::openNoteViewer);
-}
 
 void DocumentCommands::attachNoteStrip(TLignJaune *strip)
 {
@@ -56,14 +42,14 @@ void DocumentCommands::showNoteStrip()
     if (!m_document.stripExtension.isEmpty())
         m_document.stripExtension.prepend(QLatin1Char('.'));
     if (m_document.OpenDialog1.FileName.isEmpty()) {
-        Desktop::messageBox(&m_form, Texts::StripNoFile, Texts::StripTitle, Desktop::Buttons::Ok,
+        Desktop::messageBox(m_host.window(), Texts::StripNoFile, Texts::StripTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
         SuperTableau->setFocus();
         return;
     }
     if (m_document.stripExtension != QLatin1String(".TXT")) {
         Desktop::beep(Desktop::Beep::Asterisk);
-        Desktop::messageBox(&m_form, Texts::StripNotText, Texts::StripTitle, Desktop::Buttons::Ok,
+        Desktop::messageBox(m_host.window(), Texts::StripNotText, Texts::StripTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Information);
         return;
     }
@@ -74,24 +60,16 @@ void DocumentCommands::showNoteStrip()
     // The keyboard goes to the note, as to any window just opened.
     m_document.stripWindow->activateWindow();
     m_document.stripWindow->EditLJ->setFocus(Qt::ActiveWindowFocusReason);
-    m_form.btnNoLJ->setVisible(true);
-    m_form.btnNoTG->setVisible(true);
-    m_form.btnLJ->setVisible(false);
-    m_form.mmLancerLigneJaune->setVisible(false);
-    m_form.mmMasquerLigneJaune->setVisible(true);
-    m_form.mmMasquerTG->setVisible(true);
+    m_host.showStripCommands(true);
+    m_host.showHideWindowCommands(true);
     m_document.stripWindow->LJPPMRelancePastelmoirine->setVisible(false);
     m_document.stripWindow->LJPPMMasquerPastelmoirine->setVisible(true);
 }
 
 void DocumentCommands::hideNoteStrip()
 {
-    m_form.btnNoLJ->setVisible(false);
-    m_form.btnNoTG->setVisible(false);
-    m_form.mmMasquerLigneJaune->setVisible(false);
-    m_form.mmMasquerTG->setVisible(false);
-    m_form.btnLJ->setVisible(true);
-    m_form.mmLancerLigneJaune->setVisible(true);
+    m_host.showStripCommands(false);
+    m_host.showHideWindowCommands(false);
     if (m_document.stripWindow)
         m_document.stripWindow->close();
 }
@@ -101,7 +79,7 @@ void DocumentCommands::hideMainWindow()
     if (m_document.stripWindow)
         m_document.stripWindow->MasquerPstm();
     else
-        m_form.hide();
+        m_host.window()->hide();
 }
 
 void DocumentCommands::openNoteViewer()
@@ -112,53 +90,52 @@ void DocumentCommands::openNoteViewer()
 
 void DocumentCommands::showNoteStripLines(int lines)
 {
-    TWkLED *led = m_form.WkLED1;
+    TWkLED *led = m_host.stripLed();
+    QLabel *count = m_host.stripLineCount();
     led->setColorOff(fromColorValue(LedOffColor));
     if (lines > 0) {
         led->show();
         // The document counts as unsaved while its strip holds text.
-        m_form.MagicBouton->setVisible(true);
-        m_form.btnEnregistrer->setEnabled(true);
-        m_form.mmEnregistrer->setEnabled(true);
+        m_host.showUnsaved(true);
+        m_host.enableCommand(DocumentHost::Command::SaveButton, true);
+        m_host.enableCommand(DocumentHost::Command::SaveItem, true);
         led->setActive(false);
         led->setActive(true);
         led->setColorOn(LedOn);
-        QFont f = m_form.LabelCptLJ->font();
+        QFont f = count->font();
         f.setPointSize(10);
-        m_form.LabelCptLJ->setFont(f);
-        QPalette p = m_form.LabelCptLJ->palette();
+        count->setFont(f);
+        QPalette p = count->palette();
         p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-        m_form.LabelCptLJ->setPalette(p);
-        m_form.LabelCptLJ->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
+        count->setPalette(p);
+        count->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
     } else {
         led->hide();
         led->setStatus(false);
         led->setActive(false);
-        m_form.LabelCptLJ->clear();
+        count->clear();
         // Nothing left to save unless the board has it.
         const bool unsaved = SuperTableau->isModified();
-        m_form.MagicBouton->setVisible(unsaved);
-        m_form.btnEnregistrer->setEnabled(unsaved);
-        m_form.mmEnregistrer->setEnabled(unsaved);
+        m_host.showUnsaved(unsaved);
+        m_host.enableCommand(DocumentHost::Command::SaveButton, unsaved);
+        m_host.enableCommand(DocumentHost::Command::SaveItem, unsaved);
     }
 }
 
 void DocumentCommands::noteStripSentAndCleared()
 {
-    m_form.WkLED1->setActive(false);
-    m_form.LabelCptLJ->clear();
+    m_host.stripLed()->setActive(false);
+    m_host.stripLineCount()->clear();
     SuperTableau->setFocus();
 }
 
 void DocumentCommands::showBesideNoteStrip()
 {
-    m_form.show();
-    m_form.raise();
-    m_form.activateWindow();
-    m_form.mmLancerLigneJaune->setVisible(false);
-    m_form.btnLJ->setVisible(false);
-    m_form.btnNoLJ->setVisible(true);
-    m_form.mmMasquerLigneJaune->setVisible(true);
+    QWidget *window = m_host.window();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    m_host.showStripCommands(true);
 }
 
 // --- The strip's text stored after its document -----------------------------
@@ -168,7 +145,7 @@ bool DocumentCommands::appendStripToDocument(const QString &path)
     if (m_document.changedOnDisk(path)) {
         Desktop::beep(Desktop::Beep::Exclamation);
         const int answer =
-            Desktop::messageBox(&m_form, Texts::stripChangedOnDisk(QDir::toNativeSeparators(path)),
+            Desktop::messageBox(m_host.window(), Texts::stripChangedOnDisk(QDir::toNativeSeparators(path)),
                                 Texts::SaveErrorTitle, Desktop::Buttons::YesNo, Desktop::Icon::Warning, Desktop::IdNo);
         if (answer != Desktop::IdYes)
             return false;
@@ -184,7 +161,8 @@ bool DocumentCommands::appendStripToDocument(const QString &path)
     const DocumentFile::Result result =
         DocumentFile::saveText(path, text, &format, TextCodec::Breaks::Raw, saved.literalBreaks());
     if (!result.ok) {
-        Desktop::messageBox(&m_form, result.message, Texts::SaveErrorTitle, Desktop::Buttons::Ok, Desktop::Icon::Error);
+        Desktop::messageBox(m_host.window(), result.message, Texts::SaveErrorTitle, Desktop::Buttons::Ok,
+                            Desktop::Icon::Error);
         return false;
     }
     m_document.setTextFormat(format);

@@ -6,11 +6,14 @@
 
 #include "controls/richedit.h"
 #include "platform/desktop.h"
+#include "shellkit/documenthost.h"
 #include "shellkit/recentfilelist.h"
 #include "shellkit/texts.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 namespace {
@@ -24,33 +27,36 @@ constexpr int CaptionWidth = 250;
 
 void DocumentCommands::setUpRecentFiles()
 {
-    m_document.recentFiles = new TRecentFileList(&m_form);
+    m_document.recentFiles = new TRecentFileList(m_host.window());
     m_document.recentFiles->setObjectName(QStringLiteral("RecentFileList"));
     m_document.recentFiles->setMaxFileCount(KeptItems);
     connect(m_document.recentFiles, &TRecentFileList::listChanged, this, &DocumentCommands::rebuildRecentMenu);
-    connect(&m_form, &TForm1::documentPathUsed, this, [this](const QString &path) {
-        if (QFileInfo(path).isFile())
-            m_document.recentFiles->AddFile(path);
-        else
-            m_document.recentFiles->RemoveMissing();
-    });
-    connect(m_form.a1, &QMenu::aboutToShow, this, &DocumentCommands::fileMenuAboutToShow);
     m_document.recentFiles->LoadList();
     rebuildRecentMenu();
 }
 
+void DocumentCommands::pathUsed(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        m_document.recentFiles->AddFile(path);
+    else
+        m_document.recentFiles->RemoveMissing();
+    emit documentPathUsed(path);
+}
+
 void DocumentCommands::rebuildRecentMenu()
 {
-    const QFontMetrics metrics(m_form.miRecent->font());
-    m_document.recentFiles->BuildRecentMenu(m_form.miRecent, CaptionFormat, ShownItems, CaptionWidth, &metrics,
+    QMenu *menu = m_host.recentMenu();
+    const QFontMetrics metrics(menu->font());
+    m_document.recentFiles->BuildRecentMenu(menu, CaptionFormat, ShownItems, CaptionWidth, &metrics,
                                             [this](int index) { recentItemClick(index); });
-    m_form.miRecent->setEnabled(m_document.recentFiles->Count() > 0);
+    m_host.enableCommand(DocumentHost::Command::RecentFiles, m_document.recentFiles->Count() > 0);
 }
 
 void DocumentCommands::fileMenuAboutToShow()
 {
-    m_form.miRecent->setEnabled(m_document.recentFiles->Count() > 0);
-    m_form.mmOuvrirAvec->setEnabled(!SuperTableau->document()->isEmpty());
+    m_host.enableCommand(DocumentHost::Command::RecentFiles, m_document.recentFiles->Count() > 0);
+    m_host.enableCommand(DocumentHost::Command::OpenWith, !SuperTableau->document()->isEmpty());
 }
 
 void DocumentCommands::recentItemClick(int index)
@@ -65,8 +71,8 @@ bool DocumentCommands::openRecentFile(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
         Desktop::beep(Desktop::Beep::Asterisk);
-        Desktop::messageBox(&m_form, Texts::RecentMissing + path, QStringLiteral("Pastelmoirine"), Desktop::Buttons::Ok,
-                            Desktop::Icon::Information);
+        Desktop::messageBox(m_host.window(), Texts::RecentMissing + path, QStringLiteral("Pastelmoirine"),
+                            Desktop::Buttons::Ok, Desktop::Icon::Information);
         m_document.recentFiles->RemoveMissing();
         return false;
     }
@@ -88,19 +94,13 @@ bool DocumentCommands::openRecentFile(const QString &path)
         m_document.EditLJ->clear();
         m_document.EditLJ->document()->setModified(false);
     }
-    m_form.LabelCptLJ->clear();
-    if (m_form.PanelPstm) {
-        m_form.PanelPstm->deleteLater();
-        m_form.PanelPstm->hide();
-        m_form.PanelPstm = nullptr;
-        m_form.Pstmy = nullptr;
-    }
+    m_host.stripLineCount()->clear();
+    m_host.dismissMascot();
     updateLblPoids();
-    m_form.setStatusText(0, Texts::RecentStatus);
-    m_form.setStatusText(1, QString());
-    m_form.setStatusText(2, QString());
-    m_form.mmRetablir->setEnabled(false);
-    m_form.ppmRetablir->setEnabled(false);
+    m_host.setStatusText(0, Texts::RecentStatus);
+    m_host.setStatusText(1, QString());
+    m_host.setStatusText(2, QString());
+    m_host.enableCommand(DocumentHost::Command::Revert, false);
     return true;
 }
 
@@ -110,14 +110,14 @@ bool DocumentCommands::askToSaveBeforeRecent()
     if (!SuperTableau->isModified())
         return true;
     Desktop::beep(Desktop::Beep::Exclamation);
-    const int answer = Desktop::messageBox(&m_form, Texts::RecentQuestion, Texts::QuestionTitle,
+    const int answer = Desktop::messageBox(m_host.window(), Texts::RecentQuestion, Texts::QuestionTitle,
                                            Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
     switch (answer) {
     case Desktop::IdYes:
         // A save that did not happen (cancelled, refused, failed) keeps the board's text.
         return save(StripCaller::Recent) && !SuperTableau->isModified();
     case Desktop::IdNo:
-        return askAboutNoteStrip(StripCaller::Recent);
+        return bool(askAboutNoteStrip(StripCaller::Recent));
     default:
         return false;
     }

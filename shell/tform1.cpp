@@ -11,6 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/profile.h"
 #include "shell/boardsearch.h"
+#include "shell/maindocumenthost.h"
 #include "shell/maintoolhost.h"
 #include "shell/printcommands.h"
 #include "shell/updatecheck.h"
@@ -114,7 +115,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument) : QMainWindo
     setUpCodeMagique();
     createSkinData();
     // The recent-files list is read before the command line's document, which enters it.
-    m_documents = std::make_unique<DocumentCommands>(*this, commandLineDocument);
+    setUpDocuments(commandLineDocument);
     setUpImages();
     setUpPrinting();
     // Once the images are in place, a caption takes the room of its text and
@@ -223,11 +224,11 @@ void TForm1::FormCreate()
         PanelPstm->setOuterColor(SuperTableau->color());
         PanelPstm->setColor(SuperTableau->color());
     }
-    m_close.closing = false;
+    m_closing = false;
     m_transforms = {};
     mmRetablir->setEnabled(false);
     ppmRetablir->setEnabled(false);
-    m_board.changeSnapshotTaken = false;
+    undoRing().setFirstChangeKept(false);
     btnPreview->setEnabled(false);
     // A document opened from the command line has text to print: the
     // toolbar's printing commands follow the menu's, as after any opening.
@@ -356,36 +357,13 @@ void TForm1::showEvent(QShowEvent *e)
 
 bool TForm1::FormClose()
 {
-    m_close.closing = true;
+    m_closing = true;
     writeSettings();
-
-    if (m_documents->document().EditLJ && !SuperTableau->isModified() && !CheckLigneJaune(StripCaller::Save))
+    if (!m_documents->askBeforeClosing()) {
+        m_closing = false;
         return false;
-    if (!MagicBouton->isHidden()) {
-        Desktop::beep(Desktop::Beep::Exclamation);
-        m_close.answer = Desktop::messageBox(this, Texts::QuitQuestion, Texts::QuitQuestionTitle,
-                                             Desktop::Buttons::YesNoCancel, Desktop::Icon::Warning, Desktop::IdYes);
-        switch (m_close.answer) {
-        case Desktop::IdNo:
-            // The board's edits are dropped: the strip is stored after the
-            // document as last opened or saved, never after them. The board
-            // itself is not put back, as the window is closing.
-            if (m_documents->document().EditLJ && !CheckLigneJaune(StripCaller::Save))
-                return false;
-            break;
-        case Desktop::IdYes:
-            // A save that did not happen (cancelled, refused, failed) must not lose the text.
-            if (!m_documents->save() || SuperTableau->isModified()) {
-                m_close.closing = false;
-                return false;
-            }
-            break;
-        default:
-            m_close.closing = false;
-            return false;
-        }
     }
-    if (m_board.changeSnapshotTaken)
+    if (undoRing().firstChangeKept())
         UndoFree();
     return true;
 }
@@ -485,30 +463,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
 
 void TForm1::SuperTableauSelectionChange()
 {
-    // The mascot greets a new user until the first move in the board.
+    freeMascot();
+    PosCurseur(SuperTableau, 1);
+    updateCutCopyCommands();
+}
+
+void TForm1::freeMascot()
+{
     if (PanelPstm) {
         PanelPstm->deleteLater();
         PanelPstm->hide();
         PanelPstm = nullptr;
         Pstmy = nullptr;
-    }
-    PosCurseur(SuperTableau, 1);
-    updateCutCopyCommands();
-}
-
-// The paragraph being written opens with a small indent (5 points).
-qreal TForm1::paragraphIndent() const
-{
-    return 5.0 * SuperTableau->logicalDpiX() / 72.0;
-}
-
-void TForm1::indentParagraph(QTextCursor caret, qreal indent)
-{
-    // Set only when it differs, since the change itself reaches the change handler again.
-    if (!qFuzzyCompare(caret.blockFormat().textIndent(), indent)) {
-        QTextBlockFormat format;
-        format.setTextIndent(indent);
-        caret.mergeBlockFormat(format);
     }
 }
 
@@ -518,7 +484,7 @@ void TForm1::SuperTableauChange()
     // change in it (the indent, the ring itself, the corrections) is left alone.
     const bool restoring = undoRing().restoring();
     if (!restoring)
-        indentParagraph(SuperTableau->textCursor(), paragraphIndent());
+        TRichXP::indentParagraph(SuperTableau->textCursor(), SuperTableau->paragraphIndent());
     const int lines = SuperTableau->lineCount();
     m_board.lineCountText = groupDigits(lines);
     // A paste or a transform moves no caret by itself: the count shows at once.
@@ -544,9 +510,9 @@ void TForm1::SuperTableauChange()
     if (SuperTableau->document()->isEmpty())
         return;
     // The first change after a load, a save or a new document is kept in the undo ring.
-    if (!m_board.changeSnapshotTaken && !restoring) {
+    if (!undoRing().firstChangeKept() && !restoring) {
         SaveUndoSnapshot(SuperTableau);
-        m_board.changeSnapshotTaken = true;
+        undoRing().setFirstChangeKept(true);
         btnUndo->setEnabled(true);
     }
     if (LabelChemin->text() != Texts::NoFile) {

@@ -18,8 +18,8 @@ class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
-class QTextCursor;
 class BoardSearch;
+class MainDocumentHost;
 class MainToolHost;
 class PrintCommands;
 class TPngImageList;
@@ -182,8 +182,8 @@ public:
     // The dialect item's number as read from the settings.
     int storedDialectNumber() const { return m_stored.forum; }
     // Answer of the last save question (6 Yes, 7 No, 2 Cancel).
-    int lastSaveAnswer() const { return m_close.answer; }
-    bool isClosing() const { return m_close.closing; }
+    int lastSaveAnswer() const { return m_documents->lastAnswer(); }
+    bool isClosing() const { return m_closing; }
 
     // --- The board's context menu (tform1.cpp) ---
     QMenu *popupMenu() const { return PopupMenu1; }
@@ -204,8 +204,6 @@ public:
     void WaitProcessMessages(int ms);
 
 signals:
-    // A document was opened or saved under this path: the recent-files list takes it.
-    void documentPathUsed(const QString &path);
     // The main window was closed for good: the run ends.
     void runEnded();
 
@@ -258,6 +256,9 @@ public slots:
     void SuperTableauLinkClicked(const QString &link);
     void MagicBtnClick();
     void Quit();
+    // The mascot and its panel greet a new user until the first move in the
+    // board, or a recent document opened.
+    void freeMascot();
 
     // --- Update check and tip of the day (updatecheck.cpp) ---
     // Start-up work done when the window first shows: the update check,
@@ -387,17 +388,11 @@ public:
     static QString launchHint(int n, const QString &name);
 
 private:
-    // The document flow works on the window's board, labels and commands, and
-    // on what the close path and the change handler keep.
-    friend class DocumentCommands;
-
     // skinsettings.cpp
     void createSkinData();
-    // tform1.cpp: the indent of the paragraph at the caret, set by every
-    // change of the board, and by the copy kept of a formatted document as it
-    // is read again.
-    qreal paragraphIndent() const;
-    static void indentParagraph(QTextCursor caret, qreal indent);
+    // documents.cpp: the document flow over what it sees of the window, and
+    // the note strip's and the "Fichier" menu's commands bound to their handlers.
+    void setUpDocuments(const QString &commandLineDocument);
 
     // appearance.cpp
     void applyTheme(int number);
@@ -435,8 +430,10 @@ private:
     bool closeWindowInFront();
 
     // --- What the commands remember ---
-    // The open document, its note strip and the recent documents, and the
-    // commands on them (documentcommands.h).
+    // What the document flow sees of this window, and the flow: the open
+    // document, its note strip and the recent documents, and the commands on
+    // them (documentcommands.h).
+    std::unique_ptr<MainDocumentHost> m_documentHost;
     std::unique_ptr<DocumentCommands> m_documents;
     // What the settings file held at start (tform1.cpp).
     struct StoredChoices
@@ -449,19 +446,11 @@ private:
         int forum = 0;
         int wordWrap = 0;
     } m_stored;
-    // The close path and the save questions (tform1.cpp, documents.cpp).
-    struct CloseState
-    {
-        // Set while the window is closing, so the note-strip question speaks of quitting.
-        bool closing = false;
-        // Answer of the last save question.
-        int answer = 0;
-    } m_close;
-    // What the board's change handler keeps (tform1.cpp, documents.cpp, statusbar.cpp).
+    // Set while the window is closing (tform1.cpp).
+    bool m_closing = false;
+    // What the board's change handler keeps (tform1.cpp, statusbar.cpp).
     struct BoardState
     {
-        // The board's first change after a load, save or new document has been snapshotted.
-        bool changeSnapshotTaken = false;
         // The board's line count as shown in the status bar, digit-grouped.
         QString lineCountText = QStringLiteral("0");
     } m_board;

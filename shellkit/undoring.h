@@ -54,6 +54,12 @@ public:
     // changes then are the ring's own, a state to leave as it was.
     bool restoring() const { return m_restoring; }
 
+    // The board's first change since a load, a save or a new document has
+    // been kept: the board's change handler keeps that one change only, and
+    // the ring's slots are freed at close once it did.
+    bool firstChangeKept() const { return m_firstChangeKept; }
+    void setFirstChangeKept(bool kept) { m_firstChangeKept = kept; }
+
     // True when the ring holds, or is being handed, a copy of doc to take its
     // snapshots from: the first snapshot of a formatted board copies nothing.
     bool keepsCopyOf(const QTextDocument *doc) const { return doc && m_tracked == doc && hasShadow(); }
@@ -116,6 +122,7 @@ private:
     int m_depth = 0;  // 0 when no undo is under way, else the steps taken back plus one
     int m_redone = 0; // steps taken forward again within the current undo
     bool m_restoring = false;
+    bool m_firstChangeKept = false;
     std::vector<std::unique_ptr<Slot>> m_slots;
 
     // Plain text: the newest snapshot, over the board's text copy.

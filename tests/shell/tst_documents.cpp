@@ -451,7 +451,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(a, "AAA"));
         QVERIFY(TestEnv::writeFile(b, "BBB"));
         QVERIFY(start(a));
-        QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
+        QSignalSpy used(&m_form->documents(), &DocumentCommands::documentPathUsed);
         QString shownFolder;
         answerFileDialog(b, &shownFolder);
         QTest::keyClick(m_form.get(), Qt::Key_O, Qt::ControlModifier);
@@ -1067,7 +1067,7 @@ private slots:
         QVERIFY(TestEnv::writeFile(a, "Texte simple"));
         QVERIFY(start(a));
         typeAtEnd(QStringLiteral("."));
-        QSignalSpy used(m_form.get(), &TForm1::documentPathUsed);
+        QSignalSpy used(&m_form->documents(), &DocumentCommands::documentPathUsed);
         const QString rtf = TestEnv::document("enrichi.rtf");
         answerFileDialog(rtf);
         m_form->EnregistrerSous();
