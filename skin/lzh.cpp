@@ -1,6 +1,6 @@
 #include "lzh.h"
 
-#include "tools/lzhtables.h"
+#include "lzhtables.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "lzhencoder.h"
 
-#include "tools/lzhtables.h"
+#include "skin/lzhtables.h"
 
 #include <memory>
 #include <vector>

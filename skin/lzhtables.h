@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-// The coding constants of LZHUF, shared by the decoder and the encoder that
-// makes our own skins, so that both can never drift apart.
+// The coding constants of LZHUF, kept with the decoder and shared with the
+// encoder that makes our own skins (tools/), so that both can never drift apart.
 namespace LzhTables {
 
 constexpr int N = 4096;                    // ring size
