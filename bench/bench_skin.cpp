@@ -3,18 +3,30 @@
 // stream, and reading the archive and its INI text. Then the damaged skin of
 // the tests that names one huge bitmap from every key, and the skin fuzz
 // seeds that would unpack to megabytes of INI lines, names or caption
-// buttons: refused, each must cost under 1 s and under 100 MB.
+// buttons: refused, each must cost under 1 s and under 100 MB. Last, a live
+// change of skin in the running program: the main window and its markup
+// toolbar skinned, another skin file set, until the skin manager has
+// announced the change; its CPU time, and how often each window took the skin.
 
 #include "benchdesktop.h"
 #include "benchmeasures.h"
+#include "forms/formresources.h"
+#include "markup/tcodemagique.h"
+#include "platform/application.h"
 #include "platform/desktop.h"
+#include "shell/tform1.h"
 #include "skin/lzh.h"
+#include "skin/skinassets.h"
 #include "skin/skindata.h"
+#include "skin/skinform.h"
+#include "skin/skinmanager.h"
 #include "skin/skinreader.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,11 +81,76 @@ double peakMb()
     return -1;
 }
 
+// A live change of skin, `Changes` times between two skin files, in the main
+// window with the markup toolbar open: the median CPU time from setting the
+// file to the manager's announcement (its delay is idle time), the median wall
+// time of setting the file, and the reloads of each skinned window per change.
+struct LiveChange
+{
+    double changeCpu = 0;
+    double setWall = 0;
+    int windows = 0;
+    double reloads = 0;
+    bool ok = false;
+};
+
+constexpr int Changes = 15;
+
+LiveChange liveChange(const QString &first, const QString &second)
+{
+    LiveChange out;
+    initFormResources();
+    TSkinManage::InstallHook();
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return out;
+    form.activateWindow();
+    TSkinData *data = form.skinData();
+    if (!data->Active()) {
+        QSignalSpy on(data, &TSkinData::OnSkinChanged);
+        data->setActive(true);
+        if (!on.wait(5000))
+            return out;
+    }
+    form.btnCodeMagicClick();
+    TSkinManage *manager = TSkinManage::instance();
+    if (!QTest::qWaitFor([&] { return manager->FindForm(&form) && CodeMagique && manager->FindForm(CodeMagique); }))
+        return out;
+    QTest::qWait(300);
+    int reloads = 0;
+    const QList<TSkinForm *> forms = manager->forms();
+    out.windows = int(forms.size());
+    for (TSkinForm *f : forms)
+        QObject::connect(f, &TSkinForm::reloaded, [&reloads] { ++reloads; });
+    std::vector<double> cpu, set;
+    for (int i = 0; i < Changes; ++i) {
+        QSignalSpy changed(data, &TSkinData::OnSkinChanged);
+        const double c = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        if (!data->setSkinFile(i % 2 ? second : first))
+            return out;
+        set.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!changed.wait(5000))
+            return out;
+        cpu.push_back(cpuMs() - c);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(set.begin(), set.end());
+    out.changeCpu = cpu[cpu.size() / 2];
+    out.setWall = set[set.size() / 2];
+    out.reloads = out.windows ? double(reloads) / (Changes * out.windows) : 0;
+    out.ok = true;
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    BenchHome home;
+    Application app(argc, argv);
     const SilentDesktop silent(Desktop::IdOk);
     // The damaged skin first, so that the peak it leaves is its own.
     const QString bomb = QStringLiteral(PM_SOURCE_DIR "/tests/skin/data/skinbomb.skn");
@@ -149,5 +226,20 @@ int main(int argc, char **argv)
     for (const Hostile &h : hostile)
         std::printf("hostile skin %s: %s in %.1f ms; peak memory grew by %.1f MB (goal < 1 s, < 100 MB)\n", h.seed,
                     h.taken ? "TAKEN" : "refused", h.ms, h.grown);
+
+    QTemporaryDir dir;
+    const QString builtIn = dir.filePath(QStringLiteral("builtin.skn"));
+    QFile other(builtIn);
+    if (!other.open(QIODevice::WriteOnly) || other.write(SkinAssets::builtInSkin()) < 0)
+        return 1;
+    other.close();
+    const LiveChange live = liveChange(path, builtIn);
+    if (!live.ok) {
+        std::fprintf(stderr, "bench_skin: the live change did not complete\n");
+        return 1;
+    }
+    std::printf("live skin change (%d skinned windows, median of %d): %.2f ms CPU from setting the file to the "
+                "manager's announcement; setting the file %.2f ms wall; %.2f reloads per window and change\n",
+                live.windows, Changes, live.changeCpu, live.setWall, live.reloads);
     return 0;
 }

@@ -685,8 +685,7 @@ TSkinData::TSkinData(QObject *parent) : QObject(parent), m_content(std::make_sha
 
 TSkinData::~TSkinData()
 {
-    if (TSkinManage::exists())
-        TSkinManage::instance()->remove(this);
+    emit leaving();
 }
 
 QStringList TSkinData::defaultSkin3rd()
@@ -792,8 +791,8 @@ bool TSkinData::setSkinStream(const QByteArray &skn)
     if (!takeStream(skn, BuiltInSource))
         return false;
     // Windows and controls already skinned with this component show the new skin at once.
-    if (m_loaded && TSkinManage::exists())
-        TSkinManage::instance()->Reskin(this);
+    if (m_loaded)
+        emit skinStreamTaken();
     return true;
 }
 
@@ -857,36 +856,21 @@ void TSkinData::setActive(bool active)
     m_active = active;
     if (m_loading || (m_formType != sfMainform && m_formType != sfOnlyThisForm))
         return;
-    TSkinManage *manager = TSkinManage::instance();
-    if (active) {
-        if (isParsing())
-            return;
-        manager->setCurrentSkinData(this);
-        manager->SetAction(TSkinManage::Activate, DeferredInterval);
-        if (m_formType == sfMainform)
-            manager->setActive(true);
-    } else {
-        manager->setCurrentSkinData(this);
-        manager->SetAction(TSkinManage::Deactivate, DeferredInterval);
-    }
+    // On needs a parsed skin; without one the switch waits for it.
+    if (active && isParsing())
+        return;
+    emit activeSwitched(active);
 }
 
 void TSkinData::Loaded()
 {
     m_loading = false;
     m_loaded = true;
-    TSkinManage *manager = TSkinManage::instance();
-    manager->add(this);
     m_captionFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     if (m_formType == sfMainform) {
-        if (m_active) {
-            if (isParsing()) {
-                m_active = false;
-            } else {
-                manager->setCurrentSkinData(this);
-                manager->SetAction(TSkinManage::Activate, DeferredInterval);
-            }
-        }
+        // Active without a parsed skin cannot be: it is switched on again once one is.
+        if (m_active && isParsing())
+            m_active = false;
         if (m_skinControls & skinControl(xcMainMenu))
             m_skinControls &= ~skinControl(xcMenuItem);
         else
@@ -899,26 +883,17 @@ void TSkinData::Loaded()
             QPainter p(&m_smallIcon);
             icon.paint(&p, m_smallIcon.rect());
         }
-    } else {
-        // A component of one window skins it at once, without waiting for
-        // the manager's first activation.
-        manager->setEnabled(true);
-        manager->setActive(true);
-        auto *owner = qobject_cast<QWidget *>(parent());
-        if (owner && owner->isWindow() && m_active)
-            manager->AddForm(owner);
     }
+    // The manager (made if there is none) listens from now on, and takes up
+    // what the component already is: switched on, or the skin of one window.
+    TSkinManage::instance()->add(this);
 }
 
 void TSkinData::ApplySkin()
 {
-    TSkinManage *manager = TSkinManage::instance();
     if (!m_loaded)
         Loaded();
-    manager->setCurrentSkinData(this);
-    manager->ReloadForms(this);
-    if (manager->isActive())
-        manager->SetAction(TSkinManage::SkinChanged, DeferredInterval);
+    emit skinApplied();
 }
 
 bool TSkinData::DoFormSkin(const QString &className) const
@@ -933,4 +908,9 @@ bool TSkinData::DoFormSkin(const QString &className) const
     if ((m_skinControls & skinControl(xcFastReport)) && className.startsWith(QLatin1String("Tfr")))
         return false;
     return skin;
+}
+
+void TSkinData::DoSkinChanged()
+{
+    emit OnSkinChanged();
 }

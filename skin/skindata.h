@@ -108,8 +108,11 @@ struct TSkinContent
 
 // The non-visual skin component that a window carries (the main window's
 // `SkinData1`): the skin file's bytes, the skin parsed from them, and the
-// switches that say what is skinned. Painters read the content; the setters
-// queue the skin manager's deferred actions.
+// switches that say what is skinned. Painters read the content. The component
+// knows the skin manager only to register with it (`Loaded`); from then on it
+// only signals what changed (a skin taken, switched on or off, going away)
+// and the manager, which listens, reloads the windows and runs its deferred
+// actions.
 class TSkinData : public QObject
 {
     Q_OBJECT
@@ -162,8 +165,11 @@ public:
 
     // Once the form description has been read: registers with the manager.
     void Loaded();
+    // Makes the skin just taken from a file the one to show (`skinApplied`).
     void ApplySkin();
     bool DoFormSkin(const QString &className) const;
+    // Fires `OnSkinChanged`: the manager does, after each of its deferred actions.
+    void DoSkinChanged();
 
     // True until a skin has been parsed.
     bool isParsing() const { return m_parsing && m_builtIn.isEmpty(); }
@@ -189,6 +195,15 @@ public:
 
 signals:
     void OnSkinChanged();
+    // What the skin manager listens to. A skin file was taken and applied
+    // (`ApplySkin`); a skin stream replaced the skin of a registered component.
+    void skinApplied();
+    void skinStreamTaken();
+    // Switched on or off once registered: the manager queues the action.
+    void activeSwitched(bool on);
+    // The component is being destroyed: the windows skinned with it go back
+    // to their own look.
+    void leaving();
     // Asked for each window class before it is skinned.
     void OnFormSkin(QObject *sender, const QString &className, bool &skin);
     // Asked for each control before it is skinned, with the form skin object

@@ -356,6 +356,7 @@ void TSkinForm::ReloadSkinData()
         LayoutButtons();
         if (m_overlay)
             m_overlay->update();
+        emit reloaded();
         return;
     }
     // Borders of another size: the frame is taken off and put on again;
@@ -380,6 +381,7 @@ void TSkinForm::ReloadSkinData()
     updateShape();
     if (m_overlay)
         m_overlay->update();
+    emit reloaded();
 }
 
 bool TSkinForm::eventFilter(QObject *watched, QEvent *event)

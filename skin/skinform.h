@@ -140,6 +140,8 @@ public:
 signals:
     // Fired once the window is finished (after the posted finish event).
     void skinned();
+    // Fired each time the window has taken its skin data again (a new skin).
+    void reloaded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

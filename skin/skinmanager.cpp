@@ -59,12 +59,53 @@ void TSkinManage::InstallHook()
 
 void TSkinManage::add(TSkinData *data)
 {
-    if (data && !m_datas.contains(data))
+    if (!data)
+        return;
+    if (!m_datas.contains(data)) {
         m_datas << data;
+        connect(data, &TSkinData::skinApplied, this, [this, data] { skinApplied(data); });
+        connect(data, &TSkinData::skinStreamTaken, this, [this, data] { Reskin(data); });
+        connect(data, &TSkinData::activeSwitched, this, [this, data](bool on) { activeSwitched(data, on); });
+        connect(data, &TSkinData::leaving, this, [this, data] { remove(data); });
+    }
+    if (data->SkinFormtype() == sfMainform) {
+        // Switched on while its window was being made: skinned at the first activation.
+        if (data->Active()) {
+            setCurrentSkinData(data);
+            SetAction(Activate, TSkinData::DeferredInterval);
+        }
+    } else {
+        // A component of one window skins it at once, without waiting for
+        // the manager's first activation.
+        setEnabled(true);
+        setActive(true);
+        auto *owner = qobject_cast<QWidget *>(data->parent());
+        if (owner && owner->isWindow() && data->Active())
+            AddForm(owner);
+    }
+}
+
+void TSkinManage::activeSwitched(TSkinData *data, bool on)
+{
+    setCurrentSkinData(data);
+    SetAction(on ? Activate : Deactivate, TSkinData::DeferredInterval);
+    if (on && data->SkinFormtype() == sfMainform)
+        setActive(true);
+}
+
+void TSkinManage::skinApplied(TSkinData *data)
+{
+    setCurrentSkinData(data);
+    // The windows show the new skin at once, and only then: the deferred
+    // action re-attaches the controls and announces the change.
+    ReloadForms(data);
+    if (m_active)
+        SetAction(SkinChanged, TSkinData::DeferredInterval);
 }
 
 void TSkinManage::remove(TSkinData *data)
 {
+    disconnect(data, nullptr, this, nullptr);
     m_datas.removeAll(data);
     if (m_current == data)
         m_current = nullptr;
@@ -149,11 +190,11 @@ void TSkinManage::runAction()
                 for (QWidget *w : QApplication::allWidgets())
                     w->update();
             }
-            Reskin(data);
+            reskinControls(data);
         }
     }
     m_actionData = nullptr;
-    emit data->OnSkinChanged();
+    data->DoSkinChanged();
 }
 
 void TSkinManage::AddFormByControl(QWidget *form)
@@ -260,10 +301,15 @@ void TSkinManage::ReloadForms(TSkinData *data)
     }
 }
 
-void TSkinManage::Reskin(TSkinData *data)
+void TSkinManage::reskinControls(TSkinData *data)
 {
     if (SkinStyle *style = SkinStyle::current(); style && style->skinData() == data)
         style->reskin();
+}
+
+void TSkinManage::Reskin(TSkinData *data)
+{
+    reskinControls(data);
     ReloadForms(data);
 }
 

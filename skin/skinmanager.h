@@ -29,6 +29,8 @@ public:
     static void InstallHook();
     bool hookInstalled() const { return m_hooked; }
 
+    // Registers `data` and listens to it from then on: its skin changes,
+    // switches and going away reach the manager only as its signals.
     void add(TSkinData *data);
     void remove(TSkinData *data);
     QList<TSkinData *> skinDatas() const;
@@ -43,7 +45,9 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
-    // The deferred actions; any other value only fires `OnSkinChanged`.
+    // The deferred actions; any other value only fires `OnSkinChanged`. A
+    // skin change (3) re-attaches the controls and announces the new skin,
+    // whose windows took it when it was applied.
     enum Action { Activate = 1, Deactivate = 2, SkinChanged = 3 };
     void SetAction(int action, int interval);
     int pendingAction() const { return m_timer.isActive() ? m_action : 0; }
@@ -69,6 +73,10 @@ protected:
 private:
     explicit TSkinManage(QObject *parent = nullptr);
     ~TSkinManage() override;
+    void skinApplied(TSkinData *data);
+    void activeSwitched(TSkinData *data, bool on);
+    // The controls skinned with `data` take its skin again.
+    void reskinControls(TSkinData *data);
     void runAction();
     void unskinAll(TSkinData *data);
 

@@ -730,6 +730,42 @@ private slots:
         QCOMPARE(w.palette().color(QPalette::Window).rgb() & 0xFFFFFF, OtherButtonFaceColour);
     }
 
+    // A new skin is taken by every skinned window once: from a file, at once
+    // and not again when the manager announces the change after its delay.
+    void oneReloadPerSkinChange_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("skin file") << true;
+        QTest::newRow("skin stream") << false;
+    }
+    void oneReloadPerSkinChange()
+    {
+        QFETCH(bool, fromFile);
+        LaidOut w;
+        QDialog d;
+        d.setFixedSize(180, 90);
+        QVERIFY(showActive(w));
+        QVERIFY(showActive(d));
+        QVERIFY(formOf(&w) && formOf(&d));
+        QSignalSpy reloadedMain(formOf(&w), &TSkinForm::reloaded);
+        QSignalSpy reloadedDialog(formOf(&d), &TSkinForm::reloaded);
+        QSignalSpy changed(m_data.get(), &TSkinData::OnSkinChanged);
+        if (fromFile) {
+            const QString path = TestEnv::root() + QStringLiteral("/other.skn");
+            QVERIFY(TestEnv::writeFile(path, codedSkin(4, 1)));
+            QVERIFY(m_data->setSkinFile(path));
+            QCOMPARE(reloadedMain.size(), 1);
+            QCOMPARE(manager()->pendingAction(), int(TSkinManage::SkinChanged));
+            QVERIFY(changed.wait(Await::bound));
+        } else {
+            QVERIFY(m_data->setSkinStream(codedSkin(4, 1)));
+            QCOMPARE(manager()->pendingAction(), 0);
+        }
+        QCOMPARE(reloadedMain.size(), 1);
+        QCOMPARE(reloadedDialog.size(), 1);
+        QCOMPARE(pixel(d, d.width() - CloseX + 2, ButtonY + 2), buttonColour(0, 1, 1));
+    }
+
     void hundredCyclesRestoreEverything()
     {
         LaidOut w;
