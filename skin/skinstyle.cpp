@@ -678,11 +678,13 @@ void SkinStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *p, cons
     const bool mirrored = item->direction == Qt::RightToLeft;
     const TDataSkinObject *menuItem = c.MenuItem.get();
 
-    // The background: the menu's own image under the item, or the Menu
-    // colour; without an item image the selection is the Hilight colour.
-    if (!menuItem && selected) {
-        p->fillRect(r, k.Hilight);
-    } else if (menuShowsBackground()) {
+    // The background. Without an item element: the Menu colour, Hilight when
+    // selected. With one: the part of the popup's frame image under the item
+    // (the item element is drawn over it), the Menu colour without that image.
+    const TDataSkinObject *back = c.MenuBackground.get();
+    if (!menuItem) {
+        p->fillRect(r, selected ? k.Hilight : k.Menu);
+    } else if (back && !back->Bitmap.isNull()) {
         QStyleOption panel(*item);
         panel.rect = widget->rect();
         p->save();

@@ -36,6 +36,8 @@ inline QRgb menuItemColour(int frame)
 }
 
 inline constexpr QRgb MenuBackColour = 0xF00000;
+// The skin's Menu colour.
+inline constexpr QRgb MenuColour = 0x101112;
 
 // The controls' elements: push buttons (5 frames, a magenta corner, margins of 3), check boxes
 // and radio buttons (13 x 13 boxes), status-bar panels (3 frames) and the extra images (5 frames).

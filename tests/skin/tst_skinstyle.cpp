@@ -743,8 +743,47 @@ private slots:
         const QRect twoRect = menu.actionGeometry(two);
         const QRgb hilight = m_data->colours().Hilight.rgb() & 0xFFFFFF;
         PM_TRY_COMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), hilight);
-        // The other item stands on the menu's own image.
-        QCOMPARE(pixel(menu, QPoint(twoRect.right() - 3, twoRect.center().y())), MenuBackColour);
+        // The other item is filled with the Menu colour, over the menu's image.
+        QCOMPARE(pixel(menu, QPoint(twoRect.right() - 3, twoRect.center().y())), MenuColour);
+        QCOMPARE(pixel(menu, QPoint(1, 1)), MenuBackColour);
+        menu.close();
+    }
+
+    void menuItemElementStandsOnTheFrameImage_data()
+    {
+        QTest::addColumn<bool>("menuBG");
+        QTest::addColumn<bool>("frameImage");
+        QTest::addColumn<QRgb>("background");
+        QTest::newRow("frame image") << false << true << MenuBackColour;
+        QTest::newRow("frame image, xoMenuBG") << true << true << MenuBackColour;
+        QTest::newRow("no frame image") << false << false << MenuColour;
+        QTest::newRow("no frame image, xoMenuBG") << true << false << MenuColour;
+    }
+    void menuItemElementStandsOnTheFrameImage()
+    {
+        QFETCH(bool, menuBG);
+        QFETCH(bool, frameImage);
+        QFETCH(QRgb, background);
+        // An item element whose image the archive lacks draws nothing over
+        // the background, which then shows whole.
+        QVERIFY(m_data->setSkinStream(codedSkin(4, 0, WithEverything, [&](QByteArray &ini) {
+            setIniKey(ini, "MenuItem", "Image", "absent.bmp");
+            if (!frameImage)
+                setIniKey(ini, "MenuBackground", "Image", "absent.bmp");
+        })));
+        QVERIFY(m_data->content().MenuItem);
+        if (menuBG)
+            m_data->setOptions(m_data->Options() | skinOption(xoMenuBG));
+        QMenu menu;
+        QAction *one = menu.addAction(QStringLiteral("Un"));
+        QAction *two = menu.addAction(QStringLiteral("Deux"));
+        menu.popup(QPoint(100, 100));
+        QVERIFY(Await::exposed(&menu));
+        menu.setActiveAction(one);
+        const QRect oneRect = menu.actionGeometry(one);
+        const QRect twoRect = menu.actionGeometry(two);
+        PM_TRY_COMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), background);
+        QCOMPARE(pixel(menu, QPoint(twoRect.right() - 3, twoRect.center().y())), background);
         menu.close();
     }
 
@@ -765,8 +804,9 @@ private slots:
         menu.popup(QPoint(100, 100));
         QVERIFY(Await::exposed(&menu));
         const QRect oneRect = menu.actionGeometry(one);
-        const QRgb inside = menuBG ? QRgb(0x101112) : MenuBackColour;
-        QCOMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), inside);
+        // Without an item element an item is the Menu colour either way.
+        QCOMPARE(pixel(menu, QPoint(oneRect.right() - 3, oneRect.center().y())), MenuColour);
+        const QRgb inside = menuBG ? MenuColour : MenuBackColour;
         // The frame is the skin's either way.
         QCOMPARE(pixel(menu, QPoint(1, 1)), MenuBackColour);
         // So is what the items leave empty.
