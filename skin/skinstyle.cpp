@@ -186,6 +186,11 @@ SkinKind SkinMapControl(const QWidget *control, const TSkinData *data)
 
     if (qobject_cast<const QAbstractScrollArea *>(control) && embedsScrollBars(control->parentWidget(), data))
         return has(data, xcScrollbar) ? SkinKind::ScrollBar : SkinKind::None;
+    // A check group skins its check boxes itself, under the radio-button
+    // bit (and its own panel bit), whatever the check-box bit says.
+    if (qobject_cast<const QCheckBox *>(control) && control->parentWidget() &&
+        lineWord(control->parentWidget(), data) == QLatin1String("checkgroup"))
+        return has(data, xcPanel) && has(data, xcRadioButton) ? SkinKind::CheckBox : SkinKind::None;
     if (const QString word = lineWord(control, data); !word.isNull())
         return kindOfWord(word, data);
 

@@ -441,6 +441,30 @@ private slots:
         QCOMPARE(SkinMapControl(push, m_data.get()), button);
     }
 
+    void checkGroupGatesItsCheckBoxes_data()
+    {
+        QTest::addColumn<int>("clearedBit");
+        QTest::addColumn<SkinKind>("inGroup");
+        QTest::addColumn<SkinKind>("alone");
+        QTest::newRow("all bits") << -1 << SkinKind::CheckBox << SkinKind::CheckBox;
+        QTest::newRow("no radio-button bit") << int(xcRadioButton) << SkinKind::None << SkinKind::CheckBox;
+        QTest::newRow("no check-box bit") << int(xcCheckBox) << SkinKind::CheckBox << SkinKind::None;
+        QTest::newRow("no panel bit") << int(xcPanel) << SkinKind::None << SkinKind::CheckBox;
+    }
+    void checkGroupGatesItsCheckBoxes()
+    {
+        QFETCH(int, clearedBit);
+        QFETCH(SkinKind, inGroup);
+        QFETCH(SkinKind, alone);
+        m_data->setSkin3rd(QStringList{QStringLiteral("TCustomThing=checkgroup")});
+        clearBit(clearedBit);
+        TCustomThing group;
+        auto *inside = new QCheckBox(QStringLiteral("Un"), &group);
+        QCheckBox outside(QStringLiteral("Deux"));
+        QCOMPARE(SkinMapControl(inside, m_data.get()), inGroup);
+        QCOMPARE(SkinMapControl(&outside, m_data.get()), alone);
+    }
+
     void kindListStillGated()
     {
         m_data->setSkin3rd(QStringList{QStringLiteral("TCustomThing=checkbox")});
