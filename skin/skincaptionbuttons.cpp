@@ -256,11 +256,8 @@ void TSkinForm::carryOutAction(int action)
     case SysButtonAction::MdiCloseToo:
         // An MDI frame's active child: no window here has any.
         break;
-    case SysButtonAction::None:
-        // A button that only decorates the caption.
-        break;
     default:
-        // A skin's own action: the window decides what it means.
+        // A skin's own action, -1 too: the window decides what it means.
         QCoreApplication::postEvent(w, new TSkinActionEvent(action));
         break;
     }

@@ -413,6 +413,7 @@ private slots:
         QTest::newRow("50") << 50 << true;
         QTest::newRow("5") << 5 << true;
         QTest::newRow("1000") << 1000 << true;
+        QTest::newRow("-1") << -1 << true;
         QTest::newRow("MDI close") << 9 << false;
         QTest::newRow("MDI close, second code") << 62 << false;
     }
