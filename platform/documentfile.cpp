@@ -1,5 +1,6 @@
 #include "platform/documentfile.h"
 
+#include "platform/boundedread.h"
 #include "platform/rtf.h"
 #include "platform/rtfelements.h"
 #include "platform/wholefile.h"
@@ -80,19 +81,12 @@ Result readBytes(const QString &path, QByteArray *bytes)
         return failure(Unreadable.arg(shown(path), file.error() == QFileDevice::PermissionsError || !info.isReadable()
                                                        ? AccessDenied
                                                        : ReadFailed));
-    QByteArray data;
-    data.reserve(file.size());
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(qint64(1) << 20);
-        if (chunk.isEmpty())
-            break;
-        // The file may have grown since it was measured.
-        if (data.size() + chunk.size() > MaxFileSize)
-            return tooLarge(path, data.size() + chunk.size());
-        data += chunk;
-    }
+    // Read in the room the file takes; it may have grown since it was measured.
+    QByteArray data = readAtMost(file, info.size(), MaxFileSize);
     if (file.error() != QFileDevice::NoError)
         return failure(Unreadable.arg(shown(path), ReadFailed));
+    if (data.size() > MaxFileSize)
+        return tooLarge(path, data.size());
     *bytes = std::move(data);
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include "platform/boundedread.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
 #include "platform/textcodec.h"
@@ -100,28 +101,6 @@ void remember(const QString &path, const Lines &l)
         cache().insert(path, Cached{*stamp, l});
     else
         cache().remove(path);
-}
-
-// What file holds, up to limit + 1 bytes, in room for the size it had when
-// asked (expected), grown only if it grew since: room for the whole limit at
-// every read would cost that much each time, whatever the file holds.
-QByteArray readAtMost(QFile &file, qint64 expected, qint64 limit)
-{
-    QByteArray bytes(std::min(expected, limit) + 1, Qt::Uninitialized);
-    qint64 done = 0;
-    for (;;) {
-        const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += n;
-        if (done < bytes.size())
-            continue;
-        if (done > limit)
-            break;
-        bytes.resize(std::min(2 * bytes.size(), limit + 1));
-    }
-    bytes.truncate(done);
-    return bytes;
 }
 
 Lines read(const QString &path)

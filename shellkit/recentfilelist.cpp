@@ -1,5 +1,6 @@
 #include "shellkit/recentfilelist.h"
 
+#include "platform/boundedread.h"
 #include "platform/folders.h"
 #include "platform/wholefile.h"
 
@@ -58,7 +59,9 @@ void TRecentFileList::LoadList()
     QFile file(m_listFileName);
     if (!QFileInfo(m_listFileName).isFile() || !file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.read(MaxListFileSize);
+    // What lies past the limit is not read; what comes before it is read in
+    // the room the file takes.
+    const QByteArray bytes = readAtMost(file, file.size(), MaxListFileSize - 1);
     QStringList items;
     for (const QByteArray &raw : bytes.split('\n')) {
         QByteArray line = raw;

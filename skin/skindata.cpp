@@ -1,5 +1,6 @@
 #include "skindata.h"
 
+#include "platform/boundedread.h"
 #include "platform/desktop.h"
 #include "quickini.h"
 #include "skinassets.h"
@@ -842,7 +843,7 @@ bool TSkinData::setSkinFile(const QString &path)
                             Desktop::Icon::Error);
         return false;
     }
-    const QByteArray bytes = f.read(MaxSkinFileSize + 1);
+    const QByteArray bytes = readAtMost(f, f.size(), MaxSkinFileSize);
     if (!takeStream(bytes, path))
         return false;
     ApplySkin();

@@ -1,3 +1,4 @@
+#include "allocationprobe.h"
 #include "filesizelimit.h"
 #include "testenv.h"
 
@@ -260,6 +261,26 @@ private slots:
         QVERIFY2(r.message.contains(QStringLiteral("Taille du fichier : 64,0 Mo")), qPrintable(r.message));
         QVERIFY2(r.message.contains(QStringLiteral("Taille maximale : 64 Mo")), qPrintable(r.message));
         QVERIFY(bytes.isEmpty());
+    }
+
+    // A small document is read in the room it takes, not in room for the
+    // largest file taken or a large piece of it.
+    void smallFileReadInItsOwnRoom()
+    {
+        if (!AllocationProbe::available())
+            QSKIP("the address sanitizer owns the allocator: allocations are not seen");
+        const QString file = path(QStringLiteral("petit.txt"));
+        QVERIFY(TestEnv::writeFile(file, "8 octets"));
+        QByteArray bytes;
+        std::size_t largest = 0;
+        {
+            const AllocationProbe probe;
+            QVERIFY(DocumentFile::readBytes(file, &bytes).ok);
+            largest = probe.largest();
+        }
+        QCOMPARE(bytes, QByteArray("8 octets"));
+        qInfo("largest block asked for while reading an 8-byte document: %zu bytes", largest);
+        QVERIFY2(largest < 64 * 1024, qPrintable(QString::number(largest)));
     }
 
     void sizeText_data()

@@ -1,3 +1,4 @@
+#include "allocationprobe.h"
 #include "hostileskins.h"
 #include "testenv.h"
 
@@ -137,6 +138,25 @@ private slots:
         QCOMPARE(d.content().SkinName, QStringLiteral("Pastel ciel"));
         QVERIFY(everyElementPresent(d));
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
+    }
+
+    // The skin file is read in the room it takes, not in room for the
+    // largest skin file taken.
+    void skinFileReadInItsOwnRoom()
+    {
+        if (!AllocationProbe::available())
+            QSKIP("the address sanitizer owns the allocator: allocations are not seen");
+        TSkinData d;
+        std::size_t largest = 0;
+        {
+            const AllocationProbe probe;
+            QVERIFY(d.setSkinFile(::defaultSkinFile()));
+            largest = probe.largest();
+        }
+        QCOMPARE(d.content().SkinName, QStringLiteral("Pastel ciel"));
+        qInfo("largest block asked for while loading a skin file of %lld bytes: %zu bytes",
+              qlonglong(QFileInfo(::defaultSkinFile()).size()), largest);
+        QVERIFY2(largest < 4 * 1024 * 1024, qPrintable(QString::number(largest)));
     }
 
     void missingFileKeepsTheSkin()
