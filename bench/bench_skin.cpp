@@ -2,11 +2,12 @@
 // under 30 ms), and the share of it spent in each stage: unpacking the LZH
 // stream, and reading the archive and its INI text. Then the damaged skin of
 // the tests that names one huge bitmap from every key, and the skin fuzz
-// seeds that would unpack to megabytes of INI lines, names or caption
-// buttons: refused, each must cost under 1 s and under 100 MB. Last, a live
-// change of skin in the running program: the main window and its markup
-// toolbar skinned, another skin file set, until the skin manager has
-// announced the change; its CPU time, and how often each window took the skin.
+// seeds that would unpack to megabytes of INI lines, names, caption
+// buttons or zeros in a member: refused, each must cost under 1 s and under
+// 100 MB. Last, a live change of skin in the running program: the main window
+// and its markup toolbar skinned, another skin file set, until the skin
+// manager has announced the change; its CPU time, and how often each window
+// took the skin.
 
 #include "benchdesktop.h"
 #include "benchmeasures.h"
@@ -172,8 +173,14 @@ int main(int argc, char **argv)
         double ms;
         double grown;
     };
-    Hostile hostile[] = {
-        {"ini-short-lines", false, 0, 0}, {"names-line-ends", false, 0, 0}, {"caption-buttons", false, 0, 0}};
+    // The last two unpack to a megabyte of zeros: a bitmap padded past what
+    // its header can use (refused), a member no key names (taken, never
+    // unpacked).
+    Hostile hostile[] = {{"ini-short-lines", false, 0, 0},
+                         {"names-line-ends", false, 0, 0},
+                         {"caption-buttons", false, 0, 0},
+                         {"padded-bitmap", false, 0, 0},
+                         {"unnamed-member", false, 0, 0}};
     for (Hostile &h : hostile) {
         QFile seed(QStringLiteral(PM_SOURCE_DIR "/tests/fuzz/corpus/skin/") + QLatin1String(h.seed));
         if (!seed.open(QIODevice::ReadOnly)) {

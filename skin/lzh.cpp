@@ -60,7 +60,8 @@ private:
 
 } // namespace
 
-// What a decoding carries from one step to the next.
+// What a decoding carries from one piece to the next, a match cut by the
+// end of a piece included.
 struct LzhDecoderState
 {
     LzhDecoderState(const uchar *data, qsizetype size) : in(data, size)
@@ -74,6 +75,9 @@ struct LzhDecoderState
     HuffmanTree tree;
     uchar ring[N + F - 1] = {};
     int r = N - F;
+    // The rest of a match that the last piece ended inside.
+    int matchFrom = 0;
+    int matchLeft = 0;
 };
 
 TLZH::TLZH(const QByteArray &source) : m_source(source)
@@ -93,38 +97,26 @@ TLZH::TLZH(const QByteArray &source) : m_source(source)
 
 TLZH::~TLZH() = default;
 
-bool TLZH::DecodeTo(quint32 n)
+bool TLZH::Read(uchar *dest, quint32 n)
 {
-    if (m_status != Result::Ok)
-        return false;
-    n = qMin(n, m_size);
-    if (m_count >= n)
-        return true;
-    if (!m_state)
+    if (m_status != Result::Ok || !m_state || n > m_size - m_count)
         return false;
     LzhDecoderState &s = *m_state;
-    // Grow with the data actually decoded, never from the declared size alone:
-    // a short file cannot make us reserve 64 MiB. A match may run up to F - 1
-    // bytes past the declared size.
-    qsizetype capacity = m_out.size();
-    if (capacity == 0) {
-        capacity = qsizetype(qMin<quint64>(quint64(m_size) + F, quint64(m_source.size()) * 8 + 4096));
-        m_out.resize(capacity);
-    }
-    uchar *out = reinterpret_cast<uchar *>(m_out.data());
-    quint32 count = m_count;
+    quint32 done = 0;
     int r = s.r;
-    auto put = [&](uchar b) {
-        if (qsizetype(count) == capacity) {
-            capacity = qsizetype(qMin<quint64>(quint64(capacity) * 2, quint64(m_size) + F));
-            m_out.resize(capacity);
-            out = reinterpret_cast<uchar *>(m_out.data());
-        }
-        out[count++] = b;
+    const auto put = [&](uchar b) {
+        if (dest)
+            dest[done] = b;
+        ++done;
         s.ring[r++] = b;
         r &= N - 1;
     };
-    while (count < n) {
+    while (done < n && s.matchLeft > 0) {
+        put(s.ring[s.matchFrom]);
+        s.matchFrom = (s.matchFrom + 1) & (N - 1);
+        --s.matchLeft;
+    }
+    while (done < n) {
         int c = s.tree.son[R];
         while (c < T) {
             c += s.in.bit();
@@ -141,37 +133,44 @@ bool TLZH::DecodeTo(quint32 n)
             while (j-- > 0)
                 i = (i << 1) + s.in.bit();
             const int position = upper | (i & 0x3F);
-            const int from = (r - position - 1) & (N - 1);
-            const int length = c - 255 + Threshold;
-            for (int k = 0; k < length; ++k)
-                put(s.ring[(from + k) & (N - 1)]);
+            s.matchFrom = (r - position - 1) & (N - 1);
+            s.matchLeft = c - 255 + Threshold;
+            while (done < n && s.matchLeft > 0) {
+                put(s.ring[s.matchFrom]);
+                s.matchFrom = (s.matchFrom + 1) & (N - 1);
+                --s.matchLeft;
+            }
         }
         if (s.in.overrun()) {
             m_status = Result::Truncated;
-            m_out.clear();
-            m_count = 0;
             m_state.reset();
             return false;
         }
     }
-    m_count = count;
     s.r = r;
+    m_count += n;
     return true;
-}
-
-QByteArray TLZH::Take()
-{
-    if (!DecodeTo(m_size))
-        return {};
-    m_out.resize(qsizetype(m_count));
-    m_state.reset();
-    m_count = 0;
-    return std::exchange(m_out, QByteArray());
 }
 
 TLZH::Result TLZH::Unpack(const QByteArray &source, QByteArray &dest)
 {
+    dest.clear();
     TLZH lzh(source);
-    dest = lzh.Take();
-    return lzh.status();
+    if (lzh.status() != Result::Ok)
+        return lzh.status();
+    // Grown as the data comes: at most what the source could give at the
+    // coding's best, then doubled up to the declared size.
+    QByteArray out;
+    qsizetype capacity = qsizetype(qMin<quint64>(lzh.size(), quint64(source.size()) * 8 + 4096));
+    while (lzh.decoded() < lzh.size()) {
+        if (qsizetype(lzh.decoded()) == capacity)
+            capacity = qsizetype(qMin<quint64>(quint64(capacity) * 2, lzh.size()));
+        out.resize(capacity);
+        const quint32 piece = quint32(capacity) - lzh.decoded();
+        if (!lzh.Read(reinterpret_cast<uchar *>(out.data()) + lzh.decoded(), piece))
+            return lzh.status();
+    }
+    out.resize(qsizetype(lzh.decoded()));
+    dest = std::move(out);
+    return Result::Ok;
 }

@@ -11,8 +11,10 @@ struct LzhDecoderState;
 // literals and match lengths. The program only reads skins, so there is no
 // encoder here.
 //
-// One object decodes one stream, a step at a time if need be: the archive
-// reader checks the start of an archive before it pays for the rest.
+// One object decodes one stream, front to back, a piece at a time: the
+// archive reader checks the start of an archive before it pays for the rest,
+// and unpacks each member it keeps straight into a buffer of that member's
+// size, passing over the others with nothing but the ring.
 class TLZH
 {
 public:
@@ -32,20 +34,18 @@ public:
     Result status() const { return m_status; }
     // The size the stream declares.
     quint32 size() const { return m_size; }
-    // Decodes until at least `n` bytes (at most the declared size) are out.
-    // False when the stream is, or turns out, damaged; status() says how.
-    bool DecodeTo(quint32 n);
+    // Decodes the next `n` bytes into `dest`, or passes over them when `dest`
+    // is null. False when the stream is, or turns out, damaged (status() says
+    // how), and when `n` runs past the declared size.
+    bool Read(uchar *dest, quint32 n);
+    bool Skip(quint32 n) { return Read(nullptr, n); }
     // How many bytes are out so far.
     quint32 decoded() const { return m_count; }
-    // The bytes decoded so far; valid until the next DecodeTo or Take.
-    const uchar *data() const { return reinterpret_cast<const uchar *>(m_out.constData()); }
-    // The whole output once the declared size is reached, handed over.
-    QByteArray Take();
 
     // The whole stream at once. A stream that runs out of bits before the
     // declared size is reached is damaged (Truncated): its missing bits are
-    // never taken as zeros. A match that crosses the declared size is written
-    // whole, as the encoder meant it.
+    // never taken as zeros. The output grows with what is decoded, never from
+    // the declared size alone: a short file cannot make it reserve 64 MiB.
     static Result Unpack(const QByteArray &source, QByteArray &dest);
 
 private:
@@ -53,6 +53,5 @@ private:
     Result m_status = Result::Ok;
     quint32 m_size = 0;
     quint32 m_count = 0;
-    QByteArray m_out;
     std::unique_ptr<LzhDecoderState> m_state;
 };

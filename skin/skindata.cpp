@@ -32,12 +32,12 @@ const char *const UnreadableSkin = "Le fichier de skin « %1 » ne peut pas êtr
 
 // No skin file comes near this; a bigger one is refused before it is read.
 constexpr qint64 MaxSkinFileSize = 32 * 1024 * 1024;
-// Skin bitmaps are small strips; anything larger is damage.
-constexpr qint64 MaxBitmapSide = 8192;
-constexpr qint64 MaxBitmapPixels = 16 * 1024 * 1024;
-// All the bitmaps of one skin together: real skins use a few hundred
-// thousand pixels; a skin asking for more is damage, refused before decoding.
-constexpr qint64 MaxSkinPixels = 8 * 1024 * 1024;
+// Skin bitmaps are small strips; anything larger is damage. All the bitmaps
+// of one skin together: real skins use a few hundred thousand pixels; a skin
+// asking for more is damage, refused before decoding.
+constexpr qint64 MaxBitmapSide = TSkinReader::MaxBitmapSide;
+constexpr qint64 MaxBitmapPixels = TSkinReader::MaxBitmapPixels;
+constexpr qint64 MaxSkinPixels = TSkinReader::MaxSkinPixels;
 // The numbers of a skin are kept within these as they are read, so that no
 // sum of them overflows: codes and colours (0xFFFFFF), and measures in pixels
 // (margins, shifts, places, frame counts), which no skin takes beyond its
@@ -81,6 +81,53 @@ QImage decodeBmp(const QByteArray &bytes)
     if (img.isNull())
         return QImage();
     return img.convertToFormat(QImage::Format_RGB32);
+}
+
+// A bitmap key's member: only the part after the last '\\' or ':' counts, and
+// only a ".bmp" name (in lower case) is looked up. Null for any other value.
+QString bitmapMember(const QString &value)
+{
+    QString name = value;
+    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive))
+        return QString();
+    return name;
+}
+
+// The members that the keys of an INI text may name: every value that names
+// a bitmap, under whatever key. The text is read line by line as the INI
+// reader reads it; a superset of what the skin asks for costs nothing, since
+// only members that exist are unpacked.
+QSet<QString> bitmapsNamedBy(const QByteArray &iniText)
+{
+    QSet<QString> names;
+    qsizetype end = iniText.indexOf('\0');
+    if (end < 0)
+        end = iniText.size();
+    const QString text = QString::fromLatin1(iniText.constData(), end);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype stop = start;
+        while (stop < text.size() && text.at(stop) != QLatin1Char('\r') && text.at(stop) != QLatin1Char('\n'))
+            ++stop;
+        const QStringView line = QStringView(text).mid(start, stop - start);
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            // Spaces and control characters at both ends go, as the INI reader trims.
+            QStringView value = line.mid(equals + 1);
+            while (!value.isEmpty() && value.front().unicode() <= ' ')
+                value = value.mid(1);
+            while (!value.isEmpty() && value.back().unicode() <= ' ')
+                value.chop(1);
+            const QString member = bitmapMember(value.toString());
+            if (!member.isNull())
+                names.insert(TSkinReader::memberKey(member));
+        }
+        start = stop + 1;
+    }
+    return names;
 }
 
 // Runs of decimal digits are the numbers; the first three are red, green, blue.
@@ -143,11 +190,8 @@ public:
     // (in lower case) is looked up.
     QImage bitmap(const QString &section, const QString &key) const
     {
-        QString name = string(section, key);
-        const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':')));
-        if (cut >= 0)
-            name = name.mid(cut + 1);
-        if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive))
+        const QString name = bitmapMember(string(section, key));
+        if (name.isNull())
             return QImage();
         // Many keys may name one member: it is decoded once, and counts once.
         const QString member = name.toLower();
@@ -720,7 +764,9 @@ void TSkinData::makeMenuGlyphs()
 TSkinData::Parse TSkinData::LoadSkin(const QByteArray &skn, std::unique_ptr<TSkinContent> &out) const
 {
     TSkinReader reader;
-    switch (reader.ReadSkin(skn)) {
+    // Only the members the INI text names are unpacked, each bounded by what
+    // the skin can use of it.
+    switch (reader.ReadSkin(skn, bitmapsNamedBy)) {
     case TSkinReader::Status::Ok:
         break;
     case TSkinReader::Status::OlderVersion:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/skinreader.h"
 #include "tools/lzhencoder.h"
 #include "tools/skinarchive.h"
 
@@ -43,6 +44,58 @@ inline QByteArray captionButtons(int count)
     for (int i = 0; i < count; ++i)
         ini += "[BUTTON" + QByteArray::number(i) + "]\r\n";
     return SkinArchive::pack(20000, {{QStringLiteral("skin.ini"), ini}});
+}
+
+// The members of a skin file, in archive order (a name given twice once).
+inline QList<SkinArchive::Member> membersOf(const QByteArray &skn)
+{
+    QList<SkinArchive::Member> members;
+    TSkinReader reader;
+    if (reader.ReadSkin(skn) != TSkinReader::Status::Ok)
+        return members;
+    for (const QString &name : reader.names()) {
+        bool listed = false;
+        for (const SkinArchive::Member &m : members)
+            listed = listed || m.name == name;
+        if (!listed)
+            members.append({name, reader.ExtractFile(name)});
+    }
+    return members;
+}
+
+// The skin `skn` with its member `name` (a bitmap its INI names) padded
+// with zero bytes to `size` bytes: the bitmap's header still says what the
+// skin can use of it.
+inline QByteArray paddedMember(const QByteArray &skn, const QString &name, int size)
+{
+    QList<SkinArchive::Member> members = membersOf(skn);
+    for (SkinArchive::Member &m : members) {
+        if (m.name == name && m.bytes.size() < size)
+            m.bytes += QByteArray(size - m.bytes.size(), '\0');
+    }
+    return SkinArchive::pack(20000, members);
+}
+
+// The skin `skn` with one more member at its end, `size` zero bytes under a
+// bitmap's name that no key of its INI names.
+inline QByteArray extraMember(const QByteArray &skn, int size)
+{
+    QList<SkinArchive::Member> members = membersOf(skn);
+    members.append({QStringLiteral("extra.bmp"), QByteArray(size, '\0')});
+    return SkinArchive::pack(20000, members);
+}
+
+// A small skin of its own: an INI text that names one bitmap, "top.bmp", a
+// 40 x 20 strip of two frames.
+inline QByteArray smallSkin()
+{
+    QByteArray bmp = "BM" + u32(0) + u32(0) + u32(54) + u32(40) + u32(40) + u32(20) +
+                     QByteArray("\x01\x00\x18\x00", 4) + u32(0) + u32(40 * 3 * 20) + u32(2835) + u32(2835) + u32(0) +
+                     u32(0);
+    bmp += QByteArray(40 * 3 * 20, '\x40');
+    bmp.replace(2, 4, u32(quint32(bmp.size())));
+    return SkinArchive::pack(20000, {{QStringLiteral("skin.ini"), "[Personality]\r\nTop=top.bmp\r\nTopFrame=2\r\n"},
+                                     {QStringLiteral("top.bmp"), bmp}});
 }
 
 } // namespace HostileSkins

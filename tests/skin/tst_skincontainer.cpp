@@ -292,6 +292,122 @@ private slots:
         QVERIFY(TestEnv::desktop().boxes.isEmpty());
     }
 
+    // A bitmap member may announce no more than its header can use, with a
+    // little to spare: one padded past that is refused at its start, before
+    // its padding is unpacked.
+    void bitmapMemberPastItsHeader_data()
+    {
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("as written") << 0 << true;
+        QTest::newRow("within the slack") << int(TSkinReader::MemberSlack) << true;
+        QTest::newRow("past the slack") << int(TSkinReader::MemberSlack) + 1 << false;
+        QTest::newRow("4 MiB") << 4 * 1024 * 1024 << false;
+    }
+    void bitmapMemberPastItsHeader()
+    {
+        QFETCH(int, padding);
+        QFETCH(bool, taken);
+        const QByteArray small = HostileSkins::smallSkin();
+        const QByteArray top = HostileSkins::membersOf(small).at(1).bytes;
+        const QByteArray skn = HostileSkins::paddedMember(small, QStringLiteral("top.bmp"), int(top.size()) + padding);
+        for (const bool named : {false, true}) {
+            TSkinReader reader;
+            const TSkinReader::Status status =
+                named
+                    ? reader.ReadSkin(skn, [](const QByteArray &) { return QSet<QString>{QStringLiteral("top.bmp")}; })
+                    : reader.ReadSkin(skn);
+            QCOMPARE(status, taken ? TSkinReader::Status::Ok : TSkinReader::Status::Damaged);
+            if (taken) {
+                QCOMPARE(reader.ExtractFile(QStringLiteral("top.bmp")), top + QByteArray(padding, '\0'));
+            } else {
+                QVERIFY(reader.names().isEmpty());
+                // Refused at the bitmap's header: its padding is never unpacked.
+                QVERIFY2(reader.unpacked() < 1024, qPrintable(QString::number(reader.unpacked())));
+            }
+        }
+    }
+
+    // Given the names its INI text asks for, the reader keeps those members
+    // only, wherever they lie, and decodes the others through.
+    void onlyNamedMembersAreKept_data()
+    {
+        QTest::addColumn<bool>("iniFirst");
+        QTest::newRow("INI text first") << true;
+        QTest::newRow("INI text after the bitmaps") << false;
+    }
+    void onlyNamedMembersAreKept()
+    {
+        QFETCH(bool, iniFirst);
+        QList<SkinArchive::Member> members = HostileSkins::membersOf(HostileSkins::smallSkin());
+        const QByteArray ini = members.at(0).bytes;
+        const QByteArray top = members.at(1).bytes;
+        members.append({QStringLiteral("unnamed.bmp"), top});
+        members.append({QStringLiteral("extra.bmp"), QByteArray(4 * 1024 * 1024, '\0')});
+        if (!iniFirst)
+            members.move(0, members.size() - 1);
+        const QByteArray skn = SkinArchive::pack(20000, members);
+        QByteArray seen;
+        TSkinReader reader;
+        QCOMPARE(reader.ReadSkin(skn,
+                                 [&](const QByteArray &text) {
+                                     seen = text;
+                                     return QSet<QString>{QStringLiteral("top.bmp"), QStringLiteral("absent.bmp")};
+                                 }),
+                 TSkinReader::Status::Ok);
+        QCOMPARE(seen, ini);
+        QString name;
+        QCOMPARE(reader.ExtractFileLike(QString::fromLatin1(TSkinReader::IniFragment), name), ini);
+        QCOMPARE(reader.ExtractFile(QStringLiteral("TOP.BMP")), top);
+        QVERIFY(reader.ExtractFile(QStringLiteral("unnamed.bmp")).isEmpty());
+        QVERIFY(reader.ExtractFile(QStringLiteral("extra.bmp")).isEmpty());
+        QCOMPARE(reader.kept(), ini.size() + top.size());
+        QCOMPARE(reader.names().size(), 4);
+    }
+
+    // What a bitmap file can use: its headers, colour table and pixels, from
+    // its header alone; nothing for a header that is no bitmap's or past the
+    // largest side.
+    void bitmapBytes_data()
+    {
+        using HostileSkins::u32;
+        const auto u16 = [](int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); };
+        const auto info = [&](int w, int h, int bits, int compression, int pixelsAt = 54) {
+            return "BM" + u32(0) + u32(0) + u32(quint32(pixelsAt)) + u32(40) + u32(quint32(w)) + u32(quint32(h)) +
+                   u16(1) + u16(bits) + u32(quint32(compression));
+        };
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("pixels");
+        // clang-format off
+        QTest::newRow("24 bits, rows padded to 4") << info(5, 3, 24, 0) << qint64(54 + 16 * 3) << qint64(15);
+        QTest::newRow("bottom-up height")          << info(5, -3, 24, 0) << qint64(54 + 16 * 3) << qint64(15);
+        QTest::newRow("8 bits with colours")       << info(10, 10, 8, 0, 54 + 1024) << qint64(54 + 1024 + 12 * 10) << qint64(100);
+        QTest::newRow("1 bit")                     << info(33, 2, 1, 0, 62) << qint64(62 + 8 * 2) << qint64(66);
+        QTest::newRow("RLE8")                      << info(10, 10, 8, 1, 54 + 1024) << qint64(54 + 1024 + 200 + 20 + 2) << qint64(100);
+        QTest::newRow("largest side")              << info(8192, 1, 32, 0) << qint64(54 + 8192 * 4) << qint64(8192);
+        QTest::newRow("past the largest side")     << info(8193, 1, 32, 0) << qint64(0) << qint64(0);
+        QTest::newRow("no pixels")                 << info(0, 10, 24, 0) << qint64(0) << qint64(0);
+        // Pixels a skin counts, in a file it cannot use.
+        QTest::newRow("odd bit count")             << info(4, 4, 7, 0) << qint64(0) << qint64(16);
+        QTest::newRow("JPEG inside")               << info(4, 4, 24, 4) << qint64(0) << qint64(16);
+        QTest::newRow("pixels far away")           << info(4, 4, 24, 0, 1 << 20) << qint64(0) << qint64(16);
+        QTest::newRow("core header")               << ("BM" + u32(0) + u32(0) + u32(26) + u32(12) + u16(4) + u16(2) + u16(1) + u16(24))
+                                                   << qint64(26 + 12 * 2) << qint64(8);
+        QTest::newRow("not a bitmap")              << QByteArray(34, 'x') << qint64(0) << qint64(0);
+        QTest::newRow("cut header")                << info(5, 3, 24, 0).left(25) << qint64(0) << qint64(0);
+        // clang-format on
+    }
+    void bitmapBytes()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, pixels);
+        const auto *p = reinterpret_cast<const uchar *>(head.constData());
+        QCOMPARE(TSkinReader::bitmapBytes(p, head.size()), bytes);
+        QCOMPARE(TSkinReader::bitmapPixels(p, head.size()), pixels);
+    }
+
     // The largest INI text a skin may carry still reads.
     void iniTextAtItsBound()
     {

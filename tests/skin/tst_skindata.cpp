@@ -159,6 +159,50 @@ private slots:
         QVERIFY2(largest < 4 * 1024 * 1024, qPrintable(QString::number(largest)));
     }
 
+    // The shipped skin grown by megabytes of zeros that pack to little, by
+    // padding a bitmap the keys name, or by a member no key names: the first
+    // is refused (its bitmap announces more than its header can use), the
+    // second loads without that member being unpacked. Neither asks for more
+    // than a few megabytes at once (the files themselves take one).
+    void largeMembersCostNoMoreThanTheSkin_data()
+    {
+        QTest::addColumn<bool>("padded");
+        QTest::newRow("top.bmp padded") << true;
+        QTest::newRow("member no key names") << false;
+    }
+    void largeMembersCostNoMoreThanTheSkin()
+    {
+        QFETCH(bool, padded);
+        if (!AllocationProbe::available())
+            QSKIP("the address sanitizer owns the allocator: allocations are not seen");
+        constexpr int Large = 16 * 1024 * 1024;
+        const QByteArray good = TestEnv::readFile(::defaultSkinFile());
+        const QByteArray bytes = padded ? HostileSkins::paddedMember(good, QStringLiteral("top.bmp"), Large)
+                                        : HostileSkins::extraMember(good, Large);
+        QVERIFY(bytes.size() < 1024 * 1024);
+        const QString path = TestEnv::root() + QStringLiteral("/large.skn");
+        QVERIFY(TestEnv::writeFile(path, bytes));
+        TSkinData d;
+        QVERIFY(d.setSkinStream(SkinAssets::builtInSkin()));
+        std::size_t largest = 0;
+        bool loaded = false;
+        {
+            const AllocationProbe probe;
+            loaded = d.setSkinFile(path);
+            largest = probe.largest();
+        }
+        QCOMPARE(loaded, !padded);
+        QCOMPARE(d.content().SkinName, padded ? QStringLiteral("Pastelmoirine") : QStringLiteral("Pastel ciel"));
+        QCOMPARE(TestEnv::desktop().boxes.size(), padded ? 1 : 0);
+        if (padded)
+            QCOMPARE(
+                TestEnv::desktop().boxes.first().text,
+                QStringLiteral("Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.")
+                    .arg(path));
+        qInfo("largest block asked for: %zu bytes", largest);
+        QVERIFY2(largest < 2 * 1024 * 1024, qPrintable(QString::number(largest)));
+    }
+
     void missingFileKeepsTheSkin()
     {
         TSkinData d;
