@@ -3,10 +3,12 @@
 #include "skindata.h"
 #include "skinelements.h"
 #include "skinformparts.h"
+#include "skinstyle.h"
 
 #include "platform/windowplace.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
@@ -279,6 +281,7 @@ void TSkinForm::finish()
             }
         }
     }
+    attachControls();
     if (m_data)
         emit m_data->OnAfterSkinForm(m_data, w, m_className);
     if (!m_window)
@@ -289,6 +292,49 @@ void TSkinForm::finish()
     if (m_overlay)
         m_overlay->update();
     emit skinned();
+}
+
+void TSkinForm::attachControls()
+{
+    if (!m_window || !m_data)
+        return;
+    // The application's style paints them already.
+    const SkinStyle *app = SkinStyle::current();
+    if (app && app->skinData() == m_data)
+        return;
+    if (!m_ownStyle)
+        m_ownStyle = std::make_unique<SkinStyle>(m_data);
+    m_window->installEventFilter(this);
+    for (QWidget *control : m_window->findChildren<QWidget *>())
+        attachControl(control);
+}
+
+void TSkinForm::attachControl(QWidget *control)
+{
+    // Controls of the window itself, not of windows it holds, nor the frame.
+    if (!m_ownStyle || control->isWindow() || control->window() != m_window || qobject_cast<TSkinFrame *>(control) ||
+        control->style() == m_ownStyle.get())
+        return;
+    // A control that chose a style of its own keeps it.
+    if (control->testAttribute(Qt::WA_SetStyle))
+        return;
+    m_styled.emplace_back(control);
+    control->setStyle(m_ownStyle.get());
+    // Controls added later are seen once polished.
+    control->installEventFilter(this);
+}
+
+void TSkinForm::detachControls()
+{
+    for (const QPointer<QWidget> &control : m_styled) {
+        if (!control)
+            continue;
+        control->removeEventFilter(this);
+        if (control->style() == m_ownStyle.get())
+            control->setStyle(nullptr);
+    }
+    m_styled.clear();
+    m_ownStyle.reset();
 }
 
 bool TSkinForm::Unskin(bool restoreSize)
@@ -332,6 +378,7 @@ bool TSkinForm::Unskin(bool restoreSize)
         m_widened = 0;
         m_resized = false;
     }
+    detachControls();
     if (m_hadOwnPalette)
         w->setPalette(m_savedPalette);
     else
@@ -381,11 +428,20 @@ void TSkinForm::ReloadSkinData()
     updateShape();
     if (m_overlay)
         m_overlay->update();
+    // Controls of a style of the window's own are attached again, with the new skin.
+    if (m_lifeState == Finished) {
+        detachControls();
+        attachControls();
+    }
     emit reloaded();
 }
 
 bool TSkinForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ChildPolished && m_ownStyle) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            attachControl(child);
+    }
     if (watched != m_window)
         return false;
     switch (event->type()) {

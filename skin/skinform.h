@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class SkinStyle;
 class TSkinData;
 class TSkinFrame;
 struct TSkinContent;
@@ -164,6 +165,12 @@ private:
     void paintButtons(QPainter &p);
     void readWindowKind();
     void finish();
+    // A window skinned from other skin data than the application style's (a
+    // component that skins its own window only) gets a style of its own for
+    // its controls when it is finished; unskinning gives theirs back.
+    void attachControls();
+    void attachControl(QWidget *control);
+    void detachControls();
     void applyGeometry();
     void applyFaceColour();
     void updateShape();
@@ -181,6 +188,9 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<TSkinData> m_data;
+    // Declared before what it paints, so that it goes after them.
+    std::unique_ptr<SkinStyle> m_ownStyle;
+    std::vector<QPointer<QWidget>> m_styled;
     QPointer<TSkinFrame> m_overlay;
     QPointer<QShortcut> m_altSpace;
     QPointer<QMenu> m_sysMenu;

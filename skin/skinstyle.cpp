@@ -386,6 +386,9 @@ void SkinStyle::reskin()
     // the skin: every control is attached again, as a new style would.
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget *w : widgets) {
+        // Controls of a window skinned with a style of its own stay with it.
+        if (const auto *other = qobject_cast<const SkinStyle *>(w->style()); other && other != this)
+            continue;
         const bool skinned = m_states.contains(w);
         const bool paintOn = skinned ? m_states.value(w).paintOn : true;
         const bool hadHover = skinned ? detachControl(w) : w->testAttribute(Qt::WA_Hover);

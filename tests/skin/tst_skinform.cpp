@@ -4,7 +4,9 @@
 #include "skin/skindata.h"
 #include "skin/skinform.h"
 #include "skin/skinmanager.h"
+#include "skin/skinstyle.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDialog>
 #include <QLabel>
@@ -192,6 +194,8 @@ private slots:
         QVERIFY(!manager()->isEnabled());
         QWidget form;
         form.resize(300, 200);
+        auto *button = new QPushButton(QStringLiteral("OK"), &form);
+        button->setGeometry(10, 10, 80, 24);
         auto *own = new TSkinData(&form);
         QVERIFY(own->setSkinStream(codedSkin()));
         own->setSkinFormtype(sfOnlyThisForm);
@@ -206,8 +210,31 @@ private slots:
         if (skinned)
             QCOMPARE(skinned->skinData(), own);
         QCOMPARE(manager()->pendingAction(), 0);
+        // Finishing the window attaches its controls: a push button wears
+        // the skin of the window's own component.
+        const auto ownStyle = [&] {
+            const auto *style = qobject_cast<const SkinStyle *>(button->style());
+            return style && style->skinData() == own ? style : nullptr;
+        };
+        if (active) {
+            PM_TRY_VERIFY(ownStyle());
+            QVERIFY(ownStyle()->state(button));
+            QCOMPARE(ownStyle()->state(button)->kind, SkinKind::Button);
+            const QImage image = button->grab().toImage();
+            QCOMPARE(image.pixel(1, button->height() / 2) & 0xFFFFFF, codedColour(Coded::Button, 1));
+            // A control added later wears it too, once polished.
+            auto *later = new QPushButton(QStringLiteral("Plus tard"), &form);
+            later->ensurePolished();
+            QCOMPARE(later->style(), button->style());
+        } else {
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(!ownStyle());
+        }
         delete own;
         QVERIFY(!formOf(&form));
+        // Unskinned, the button has the application's style back.
+        QCOMPARE(button->style(), QApplication::style());
+        QVERIFY(!button->testAttribute(Qt::WA_SetStyle));
     }
 
     void laidOutWindowGetsFrameAndGivesItBack()
