@@ -304,14 +304,21 @@ TSkinReader::Status TSkinReader::read(const QByteArray &source, const NamedBy *n
             next = 0;
         }
     }
-    for (qsizetype i = next; i < names.size(); ++i) {
+    // Given the names, decoding stops after the last member kept: what
+    // follows is never read, so its bytes cost nothing, and damage there
+    // touches nothing the skin uses. Without them, the archive is decoded to
+    // its end, and a stream cut short anywhere is damaged.
+    qsizetype end = names.size();
+    if (named) {
+        while (end > next && !keep.at(end - 1))
+            --end;
+    }
+    for (qsizetype i = next; i < end; ++i) {
         const bool ok = keep.at(i) ? take(i) : lzh->Skip(sizes.at(i));
         if (!ok)
             return refuse(Status::Damaged);
     }
-    // What lies past the members is decoded through: a stream cut short
-    // there is damaged too.
-    if (!lzh->Skip(quint32(total - membersAt - sum)))
+    if (!named && !lzh->Skip(quint32(total - membersAt - sum)))
         return refuse(Status::Damaged);
 
     m_version = version;

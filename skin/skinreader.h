@@ -46,8 +46,9 @@ public:
     // of it (seen at that member's start). Either way nothing is kept.
     Status ReadSkin(const QByteArray &source);
     // The same, keeping only the INI text and the members that `named`
-    // finds in it: the others are decoded through, never kept. Members that
-    // come before the INI text are decoded again if it names any of them.
+    // finds in it: the others are decoded through, never kept, and nothing
+    // past the last member kept is decoded. Members that come before the INI
+    // text are decoded again if it names any of them.
     Status ReadSkin(const QByteArray &source, const NamedBy &named);
     // The member of that name (any letter case); empty when there is none,
     // or when it was not kept. The first of two members with one name wins.

@@ -363,6 +363,9 @@ private slots:
         QVERIFY(reader.ExtractFile(QStringLiteral("extra.bmp")).isEmpty());
         QCOMPARE(reader.kept(), ini.size() + top.size());
         QCOMPARE(reader.names().size(), 4);
+        // Nothing past the last member kept is decoded.
+        if (iniFirst)
+            QVERIFY2(reader.unpacked() < 64 * 1024, qPrintable(QString::number(reader.unpacked())));
     }
 
     // What a bitmap file can use: its headers, colour table and pixels, from
