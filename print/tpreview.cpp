@@ -19,7 +19,6 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -113,10 +112,6 @@ TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngIma
     PageNavigator->setFont(tabs);
     PageNavigator->setExpanding(false);
     PageNavigator->setUsesScrollButtons(true);
-    // Hidden a moment while many tabs go in, it keeps its room.
-    QSizePolicy navigatorPolicy = PageNavigator->sizePolicy();
-    navigatorPolicy.setRetainSizeWhenHidden(true);
-    PageNavigator->setSizePolicy(navigatorPolicy);
     ThumbnailPreview->setPrintPreview(PrintPreview);
     TPaperPreviewOptions thumbnailPaper;
     thumbnailPaper.Assign(*ThumbnailPreview->PaperView());
@@ -246,10 +241,16 @@ void TPreView::RenderRichEdit()
     int offset = 0;
     QElapsedTimer sincePump;
     sincePump.start();
+    bool firstShown = false;
     while (offset >= 0 && m_board) {
         if (PrintPreview->PaintRichText(rect, m_board->document(), m_board->fontColor(), 1, &offset) == 0)
             break;
-        if (sincePump.hasExpired(PumpInterval)) {
+        // A page goes to the others when the next one begins.
+        if (offset >= 0 && !PrintPreview->NewPage())
+            break;
+        // The first page is shown as soon as it is made, the others as they come.
+        if ((!firstShown && PrintPreview->TotalPages() > 0) || sincePump.hasExpired(PumpInterval)) {
+            firstShown = true;
             syncTabs();
             pumpMessages();
             sincePump.restart();
@@ -259,8 +260,6 @@ void TPreView::RenderRichEdit()
             PrintPreview->Abort();
             return;
         }
-        if (offset >= 0 && !PrintPreview->NewPage())
-            break;
     }
 }
 
@@ -284,19 +283,13 @@ void TPreView::syncTabs()
 {
     const QSignalBlocker block(PageNavigator);
     const int total = PrintPreview->TotalPages();
-    if (PageNavigator->count() != total) {
-        // A shown tab bar lays all its tabs out again at each tab added or
-        // removed: many at once go in while it is hidden, laid out once.
-        const bool hide = PageNavigator->isVisible() && std::abs(PageNavigator->count() - total) > 1;
-        if (hide)
-            PageNavigator->hide();
-        while (PageNavigator->count() < total)
-            PageNavigator->addTab(QString::number(PageNavigator->count() + 1));
-        while (PageNavigator->count() > total)
-            PageNavigator->removeTab(PageNavigator->count() - 1);
-        if (hide)
-            PageNavigator->show();
-    }
+    // The tab bar lays its tabs out again at each tab added, shown or not:
+    // it measures each tab once (PageTabBar), so that a layout costs little
+    // beside the page the tab stands for.
+    while (PageNavigator->count() < total)
+        PageNavigator->addTab(QString::number(PageNavigator->count() + 1));
+    while (PageNavigator->count() > total)
+        PageNavigator->removeTab(PageNavigator->count() - 1);
     PageNavigator->setCurrentIndex(PrintPreview->CurrentPage() - 1);
 }
 
