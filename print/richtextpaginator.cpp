@@ -13,6 +13,10 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 constexpr int TwipsPerInch = 1440;
@@ -35,53 +39,106 @@ constexpr qreal PartHeight = 1'000'000;
 // How far past a part's length a space is looked for; a part without one is left whole.
 constexpr int SpaceSearch = 2'000;
 
-// Cuts the paragraphs too tall for the layout into parts, each space at a
-// cut becoming a paragraph break: the text keeps its length and positions.
+// How many characters a line of a paragraph holds and how high its lines
+// are, as its characters, font and the page's width let foresee, by the
+// format of its text: a text has few formats and many paragraphs.
+using Measures = QHash<int, std::pair<qreal, qreal>>;
+
+// Characters a line and line height of a paragraph, by its text's own
+// first format (the paragraph's is that of its break).
+std::pair<qreal, qreal> measureOf(const QTextBlock &block, QPaintDevice *device, int width, Measures &measures)
+{
+    const QTextDocument *doc = block.document();
+    const int index = block.begin().atEnd() ? block.charFormatIndex() : block.begin().fragment().charFormatIndex();
+    auto measure = measures.constFind(index);
+    if (measure == measures.cend()) {
+        const QTextCharFormat format = doc->allFormats().value(index).toCharFormat();
+        const QFontMetricsF metrics(format.font().resolve(doc->defaultFont()), device);
+        measure = measures.insert(index, {std::max<qreal>(width / std::max<qreal>(metrics.averageCharWidth(), 1), 1),
+                                          std::max<qreal>(metrics.lineSpacing(), 1)});
+    }
+    return measure.value();
+}
+
+// Where a paragraph too tall for the layout is cut: the offsets of the
+// spaces that become paragraph breaks, none for a paragraph short enough.
+QList<int> tallParagraphCuts(const QTextBlock &block, QPaintDevice *device, int width, Measures &measures)
+{
+    const auto [perLine, lineHeight] = measureOf(block, device, width, measures);
+    QList<int> cuts;
+    if (block.length() / perLine * lineHeight <= TallestParagraph)
+        return cuts;
+    const int partLength = std::max(int(PartHeight / lineHeight * perLine), 1000);
+    const QString text = block.text();
+    int from = 0;
+    while (text.size() - from > partLength) {
+        const int space = text.indexOf(QLatin1Char(' '), from + partLength);
+        if (space < 0 || space > from + partLength + SpaceSearch)
+            break;
+        cuts << space;
+        from = space + 1;
+    }
+    return cuts;
+}
+
+// Only the first part of a cut paragraph keeps its indent and space above,
+// only the last its space below.
+QTextBlockFormat partFormat(QTextBlockFormat format, int part, int parts)
+{
+    if (part > 0) {
+        format.setTextIndent(0);
+        format.setTopMargin(0);
+    }
+    if (part + 1 < parts)
+        format.setBottomMargin(0);
+    return format;
+}
+
+// Cuts the paragraphs of a copy too tall for the layout into parts, each
+// space at a cut becoming a paragraph break: the text keeps its length and
+// positions.
 void cutTallParagraphs(QTextDocument *doc, QPaintDevice *device, int width)
 {
-    // Characters a line and line height, by format: a text has few formats and many paragraphs.
-    QHash<int, std::pair<qreal, qreal>> measures;
+    Measures measures;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        // The text's own first format: the paragraph's is that of its break.
-        const int index = block.begin().atEnd() ? block.charFormatIndex() : block.begin().fragment().charFormatIndex();
-        auto measure = measures.constFind(index);
-        if (measure == measures.cend()) {
-            const QTextCharFormat format = doc->allFormats().value(index).toCharFormat();
-            const QFontMetricsF metrics(format.font().resolve(doc->defaultFont()), device);
-            measure =
-                measures.insert(index, {std::max<qreal>(width / std::max<qreal>(metrics.averageCharWidth(), 1), 1),
-                                        std::max<qreal>(metrics.lineSpacing(), 1)});
-        }
-        const auto [perLine, lineHeight] = measure.value();
-        if (block.length() / perLine * lineHeight <= TallestParagraph)
+        const QList<int> cuts = tallParagraphCuts(block, device, width, measures);
+        if (cuts.isEmpty())
             continue;
-        const int partLength = std::max(int(PartHeight / lineHeight * perLine), 1000);
-        const QString text = block.text();
         const int start = block.position();
-        // Only the first part keeps the paragraph's indent and space above,
-        // only the last its space below.
-        QTextBlockFormat continued = block.blockFormat();
-        continued.setTextIndent(0);
-        continued.setTopMargin(0);
-        QTextBlockFormat ended = block.blockFormat();
-        ended.setBottomMargin(0);
+        const int end = start + block.length() - 1;
+        const QTextBlockFormat format = block.blockFormat();
         QTextCursor cursor(doc);
-        int from = 0;
-        while (text.size() - from > partLength) {
-            const int space = text.indexOf(QLatin1Char(' '), from + partLength);
-            if (space < 0 || space > from + partLength + SpaceSearch)
-                break;
-            cursor.setPosition(start + space);
-            cursor.setPosition(start + space + 1, QTextCursor::KeepAnchor);
-            cursor.setBlockFormat(ended);
-            cursor.insertBlock(continued);
-            ended = continued;
-            ended.setBottomMargin(0);
-            from = space + 1;
+        for (int i = 0; i < cuts.size(); ++i) {
+            cursor.setPosition(start + cuts.at(i));
+            cursor.setPosition(start + cuts.at(i) + 1, QTextCursor::KeepAnchor);
+            cursor.setBlockFormat(partFormat(format, i, cuts.size() + 1));
+            cursor.insertBlock(partFormat(format, i + 1, cuts.size() + 1));
         }
-        block = doc->findBlock(start + text.size());
+        block = doc->findBlock(end);
     }
 }
+
+// Whether a text can be copied in parts that keep it as it is: its lists
+// and tables would come apart (a list numbered again in each part).
+bool copiesInParts(const QTextDocument *doc)
+{
+    if (!doc->rootFrame()->childFrames().isEmpty())
+        return false;
+    const QList<QTextFormat> formats = doc->allFormats();
+    return std::none_of(formats.cbegin(), formats.cend(), [](const QTextFormat &format) {
+        return format.isListFormat() || format.isTableFormat() || format.isTableCellFormat() ||
+               (format.isBlockFormat() && format.objectIndex() != -1);
+    });
+}
+
+// How much of the text a part of the copy holds, as its characters or as
+// high as it foreseeably lies: a few pages, which the layout lays out as
+// they come in, and which must leave it room below the deepest place the
+// copy is laid out to before it is begun again lower.
+constexpr int PartLength = 4096;
+constexpr qreal PartDepth = 1'000'000;
+// Paragraph spacing is given in pixels of 96 dpi.
+constexpr qreal TwipsPerSpacingPixel = TwipsPerInch / 96.0;
 
 } // namespace
 
@@ -106,15 +163,67 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
 };
 
-RichTextPaginator::RichTextPaginator(const QTextDocument *source)
-    : m_device(std::make_unique<TwipsDevice>()), m_timerStop(std::make_unique<TimerStop>()), m_document(source->clone())
+namespace {
+
+// A copy of part of a text: it takes the text's settings, and the images
+// the text names come from the text.
+class PartCopy : public QTextDocument
 {
+public:
+    explicit PartCopy(const QTextDocument *source) : m_source(source)
+    {
+        setUndoRedoEnabled(false);
+        setDefaultFont(source->defaultFont());
+        setDefaultTextOption(source->defaultTextOption());
+        setIndentWidth(source->indentWidth());
+        setUseDesignMetrics(source->useDesignMetrics());
+        setBaseUrl(source->baseUrl());
+        rootFrame()->setFrameFormat(source->rootFrame()->frameFormat());
+        setDocumentMargin(0);
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return m_source ? m_source->resource(type, name) : QVariant();
+    }
+
+private:
+    QPointer<const QTextDocument> m_source;
+};
+
+// The format of the character at offset in a paragraph.
+QTextCharFormat charFormatAt(const QTextBlock &block, int offset)
+{
+    const int position = block.position() + offset;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return block.charFormat();
+}
+
+} // namespace
+
+RichTextPaginator::RichTextPaginator(const QTextDocument *source)
+    : m_source(source), m_inParts(copiesInParts(source)), m_device(std::make_unique<TwipsDevice>()),
+      m_timerStop(std::make_unique<TimerStop>())
+{
+    if (m_inParts) {
+        // Copied once the page's width is known, a few pages at a time.
+        m_document = std::make_unique<PartCopy>(source);
+        QObject::connect(source, &QTextDocument::contentsChanged, m_timerStop.get(),
+                         [this] { m_sourceChanged = true; });
+        return;
+    }
     // The copy is not laid out yet, and is laid out here with no width at all:
     // it keeps the width of the window the text came from, which counted in
     // twips is a few words wide, and a long paragraph set in lines of a few
     // words costs more than the whole rest of the pagination. Everything that
     // changes the layout goes before the layout exists, so that the text is
     // set once here and once at the page's width.
+    m_document.reset(source->clone());
     m_document->setUndoRedoEnabled(false);
     m_document->setDocumentMargin(0);
     m_document->setTextWidth(-1);
@@ -136,6 +245,8 @@ void RichTextPaginator::attachLayout()
 
 int RichTextPaginator::textLength() const
 {
+    if (m_inParts)
+        return m_source ? m_source->characterCount() - 1 : 0;
     return m_dropped + m_document->characterCount() - 1;
 }
 
@@ -173,26 +284,125 @@ void RichTextPaginator::restoreWhole()
     m_reached = 0;
 }
 
+const QList<int> &RichTextPaginator::cutsOf(const QTextBlock &block)
+{
+    if (block.blockNumber() != m_cutsBlock) {
+        m_cuts = tallParagraphCuts(block, m_device.get(), m_cutWidth, m_measures);
+        m_cutsBlock = block.blockNumber();
+    }
+    return m_cuts;
+}
+
+int RichTextPaginator::partStart(int position)
+{
+    const QTextBlock block = m_source->findBlock(position);
+    int start = block.position();
+    for (int cut : cutsOf(block))
+        if (block.position() + cut + 1 <= position)
+            start = block.position() + cut + 1;
+    return start;
+}
+
+void RichTextPaginator::startCopyAt(int position)
+{
+    // The settings, the width and the layout go before the text, so that
+    // the text is set once, at the page's width on the page's measures.
+    m_document = std::make_unique<PartCopy>(m_source);
+    m_document->setTextWidth(m_width);
+    attachLayout();
+    m_dropped = position;
+    m_copiedTo = position;
+    m_reached = 0;
+    copyMore();
+}
+
+bool RichTextPaginator::copyMore()
+{
+    const int length = textLength();
+    if (!m_source || m_copiedTo > length)
+        return false;
+    QTextCursor cursor(m_document.get());
+    cursor.movePosition(QTextCursor::End);
+    // One change for the layout: it lays the part out at once.
+    cursor.beginEditBlock();
+    int copied = 0;
+    qreal depth = 0;
+    while (m_copiedTo <= length && copied < PartLength && depth < PartDepth) {
+        const QTextBlock block = m_source->findBlock(m_copiedTo);
+        if (!block.isValid())
+            break;
+        const int offset = m_copiedTo - block.position();
+        // The paragraph, or the part of a tall paragraph, that begins here.
+        const QList<int> &cuts = cutsOf(block);
+        const int part = int(std::upper_bound(cuts.cbegin(), cuts.cend(), offset - 1) - cuts.cbegin());
+        const int end = part < cuts.size() ? cuts.at(part) : block.length() - 1;
+        const QTextBlockFormat format = partFormat(block.blockFormat(), part, cuts.size() + 1);
+        // A part begun at a cut has the format of the space it replaced.
+        const QTextCharFormat charFormat = part == 0 ? block.charFormat() : charFormatAt(block, offset - 1);
+        if (m_copiedTo == m_dropped) {
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(charFormat);
+        } else {
+            cursor.insertBlock(format, charFormat);
+        }
+        const int from = block.position() + offset;
+        const int to = block.position() + end;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int a = std::max(from, fragment.position());
+            const int b = std::min(to, fragment.position() + fragment.length());
+            if (a < b)
+                cursor.insertText(fragment.text().mid(a - fragment.position(), b - a), fragment.charFormat());
+        }
+        copied += end - offset + 1;
+        const auto [perLine, lineHeight] = measureOf(block, m_device.get(), m_cutWidth, m_measures);
+        depth += std::ceil(std::max(end - offset, 1) / perLine) * lineHeight +
+                 (format.topMargin() + format.bottomMargin()) * TwipsPerSpacingPixel;
+        m_copiedTo = block.position() + end + 1;
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
 int RichTextPaginator::reach(int start)
 {
-    if (start < m_dropped)
+    if (m_inParts) {
+        // A text changed meanwhile is copied again, and a page above the
+        // copy or past it starts a copy of its own.
+        if (m_sourceChanged || start < m_dropped || start >= m_copiedTo) {
+            if (std::exchange(m_sourceChanged, false)) {
+                m_cutsBlock = -1;
+                m_measures.clear();
+            }
+            startCopyAt(partStart(start));
+        }
+    } else if (start < m_dropped) {
         restoreWhole();
+    }
     int local = start - m_dropped;
     // Paragraph after paragraph from the farthest one laid out: asked for
     // at once, the layout would go past what its coordinates hold before
     // the copy could be cut.
+    const int first = m_inParts ? 0 : 1; // a whole copy keeps an empty paragraph above its cut
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
     for (QTextBlock block = m_document->findBlock(std::min(m_reached, local)); block.isValid(); block = block.next()) {
-        if (block.position() > 1 && layout->blockBoundingRect(block).top() > DeepestTop) {
+        if (block.position() > first && layout->blockBoundingRect(block).top() > DeepestTop) {
             const int position = block.position();
-            dropBefore(position);
-            local -= position - 1;
+            if (m_inParts) {
+                startCopyAt(m_dropped + position);
+                local -= position;
+            } else {
+                dropBefore(position);
+                local -= position - 1;
+            }
             layout = m_document->documentLayout();
-            block = m_document->begin().next();
+            block = m_document->findBlock(first);
         }
         m_reached = block.position();
         if (block.position() + block.length() > local)
             break;
+        if (m_inParts && !block.next().isValid())
+            copyMore();
     }
     return local;
 }
@@ -204,6 +414,9 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
     QTextBlock block = m_document->findBlock(start);
     bool first = true;
     for (; block.isValid(); block = block.next()) {
+        // The text below comes in before the band reaches the copy's end.
+        if (m_inParts && !block.next().isValid())
+            copyMore();
         // Asking for the block's place lays the text out up to it.
         layout->blockBoundingRect(block);
         const QTextLayout *tl = block.layout();
@@ -266,10 +479,13 @@ int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int sta
     const int length = textLength();
     if (start < 0 || start >= length || rect.width() <= 0 || rect.height() <= 0)
         return -1;
+    if (m_cutWidth < 0)
+        m_cutWidth = rect.width();
     if (rect.width() != m_width) {
         // Cut where the page's width makes a paragraph too tall, with no
-        // layout, which would lay the copy out at each cut.
-        if (!m_cut) {
+        // layout, which would lay the copy out at each cut; a copy in parts
+        // is cut as it comes in.
+        if (!m_cut && !m_inParts) {
             m_document->setDocumentLayout(nullptr);
             cutTallParagraphs(m_document.get(), m_device.get(), rect.width());
             attachLayout();
@@ -297,6 +513,7 @@ int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int sta
         // paragraph that began on an earlier page has its lines drawn here one by one.
         qreal restTop = band.top;
         if (band.splitBlock.isValid()) {
+            layout->blockBoundingRect(band.splitBlock);
             const QTextLayout *tl = band.splitBlock.layout();
             const QPointF origin = tl->position();
             painter->setPen(m_textColor);

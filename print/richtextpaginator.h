@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
 class QPainter;
-class QTextDocument;
 class TimerStop;
 class TwipsDevice;
 
@@ -19,7 +22,11 @@ class TwipsDevice;
 class RichTextPaginator
 {
 public:
-    // The text is copied: later edits of source do not reach the pages.
+    // The text is copied as the pages need it, a few pages ahead of them,
+    // so that a long text costs nothing before its first page: source must
+    // outlive the paginator. Should source change meanwhile, the pages that
+    // follow are those of the text as it then stands. A text with lists or
+    // tables, which its parts could not keep whole, is copied whole at once.
     explicit RichTextPaginator(const QTextDocument *source);
     ~RichTextPaginator();
 
@@ -55,17 +62,39 @@ private:
     // lies too deep; gives start in the copy.
     int reach(int start);
     void attachLayout();
+    // A copy of the whole text, cut at its top once laid out too deep.
     void dropBefore(int position);
     void restoreWhole();
+    // A copy of the text in parts: a new copy that begins at position of the
+    // text (where a paragraph or a part of a tall one begins), and the next
+    // part of the text added to it; false once all of it is in.
+    void startCopyAt(int position);
+    bool copyMore();
+    // Where the paragraph, or the part of a tall one, that holds position begins.
+    int partStart(int position);
+    // Where a paragraph of source too tall for the layout is cut, at the
+    // first width: offsets of the spaces that become paragraph breaks.
+    const QList<int> &cutsOf(const QTextBlock &block);
 
+    QPointer<const QTextDocument> m_source;
+    bool m_inParts = false;
+    bool m_sourceChanged = false;
     std::unique_ptr<TwipsDevice> m_device;
     std::unique_ptr<TimerStop> m_timerStop;
     std::unique_ptr<QTextDocument> m_document;
     // The text as copied, once the copy was cut; what was cut off its top.
     std::unique_ptr<QTextDocument> m_whole;
+    // Whole copy: characters cut off its top, but for its first, empty
+    // paragraph. Copy in parts: where in the text the copy begins.
     int m_dropped = 0;
-    int m_reached = 0; // the farthest paragraph laid out, in the copy
+    int m_copiedTo = 0; // copy in parts: where in the text the next part begins
+    int m_reached = 0;  // the farthest paragraph laid out, in the copy
     QColor m_textColor = Qt::black;
     int m_width = -1;
-    bool m_cut = false; // the tall paragraphs, at the first width
+    int m_cutWidth = -1; // the first width, at which tall paragraphs are cut
+    bool m_cut = false;  // the tall paragraphs of a whole copy, at the first width
+    // Characters a line and line height of the text's formats, at the first width.
+    QHash<int, std::pair<qreal, qreal>> m_measures;
+    int m_cutsBlock = -1; // the paragraph of source whose cuts are known
+    QList<int> m_cuts;
 };
