@@ -412,6 +412,33 @@ private slots:
         QCOMPARE(pages, r.pages);
     }
 
+    // A numbered list many pages long: every item once, in order, with its
+    // number, also on the last page. Such a text is laid out from a copy of
+    // it whole, which keeps the list one list.
+    void aListOverManyPages()
+    {
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        QTextListFormat numbered;
+        numbered.setStyle(QTextListFormat::ListDecimal);
+        cursor.insertList(numbered);
+        QStringList words;
+        for (int i = 1; i <= 300; ++i) {
+            if (i > 1)
+                cursor.insertBlock();
+            cursor.insertText(QStringLiteral("item%1").arg(i));
+            words << QStringLiteral("%1.item%1").arg(i); // the number drawn beside its item
+        }
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.insertText(QStringLiteral("fin"));
+        words << QStringLiteral("fin");
+        TPrintPreview preview;
+        const Recording r = record(preview, &document);
+        QCOMPARE(r.offset, -1);
+        QVERIFY2(r.pages >= 3, qPrintable(QString::number(r.pages)));
+        QCOMPARE(joined(r.words), words);
+    }
+
     void emptyText()
     {
         QTextDocument document;
