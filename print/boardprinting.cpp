@@ -57,6 +57,14 @@ std::optional<QRect> pageRectFromMargins(const QMargins &hundredthsOfMm, const Q
     return QRect(QPoint(int(left), int(top)), QSize(int(right - left), int(bottom - top)));
 }
 
+QRect twipsOf(const QRect &pixels, int dpiX, int dpiY)
+{
+    const double twipsX = 1440.0 / std::max(dpiX, 1);
+    const double twipsY = 1440.0 / std::max(dpiY, 1);
+    return QRect(QPoint(int(std::lround(pixels.left() * twipsX)), int(std::lround(pixels.top() * twipsY))),
+                 QSize(int(std::lround(pixels.width() * twipsX)), int(std::lround(pixels.height() * twipsY))));
+}
+
 bool print(PrinterDevice *printer, const QTextDocument *document, const QColor &textColor, const QRect &pageRect,
            const QString &title, const QPageRanges &pages)
 {
@@ -64,10 +72,7 @@ bool print(PrinterDevice *printer, const QTextDocument *document, const QColor &
         return false;
     const QRect pixels = pageRect.isEmpty() ? QRect(QPoint(0, 0), printer->printableSize()) : pageRect;
     // The paginator measures in twips from the page's corner.
-    const double twipsX = 1440.0 / std::max(printer->logPixelsX(), 1);
-    const double twipsY = 1440.0 / std::max(printer->logPixelsY(), 1);
-    const QRect twips(QPoint(int(std::lround(pixels.left() * twipsX)), int(std::lround(pixels.top() * twipsY))),
-                      QSize(int(std::lround(pixels.width() * twipsX)), int(std::lround(pixels.height() * twipsY))));
+    const QRect twips = twipsOf(pixels, printer->logPixelsX(), printer->logPixelsY());
     RichTextPaginator paginator(document);
     paginator.setDefaultTextColor(textColor);
     if (paginator.textLength() <= 0)

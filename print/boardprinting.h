@@ -26,6 +26,10 @@ namespace BoardPrinting {
 std::optional<QRect> pageRectFromMargins(const QMargins &hundredthsOfMm, const QPoint &physicalOffset, int dpiX,
                                          int dpiY, const QSize &pageSize);
 
+// A rectangle in printer pixels of a printer of dpiX x dpiY, in twips: the
+// page the text is laid out in, the same for the preview as for the printing.
+QRect twipsOf(const QRect &pixels, int dpiX, int dpiY);
+
 // Prints the text on printer inside pageRect (printer pixels from the
 // printable area's corner; the whole printable area when it is empty), as
 // one job titled title; only the pages of pages unless it is empty. False

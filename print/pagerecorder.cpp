@@ -173,13 +173,13 @@ void PageRecorder::Abort()
 
 // --- Rich text ---------------------------------------------------------------
 
-int PageRecorder::PaintRichText(const QRect &Rect, const QTextDocument *document, const QColor &textColor, int MaxPages,
-                                int *pOffset)
+int PageRecorder::PaintRichText(const QRect &Rect, TUnits RectUnits, const QTextDocument *document,
+                                const QColor &textColor, int MaxPages, int *pOffset)
 {
     if (!m_preview.Canvas() || !document)
         return 0;
     QPoint corners[2] = {Rect.topLeft(), QPoint(Rect.left() + Rect.width(), Rect.top() + Rect.height())};
-    m_preview.ConvertPoints(corners, 2, m_preview.Units(), mmTWIPS);
+    m_preview.ConvertPoints(corners, 2, RectUnits, mmTWIPS);
     const QRect twips(corners[0], corners[1] - QPoint(1, 1));
     if (!m_paginator || m_paginated != document) {
         forgetPaginator();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/units.h"
+
 #include <QMetaObject>
 #include <QPicture>
 
@@ -28,8 +30,8 @@ public:
     void Abort();
     // The picture being recorded, with its painter; null otherwise.
     QPainter *canvas() const { return m_canvas.get(); }
-    int PaintRichText(const QRect &Rect, const QTextDocument *document, const QColor &textColor, int MaxPages,
-                      int *pOffset);
+    int PaintRichText(const QRect &Rect, TUnits RectUnits, const QTextDocument *document, const QColor &textColor,
+                      int MaxPages, int *pOffset);
     // A recording cut short by the window's end leaves nothing behind.
     void discard();
 

@@ -183,7 +183,13 @@ int TPrintPreview::PaintRichText(const QRect &Rect, const QTextEdit *RichEdit, i
 int TPrintPreview::PaintRichText(const QRect &Rect, const QTextDocument *document, const QColor &textColor,
                                  int MaxPages, int *pOffset)
 {
-    return m_recorder->PaintRichText(Rect, document, textColor, MaxPages, pOffset);
+    return PaintRichText(Rect, Units(), document, textColor, MaxPages, pOffset);
+}
+
+int TPrintPreview::PaintRichText(const QRect &Rect, TUnits RectUnits, const QTextDocument *document,
+                                 const QColor &textColor, int MaxPages, int *pOffset)
+{
+    return m_recorder->PaintRichText(Rect, RectUnits, document, textColor, MaxPages, pOffset);
 }
 
 // --- Pages -------------------------------------------------------------------

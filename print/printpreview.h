@@ -151,6 +151,9 @@ public:
     int PaintRichText(const QRect &Rect, const QTextEdit *RichEdit, int MaxPages, int *pOffset);
     int PaintRichText(const QRect &Rect, const QTextDocument *document, const QColor &textColor, int MaxPages,
                       int *pOffset);
+    // The same with Rect in RectUnits rather than in Units.
+    int PaintRichText(const QRect &Rect, TUnits RectUnits, const QTextDocument *document, const QColor &textColor,
+                      int MaxPages, int *pOffset);
 
     TPreviewState State() const { return m_state; }
     bool Aborted() const { return m_aborted; }

@@ -4,6 +4,8 @@
 #include "controls/richedit.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
+#include "platform/printer.h"
+#include "print/boardprinting.h"
 #include "print/paperpreview.h"
 #include "print/pdfsave.h"
 #include "print/printdialog.h"
@@ -233,9 +235,25 @@ void TPreView::RenderRichEdit()
         TPrintPreview *preview;
         ~EndDocument() { preview->EndDoc(); }
     } end{PrintPreview};
-    const QRect rect(QPoint(m_margins.left(), m_margins.top()),
-                     QSize(PrintPreview->PaperWidth() - m_margins.left() - m_margins.right(),
-                           PrintPreview->PaperHeight() - m_margins.top() - m_margins.bottom()));
+    QRect rect(QPoint(m_margins.left(), m_margins.top()),
+               QSize(PrintPreview->PaperWidth() - m_margins.left() - m_margins.right(),
+                     PrintPreview->PaperHeight() - m_margins.top() - m_margins.bottom()));
+    TUnits rectUnits = mmHiMetric;
+    // On the paper of a printer, the text takes the page rectangle that the
+    // board's printing takes there inside the same margins, to the printer's
+    // pixel: the pages are those Ctrl+P prints, also where a line ends a few
+    // twips above a page's foot or a word a few twips before a line's end.
+    const PrinterDevice *printer = PrintPreview->UsePrinterOptions ? Printers::current() : nullptr;
+    if (printer) {
+        const int dpiX = printer->logPixelsX();
+        const int dpiY = printer->logPixelsY();
+        if (const std::optional<QRect> pixels = BoardPrinting::pageRectFromMargins(
+                m_margins, printer->physicalOffset(), dpiX, dpiY, printer->printableSize())) {
+            // From the sheet's corner, where the preview's pages begin.
+            rect = BoardPrinting::twipsOf(pixels->translated(printer->physicalOffset()), dpiX, dpiY);
+            rectUnits = mmTWIPS;
+        }
+    }
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     int offset = 0;
@@ -243,7 +261,7 @@ void TPreView::RenderRichEdit()
     sincePump.start();
     bool firstShown = false;
     while (offset >= 0 && m_board) {
-        if (PrintPreview->PaintRichText(rect, m_board->document(), m_board->fontColor(), 1, &offset) == 0)
+        if (PrintPreview->PaintRichText(rect, rectUnits, m_board->document(), m_board->fontColor(), 1, &offset) == 0)
             break;
         // A page goes to the others when the next one begins.
         if (offset >= 0 && !PrintPreview->NewPage())

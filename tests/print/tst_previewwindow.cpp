@@ -2,10 +2,12 @@
 #include "filedialogs.h"
 #include "pdftools.h"
 #include "testenv.h"
+#include "textcatcher.h"
 
 #include "controls/pngimagelist.h"
 #include "controls/richedit.h"
 #include "platform/printer.h"
+#include "print/boardprinting.h"
 #include "print/paperpreview.h"
 #include "print/printpreview.h"
 #include "print/thumbnailpreview.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -36,6 +39,24 @@ QString linesFor(int pages)
     QStringList lines;
     for (int i = 1; i <= pages * 50; ++i)
         lines << QStringLiteral("Ligne %1 du message.").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Lines of words of many lengths, numbered: the longer ones wrap.
+QString linesOfManyLengths(int count)
+{
+    const QStringList words = {QStringLiteral("bonjour"), QStringLiteral("suite"),   QStringLiteral("épisode"),
+                               QStringLiteral("forum"),   QStringLiteral("message"), QStringLiteral("lien"),
+                               QStringLiteral("image"),   QStringLiteral("texte"),   QStringLiteral("page"),
+                               QStringLiteral("à"),       QStringLiteral("tous")};
+    QStringList lines;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        QString line = QStringLiteral("Ligne %1").arg(i + 1);
+        while (line.size() < 20 + (i * 37) % 130)
+            line += QLatin1Char(' ') + words.at(n++ % words.size());
+        lines << line;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -228,6 +249,52 @@ private slots:
 
     // The list beside the sheet shows the pages made so far while the rest
     // are made, whenever it is painted.
+    // The preview and the board's printing lay the same text out on the
+    // same paper inside the same margins: the same pages, which start at the
+    // same words, also where a line ends a few twips above a page's foot or
+    // a word a few twips before a line's end.
+    void previewAndPrintingAgree_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<QMargins>("margins");
+        QTest::newRow("10.75 pt inside 20 mm") << 10.75 << QMargins(2000, 2000, 2000, 2000);
+        QTest::newRow("10 pt inside 7 mm") << 10.0 << TPreView::DefaultMargins;
+        QTest::newRow("12 pt inside 12, 25, 15 and 25 mm") << 12.0 << QMargins(1200, 2500, 1500, 2500);
+    }
+
+    void previewAndPrintingAgree()
+    {
+        QFETCH(qreal, points);
+        QFETCH(QMargins, margins);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(points);
+        m_board->setFont(font);
+        setBoard(linesOfManyLengths(400));
+        PrinterDevice *printer = Printers::current();
+        QVERIFY(printer);
+        const std::optional<QRect> page = BoardPrinting::pageRectFromMargins(
+            margins, printer->physicalOffset(), printer->logPixelsX(), printer->logPixelsY(), printer->printableSize());
+        QVERIFY(page);
+        QVERIFY(BoardPrinting::print(printer, m_board->document(), m_board->fontColor(), *page, QString()));
+        QStringList printed;
+        for (int i = 1; i <= PdfTools::pages(m_output); ++i)
+            printed << PdfTools::words(m_output, i).mid(0, 3).join(QLatin1Char(' '));
+        QVERIFY(printed.size() > 5);
+
+        auto preview = std::make_unique<TPreView>(m_board, m_temporary, nullptr, m_host.get(), margins);
+        preview->show();
+        QVERIFY(Await::until([&] { return preview->PagesMade(); }));
+        QStringList previewed;
+        for (int i = 0; i < preview->PrintPreview->TotalPages(); ++i) {
+            TextCatcher catcher;
+            QPainter painter(&catcher);
+            painter.drawPicture(0, 0, *preview->PrintPreview->pages()->Metafiles(i));
+            painter.end();
+            previewed << catcher.words().mid(0, 3).join(QLatin1Char(' '));
+        }
+        QCOMPARE(previewed, printed);
+    }
+
     void thumbnailsWhileMakingPages()
     {
         setBoard(linesFor(30));
