@@ -146,8 +146,11 @@ void TForm1::ToolBtnFont()
 
     IniFile ini(settingsFileName());
     const bool haveSettings = QFileInfo::exists(ini.fileName());
-    const QFont own = font();
-    const QColor ownColor = palette().color(QPalette::WindowText);
+    // A key the file lacks (another command may have written it before any
+    // font was stored) is the board's own font: the dialog opens on it, and
+    // Cancel leaves it as it was.
+    const QFont own = SuperTableau->font();
+    const QColor ownColor = SuperTableau->fontColor();
     const auto storedFont = [&] { return StoredBoardFont::font(ini, SuperTableau->font(), own); };
     const auto storedColor = [&] { return StoredBoardFont::color(ini, ownColor); };
 

@@ -284,6 +284,47 @@ private slots:
         QVERIFY(!QFile::exists(TestEnv::settingsFile()));
     }
 
+    // A settings file written by another command before the first exit holds
+    // no font, or only part of it: what it lacks is the board's present font,
+    // so the dialog opens on it and Cancel leaves it.
+    void fontCancelWithoutStoredFontKeepsTheBoards_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("no font section") << QByteArray("[ORTHO]\r\nbActif=1\r\n") << 23 << QColor(0, 128, 0);
+        QTest::newRow("size only") << QByteArray("[POLICE]\r\nSize=15\r\n") << 15 << QColor(0, 128, 0);
+        QTest::newRow("colour only") << QByteArray("[POLICE]\r\nColor=255\r\n") << 23 << QColor(255, 0, 0);
+        QTest::newRow("empty family") << QByteArray("[POLICE]\r\nFont=\r\n") << 23 << QColor(0, 128, 0);
+    }
+    void fontCancelWithoutStoredFontKeepsTheBoards()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, size);
+        QFETCH(QColor, color);
+        QVERIFY(startAndShow());
+        QFont f = m_form->board()->font();
+        f.setPointSize(23);
+        m_form->board()->setFont(f);
+        m_form->board()->setFontColor(QColor(0, 128, 0));
+        QVERIFY(m_form->font().pointSize() != 23);
+        QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), settings));
+        int shownSize = 0;
+        QColor shownColor;
+        whenDialogOpens<BoardFontDialog>([&](BoardFontDialog *d) {
+            shownSize = d->edtFontSize->value();
+            shownColor = d->color();
+            d->edtFontSize->setValue(40);
+            d->reject();
+        });
+        named<QToolButton>(m_form, "btnConfigFont")->click();
+        QCOMPARE(shownSize, size);
+        QCOMPARE(shownColor, color);
+        QCOMPARE(m_form->board()->font().pointSize(), size);
+        QCOMPARE(m_form->board()->font().family(), f.family());
+        QCOMPARE(m_form->board()->fontColor(), color);
+    }
+
     void colourCommand()
     {
         QVERIFY(startAndShow());
