@@ -287,8 +287,7 @@ void DocumentCommands::markBoardSaved()
     m_host.showPath(QDir::toNativeSeparators(m_document.OpenDialog1.FileName));
     markBoardClean();
     updateLblPoids();
-    // What panel 0 said of an earlier command is no news any more.
-    m_host.setStatusText(0, QString());
+    // Panel 0 keeps what it showed (the date, or the last message): a save writes nothing there.
 }
 
 // --- The note strip's question ---------------------------------------------

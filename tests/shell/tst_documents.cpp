@@ -1022,6 +1022,48 @@ private slots:
         QVERIFY(verifyDocumentState(path + QStringLiteral(".txt")));
     }
 
+    // A save writes nothing in panel 0: the date shown at start, or the
+    // message of the open command, stays.
+    void saveLeavesPanel0_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::addColumn<bool>("openCommand");
+        QTest::addColumn<QString>("shown");
+        const QString date = Texts::StatusDatePrefix;
+        QTest::newRow("save, date") << false << false << date;
+        QTest::newRow("save, message") << false << true << Texts::OpenStatus;
+        QTest::newRow("save as, date") << true << false << date;
+        QTest::newRow("save as, message") << true << true << Texts::OpenStatus;
+    }
+    void saveLeavesPanel0()
+    {
+        QFETCH(bool, saveAs);
+        QFETCH(bool, openCommand);
+        QFETCH(QString, shown);
+        const QString path = TestEnv::document("panneau.txt");
+        QVERIFY(TestEnv::writeFile(path, "texte"));
+        if (openCommand) {
+            QVERIFY(start());
+            answerFileDialog(path);
+            named<QAction>(m_form, "mmOuvrir")->trigger();
+        } else {
+            QVERIFY(start(path));
+        }
+        typeAtEnd(QStringLiteral("z"));
+        const QString before = m_form->statusText(0);
+        QVERIFY2(before.startsWith(shown), qPrintable(before));
+        if (saveAs) {
+            const QString other = TestEnv::document("autre.txt");
+            answerFileDialog(other);
+            named<QAction>(m_form, "mmEnregistrerSous")->trigger();
+            QVERIFY(verifyDocumentState(other));
+        } else {
+            QTest::mouseClick(named<QToolButton>(m_form, "btnEnregistrer"), Qt::LeftButton);
+            QVERIFY(verifyDocumentState(path));
+        }
+        QCOMPARE(m_form->statusText(0), before);
+    }
+
     void saveAsOverExistingFile_data()
     {
         QTest::addColumn<int>("answer");

@@ -304,8 +304,9 @@ private slots:
         QCOMPARE(m_form->statusText(1), QStringLiteral("Lig. 1/2"));
     }
 
-    // Save As ends what panel 0 said about the open that came before.
-    void saveAsClearsTheOpenMessage()
+    // Save As writes nothing in panel 0: what it said of the open stays; New
+    // ends it.
+    void saveAsKeepsTheOpenMessage()
     {
         QVERIFY(TestEnv::writeFile(TestEnv::document("lu.txt"), "texte lu\n"));
         QVERIFY(start());
@@ -315,7 +316,7 @@ private slots:
         answerFileDialog(TestEnv::document("copie.txt"));
         m_form->EnregistrerSous();
         QCOMPARE(TestEnv::readFile(TestEnv::document("copie.txt")), QByteArray("texte lu\n"));
-        QCOMPARE(m_form->statusText(0), QString());
+        QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
         answerFileDialog(TestEnv::document("lu.txt"));
         m_form->Ouvrir();
         QCOMPARE(m_form->statusText(0), Texts::OpenStatus);
