@@ -1,11 +1,13 @@
 #include "controls/boardtext.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -70,6 +72,20 @@ qsizetype documentSize(const QTextDocument *doc)
     return std::max(doc->characterCount() - 1, 0);
 }
 
+using Break = TextCodec::LiteralBreak;
+
+bool breakBefore(const Break &b, qsizetype at)
+{
+    return b.at < at;
+}
+
+// Appends breaks to out, each moved by shift.
+void appendShifted(std::vector<Break> &out, std::span<const Break> breaks, qsizetype shift)
+{
+    for (const Break &b : breaks)
+        out.push_back({b.at + shift, b.character});
+}
+
 } // namespace
 
 BoardText *BoardText::of(QTextDocument *doc)
@@ -127,21 +143,82 @@ void BoardText::adopt(QString &&text)
 void BoardText::setLiteralBreaks(std::vector<TextCodec::LiteralBreak> breaks)
 {
     catchUp();
+    // Only the stretch from the first to the last entry that differs changes.
+    const std::vector<Break> &old = m_literalBreaks;
+    size_t head = 0;
+    while (head < old.size() && head < breaks.size() && old[head] == breaks[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < old.size() - head && tail < breaks.size() - head &&
+           old[old.size() - 1 - tail] == breaks[breaks.size() - 1 - tail])
+        ++tail;
+    if (head == old.size() && head == breaks.size())
+        return;
+    qsizetype from = size();
+    qsizetype to = 0;
+    const auto widen = [&](const std::vector<Break> &list) {
+        for (size_t i = head; i < list.size() - tail; ++i) {
+            from = std::min(from, list[i].at);
+            to = std::max(to, list[i].at + 1);
+        }
+    };
+    widen(old);
+    widen(breaks);
+    from = std::clamp<qsizetype>(from, 0, size());
+    to = std::clamp<qsizetype>(to, from, size());
+    for (FrozenText *frozen : m_frozen)
+        frozen->beforeChange(from, to - from, to - from);
     m_literalBreaks = std::move(breaks);
+}
+
+std::vector<TextCodec::LiteralBreak> BoardText::literalBreaksIn(qsizetype from, qsizetype to) const
+{
+    const auto first = std::lower_bound(m_literalBreaks.begin(), m_literalBreaks.end(), from, breakBefore);
+    const auto last = std::lower_bound(first, m_literalBreaks.end(), to, breakBefore);
+    return {first, last};
+}
+
+void BoardText::setLiteralBreaks(qsizetype from, qsizetype to, std::span<const TextCodec::LiteralBreak> breaks)
+{
+    catchUp();
+    from = std::clamp<qsizetype>(from, 0, size());
+    to = std::clamp<qsizetype>(to, from, size());
+    m_expectedBreaks.reset();
+    auto first = std::lower_bound(m_literalBreaks.begin(), m_literalBreaks.end(), from, breakBefore);
+    auto last = std::lower_bound(first, m_literalBreaks.end(), to, breakBefore);
+    if (std::equal(first, last, breaks.begin(), breaks.end()))
+        return;
+    // The frozen texts keep the separators the stretch had.
+    for (FrozenText *frozen : m_frozen)
+        frozen->beforeChange(from, to - from, to - from);
+    const auto at = m_literalBreaks.erase(first, last);
+    m_literalBreaks.insert(at, breaks.begin(), breaks.end());
+}
+
+void BoardText::expectLiteralBreaks(qsizetype from, qsizetype to, std::vector<TextCodec::LiteralBreak> breaks)
+{
+    m_expectedBreaks = Expected{from, to, std::move(breaks)};
 }
 
 void BoardText::rebuild()
 {
-    m_literalBreaks.clear();
     const qsizetype size = documentSize(m_doc);
     for (FrozenText *frozen : m_frozen)
         frozen->takeWhole(size);
+    m_literalBreaks.clear();
     ++m_rebuilds;
     readAll();
 }
 
 void BoardText::followChange(int from, int removed, int added)
 {
+    // Whatever way the change is followed, the separators it was said to
+    // bring are in place once it is.
+    const auto expected = std::exchange(m_expectedBreaks, std::nullopt);
+    const auto placeExpected = qScopeGuard([this, &expected] {
+        if (expected)
+            setLiteralBreaks(expected->from, expected->to, expected->breaks);
+    });
     const qsizetype was = size();
     const qsizetype present = documentSize(m_doc);
     // The document counts its final paragraph mark, which the text leaves
@@ -299,6 +376,7 @@ void FrozenText::freeze()
     m_differs = false;
     m_from = m_to = 0;
     m_held.clear();
+    m_heldBreaks.clear();
 }
 
 qsizetype FrozenText::size() const
@@ -326,6 +404,34 @@ QString FrozenText::text() const
     return out;
 }
 
+bool FrozenText::matchesLive() const
+{
+    if (!m_live)
+        return false;
+    if (!m_differs)
+        return true;
+    if (m_to - m_from != m_held.size() || m_live->mid(m_from, m_to - m_from) != m_held)
+        return false;
+    std::vector<Break> live;
+    appendShifted(live, m_live->literalBreaksIn(m_from, m_to), -m_from);
+    return live == m_heldBreaks;
+}
+
+std::vector<TextCodec::LiteralBreak> FrozenText::literalBreaks() const
+{
+    if (!m_live)
+        return m_heldBreaks;
+    const std::vector<Break> &live = m_live->m_literalBreaks;
+    if (!m_differs)
+        return live;
+    const auto from = std::lower_bound(live.begin(), live.end(), m_from, breakBefore);
+    const auto to = std::lower_bound(from, live.end(), m_to, breakBefore);
+    std::vector<Break> out(live.begin(), from);
+    appendShifted(out, m_heldBreaks, m_from);
+    appendShifted(out, std::span<const Break>(to, live.end()), m_from + m_held.size() - m_to);
+    return out;
+}
+
 void FrozenText::beforeChange(qsizetype at, qsizetype removed, qsizetype added)
 {
     if (!m_differs) {
@@ -333,14 +439,23 @@ void FrozenText::beforeChange(qsizetype at, qsizetype removed, qsizetype added)
         m_from = at;
         m_to = at + added;
         m_held = m_live->mid(at, removed);
+        m_heldBreaks.clear();
+        appendShifted(m_heldBreaks, m_live->literalBreaksIn(at, at + removed), -at);
         return;
     }
     // The stretch grows to cover the change; what it takes in outside its
     // old edges is still as it was frozen, and is read before it changes.
-    if (at < m_from)
+    if (at < m_from) {
         m_held.prepend(m_live->mid(at, m_from - at));
-    if (at + removed > m_to)
+        std::vector<Break> breaks;
+        appendShifted(breaks, m_live->literalBreaksIn(at, m_from), -at);
+        appendShifted(breaks, m_heldBreaks, m_from - at);
+        m_heldBreaks = std::move(breaks);
+    }
+    if (at + removed > m_to) {
+        appendShifted(m_heldBreaks, m_live->literalBreaksIn(m_to, at + removed), m_held.size() - m_to);
         m_held.append(m_live->mid(m_to, at + removed - m_to));
+    }
     const qsizetype to = std::max(m_to, at + removed);
     m_from = std::min(m_from, at);
     m_to = to + added - removed;
@@ -348,6 +463,7 @@ void FrozenText::beforeChange(qsizetype at, qsizetype removed, qsizetype added)
 
 void FrozenText::takeWhole(qsizetype liveSizeAfter)
 {
+    m_heldBreaks = literalBreaks();
     m_held = text();
     m_differs = true;
     m_from = 0;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+#include <span>
 #include <vector>
 
 class QTextDocument;
@@ -51,8 +53,21 @@ public:
     // characters read from its file, not the document's own breaks: saving
     // writes them back as they were. They follow the edits; one that an edit
     // removes is gone, and a whole read of the document forgets them.
+    // A change of the list changes, for the frozen texts, the stretch where
+    // it differs: each keeps the separators it was frozen with.
     void setLiteralBreaks(std::vector<TextCodec::LiteralBreak> breaks);
     const std::vector<TextCodec::LiteralBreak> &literalBreaks() const { return m_literalBreaks; }
+    // Those at [from, to), positions as they stand.
+    std::vector<TextCodec::LiteralBreak> literalBreaksIn(qsizetype from, qsizetype to) const;
+    // Puts breaks, each within [from, to) and in increasing order, in place
+    // of those there: what a command that rewrites a stretch keeps of them.
+    void setLiteralBreaks(qsizetype from, qsizetype to, std::span<const TextCodec::LiteralBreak> breaks);
+    // The separators that the next change of the document, one that leaves
+    // [from, to) rewritten, puts there (positions as they will then stand):
+    // they are in place before anything that follows the change reads the
+    // text, as the change handler's undo snapshot does. Placing breaks
+    // directly drops the expectation.
+    void expectLiteralBreaks(qsizetype from, qsizetype to, std::vector<TextCodec::LiteralBreak> breaks);
 
 private:
     friend class FrozenText;
@@ -75,6 +90,13 @@ private:
     std::vector<FrozenText *> m_frozen;
     int m_rebuilds = 0;
     std::vector<TextCodec::LiteralBreak> m_literalBreaks;
+    struct Expected
+    {
+        qsizetype from;
+        qsizetype to;
+        std::vector<TextCodec::LiteralBreak> breaks;
+    };
+    std::optional<Expected> m_expectedBreaks;
     // The text the document is about to hold whole, while setPlainText runs.
     QString m_expected;
 };
@@ -99,12 +121,19 @@ public:
     BoardText *live() const { return m_live; }
     // False while the frozen text is the live one.
     bool differs() const { return m_differs; }
+    // True when the live text is the frozen one, also once changes have
+    // come back to it.
+    bool matchesLive() const;
     qsizetype from() const { return m_from; }
     qsizetype to() const { return m_to; }
     const QString &held() const { return m_held; }
+    // The separators of held that were characters of the file, positions
+    // counted from its start.
+    const std::vector<TextCodec::LiteralBreak> &heldBreaks() const { return m_heldBreaks; }
     qsizetype size() const;
-    // The whole frozen text.
+    // The whole frozen text, and the separators of it that were characters of the file.
     QString text() const;
+    std::vector<TextCodec::LiteralBreak> literalBreaks() const;
 
 private:
     friend class BoardText;
@@ -119,4 +148,5 @@ private:
     qsizetype m_from = 0;
     qsizetype m_to = 0;
     QString m_held;
+    std::vector<TextCodec::LiteralBreak> m_heldBreaks;
 };

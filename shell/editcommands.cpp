@@ -3,6 +3,7 @@
 
 #include "shell/tform1.h"
 
+#include "controls/boardtext.h"
 #include "controls/richedit.h"
 #include "markup/bbcodepreview.h"
 #include "markup/findreplace.h"
@@ -26,22 +27,77 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using Break = TextCodec::LiteralBreak;
+
+// Where a transform puts the separators it is given: it keeps each one (a
+// line or paragraph separator), in their order or in reverse.
+enum class Separators { InOrder, Reversed };
+
+std::vector<qsizetype> separatorsOf(const QString &text)
+{
+    std::vector<qsizetype> at;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) == QChar::LineSeparator || text.at(i) == QChar::ParagraphSeparator)
+            at.push_back(i);
+    return at;
+}
+
+// The separators of a file's own (kept, at board positions) that the text
+// at start held, where the transformed text has them: each goes with the
+// separator the transform put in its place.
+std::vector<Break> movedBreaks(const QString &was, const QString &now, qsizetype start, const std::vector<Break> &kept,
+                               Separators order)
+{
+    const std::vector<qsizetype> before = separatorsOf(was);
+    const std::vector<qsizetype> after = separatorsOf(now);
+    std::vector<Break> moved;
+    if (before.size() != after.size())
+        return moved;
+    for (const Break &b : kept) {
+        const auto it = std::lower_bound(before.begin(), before.end(), b.at - start);
+        if (it == before.end() || *it != b.at - start)
+            continue;
+        const size_t k = size_t(it - before.begin());
+        moved.push_back({start + after[order == Separators::InOrder ? k : after.size() - 1 - k], b.character});
+    }
+    std::sort(moved.begin(), moved.end(), [](const Break &a, const Break &b) { return a.at < b.at; });
+    return moved;
+}
+
 // Puts f(selected text) in place of the board's selection. A rich board keeps
 // the formatting of each run of the selection, as the transforms that map
 // character for character allow; the caret ends after the new text.
-void replaceSelection(TRichEdit *board, const std::function<QString(const QString &)> &f, bool keepRuns)
+void replaceSelection(TRichEdit *board, const std::function<QString(const QString &)> &f, bool keepRuns,
+                      Separators order = Separators::InOrder)
 {
     QTextCursor selection = board->textCursor();
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
     if (!keepRuns || board->plainTextMode()) {
-        const QString text = f(selection.selectedText());
-        selection.insertText(text);
+        // The separators that are characters of the file (frame marks, line
+        // and paragraph separators) stay so through the transform: the board
+        // holds them as its own breaks, which the new text replaces.
+        BoardText *copy = BoardText::of(board->document());
+        const std::vector<Break> kept = copy->literalBreaksIn(start, end);
+        const QString was = selection.selectedText();
+        const QString text = f(was);
+        if (kept.empty()) {
+            selection.insertText(text);
+        } else {
+            // In place with the change, before the change handler's snapshot.
+            const std::vector<Break> moved = movedBreaks(was, text, start, kept, order);
+            copy->expectLiteralBreaks(start, start + text.size(), moved);
+            selection.beginEditBlock();
+            selection.insertText(text);
+            selection.endEditBlock();
+            copy->setLiteralBreaks(start, start + text.size(), moved);
+        }
         board->setTextCursor(selection);
         return;
     }
@@ -189,7 +245,7 @@ void TForm1::transformSelection(Transform kind)
         switch (kind) {
         case Transform::Upper: replaceSelection(SuperTableau, TextTransforms::upperCase, true); break;
         case Transform::Lower: replaceSelection(SuperTableau, TextTransforms::lowerCase, true); break;
-        case Transform::Reverse: replaceSelection(SuperTableau, TextTransforms::reversed, false); break;
+        case Transform::Reverse: replaceSelection(SuperTableau, TextTransforms::reversed, false, Separators::Reversed); break;
         case Transform::Crypt:
             replaceSelection(SuperTableau, [key](const QString &t) { return TextTransforms::encrypted(t, key); }, true);
             break;

@@ -47,6 +47,21 @@ std::pair<qsizetype, qsizetype> commonEnds(QStringView a, QStringView b)
     return {prefix, suffix};
 }
 
+using Break = TextCodec::LiteralBreak;
+
+// The breaks of a text of the given size outside [prefix, size - suffix),
+// those after it counted from its end.
+std::vector<Break> breaksOutside(const std::vector<Break> &breaks, qsizetype size, qsizetype prefix, qsizetype suffix)
+{
+    std::vector<Break> out;
+    for (const Break &b : breaks)
+        if (b.at < prefix)
+            out.push_back(b);
+        else if (b.at >= size - suffix)
+            out.push_back({b.at - size, b.character});
+    return out;
+}
+
 // Snapshots taken while the shadow is being copied, at most: their changes wait for it.
 constexpr size_t ComingLimit = 16;
 
@@ -140,7 +155,8 @@ struct MultipleUndo::Slot
     QString text;
     qsizetype prefix = 0;
     qsizetype suffix = 0;
-    QList<IndentRun> indents; // of the state itself, shared with the slot before while equal
+    std::vector<TextCodec::LiteralBreak> breaks; // those of text, counted from its start
+    QList<IndentRun> indents;                    // of the state itself, shared with the slot before while equal
     int paragraphs = 0;
 
     // Rich text: the newest state is the ring's shadow document; each older
@@ -171,6 +187,17 @@ struct MultipleUndo::Coming
 {
     int olderSlot = -1; // none when the snapshot had no predecessor
     Paragraphs newer;
+};
+
+// Paragraphs of a newer state that the shadow gave up to step back: length
+// characters at from take them again.
+struct MultipleUndo::Undone
+{
+    int from;
+    int length;
+    QTextDocumentFragment newer;
+    QTextBlockFormat blockFormat;
+    QTextCharFormat blockCharFormat;
 };
 
 namespace {
@@ -241,6 +268,7 @@ void MultipleUndo::free()
     m_slots.clear();
     m_capacity = m_write = m_count = m_depth = m_redone = 0;
     stopTracking();
+    m_shown.reset();
     m_newest.reset();
 }
 
@@ -307,6 +335,8 @@ void MultipleUndo::takeOlder(Slot &slot, const Slot &older)
 void MultipleUndo::noteChange(int from, int removed, int added)
 {
     m_changed.edit(from, removed, added);
+    if (!m_restoring)
+        m_editedSinceStep = true;
 }
 
 void MultipleUndo::save(QTextEdit *edit)
@@ -367,15 +397,17 @@ void MultipleUndo::save(QTextEdit *edit)
             Slot &old = *m_slots[newest];
             if (follows) {
                 old.text = m_newest->held();
+                old.breaks = m_newest->heldBreaks();
                 old.prefix = m_newest->differs() ? m_newest->from() : live->size();
                 old.suffix = m_newest->differs() ? live->size() - m_newest->to() : 0;
             } else {
                 // The newest snapshot is of a document gone or another one.
-                QString was = m_newest ? m_newest->text() : QString();
-                const auto [prefix, suffix] = commonEnds(was, live->view());
-                old.text = was.mid(prefix, was.size() - prefix - suffix);
-                old.prefix = prefix;
-                old.suffix = suffix;
+                PlainState was;
+                if (m_newest) {
+                    was.text = m_newest->text();
+                    was.breaks = m_newest->literalBreaks();
+                }
+                keepOlderPlain(old, was, live->view(), live->literalBreaks());
             }
         }
         if (follows)
@@ -390,6 +422,27 @@ void MultipleUndo::save(QTextEdit *edit)
     m_count = std::min(m_count + 1, m_capacity);
     m_depth = 0;
     m_redone = 0;
+    m_shown.reset();
+    m_editedSinceStep = false;
+}
+
+// Makes older the state was, kept as the stretch where it differs from the
+// next newer state, now: separators of the file included, which must then
+// be the same outside it (else the whole state is kept).
+void MultipleUndo::keepOlderPlain(Slot &older, const PlainState &was, QStringView now,
+                                  const std::vector<TextCodec::LiteralBreak> &nowBreaks)
+{
+    auto [prefix, suffix] = commonEnds(was.text, now);
+    if (breaksOutside(was.breaks, was.text.size(), prefix, suffix) !=
+        breaksOutside(nowBreaks, now.size(), prefix, suffix))
+        prefix = suffix = 0;
+    older.text = was.text.mid(prefix, was.text.size() - prefix - suffix);
+    older.prefix = prefix;
+    older.suffix = suffix;
+    older.breaks.clear();
+    for (const Break &b : was.breaks)
+        if (b.at >= prefix && b.at < was.text.size() - suffix)
+            older.breaks.push_back({b.at - prefix, b.character});
 }
 
 // The indents of the board's paragraphs, read again only where it changed
@@ -476,21 +529,36 @@ void MultipleUndo::syncShadow(QTextDocument *doc, Slot &older)
     m_changed = {};
 }
 
-QString MultipleUndo::textOf(int slot) const
+MultipleUndo::PlainState MultipleUndo::stateOf(int slot) const
 {
     int at = previous(m_write);
-    QString text = m_newest ? m_newest->text() : QString();
+    PlainState state;
+    if (m_newest) {
+        state.text = m_newest->text();
+        state.breaks = m_newest->literalBreaks();
+    }
     while (at != slot) {
         at = previous(at);
         const Slot &s = *m_slots[at];
+        const QString &text = state.text;
         QString older;
         older.reserve(s.prefix + s.text.size() + s.suffix);
         older.append(QStringView(text).first(s.prefix));
         older.append(s.text);
         older.append(QStringView(text).last(s.suffix));
-        text = std::move(older);
+        std::vector<Break> breaks;
+        for (const Break &b : state.breaks)
+            if (b.at < s.prefix)
+                breaks.push_back(b);
+        for (const Break &b : s.breaks)
+            breaks.push_back({b.at + s.prefix, b.character});
+        const qsizetype growth = older.size() - text.size();
+        for (const Break &b : state.breaks)
+            if (b.at >= text.size() - s.suffix)
+                breaks.push_back({b.at + growth, b.character});
+        state = {std::move(older), std::move(breaks)};
     }
-    return text;
+    return state;
 }
 
 bool MultipleUndo::newestIsPresent(QTextEdit *edit) const
@@ -518,6 +586,97 @@ bool MultipleUndo::step(QTextEdit *edit, bool undo)
 {
     if (m_capacity == 0 || !edit)
         return true;
+    if (m_depth != 0 && typedSinceStep(edit)) {
+        keepShown(edit);
+        save(edit);
+    }
+    const bool done = stepOnce(edit, undo);
+    followShown(edit);
+    return done;
+}
+
+bool MultipleUndo::typedSinceStep(QTextEdit *edit) const
+{
+    QTextDocument *doc = edit->document();
+    if (isRichMode(edit))
+        return m_tracked == doc && m_editedSinceStep;
+    return m_shown && m_shown->live() == BoardText::of(doc) && !m_shown->matchesLive();
+}
+
+// Where a step leaves an undo under way, what it shows is followed from now.
+void MultipleUndo::followShown(QTextEdit *edit)
+{
+    m_editedSinceStep = false;
+    if (m_depth == 0 || isRichMode(edit)) {
+        m_shown.reset();
+        return;
+    }
+    BoardText *live = BoardText::of(edit->document());
+    if (m_shown && m_shown->live() == live)
+        m_shown->freeze();
+    else
+        m_shown = std::make_unique<FrozenText>(live);
+}
+
+// The board was changed after a step: the state that step showed becomes the
+// newest snapshot, after every one the ring holds, so that the present comes
+// next. None is added when the step showed the newest one.
+void MultipleUndo::keepShown(QTextEdit *edit)
+{
+    const int shown = shownSlot();
+    const int newest = previous(m_write);
+    if (shown == newest || !m_slots[shown] || !m_slots[newest])
+        return;
+    const Slot &was = *m_slots[shown];
+    auto slot = std::make_unique<Slot>();
+    slot->rich = was.rich;
+    slot->scroll = was.scroll;
+    slot->selStart = was.selStart;
+    slot->selLength = was.selLength;
+    slot->indents = was.indents;
+    slot->paragraphs = was.paragraphs;
+    if (!was.rich) {
+        if (!m_newest || !m_shown)
+            return;
+        PlainState newestState{m_newest->text(), m_newest->literalBreaks()};
+        keepOlderPlain(*m_slots[newest], newestState, m_shown->text(), m_shown->literalBreaks());
+        m_newest = std::move(m_shown);
+    } else {
+        if (edit->document() == m_tracked)
+            awaitShadow();
+        if (edit->document() != m_tracked || !m_shadow)
+            return;
+        // The shadow steps back to the state shown, for good; the newest
+        // snapshot learns how to come back from there, as one run of paragraphs.
+        const int newestLength = m_shadow->characterCount();
+        Span span;
+        std::vector<Undone> undone;
+        shadowBack(shown, span, undone);
+        Slot older;
+        if (span.any) {
+            const int growth = newestLength - m_shadow->characterCount();
+            const auto [from, to] = paragraphsAround(m_shadow.get(), span.from, span.to);
+            shadowForward(undone);
+            const QTextBlock first = m_shadow->findBlock(from);
+            older.changed = true;
+            older.from = from;
+            older.newerLength = to - from;
+            older.olderLength = to + growth - from;
+            older.older = fragmentOf(m_shadow.get(), from, to + growth);
+            older.blockFormat = first.blockFormat();
+            older.blockCharFormat = first.charFormat();
+            Span again;
+            shadowBack(shown, again, undone);
+        }
+        takeOlder(*m_slots[newest], older);
+    }
+    m_slots[m_write] = std::move(slot);
+    m_write = (m_write + 1) % m_capacity;
+    m_count = std::min(m_count + 1, m_capacity);
+}
+
+bool MultipleUndo::stepOnce(QTextEdit *edit, bool undo)
+{
     if (undo) {
         if (m_depth == 0) {
             // The present state, so that redo can come back to it. When the
@@ -557,8 +716,10 @@ void MultipleUndo::restorePlain(QTextDocument *doc, int slot)
 {
     // Only the stretch that differs is rewritten: an undo on a large board
     // stays quick, and the text around keeps its marks.
-    const QString target = textOf(slot);
-    const QStringView present = BoardText::of(doc)->view();
+    PlainState state = stateOf(slot);
+    const QString &target = state.text;
+    BoardText *live = BoardText::of(doc);
+    const QStringView present = live->view();
     const auto [prefix, suffix] = commonEnds(present, target);
     const qsizetype presentEnd = present.size() - suffix; // the view lasts until the board changes
     QTextCursor cursor(doc);
@@ -569,6 +730,8 @@ void MultipleUndo::restorePlain(QTextDocument *doc, int slot)
         cursor.removeSelectedText();
     else
         cursor.insertText(middle, QTextCharFormat());
+    // The separators that were characters of the file come back with the text.
+    live->setLiteralBreaks(std::move(state.breaks));
     restoreIndents(doc, m_slots[slot]->indents);
 }
 
@@ -586,25 +749,28 @@ bool MultipleUndo::restoreRich(QTextDocument *doc, int slot)
         const int to = std::clamp(m_changed.to, from, doc->characterCount() - 1);
         span.edit(from, to - from, std::max(to - growth, from) - from);
     }
-    // ...then the shadow steps back to the slot, paragraph runs at a time,
-    // keeping what it gives up so that it comes forward again afterwards.
-    struct Undone
-    {
-        int from;
-        int length;
-        QTextDocumentFragment newer;
-        QTextBlockFormat blockFormat;
-        QTextCharFormat blockCharFormat;
-    };
+    // ...then the shadow steps back to the slot, keeping what it gives up so
+    // that it comes forward again afterwards.
     std::vector<Undone> undone;
-    const auto forwardAgain = qScopeGuard([&] {
-        for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
-            QTextCursor c(m_shadow.get());
-            c.setPosition(it->from);
-            c.setPosition(it->from + it->length, QTextCursor::KeepAnchor);
-            replaceParagraphs(c, it->newer, it->blockFormat, it->blockCharFormat);
-        }
-    });
+    const auto forwardAgain = qScopeGuard([&] { shadowForward(undone); });
+    shadowBack(slot, span, undone);
+    if (!span.any)
+        return true;
+    // The shadow now shows the slot: the board takes the paragraphs that differ.
+    const int growth = m_shadow->characterCount() - doc->characterCount();
+    const auto [from, to] = paragraphsAround(m_shadow.get(), span.from, span.to);
+    const QTextBlock first = m_shadow->findBlock(from);
+    QTextCursor c(doc);
+    c.setPosition(from);
+    c.setPosition(std::clamp(to - growth, from, doc->characterCount() - 1), QTextCursor::KeepAnchor);
+    replaceParagraphs(c, fragmentOf(m_shadow.get(), from, to), first.blockFormat(), first.charFormat());
+    return true;
+}
+
+// The shadow steps back from the newest snapshot to slot, paragraph runs at a
+// time: undone keeps what it gives up, span grows over where it changed.
+void MultipleUndo::shadowBack(int slot, Span &span, std::vector<Undone> &undone)
+{
     for (int at = previous(m_write); at != slot;) {
         at = previous(at);
         const Slot &s = *m_slots[at];
@@ -619,17 +785,18 @@ bool MultipleUndo::restoreRich(QTextDocument *doc, int slot)
         replaceParagraphs(c, s.older, s.blockFormat, s.blockCharFormat);
         span.edit(s.from, s.newerLength, s.olderLength);
     }
-    if (!span.any)
-        return true;
-    // The shadow now shows the slot: the board takes the paragraphs that differ.
-    const int growth = m_shadow->characterCount() - doc->characterCount();
-    const auto [from, to] = paragraphsAround(m_shadow.get(), span.from, span.to);
-    const QTextBlock first = m_shadow->findBlock(from);
-    QTextCursor c(doc);
-    c.setPosition(from);
-    c.setPosition(std::clamp(to - growth, from, doc->characterCount() - 1), QTextCursor::KeepAnchor);
-    replaceParagraphs(c, fragmentOf(m_shadow.get(), from, to), first.blockFormat(), first.charFormat());
-    return true;
+}
+
+// The shadow takes back, newest last, what shadowBack gave up.
+void MultipleUndo::shadowForward(std::vector<Undone> &undone)
+{
+    for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
+        QTextCursor c(m_shadow.get());
+        c.setPosition(it->from);
+        c.setPosition(it->from + it->length, QTextCursor::KeepAnchor);
+        replaceParagraphs(c, it->newer, it->blockFormat, it->blockCharFormat);
+    }
+    undone.clear();
 }
 
 bool MultipleUndo::restore(QTextEdit *edit, int slot)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textcodec.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -42,6 +44,10 @@ public:
     void save(QTextEdit *edit);
     // One step back (undo) or forward again (redo). False when the board could
     // not be restored; it is then left as it was.
+    // Text typed after a step (typing a letter takes no snapshot) is kept
+    // before the next one: the ring takes the state the step showed and then
+    // the present, as the first undo takes the present, so that undo gives
+    // back the state typed on and redo what was typed.
     bool step(QTextEdit *edit, bool undo);
 
     // An empty ring over a formatted document that copy, once made, will
@@ -98,9 +104,26 @@ private:
         }
     };
 
+    // A plain-text state: its text and the separators that are characters of its file.
+    struct PlainState
+    {
+        QString text;
+        std::vector<TextCodec::LiteralBreak> breaks;
+    };
+    struct Undone;
+
     int previous(int slot) const { return (slot + m_capacity - 1) % m_capacity; }
-    QString textOf(int slot) const;
+    PlainState stateOf(int slot) const;
+    static void keepOlderPlain(Slot &older, const PlainState &was, QStringView now,
+                               const std::vector<TextCodec::LiteralBreak> &nowBreaks);
     bool newestIsPresent(QTextEdit *edit) const;
+    bool stepOnce(QTextEdit *edit, bool undo);
+    int shownSlot() const { return (m_write - m_depth + m_redone + m_capacity) % m_capacity; }
+    bool typedSinceStep(QTextEdit *edit) const;
+    void keepShown(QTextEdit *edit);
+    void followShown(QTextEdit *edit);
+    void shadowBack(int slot, Span &span, std::vector<Undone> &undone);
+    void shadowForward(std::vector<Undone> &undone);
     static void keepPlace(QTextEdit *edit, Slot &slot);
     bool restore(QTextEdit *edit, int slot);
     void restorePlain(QTextDocument *doc, int slot);
@@ -124,6 +147,11 @@ private:
     bool m_restoring = false;
     bool m_firstChangeKept = false;
     std::vector<std::unique_ptr<Slot>> m_slots;
+    // While an undo is under way, the state the last step left on the board
+    // and whether the board changed since: plain text as it stood then,
+    // following the board; a rich board's changes are noted.
+    std::unique_ptr<FrozenText> m_shown;
+    bool m_editedSinceStep = false;
 
     // Plain text: the newest snapshot, over the board's text copy.
     std::unique_ptr<FrozenText> m_newest;

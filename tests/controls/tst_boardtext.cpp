@@ -304,6 +304,44 @@ private slots:
         QCOMPARE(copy->view().at(5), QChar(QChar::ParagraphSeparator));
     }
 
+    // A frozen text keeps the separators of the file it was frozen with,
+    // whatever later edits and placements do to the document's own.
+    void frozenTextKeepsTheFilesSeparators()
+    {
+        using Breaks = std::vector<TextCodec::LiteralBreak>;
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("a\u2028b\nc\u2029d\ne"));
+        BoardText *copy = BoardText::of(&doc);
+        const Breaks breaks{{1, 0x2028}, {5, 0xFDD0}};
+        copy->setLiteralBreaks(breaks);
+        FrozenText frozen(copy);
+        QTextCursor cursor(&doc);
+        cursor.setPosition(4);
+        cursor.setPosition(6, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral("XYZ"));
+        QCOMPARE(copy->literalBreaks(), (Breaks{{1, 0x2028}}));
+        cursor.setPosition(0);
+        cursor.insertText(QStringLiteral("0"));
+        // A separator placed again, and one taken away, where nothing was typed.
+        copy->setLiteralBreaks(0, copy->size(), Breaks{{8, 0x2029}});
+        QCOMPARE(copy->literalBreaks(), (Breaks{{8, 0x2029}}));
+        QCOMPARE(frozen.text(), QStringLiteral("a\u2028b\u2029c\u2029d\u2029e"));
+        QCOMPARE(frozen.literalBreaks(), breaks);
+        // Breaks expected with a change are in place as it is followed.
+        copy->expectLiteralBreaks(1, 3, Breaks{{2, 0xFDD1}});
+        QTextCursor again(&doc);
+        again.setPosition(1);
+        again.setPosition(3, QTextCursor::KeepAnchor);
+        bool placed = false;
+        connect(&doc, &QTextDocument::contentsChanged, this, [&] { placed = copy->literalBreaks().front().at == 2; });
+        again.insertText(QStringLiteral("x\u2029"));
+        QVERIFY(placed);
+        QCOMPARE(copy->literalBreaks(), (Breaks{{2, 0xFDD1}, {8, 0x2029}}));
+        QCOMPARE(frozen.literalBreaks(), breaks);
+        frozen.freeze();
+        QCOMPARE(frozen.literalBreaks(), copy->literalBreaks());
+    }
+
     void unreportedChangeIsReadAgain()
     {
         QTextDocument doc;

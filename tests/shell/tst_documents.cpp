@@ -8,7 +8,9 @@
 #include "platform/documentfile.h"
 #include "platform/rtf.h"
 #include "shell/tform1.h"
+#include "shellkit/settingskeys.h"
 #include "shellkit/texts.h"
+#include "shellkit/texttransforms.h"
 #include "shellkit/undoring.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -331,6 +333,47 @@ private slots:
         QTest::keyClick(m_form->board(), Qt::Key_Backspace);
         QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(TestEnv::readFile(path), expected);
+    }
+
+    // A transform over a text holding separators of its own (frame marks, line
+    // and paragraph separators) keeps each a character of the file, where the
+    // transform puts it; undoing the transform gives the file back.
+    void transformKeepsTheFilesSeparators_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("undo");
+        for (const char *action : {"mmMajuscules", "mmMinuscules", "mmReverse", "mmCrypt", "mmDecrypt"}) {
+            QTest::addRow("%s", action) << QString::fromLatin1(action) << false;
+            QTest::addRow("%s, then undo", action) << QString::fromLatin1(action) << true;
+        }
+    }
+    void transformKeepsTheFilesSeparators()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, undo);
+        const QString text = QStringLiteral("aB\uFDD0C\u00E9\uFDD1eF\u2028gH\u2029iJ\nkL\n");
+        const auto bytesOf = [](const QString &t) { return t.toUtf8().replace("\n", "\r\n"); };
+        const QString path = TestEnv::document("separateurs.txt");
+        QVERIFY(TestEnv::writeFile(path, bytesOf(text)));
+        QVERIFY(start(path));
+        QTest::keyClick(m_form->board(), Qt::Key_A, Qt::ControlModifier);
+        named<QAction>(m_form, qPrintable(action))->trigger();
+        // Each transform leaves line breaks and the separators as they are,
+        // so it gives the same text applied to the file's text whole.
+        const int key = SettingsKeys::DefaultCryptKey;
+        QString expected = action == QLatin1String("mmMajuscules")   ? TextTransforms::upperCase(text)
+                           : action == QLatin1String("mmMinuscules") ? TextTransforms::lowerCase(text)
+                           : action == QLatin1String("mmReverse")    ? TextTransforms::reversed(text)
+                           : action == QLatin1String("mmCrypt")      ? TextTransforms::encrypted(text, key)
+                                                                     : TextTransforms::decrypted(text, key);
+        QVERIFY(expected != text);
+        if (undo) {
+            QTest::mouseClick(named<QToolButton>(m_form, "btnUndo"), Qt::LeftButton);
+            expected = text;
+        }
+        QCOMPARE(DocumentFile::plainText(m_form->board()->document()).size(), text.size());
+        QTest::keyClick(m_form->board(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TestEnv::readFile(path), bytesOf(expected));
     }
 
     void saveKeepsEncodingOrSwitchesToUtf8()

@@ -398,6 +398,57 @@ private slots:
         QCOMPARE(raw(*m_edit), before + QStringLiteral(" cinq"));
     }
 
+    // Text typed after an undo or a redo (typing a letter takes no snapshot)
+    // stays reachable: the next step first keeps the state the step had shown
+    // and the present one after it, as the first undo after a change keeps
+    // the present; undo then gives the state typed on, redo what was typed.
+    // Steps: "type:x" types at the end, "save" takes a snapshot, "undo=t" and
+    // "redo=t" step and say what the board then shows (an undo after a redo
+    // goes on from where the undos had reached, as the ring always does).
+    void typingAfterAStepIsKept_data()
+    {
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<QStringList>("steps");
+        const QList<std::pair<const char *, QStringList>> rows = {
+            {"after an undo",
+             {"type:a", "save", "type:bc", "undo=a", "type:zz", "undo=a", "redo=azz", "redo=azz", "undo=a", "undo=abc",
+              "undo=a"}},
+            {"after a redo",
+             {"type:a", "save", "type: b", "save", "type: c", "undo=a b", "undo=a", "redo=a b", "type:x", "undo=a b",
+              "redo=a bx", "undo=a b c", "undo=a b", "undo=a"}},
+            {"after two undos",
+             {"type:a", "save", "type: b", "save", "type: c", "undo=a b", "undo=a", "type:z", "undo=a", "redo=az",
+              "undo=a b c", "undo=a b"}},
+            {"after a redo back to the present",
+             {"type:a", "save", "type:b", "undo=a", "redo=ab", "type:c", "undo=ab", "redo=abc"}},
+            {"redo after typing", {"type:a", "save", "type:b", "undo=a", "type:z", "redo=az", "undo=a", "redo=az"}},
+        };
+        for (const bool rich : {false, true})
+            for (const auto &[name, steps] : rows)
+                QTest::addRow("%s, %s", rich ? "rich" : "plain", name) << rich << steps;
+    }
+    void typingAfterAStepIsKept()
+    {
+        QFETCH(bool, rich);
+        QFETCH(QStringList, steps);
+        m_edit->setAcceptRichText(rich);
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QString &step = steps.at(i);
+            if (step.startsWith(QLatin1String("type:"))) {
+                QTextCursor end(m_edit->document());
+                end.movePosition(QTextCursor::End);
+                end.insertText(step.mid(5));
+                m_edit->setTextCursor(end);
+            } else if (step == QLatin1String("save")) {
+                m_ring->save(m_edit);
+            } else {
+                QVERIFY(m_ring->step(m_edit, step.startsWith(QLatin1String("undo="))));
+                QVERIFY2(m_edit->toPlainText() == step.mid(5),
+                         qPrintable(QString::number(i) + ": " + step + " gave " + m_edit->toPlainText()));
+            }
+        }
+    }
+
     // A snapshot taken after a change (the first change after a load, right
     // after a command's own snapshot) holds the present text: the first undo
     // still goes back, and redo comes back to the present, caret included.
@@ -683,7 +734,8 @@ private slots:
     }
 
     // Changes made in the middle of an undo (typing a letter takes no
-    // snapshot) are dropped by the next step, which shows the slot exactly.
+    // snapshot) are kept by the next step, formatting included: it shows the
+    // state they were made on, redo shows them, and the states before stay.
     void richEditsDuringUndo()
     {
         m_edit->setAcceptRichText(true);
@@ -694,10 +746,20 @@ private slots:
         const QString second = html(*m_edit);
         m_ring->save(m_edit);
         QVERIFY(richEdit(*m_edit, QStringLiteral("red:0:3")));
+        const QString red = html(*m_edit);
         QVERIFY(m_ring->step(m_edit, true));
         QCOMPARE(html(*m_edit), second);
         QVERIFY(richEdit(*m_edit, QStringLiteral("type:0:0:x")));
         QVERIFY(richEdit(*m_edit, QStringLiteral("center:9:9")));
+        const QString typed = html(*m_edit);
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), second);
+        QVERIFY(m_ring->step(m_edit, false));
+        QCOMPARE(html(*m_edit), typed);
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), red);
+        QVERIFY(m_ring->step(m_edit, true));
+        QCOMPARE(html(*m_edit), second);
         QVERIFY(m_ring->step(m_edit, true));
         QCOMPARE(html(*m_edit), first);
         // A snapshot after the undo keeps the newer states reachable behind it.
