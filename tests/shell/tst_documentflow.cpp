@@ -164,7 +164,8 @@ private slots:
         QCOMPARE(TestEnv::readFile(a), QByteArray("Bonjour monde"));
         QVERIFY(!m_host->board()->isModified());
         QVERIFY(!m_host->unsaved);
-        QVERIFY(m_host->status.value(0).isEmpty());
+        // A save writes nothing in panel 0.
+        QCOMPARE(m_host->status.value(0), QStringLiteral("nouvelles"));
         QCOMPARE(m_host->size, QStringLiteral("13 octets pour texte de 1 lignes"));
         QCOMPARE(used.size(), 2);
 
