@@ -11,6 +11,7 @@
 #include "markup/tcoffreimages.h"
 #include "markup/thyperliensfaciles.h"
 #include "platform/desktop.h"
+#include "platform/escapekey.h"
 #include "platform/profile.h"
 #include "platform/windowstack.h"
 #include "shell/updatecheck.h"
@@ -143,8 +144,9 @@ void replaceSelection(TRichEdit *board, const std::function<QString(const QStrin
 void TForm1::setUpEditCommands()
 {
     // Escape closes the tool window in front: which one that is follows from
-    // the order they came forward in.
+    // the order they came forward in. A held key closes only one.
     WindowStack::follow();
+    EscapeKey::onePerPress();
     connect(&undoRing(), &MultipleUndo::oldestReached, this, [this] { btnUndo->setEnabled(false); });
     connect(&undoRing(), &MultipleUndo::redoExhausted, this, [this] { btnRedo->setEnabled(false); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
@@ -330,17 +332,14 @@ bool TForm1::callIfPresent(const char *slot)
     return QMetaObject::invokeMethod(this, slot);
 }
 
-bool TForm1::closeWindowInFront()
+QWidget *TForm1::toolWindowInFront()
 {
     // The windows that stay open over the board while it has the keyboard:
     // Escape pressed there is meant for the one the user sees in front.
     QList<QWidget *> windows{updateCheck().tipOfDay(), CodeMagique, CoffreImages, HyperliensFaciles};
     for (FindReplaceDialog *dialog : findChildren<FindReplaceDialog *>(Qt::FindDirectChildrenOnly))
         windows << dialog;
-    QWidget *front = WindowStack::frontmost(windows);
-    // One that refuses (the toolbar while a preview runs) leaves the key to
-    // the main window, where it ends the run and the program.
-    return front && front->close();
+    return WindowStack::frontmost(windows);
 }
 
 bool TForm1::FormKeyDown(QKeyEvent *e)
@@ -348,7 +347,11 @@ bool TForm1::FormKeyDown(QKeyEvent *e)
     bool swallowed = false;
     switch (e->key()) {
     case Qt::Key_Escape:
-        if (!closeWindowInFront())
+        // One that refuses to close (the toolbar while a preview runs) keeps
+        // the key: the user meant that window, not the program behind it.
+        if (QWidget *front = toolWindowInFront())
+            front->close();
+        else
             close();
         swallowed = true;
         break;

@@ -425,9 +425,8 @@ private:
     void transformSelection(Transform kind);
     void appendEmptyLines(int count);
     bool callIfPresent(const char *slot);
-    // Closes the tool window in front of the board, if one is open; false
-    // when none is, or it stays open.
-    bool closeWindowInFront();
+    // The tool window in front of the board, if one is open.
+    QWidget *toolWindowInFront();
 
     // --- What the commands remember ---
     // What the document flow sees of this window, and the flow: the open

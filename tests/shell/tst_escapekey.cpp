@@ -3,6 +3,7 @@
 #include "unsavedform.h"
 
 #include "controls/richedit.h"
+#include "markup/bbcodepreview.h"
 #include "markup/findreplace.h"
 #include "markup/tcodemagique.h"
 #include "markup/tcoffreimages.h"
@@ -16,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -83,6 +86,27 @@ class TestEscapeKey : public QObject
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    // Escape pressed where the keyboard is, as the window system gives it:
+    // held down for `repeats` auto-repeats before it comes up (each repeat a
+    // release and a press marked as repeated), or pressed once when none.
+    [[nodiscard]] static bool pressEscape(int repeats)
+    {
+        const auto send = [](bool press, bool repeated) {
+            QWindow *window = QGuiApplication::focusWindow();
+            PM_VERIFY2(window, "no window has the keyboard");
+            QTest::simulateEvent(window, press, Qt::Key_Escape, Qt::NoModifier, QString(), repeated);
+            settle();
+            return true;
+        };
+        PM_VERIFY(send(true, false));
+        for (int i = 0; i < repeats; ++i) {
+            PM_VERIFY(send(false, true));
+            PM_VERIFY(send(true, true));
+        }
+        PM_VERIFY(send(false, false));
+        return true;
+    }
+
 private slots:
     void init()
     {
@@ -113,35 +137,42 @@ private slots:
     // The windows are opened in the given order, the keyboard going back to
     // the board each time; then each Escape closes the next of `closing`.
     // Windows kept on top (toolbar, chest, link builder) stand before the
-    // others; within each kind, the one opened last stands in front.
+    // others; within each kind, the one opened last stands in front. A key
+    // held down closes one window however long it auto-repeats.
     void oneWindowPerEscape_data()
     {
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QStringList>("closing");
+        QTest::addColumn<int>("repeats");
         const auto list = [](const char *names) { return QString::fromLatin1(names).split(u' '); };
-        QTest::newRow("tip") << list("tip") << list("tip");
-        QTest::newRow("find dialog") << list("find") << list("find");
-        QTest::newRow("replace dialog") << list("replace") << list("replace");
-        QTest::newRow("toolbar") << list("toolbar") << list("toolbar");
-        QTest::newRow("chest") << list("chest") << list("chest");
-        QTest::newRow("link builder") << list("links") << list("links");
-        QTest::newRow("find dialog, then tip") << list("find tip") << list("tip find");
-        QTest::newRow("tip, then find dialog") << list("tip find") << list("find tip");
-        QTest::newRow("toolbar, then find dialog") << list("toolbar find") << list("toolbar find");
-        QTest::newRow("chest, then link builder") << list("chest links") << list("links chest");
-        QTest::newRow("link builder, then toolbar, then tip") << list("links toolbar tip") << list("toolbar links tip");
+        QTest::newRow("tip") << list("tip") << list("tip") << 0;
+        QTest::newRow("find dialog") << list("find") << list("find") << 0;
+        QTest::newRow("replace dialog") << list("replace") << list("replace") << 0;
+        QTest::newRow("toolbar") << list("toolbar") << list("toolbar") << 0;
+        QTest::newRow("chest") << list("chest") << list("chest") << 0;
+        QTest::newRow("link builder") << list("links") << list("links") << 0;
+        QTest::newRow("find dialog, then tip") << list("find tip") << list("tip find") << 0;
+        QTest::newRow("tip, then find dialog") << list("tip find") << list("find tip") << 0;
+        QTest::newRow("toolbar, then find dialog") << list("toolbar find") << list("toolbar find") << 0;
+        QTest::newRow("chest, then link builder") << list("chest links") << list("links chest") << 0;
+        QTest::newRow("link builder, then toolbar, then tip")
+            << list("links toolbar tip") << list("toolbar links tip") << 0;
+        QTest::newRow("held: toolbar, chest, link builder")
+            << list("toolbar chest links") << list("links chest toolbar") << 8;
+        QTest::newRow("held: find dialog, then tip") << list("find tip") << list("tip find") << 3;
+        QTest::newRow("held: tip") << list("tip") << list("tip") << 1;
     }
     void oneWindowPerEscape()
     {
         QFETCH(QStringList, opened);
         QFETCH(QStringList, closing);
+        QFETCH(int, repeats);
         for (const QString &name : opened) {
             QVERIFY(openTool(name));
             QVERIFY(backToBoard());
         }
         for (qsizetype i = 0; i < closing.size(); ++i) {
-            QTest::keyClick(board(), Qt::Key_Escape);
-            settle();
+            QVERIFY(pressEscape(repeats));
             QVERIFY2(m_form->isVisible(), qPrintable(QStringLiteral("Escape %1 closed the main window").arg(i + 1)));
             QVERIFY2(!isOpen(closing.at(i)),
                      qPrintable(QStringLiteral("Escape %1 left %2 open").arg(i + 1).arg(closing.at(i))));
@@ -151,8 +182,37 @@ private slots:
             QVERIFY(backToBoard());
         }
         // With none left, Escape is the main window's again.
-        QTest::keyClick(board(), Qt::Key_Escape);
+        QVERIFY(pressEscape(repeats));
         QVERIFY(!m_form->isVisible());
+    }
+
+    // While a preview runs the toolbar refuses to close: Escape then closes
+    // nothing, neither the toolbar nor the main window, and the run goes on
+    // to open its page.
+    void escapeDuringPreviewClosesNothing()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines << QStringLiteral("[b]ligne %1[/b]").arg(i);
+        board()->setPlainText(lines.join(QLatin1Char('\n')));
+        bool checked = false;
+        // Runs in the preview's first wait.
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(previewRunning());
+            QVERIFY(isOpen(QStringLiteral("toolbar")));
+            QVERIFY(backToBoard());
+            QVERIFY(pressEscape(0));
+            QVERIFY(previewRunning());
+            QVERIFY(m_form->isVisible());
+            QVERIFY(isOpen(QStringLiteral("toolbar")));
+            checked = true;
+        });
+        QTest::keyClick(board(), Qt::Key_F9);
+        QVERIFY(checked);
+        QVERIFY(!previewRunning());
+        QVERIFY(m_form->isVisible());
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        QCOMPARE(TestEnv::desktop().openedUrls.size(), 1);
     }
 
     // The start-up tip comes over the board without the keyboard: Escape

@@ -79,12 +79,12 @@ private slots:
     void cleanup() { closeWithoutQuestions(m_form); }
 
     // Quitting while a preview runs ends the run: every window goes, the
-    // browser never opens, and the event loop returns.
+    // browser never opens, and the event loop returns. (Escape then closes
+    // nothing: the toolbar in front refuses, tst_escapekey.)
     void quitDuringPreviewEndsTheRun_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier);
     }
     void quitDuringPreviewEndsTheRun()
