@@ -29,6 +29,8 @@ const QString NoticeCaption = QStringLiteral("Pastelmoirine");
 const QString NoticeText = QStringLiteral("\r\nLe BBCode généré, est placé dans votre Presse-papiers.");
 // 201 waits of 10 ms.
 constexpr int NoticeMilliseconds = 2010;
+// A line of text 110 pixels high, without icon or button: it goes by itself.
+const Desktop::NoticeLook NoticeLook{QSize(0, 110), -1, QColor(), Desktop::Icon::None, false};
 
 const QString PageHelp =
     QStringLiteral("1. Ouvrez dans votre navigateur la page Web vers laquelle le lien doit pointer.\n"
@@ -323,7 +325,7 @@ void THyperliensFaciles::composeMailImage()
 void THyperliensFaciles::DispoPressePapier()
 {
     Desktop::beep(Desktop::Beep::Asterisk);
-    Desktop::notice(this, NoticeCaption, NoticeText, NoticeMilliseconds);
+    Desktop::notice(this, NoticeCaption, NoticeText, NoticeMilliseconds, NoticeLook);
 }
 
 QPixmap THyperliensFaciles::captureSchematic()

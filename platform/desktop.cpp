@@ -136,10 +136,12 @@ public:
         }
         layout->addWidget(label, 0, textColumn, Qt::AlignTop);
         layout->setColumnStretch(textColumn, 1);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-        buttons->setCenterButtons(true);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::close);
-        layout->addWidget(buttons, 1, 0, 1, textColumn + 1);
+        if (look.okButton) {
+            auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+            buttons->setCenterButtons(true);
+            QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::close);
+            layout->addWidget(buttons, 1, 0, 1, textColumn + 1);
+        }
         // Room to spare goes under the button, which keeps its place.
         layout->setRowStretch(2, 1);
         if (look.buttonTop >= 0)

@@ -34,6 +34,8 @@ struct NoticeLook
     // The text's colour; invalid keeps the palette's.
     QColor textColour;
     Icon icon = Icon::None;
+    // Whether OK can end it early; without, only its time does.
+    bool okButton = true;
 };
 
 class Handler
@@ -60,8 +62,8 @@ Handler *handler();
 int messageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons = Buttons::Ok,
                Icon icon = Icon::None, int defaultAnswer = 0);
 void beep(Beep kind = Beep::Simple);
-// A small topmost window with a caption, the text and OK, closing itself after
-// the given time; returns at once.
+// A small topmost window with a caption, the text and (unless the look says
+// otherwise) OK, closing itself after the given time; returns at once.
 void notice(QWidget *parent, const QString &caption, const QString &text, int milliseconds,
             const NoticeLook &look = {});
 // Opens a document or link with its default application.

@@ -8,6 +8,7 @@
 #include "platform/profile.h"
 #include "shell/tform1.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -493,6 +494,8 @@ private slots:
         QCOMPARE(w->focusWidget(), w->findChild<QWidget *>(edit));
     }
 
+    // The notice has no button and no icon: a line of text in a small
+    // window, gone by itself.
     void noticeClosesByItself()
     {
         NoticePassThrough desktop;
@@ -505,7 +508,12 @@ private slots:
         QVERIFY(fillAndCompose(w, 1, QStringLiteral("lien")));
         QCOMPARE(desktop.notices.size(), 1);
         QVERIFY(visibleNotice());
-        QVERIFY(visibleNotice()->windowFlags() & Qt::WindowStaysOnTopHint);
+        QDialog *notice = visibleNotice();
+        QVERIFY(notice->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(notice->findChildren<QAbstractButton *>().isEmpty());
+        for (const QLabel *label : notice->findChildren<QLabel *>())
+            QVERIFY2(label->pixmap().isNull(), "an icon");
+        QVERIFY2(notice->height() >= 110, qPrintable(QString::number(notice->height())));
         // The builder stays usable while the notice is up.
         QTest::keyClicks(part<QLineEdit>(w, "Edit38"), QStringLiteral("!"));
         QCOMPARE(part<QLineEdit>(w, "Edit38")->text(), QStringLiteral("lien!"));
