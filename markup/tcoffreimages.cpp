@@ -121,12 +121,13 @@ QString TCoffreImages::defaultChestFile()
     return Folders::userDataFolder() + QLatin1Char('/') + ChestFileName;
 }
 
-TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent)
+// A window from the start, so that building its form never touches the
+// keyboard of the main window it belongs to.
+TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setupUi(this);
     CoffreImages = this;
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     resize(844, 208);
     RichEditURL->setScrollBars(TRichEdit::ScrollBars::Vertical);
     RichEditExTransit->setScrollBars(TRichEdit::ScrollBars::None);

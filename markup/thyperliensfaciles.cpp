@@ -96,13 +96,16 @@ void drawArrow(QPainter &p, const QPointF &from, const QPointF &to)
 
 } // namespace
 
-THyperliensFaciles::THyperliensFaciles(QWidget *parent) : QWidget(parent)
+// A window from the start: built as a child of the active main window, the
+// form's first field would take the keyboard from the board while hidden, and
+// the main window would not find the board again once the builder closed.
+THyperliensFaciles::THyperliensFaciles(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setupUi(this);
     HyperliensFaciles = this;
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(751, 379);
     // The five tabs share the window's width without scroll arrows.
     QTabBar *tabs = PageControl1->tabBar();

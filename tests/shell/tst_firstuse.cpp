@@ -183,6 +183,46 @@ private slots:
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }
 
+    // A tool window opened from the board by its keys and then closed, by
+    // whatever route, gives the keyboard back to the board once the main
+    // window is active again: what is typed next lands there, and Space
+    // presses no toolbar button.
+    void boardHasTheKeyboardAfterATool_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("key");
+        QTest::newRow("link builder") << QStringLiteral("THyperliensFaciles") << int(Qt::Key_Y);
+        QTest::newRow("image chest") << QStringLiteral("TCoffreImages") << int(Qt::Key_I);
+        QTest::newRow("toolbar") << QStringLiteral("TCodeMagique") << int(Qt::Key_M);
+    }
+    void boardHasTheKeyboardAfterATool()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, key);
+        QVERIFY(start());
+        TestEnv::desktop().clear();
+        TRichEdit *board = m_form->board();
+        QTest::mouseClick(board->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board));
+        QTest::keyClick(board, Qt::Key(key), Qt::ControlModifier);
+        QWidget *window = visibleTopLevel(tool.toLatin1().constData());
+        QVERIFY(window);
+        // Where the window manager gives it the keyboard, and takes it back.
+        if (!window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            window->activateWindow();
+            QVERIFY(Await::active(window));
+        }
+        window->close();
+        m_form->activateWindow();
+        QVERIFY(Await::active(m_form.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("J "));
+        QVERIFY2(this->board().startsWith(QStringLiteral("J ")), qPrintable(this->board()));
+        QVERIFY(TestEnv::desktop().boxes.isEmpty());
+        m_form->board()->setModified(false);
+        named<QPushButton>(m_form, "MagicBouton")->setVisible(false);
+    }
+
     // The keyboard is the board's at start, after a command-line document,
     // after a toolbar button and after a dialog closes.
     void boardHasTheKeyboard()
