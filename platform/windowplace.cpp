@@ -306,6 +306,54 @@ void WindowPlace::raiseOnceFramed(QWidget *window)
     handle->installEventFilter(new FirstExposure(handle, [handle] { handle->raise(); }));
 }
 
+namespace {
+
+// Keeps a window whole on an area while it is shown this time: the frame the
+// manager adds is known only once it is framed, and a skin may grow the window
+// by its own frame later still, each after the window was placed.
+class InsideKeeper : public QObject
+{
+public:
+    InsideKeeper(QWidget *window, const QRect &area) : QObject(window), m_window(window), m_area(area)
+    {
+        window->installEventFilter(this);
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Expose:
+            keepInside();
+            break;
+        case QEvent::Hide:
+            if (watched == m_window)
+                deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void keepInside()
+    {
+        const QRect frame = m_window->frameGeometry();
+        const QPoint to = inside(frame, m_area);
+        if (to != frame.topLeft())
+            m_window->move(to);
+    }
+
+    QWidget *m_window;
+    QRect m_area;
+};
+
+} // namespace
+
 void WindowPlace::keepInsideScreen(QWidget *window)
 {
     if (!window || !window->isWindow())
@@ -315,18 +363,7 @@ void WindowPlace::keepInsideScreen(QWidget *window)
         screen = window->screen();
     const QRect area = screen->availableGeometry();
     window->move(inside(window->frameGeometry(), area));
-    // The frame the manager adds is known once the window is framed.
     window->winId();
-    QWindow *handle = window->windowHandle();
-    if (!handle)
-        return;
-    const QPointer<QWidget> guarded(window);
-    handle->installEventFilter(new FirstExposure(handle, [guarded, area] {
-        if (!guarded)
-            return;
-        const QRect frame = guarded->frameGeometry();
-        const QPoint to = inside(frame, area);
-        if (to != frame.topLeft())
-            guarded->move(to);
-    }));
+    if (window->windowHandle())
+        new InsideKeeper(window, area);
 }

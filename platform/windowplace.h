@@ -44,8 +44,9 @@ void whenPlaced(QWidget *window, QObject *context, std::function<void()> act);
 // lost; the keyboard stays where it is.
 void raiseOnceFramed(QWidget *window);
 
-// Moves a window about to be shown, and again once framed, so that the whole
-// of it, frame included, stands on the screen it was placed on.
+// Moves a window about to be shown, and again whenever it moves or grows
+// until it is hidden (once framed, once a skin adds its own frame), so that
+// the whole of it, frame included, stands on the screen it was placed on.
 void keepInsideScreen(QWidget *window);
 
 } // namespace WindowPlace

@@ -4,13 +4,17 @@
 #include "unsavedform.h"
 
 #include "controls/richedit.h"
+#include "markup/tcodemagique.h"
 #include "markup/tcoffreimages.h"
+#include "markup/thyperliensfaciles.h"
+#include "markup/tpalette.h"
 #include "platform/desktop.h"
 #include "platform/profile.h"
 #include "shell/tform1.h"
 #include "shell/tupdateversion.h"
 #include "shell/updatecheck.h"
 #include "shellkit/ttipofday.h"
+#include "skin/skinelements.h"
 #include "skin/skinform.h"
 #include "skin/skinmanager.h"
 
@@ -20,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -377,6 +382,96 @@ private slots:
             QCOMPARE(ini.readInteger(QStringLiteral("Form1"), QStringLiteral("Left"), -1), place.x());
             QCOMPARE(ini.readInteger(QStringLiteral("Form1"), QStringLiteral("Top"), -1), place.y());
         }
+    }
+
+    // The link builder opened from the board with Ctrl+Y and closed with the
+    // close button of its skinned caption: the manager gives the keyboard
+    // back to the main window, and the board has it.
+    void boardTypesAfterTheBuilderClosedByItsCaption()
+    {
+        QVERIFY(mainWindowAt(QPoint(100, 80)));
+        m_form->activateWindow();
+        QVERIFY(Await::active(m_form.get()));
+        TRichEdit *board = m_form->board();
+        QTest::mouseClick(board->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board));
+        QTest::keyClick(board, Qt::Key_Y, Qt::ControlModifier);
+        PM_TRY_VERIFY(HyperliensFaciles);
+        const QPointer<QWidget> builder = HyperliensFaciles;
+        QVERIFY(Await::exposed(builder));
+        QVERIFY(skinnedFrame(builder));
+        PM_TRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(builder));
+        PM_TRY_COMPARE(QApplication::activeWindow(), builder.data());
+
+        const TSkinForm *skin = TSkinManage::instance()->FindForm(builder);
+        QVERIFY(skin);
+        QRect closeButton;
+        for (const TWinSysButton &b : skin->buttons()) {
+            if (b.visible && b.data && b.data->Action == SysButtonAction::Close)
+                closeButton = b.rect;
+        }
+        QVERIFY(closeButton.isValid());
+        auto *frame = builder->findChild<QWidget *>(QStringLiteral("SkinFrame"));
+        QVERIFY(frame);
+        QTest::mouseClick(frame, Qt::LeftButton, {}, closeButton.center());
+        PM_TRY_VERIFY(!builder);
+        PM_TRY_COMPARE(RealDesktop::activeWindow(), RealDesktop::windowId(m_form.get()));
+        PM_TRY_COMPARE(QApplication::activeWindow(), m_form.get());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("J"));
+        QCOMPARE(board->toPlainText(), QStringLiteral("J"));
+        board->document()->setModified(false);
+    }
+
+    // The toolbar low on the screen: the palette its colour button opens
+    // stands whole on the screen, each of five times.
+    void paletteFromALowToolbarOnTheScreen()
+    {
+        QVERIFY(mainWindowAt(QPoint(100, 80)));
+        m_form->activateWindow();
+        QVERIFY(Await::active(m_form.get()));
+        QTest::keyClick(m_form->board(), Qt::Key_M, Qt::ControlModifier);
+        PM_TRY_VERIFY(CodeMagique);
+        const QPointer<TCodeMagique> toolbar = CodeMagique;
+        QVERIFY(Await::exposed(toolbar));
+        const QRect screen = m_form->screen()->geometry();
+        const QPoint low(300, screen.bottom() + 1 - toolbar->height() - 10);
+        toolbar->move(low);
+        PM_TRY_COMPARE(RealDesktop::placeOf(toolbar), low);
+        for (int turn = 1; turn <= 5; ++turn) {
+            QCursor::setPos(toolbar->btnColor->mapToGlobal(toolbar->btnColor->rect().center()));
+            QRect shown;
+            QTimer poll;
+            poll.setInterval(50);
+            connect(&poll, &QTimer::timeout, this, [&] {
+                auto *palette = qobject_cast<TPalette *>(QApplication::activeModalWidget());
+                if (!palette || !palette->windowHandle() || !palette->windowHandle()->isExposed())
+                    return;
+                poll.stop();
+                // Once skinned, where the manager leaves it and Qt knows it:
+                // whole on the screen, or else where it stays.
+                const auto place = [palette] {
+                    return QRect(RealDesktop::placeOf(palette), palette->frameGeometry().size());
+                };
+                Q_UNUSED(Await::until([&] {
+                    const TSkinForm *skin = TSkinManage::instance()->FindForm(palette);
+                    return skin && skin->lifeState() == TSkinForm::Finished &&
+                           place().topLeft() == palette->mapToGlobal(QPoint(0, 0)) && screen.contains(place());
+                }));
+                shown = place();
+                palette->reject();
+            });
+            poll.start();
+            QTest::mouseClick(toolbar->btnColor, Qt::LeftButton);
+            PM_TRY_VERIFY(!poll.isActive());
+            QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("opening %1: the palette stands at %2,%3, %4x%5")
+                                                            .arg(turn)
+                                                            .arg(shown.x())
+                                                            .arg(shown.y())
+                                                            .arg(shown.width())
+                                                            .arg(shown.height())));
+        }
+        toolbar->close();
     }
 };
 
