@@ -16,9 +16,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QWindow>
 
 #include <memory>
 
@@ -86,26 +86,44 @@ class TestEscapeKey : public QObject
 
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    // Escape pressed where the keyboard is, as the window system gives it:
-    // held down for `repeats` auto-repeats before it comes up (each repeat a
-    // release and a press marked as repeated), or pressed once when none.
-    [[nodiscard]] static bool pressEscape(int repeats)
+    // Escape pressed where the keyboard is, as X gives it: held down for
+    // `repeats` auto-repeats before it comes up, or pressed once when none.
+    // Each repeat is a release and a press of one time stamp; the toolkit
+    // marks them as repeated when it sees the press coming, and not when the
+    // press comes too late (`marked` false). Every press is offered as a
+    // shortcut first, as the toolkit does.
+    [[nodiscard]] bool pressEscape(int repeats, bool marked = true)
     {
-        const auto send = [](bool press, bool repeated) {
-            QWindow *window = QGuiApplication::focusWindow();
-            PM_VERIFY2(window, "no window has the keyboard");
-            QTest::simulateEvent(window, press, Qt::Key_Escape, Qt::NoModifier, QString(), repeated);
+        const auto send = [](QEvent::Type type, quint64 time, bool repeated) -> bool {
+            // With no window of the program left, the key goes elsewhere.
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus)
+                return true;
+            if (type == QEvent::KeyPress) {
+                QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier, QString(), repeated);
+                shortcut.setTimestamp(time);
+                shortcut.ignore();
+                QApplication::sendEvent(focus, &shortcut);
+            }
+            QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier, QString(), repeated);
+            key.setTimestamp(time);
+            QApplication::sendEvent(focus, &key);
             settle();
             return true;
         };
-        PM_VERIFY(send(true, false));
+        m_time += 1000;
+        PM_VERIFY(send(QEvent::KeyPress, m_time, false));
         for (int i = 0; i < repeats; ++i) {
-            PM_VERIFY(send(false, true));
-            PM_VERIFY(send(true, true));
+            m_time += 33;
+            PM_VERIFY(send(QEvent::KeyRelease, m_time, marked));
+            PM_VERIFY(send(QEvent::KeyPress, m_time, marked));
         }
-        PM_VERIFY(send(false, false));
+        PM_VERIFY(send(QEvent::KeyRelease, m_time + 20, false));
         return true;
     }
+
+    // The time stamp of the last key event sent, in milliseconds.
+    quint64 m_time = 1000;
 
 private slots:
     void init()
@@ -144,35 +162,40 @@ private slots:
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QStringList>("closing");
         QTest::addColumn<int>("repeats");
+        QTest::addColumn<bool>("marked");
         const auto list = [](const char *names) { return QString::fromLatin1(names).split(u' '); };
-        QTest::newRow("tip") << list("tip") << list("tip") << 0;
-        QTest::newRow("find dialog") << list("find") << list("find") << 0;
-        QTest::newRow("replace dialog") << list("replace") << list("replace") << 0;
-        QTest::newRow("toolbar") << list("toolbar") << list("toolbar") << 0;
-        QTest::newRow("chest") << list("chest") << list("chest") << 0;
-        QTest::newRow("link builder") << list("links") << list("links") << 0;
-        QTest::newRow("find dialog, then tip") << list("find tip") << list("tip find") << 0;
-        QTest::newRow("tip, then find dialog") << list("tip find") << list("find tip") << 0;
-        QTest::newRow("toolbar, then find dialog") << list("toolbar find") << list("toolbar find") << 0;
-        QTest::newRow("chest, then link builder") << list("chest links") << list("links chest") << 0;
+        QTest::newRow("tip") << list("tip") << list("tip") << 0 << true;
+        QTest::newRow("find dialog") << list("find") << list("find") << 0 << true;
+        QTest::newRow("replace dialog") << list("replace") << list("replace") << 0 << true;
+        QTest::newRow("toolbar") << list("toolbar") << list("toolbar") << 0 << true;
+        QTest::newRow("chest") << list("chest") << list("chest") << 0 << true;
+        QTest::newRow("link builder") << list("links") << list("links") << 0 << true;
+        QTest::newRow("find dialog, then tip") << list("find tip") << list("tip find") << 0 << true;
+        QTest::newRow("tip, then find dialog") << list("tip find") << list("find tip") << 0 << true;
+        QTest::newRow("toolbar, then find dialog") << list("toolbar find") << list("toolbar find") << 0 << true;
+        QTest::newRow("chest, then link builder") << list("chest links") << list("links chest") << 0 << true;
         QTest::newRow("link builder, then toolbar, then tip")
-            << list("links toolbar tip") << list("toolbar links tip") << 0;
+            << list("links toolbar tip") << list("toolbar links tip") << 0 << true;
         QTest::newRow("held: toolbar, chest, link builder")
-            << list("toolbar chest links") << list("links chest toolbar") << 8;
-        QTest::newRow("held: find dialog, then tip") << list("find tip") << list("tip find") << 3;
-        QTest::newRow("held: tip") << list("tip") << list("tip") << 1;
+            << list("toolbar chest links") << list("links chest toolbar") << 8 << true;
+        QTest::newRow("held: find dialog, then tip") << list("find tip") << list("tip find") << 3 << true;
+        QTest::newRow("held: tip") << list("tip") << list("tip") << 1 << true;
+        QTest::newRow("held, repeats not marked: toolbar, chest, link builder")
+            << list("toolbar chest links") << list("links chest toolbar") << 8 << false;
+        QTest::newRow("held, repeats not marked: tip") << list("tip") << list("tip") << 2 << false;
     }
     void oneWindowPerEscape()
     {
         QFETCH(QStringList, opened);
         QFETCH(QStringList, closing);
         QFETCH(int, repeats);
+        QFETCH(bool, marked);
         for (const QString &name : opened) {
             QVERIFY(openTool(name));
             QVERIFY(backToBoard());
         }
         for (qsizetype i = 0; i < closing.size(); ++i) {
-            QVERIFY(pressEscape(repeats));
+            QVERIFY(pressEscape(repeats, marked));
             QVERIFY2(m_form->isVisible(), qPrintable(QStringLiteral("Escape %1 closed the main window").arg(i + 1)));
             QVERIFY2(!isOpen(closing.at(i)),
                      qPrintable(QStringLiteral("Escape %1 left %2 open").arg(i + 1).arg(closing.at(i))));
@@ -182,7 +205,7 @@ private slots:
             QVERIFY(backToBoard());
         }
         // With none left, Escape is the main window's again.
-        QVERIFY(pressEscape(repeats));
+        QVERIFY(pressEscape(repeats, marked));
         QVERIFY(!m_form->isVisible());
     }
 
