@@ -99,15 +99,14 @@ void showNotSupported(QWidget *parent)
 
 } // namespace
 
-// A click on the toolbar leaves the keyboard with the board: a window
-// manager would otherwise give it to the toolbar, racing the board's own
-// request to have it back. A window from the start, so that building its form
-// never touches the keyboard of the main window it belongs to.
-TCodeMagique::TCodeMagique(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CodeMagique"));
     setupUi(this);
+    // A click on the toolbar leaves the keyboard with the board: a window
+    // manager would otherwise give it to the toolbar, racing the board's
+    // own request to have it back.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(564, 92);
     CodeMagique = this;
