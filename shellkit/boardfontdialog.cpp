@@ -10,16 +10,22 @@
 BoardFontDialog::BoardFontDialog(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
+    bindHandlers();
     // A dialog's caption holds its title and the close button only: no
     // window manager adds minimise or maximise buttons to it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(Texts::FontDialogTitle);
-    connect(cbFontName, &QFontComboBox::currentFontChanged, this, &BoardFontDialog::updateSample);
-    connect(edtFontSize, &QSpinBox::valueChanged, this, &BoardFontDialog::updateSample);
-    for (QCheckBox *box : {cbBold, cbItalic, cbUnderline, cbStrikeOut})
-        connect(box, &QCheckBox::toggled, this, &BoardFontDialog::updateSample);
     updateSample();
+}
+
+void BoardFontDialog::bindHandlers()
+{
+    m_bindings << connect(cbFontName, &QFontComboBox::currentFontChanged, this, &BoardFontDialog::updateSample);
+    m_bindings << connect(edtFontSize, &QSpinBox::valueChanged, this, &BoardFontDialog::updateSample);
+    for (QCheckBox *box : {cbBold, cbItalic, cbUnderline, cbStrikeOut})
+        m_bindings << connect(box, &QCheckBox::toggled, this, &BoardFontDialog::updateSample);
+    m_bindings << connect(btnFontColor, &QPushButton::clicked, this, &BoardFontDialog::chooseColor);
 }
 
 QFont BoardFontDialog::selectedFont() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "ui_boardfontdialog.h"
 
 #include <QColor>
@@ -24,9 +25,14 @@ public slots:
     void chooseColor();
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void updateSample();
 
     QColor m_color = Qt::black;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The board's font as the settings file keeps it ([POLICE]).

@@ -73,6 +73,7 @@ TOrtho::TOrtho(QWidget *parent)
     : QDialog(parent), m_builtIn(new ReplacementGrid(this)), m_personal(new ReplacementGrid(this))
 {
     setupUi(this);
+    bindHandlers();
     // A dialog's caption holds its title and the close button only: no
     // window manager adds minimise or maximise buttons to it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -82,6 +83,17 @@ TOrtho::TOrtho(QWidget *parent)
     setUpGrid(StrGrdPerso, m_personal);
     gb1->installEventFilter(this);
     FormCreate();
+}
+
+void TOrtho::bindHandlers()
+{
+    m_bindings << connect(cbOrtho, &QCheckBox::clicked, this, &TOrtho::cbOrthoClick);
+    m_bindings << connect(cbGuillemets, &QCheckBox::clicked, this, &TOrtho::cbGuillemetsClick);
+    m_bindings << connect(cbPonctu, &QCheckBox::clicked, this, &TOrtho::cbPonctuClick);
+    m_bindings << connect(cbBeep, &QCheckBox::clicked, this, &TOrtho::cbBeepClick);
+    m_bindings << connect(btnSaveDicoPerso, &QPushButton::clicked, this, &TOrtho::btnSaveDicoPersoClick);
+    m_bindings << connect(btnAideOrtho2, &QToolButton::clicked, this, &TOrtho::btnAideOrtho2Click);
+    m_bindings << connect(edtSecret, &QLineEdit::textChanged, this, &TOrtho::edtSecretChange);
 }
 
 TOrtho::~TOrtho()

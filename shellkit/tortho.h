@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "shellkit/typographicassistant.h"
 #include "ui_tortho.h"
 
@@ -54,11 +55,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void updateLed();
     void writeOptions();
 
     ReplacementGrid *m_builtIn = nullptr;
     ReplacementGrid *m_personal = nullptr;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The spelling-assistant window, from start-up to the end of the run.

@@ -11,8 +11,15 @@ TTipOfDay::TTipOfDay(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setupUi(this);
+    bindHandlers();
     mmTipStrings->hide();
     FormCreate();
+}
+
+void TTipOfDay::bindHandlers()
+{
+    m_bindings << connect(bntNext, &QPushButton::clicked, this, &TTipOfDay::bntNextClick);
+    m_bindings << connect(btnClose, &QPushButton::clicked, this, &TTipOfDay::btnCloseClick);
 }
 
 TTipOfDay::~TTipOfDay()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "ui_ttipofday.h"
 
 #include <QDialog>
@@ -33,8 +34,13 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void FormDestroy();
 
     QStringList m_tips;
     int m_current = -1;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
