@@ -15,6 +15,7 @@ Tascii *ascii = nullptr;
 Tascii::Tascii(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
+    bindHandlers();
     // A dialog's caption holds its title and the close button only: no
     // window manager adds minimise or maximise buttons to it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -22,6 +23,17 @@ Tascii::Tascii(QWidget *parent) : QDialog(parent)
     ascii = this;
     setFixedSize(447, 154);
     ALed2->hide();
+}
+
+void Tascii::bindHandlers()
+{
+    for (auto *control :
+         {SpeedButton1,  SpeedButton2,  SpeedButton3,  SpeedButton4,  SpeedButton5,  SpeedButton6,  SpeedButton7,
+          SpeedButton8,  SpeedButton9,  SpeedButton10, SpeedButton11, SpeedButton12, SpeedButton13, SpeedButton14,
+          SpeedButton15, SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19, SpeedButton20, SpeedButton21,
+          SpeedButton22, SpeedButton23, SpeedButton24, SpeedButton25, SpeedButton26})
+        m_bindings << connect(control, &TSpeedBouton::clicked, this, &Tascii::SpeedButtonClick);
+    m_bindings << connect(CheckBox2, &QCheckBox::clicked, this, &Tascii::CheckBox2Click);
 }
 
 Tascii::~Tascii()

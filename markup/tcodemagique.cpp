@@ -103,6 +103,7 @@ TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CodeMagique"));
     setupUi(this);
+    bindHandlers();
     // A click on the toolbar leaves the keyboard with the board: a window
     // manager would otherwise give it to the toolbar, racing the board's
     // own request to have it back.
@@ -128,6 +129,38 @@ TCodeMagique::TCodeMagique(QWidget *parent) : QWidget(parent)
         edit->setFont(f);
     }
     FormCreate();
+}
+
+void TCodeMagique::bindHandlers()
+{
+    m_bindings << connect(Bold, &TSpeedBouton::clicked, this, &TCodeMagique::BoldClick);
+    m_bindings << connect(Italique, &TSpeedBouton::clicked, this, &TCodeMagique::ItaliqueClick);
+    m_bindings << connect(Souligne, &TSpeedBouton::clicked, this, &TCodeMagique::SouligneClick);
+    m_bindings << connect(Barre, &TSpeedBouton::clicked, this, &TCodeMagique::BarreClick);
+    m_bindings << connect(PucesNum, &TSpeedBouton::clicked, this, &TCodeMagique::PucesNumClick);
+    m_bindings << connect(Puces, &TSpeedBouton::clicked, this, &TCodeMagique::PucesClick);
+    m_bindings << connect(Retrait_No, &TSpeedBouton::clicked, this, &TCodeMagique::Retrait_NoClick);
+    m_bindings << connect(Center, &TSpeedBouton::clicked, this, &TCodeMagique::CenterClick);
+    m_bindings << connect(Align_Droite, &TSpeedBouton::clicked, this, &TCodeMagique::Align_DroiteClick);
+    m_bindings << connect(Indent_Gauche, &TSpeedBouton::clicked, this, &TCodeMagique::Indent_GaucheClick);
+    m_bindings << connect(Indent_Droite, &TSpeedBouton::clicked, this, &TCodeMagique::Indent_DroiteClick);
+    m_bindings << connect(Image, &TSpeedBouton::clicked, this, &TCodeMagique::ImageClick);
+    m_bindings << connect(Page, &TSpeedBouton::clicked, this, &TCodeMagique::PageClick);
+    m_bindings << connect(Quote, &TSpeedBouton::clicked, this, &TCodeMagique::QuoteClick);
+    m_bindings << connect(Code, &TSpeedBouton::clicked, this, &TCodeMagique::CodeClick);
+    m_bindings << connect(btnColor, &TOutlookBtn::clicked, this, &TCodeMagique::btnColorClick);
+    m_bindings << connect(btnFont, &TOutlookBtn::clicked, this, &TCodeMagique::btnFontClick);
+    m_bindings << connect(btnSize, &TOutlookBtn::clicked, this, &TCodeMagique::btnSizeClick);
+    m_bindings << connect(btnPreview, &TRbButton::clicked, this, &TCodeMagique::btnPreviewClick);
+    m_bindings << connect(btnClose, &TvoxPanelButton::clicked, this, &TCodeMagique::btnCloseClick);
+    m_bindings << connect(BtnAideCM, &TSpeedBouton::clicked, this, &TCodeMagique::BtnAideCMClick);
+    m_bindings << connect(btnHyperliensFaciles, &TSpeedBouton::clicked, this, &TCodeMagique::btnHyperliensFacilesClick);
+    for (auto *control :
+         {itmAssezGrande, itmAssezPetite, itmGrande, itmMinuscule, itmNormale, itmPetite, itmTresGrande})
+        m_bindings << connect(control, &QAction::triggered, this, &TCodeMagique::SizeItemClick);
+    m_bindings << connect(Defaut, &QAction::triggered, this, &TCodeMagique::DefautClick);
+    for (auto *control : {Arial, Comic, CourierNew, MSSansSerif, Tahoma, TimesNewRoma, Verdana})
+        m_bindings << connect(control, &QAction::triggered, this, &TCodeMagique::FontItemClick);
 }
 
 TCodeMagique::~TCodeMagique()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "markup/markupindicators.h"
+#include "platform/handlerbindings.h"
 #include "ui_tcodemagique.h"
 
 #include <QPoint>
@@ -74,6 +75,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void FormCreate();
     void FormShow();
     // Escape closes, F9 previews, whichever control has the focus.
@@ -85,6 +89,8 @@ private:
     bool m_dragging = false;
     QPoint m_dragStart;
     bool m_closeAllowed = true;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The toolbar while it is open, else null.

@@ -126,6 +126,7 @@ QString TCoffreImages::defaultChestFile()
 TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setupUi(this);
+    bindHandlers();
     CoffreImages = this;
     setAttribute(Qt::WA_DeleteOnClose);
     resize(844, 208);
@@ -184,6 +185,23 @@ TCoffreImages::TCoffreImages(QWidget *parent) : QWidget(parent, Qt::Window | Qt:
         load(m_path);
     }
     updateOriginButton();
+}
+
+void TCoffreImages::bindHandlers()
+{
+    m_bindings << connect(Ouvrir, &QAction::triggered, this, &TCoffreImages::OuvrirClick);
+    m_bindings << connect(EditerFichier, &QAction::triggered, this, &TCoffreImages::EditerFichierClick);
+    m_bindings << connect(HautTexte, &QAction::triggered, this, &TCoffreImages::HautTexteClick);
+    m_bindings << connect(Bastexte, &QAction::triggered, this, &TCoffreImages::BastexteClick);
+    m_bindings << connect(Recherche, &QAction::triggered, this, &TCoffreImages::RechercheClick);
+    m_bindings << connect(mmFindNext, &QAction::triggered, this, &TCoffreImages::mmFindNextClick);
+    m_bindings << connect(btnAideCI, &QToolButton::clicked, this, &TCoffreImages::btnAideCIClick);
+    m_bindings << connect(btnPathCIOrigine, &QToolButton::clicked, this, &TCoffreImages::btnPathCIOrigineClick);
+    m_bindings << connect(RichEditURL, &TRichEditURL::OnURLClick, this, &TCoffreImages::RichEditURLURLClick);
+    m_bindings << connect(RichEditExTransit, &TRichEditEx::OnLinkClicked, this,
+                          &TCoffreImages::RichEditExTransitLinkClick);
+    m_bindings << connect(RichEditURL, &TRichEditURL::customContextMenuRequested, this,
+                          &TCoffreImages::ppmCoffreImagesPopup);
 }
 
 TCoffreImages::~TCoffreImages()

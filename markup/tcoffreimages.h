@@ -1,6 +1,7 @@
 #pragma once
 
 #include "markup/findreplace.h"
+#include "platform/handlerbindings.h"
 #include "ui_tcoffreimages.h"
 
 #include <QPointer>
@@ -51,6 +52,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     bool load(const QString &path);
     void release();
     void updateOriginButton();
@@ -60,6 +64,8 @@ private:
     QMenu *m_popup = nullptr;
     QPointer<FindReplaceDialog> m_find;
     bool m_released = false;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The open chest, or nullptr: at most one exists.

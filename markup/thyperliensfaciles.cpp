@@ -104,6 +104,7 @@ THyperliensFaciles::THyperliensFaciles(QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setupUi(this);
+    bindHandlers();
     HyperliensFaciles = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(751, 379);
@@ -129,6 +130,28 @@ THyperliensFaciles::THyperliensFaciles(QWidget *parent)
     Memo2->setPlainText(ImageHelp);
     Image1->setPixmap(captureSchematic());
     PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void THyperliensFaciles::bindHandlers()
+{
+    m_bindings << connect(BitBtn1, &TBouton::clicked, this, &THyperliensFaciles::BitBtn1Click);
+    m_bindings << connect(SpeedButton1, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton1Click);
+    m_bindings << connect(BitBtn2, &TBouton::clicked, this, &THyperliensFaciles::BitBtn2Click);
+    m_bindings << connect(SpeedButton2, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton2Click);
+    m_bindings << connect(BitBtn3, &TBouton::clicked, this, &THyperliensFaciles::BitBtn3Click);
+    m_bindings << connect(SpeedButton3, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton3Click);
+    m_bindings << connect(BitBtn4, &TBouton::clicked, this, &THyperliensFaciles::BitBtn4Click);
+    m_bindings << connect(SpeedButton4, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton4Click);
+    m_bindings << connect(BitBtn5, &TBouton::clicked, this, &THyperliensFaciles::BitBtn5Click);
+    m_bindings << connect(BitBtn6, &TBouton::clicked, this, &THyperliensFaciles::BitBtn6Click);
+    m_bindings << connect(SpeedButton5, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton5Click);
+    m_bindings << connect(BitBtn7, &TBouton::clicked, this, &THyperliensFaciles::BitBtn7Click);
+    m_bindings << connect(SpeedButton6, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton6Click);
+    m_bindings << connect(BitBtn8, &TBouton::clicked, this, &THyperliensFaciles::BitBtn8Click);
+    m_bindings << connect(SpeedButton7, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton7Click);
+    m_bindings << connect(BitBtn9, &TBouton::clicked, this, &THyperliensFaciles::BitBtn9Click);
+    m_bindings << connect(SpeedButton8, &THyperlienButton::clicked, this, &THyperliensFaciles::SpeedButton8Click);
+    m_bindings << connect(PageControl1, &QTabWidget::currentChanged, this, &THyperliensFaciles::PageControl1Change);
 }
 
 THyperliensFaciles::~THyperliensFaciles()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "markup/tagspellings.h"
+#include "platform/handlerbindings.h"
 #include "ui_thyperliensfaciles.h"
 
 #include <QWidget>
@@ -53,6 +54,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     // Forms whose address is taken from the clipboard: the step-1 field goes
     // inside the link (a text or an image address).
     void composeWithClipboardAddress(MarkupFeature feature, const QLineEdit *step1);
@@ -71,6 +75,8 @@ private:
     void release();
 
     bool m_released = false;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The open hyperlink builder, or nullptr: at most one exists.

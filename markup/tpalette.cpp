@@ -31,6 +31,7 @@ TPalette::TPalette(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Palette"));
     setupUi(this);
+    bindHandlers();
     // Its narrow caption has room for the title beside the close button only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -43,6 +44,20 @@ TPalette::TPalette(QWidget *parent) : QDialog(parent)
         swatch->move(swatch->pos() + QPoint(offset, 0));
     setFixedSize(width, 106);
     FormCreate();
+}
+
+void TPalette::bindHandlers()
+{
+    for (auto *control :
+         {voxPanelButton1,  voxPanelButton2,  voxPanelButton3,  voxPanelButton4,  voxPanelButton5,  voxPanelButton6,
+          voxPanelButton7,  voxPanelButton8,  voxPanelButton9,  voxPanelButton10, voxPanelButton11, voxPanelButton12,
+          voxPanelButton13, voxPanelButton14, voxPanelButton15, voxPanelButton16, voxPanelButton17, voxPanelButton18,
+          voxPanelButton19, voxPanelButton20, voxPanelButton21, voxPanelButton22, voxPanelButton23, voxPanelButton24,
+          voxPanelButton25, voxPanelButton26, voxPanelButton27, voxPanelButton28, voxPanelButton29, voxPanelButton30,
+          voxPanelButton31, voxPanelButton32, voxPanelButton33, voxPanelButton34, voxPanelButton35, voxPanelButton36,
+          voxPanelButton37, voxPanelButton38, voxPanelButton39, voxPanelButton40, voxPanelButton41, voxPanelButton42,
+          voxPanelButton43, voxPanelButton44, voxPanelButton45, voxPanelButton46, voxPanelButton47, voxPanelButton48})
+        m_bindings << connect(control, &TvoxPanelButton::clicked, this, &TPalette::voxPanelButtonClick);
 }
 
 TPalette::~TPalette()

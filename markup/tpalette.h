@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "ui_tpalette.h"
 
 #include <QColor>
@@ -26,10 +27,15 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void FormCreate();
     void FormShow();
 
     QColor m_color;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The last palette opened.

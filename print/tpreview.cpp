@@ -99,6 +99,7 @@ TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngIma
     : QDialog(parent), m_board(board), m_temporaryFile(temporaryFile), m_margins(margins)
 {
     setupUi(this);
+    bindHandlers();
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     RichEdit = new HiddenCopy(this);
@@ -163,6 +164,17 @@ TPreView::TPreView(TRichEdit *board, const QString &temporaryFile, const TPngIma
     }
 
     FormCreate();
+}
+
+void TPreView::bindHandlers()
+{
+    m_bindings << connect(btnZoomNot, &QToolButton::clicked, this, &TPreView::btnZoomNotClick);
+    m_bindings << connect(btnZoomPlus, &QToolButton::clicked, this, &TPreView::btnZoomPlusClick);
+    m_bindings << connect(btnZoomOut, &QToolButton::clicked, this, &TPreView::btnZoomOutClick);
+    m_bindings << connect(btnPDF, &QToolButton::clicked, this, &TPreView::btnPDFClick);
+    m_bindings << connect(btnPrintConfig, &QToolButton::clicked, this, &TPreView::btnPrintConfigClick);
+    m_bindings << connect(btnPrintDirect, &QToolButton::clicked, this, &TPreView::btnPrintDirectClick);
+    m_bindings << connect(btnAidePreview, &QToolButton::clicked, this, &TPreView::btnAidePreviewClick);
 }
 
 TPreView::~TPreView()

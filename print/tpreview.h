@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "ui_tpreview.h"
 
 #include <QDialog>
@@ -70,6 +71,9 @@ protected:
     void done(int result) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void enablePrintConfig();
     // One tab a page, the current page's selected.
     void syncTabs();
@@ -84,4 +88,6 @@ private:
     bool m_creating = false;
     bool m_stopCreating = false;
     bool m_pagesMade = false;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
