@@ -580,14 +580,6 @@ void TForm1::setUpDocuments(const QString &commandLineDocument)
         w->setEnabled(true);
     for (QAction *a : {mmLancerLigneJaune, mmMasquerLigneJaune, mmMasquerTG})
         a->setEnabled(true);
-    connect(btnLJ, &QToolButton::clicked, this, &TForm1::LigneBarre);
-    connect(mmLancerLigneJaune, &QAction::triggered, this, &TForm1::LigneBarre);
-    connect(btnNoLJ, &QToolButton::clicked, this, &TForm1::MasquerLJ);
-    connect(mmMasquerLigneJaune, &QAction::triggered, this, &TForm1::MasquerLJ);
-    connect(btnNoTG, &QToolButton::clicked, this, &TForm1::MasquerTG);
-    connect(mmMasquerTG, &QAction::triggered, this, &TForm1::MasquerTG);
-    connect(WkLED1, &TWkLED::clicked, this, &TForm1::WkLED1Click);
-    connect(a1, &QMenu::aboutToShow, this, &TForm1::a1Click);
 }
 
 void TForm1::NewPage()

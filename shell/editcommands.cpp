@@ -324,14 +324,6 @@ void TForm1::Sautde2ligne()
     appendEmptyLines(2);
 }
 
-bool TForm1::callIfPresent(const char *slot)
-{
-    const QByteArray signature = QByteArray(slot) + "()";
-    if (metaObject()->indexOfMethod(signature.constData()) < 0)
-        return false;
-    return QMetaObject::invokeMethod(this, slot);
-}
-
 QWidget *TForm1::toolWindowInFront()
 {
     // The windows that stay open over the board while it has the keyboard:
@@ -357,12 +349,13 @@ bool TForm1::FormKeyDown(QKeyEvent *e)
         break;
     case Qt::Key_F1:
         // Swallowed: the window's own key handler would open the page again.
-        swallowed = callIfPresent("FAQ");
+        FAQ();
+        swallowed = true;
         break;
     case Qt::Key_F3:
         if (e->modifiers() == Qt::NoModifier) {
             // An empty search text finds nothing: the search leaves the board as it is.
-            callIfPresent("FindDialog1Find");
+            FindDialog1Find();
             swallowed = true;
         }
         break;

@@ -84,6 +84,7 @@ TForm1::TForm1(QWidget *parent, const QString &commandLineDocument) : QMainWindo
     // The settings section of the main window is named after it.
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
+    bindHandlers();
     // The board's text copy follows it from the start: a document opened
     // later is read into it once, as it loads.
     BoardText::of(SuperTableau->document());

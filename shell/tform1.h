@@ -3,6 +3,7 @@
 #include "markup/dialects.h"
 #include "markup/taginsertion.h"
 #include "markup/toolhost.h"
+#include "platform/handlerbindings.h"
 #include "platform/textcodec.h"
 #include "shell/documentcommands.h"
 #include "ui_tform1.h"
@@ -171,8 +172,7 @@ public:
     // The box asking for a selection before a transform.
     void AlertSelection();
     // The key table shared by the window and the board, run before the key
-    // takes effect; true when the key is swallowed. F1 and F3 call the main
-    // window's slots FAQ() and FindDialog1Find() once those exist.
+    // takes effect; true when the key is swallowed.
     bool FormKeyDown(QKeyEvent *e);
 
     // The next transform puts the caret back at the start ("Tout sélectionner" came first).
@@ -391,8 +391,11 @@ private:
     // skinsettings.cpp
     void createSkinData();
     // documents.cpp: the document flow over what it sees of the window, and
-    // the note strip's and the "Fichier" menu's commands bound to their handlers.
+    // the note strip's commands enabled.
     void setUpDocuments(const QString &commandLineDocument);
+    // tform1bindings.cpp: binds the form's controls to their handlers, right
+    // after setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
 
     // appearance.cpp
     void applyTheme(int number);
@@ -424,7 +427,6 @@ private:
     void setUpEditCommands();
     void transformSelection(Transform kind);
     void appendEmptyLines(int count);
-    bool callIfPresent(const char *slot);
     // The tool window in front of the board, if one is open.
     QWidget *toolWindowInFront();
 
@@ -483,6 +485,8 @@ private:
     TSkinData *SkinData1 = nullptr;
     TPngImageList *PngImageList1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The main window, from its creation to the end of the run.

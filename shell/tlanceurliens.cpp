@@ -58,12 +58,24 @@ private:
 TLanceurLiens::TLanceurLiens(TForm1 &form) : QDialog(&form), m_form(form)
 {
     setupUi(this);
+    bindHandlers();
     for (QToolButton *eraser :
          {btnGommeLien1, btnGommeLien2, btnGommeLien3, btnGommeNameLien1, btnGommeNameLien2, btnGommeNameLien3}) {
         eraser->setMouseTracking(true);
         eraser->installEventFilter(this);
     }
     FormCreate();
+}
+
+void TLanceurLiens::bindHandlers()
+{
+    m_bindings << connect(btnGommeLien1, &QToolButton::clicked, this, &TLanceurLiens::btnGommeLien1Click);
+    m_bindings << connect(btnGommeNameLien1, &QToolButton::clicked, this, &TLanceurLiens::btnGommeNameLien1Click);
+    m_bindings << connect(btnGommeLien2, &QToolButton::clicked, this, &TLanceurLiens::btnGommeLien2Click);
+    m_bindings << connect(btnGommeNameLien2, &QToolButton::clicked, this, &TLanceurLiens::btnGommeNameLien2Click);
+    m_bindings << connect(btnGommeLien3, &QToolButton::clicked, this, &TLanceurLiens::btnGommeLien3Click);
+    m_bindings << connect(btnGommeNameLien3, &QToolButton::clicked, this, &TLanceurLiens::btnGommeNameLien3Click);
+    m_bindings << connect(btnClose, &QPushButton::clicked, this, &TLanceurLiens::btnCloseClick);
 }
 
 QString TLanceurLiens::defaultLink(int n)

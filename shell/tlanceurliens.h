@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "ui_tlanceurliens.h"
 
 #include <QDialog>
@@ -34,6 +35,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void FormCreate();
     void FormClose();
     QLineEdit *editOf(QToolButton *eraser) const;
@@ -43,4 +47,6 @@ private:
 
     TForm1 &m_form;
     bool m_closed = false;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };

@@ -30,6 +30,7 @@ constexpr int StripHeight = 24;
 TLignJaune::TLignJaune(TForm1 *form, TVisuLJ *viewer) : QWidget(nullptr), m_form(form), m_viewer(viewer)
 {
     setupUi(this);
+    bindHandlers();
     // Borderless, above the other windows, and no button of its own on the task bar.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     LignJaune = this;
@@ -69,6 +70,17 @@ TLignJaune::TLignJaune(TForm1 *form, TVisuLJ *viewer) : QWidget(nullptr), m_form
     if (m_form)
         m_form->documents().attachNoteStrip(this);
     FormCreate();
+}
+
+void TLignJaune::bindHandlers()
+{
+    m_bindings << connect(EditLJ, &QPlainTextEdit::textChanged, this, &TLignJaune::EditLJChange);
+    m_bindings << connect(LJversSuperTableau, &QAction::triggered, this, &TLignJaune::LJversSTClick);
+    m_bindings << connect(LJversSTClean, &QAction::triggered, this, &TLignJaune::LJversSTCleanClick);
+    m_bindings << connect(LJPPMContenuLJ, &QAction::triggered, this, &TLignJaune::LJPPMContenuLJClick);
+    m_bindings << connect(LJPPMRelancePastelmoirine, &QAction::triggered, this, &TLignJaune::RelancePstm);
+    m_bindings << connect(LJPPMMasquerPastelmoirine, &QAction::triggered, this, &TLignJaune::MasquerPstm);
+    m_bindings << connect(Quitter1, &QAction::triggered, this, &TLignJaune::Quitter1Click);
 }
 
 TLignJaune::~TLignJaune()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "ui_tlignjaune.h"
 
 #include <QWidget>
@@ -48,10 +49,15 @@ private slots:
     void followMainWindow();
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void sendToBoard();
 
     TForm1 *m_form;
     TVisuLJ *m_viewer;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The note strip, from start-up to the end of the run.

@@ -28,6 +28,7 @@ const QString Wrong = QStringLiteral("Mauvaise saisie !");
 TOeuf::TOeuf(QWidget *parent, const QColor &boardColour) : QDialog(parent)
 {
     setupUi(this);
+    bindHandlers();
     QPalette own = palette();
     own.setColor(QPalette::Window, boardColour);
     setPalette(own);
@@ -36,6 +37,16 @@ TOeuf::TOeuf(QWidget *parent, const QColor &boardColour) : QDialog(parent)
     // A prompt longer than its field is read from its start, not its end.
     EditCherche->setCursorPosition(0);
     EditOption->setCursorPosition(0);
+}
+
+void TOeuf::bindHandlers()
+{
+    m_bindings << connect(BtnLanceSearch, &QPushButton::clicked, this, &TOeuf::BtnLanceSearchClick);
+    m_bindings << connect(btnDonneAge, &QPushButton::clicked, this, &TOeuf::btnDonneAgeClick);
+    m_bindings << connect(btnGomme, &QToolButton::clicked, this, &TOeuf::btnGommeClick);
+    m_bindings << connect(MaskEdit, &QLineEdit::textChanged, this, &TOeuf::MaskEditChange);
+    m_bindings << connect(btnExec, &QPushButton::clicked, this, &TOeuf::btnExecClick);
+    m_bindings << connect(edtExec, &QLineEdit::textChanged, this, &TOeuf::edtExecChange);
 }
 
 void TOeuf::showEvent(QShowEvent *event)

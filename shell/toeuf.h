@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "ui_toeuf.h"
 
 #include <QDate>
@@ -32,5 +33,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void focusDateStart();
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };

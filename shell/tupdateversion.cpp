@@ -27,9 +27,16 @@ TUpdateVersion::TUpdateVersion(TForm1 *form, const VersionFile::Content &content
       m_form(form), m_content(content), m_site(site), m_download(download)
 {
     setupUi(this);
+    bindHandlers();
     setWindowTitle(CaptionPrefix + site.host());
     setFixedSize(571, 317);
     FormCreate();
+}
+
+void TUpdateVersion::bindHandlers()
+{
+    m_bindings << connect(btnUpdate, &QPushButton::clicked, this, &TUpdateVersion::btnUpdateClick);
+    m_bindings << connect(btnCancelDownload, &QPushButton::clicked, this, &TUpdateVersion::btnCancelDownloadClick);
 }
 
 void TUpdateVersion::FormCreate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/handlerbindings.h"
 #include "shellkit/versionfile.h"
 #include "ui_tupdateversion.h"
 
@@ -29,10 +30,15 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     void FormActivate();
 
     TForm1 *m_form;
     VersionFile::Content m_content;
     QUrl m_site;
     QUrl m_download;
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };

@@ -25,6 +25,7 @@ const QColor Yellow(0xFF, 0xFF, 0x00);
 TVisuLJ::TVisuLJ(TForm1 *form) : QDialog(nullptr), m_form(form)
 {
     setupUi(this);
+    bindHandlers();
     // A caption with its title and close button: no minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -64,6 +65,27 @@ TVisuLJ::TVisuLJ(TForm1 *form) : QDialog(nullptr), m_form(form)
     }
     m_panels[1]->setMinimumWidth(220);
     FormCreate();
+}
+
+void TVisuLJ::bindHandlers()
+{
+    m_bindings << connect(EditVisuLJ, &QPlainTextEdit::textChanged, this, &TVisuLJ::EditVisuLJSelectionChange);
+    m_bindings << connect(EditVisuLJ, &QPlainTextEdit::selectionChanged, this, &TVisuLJ::PPMVisuLJPopup);
+    m_bindings << connect(CouperLJ, &QAction::triggered, this, &TVisuLJ::CouperLJClick);
+    m_bindings << connect(CopierLJ, &QAction::triggered, this, &TVisuLJ::CopierLJClick);
+    m_bindings << connect(SelectionVersTG, &QAction::triggered, this, &TVisuLJ::SelectionVersTGClick);
+    m_bindings << connect(Selection_A_Ecrit_Vers_TG, &QAction::triggered, this,
+                          &TVisuLJ::Selection_A_Ecrit_Vers_TGClick);
+    m_bindings << connect(Selection_Citation_Vers_TG, &QAction::triggered, this,
+                          &TVisuLJ::Selection_Citation_Vers_TGClick);
+    m_bindings << connect(Selection_Citation_Italique_Vers_TG, &QAction::triggered, this,
+                          &TVisuLJ::Selection_Citation_Italique_Vers_TGClick);
+    m_bindings << connect(Selection_Citation_Italique_Partiel_Vers_TG, &QAction::triggered, this,
+                          &TVisuLJ::Selection_Citation_Italique_Partiel_Vers_TGClick);
+    m_bindings << connect(PPMInserer1LigneTG, &QAction::triggered, this, &TVisuLJ::Sautde1Ligne);
+    m_bindings << connect(PPMInserer2LignesTG, &QAction::triggered, this, &TVisuLJ::Sautde2Lignes);
+    m_bindings << connect(ToutSelectionnerJL, &QAction::triggered, this, &TVisuLJ::ToutSelectionnerJLClick);
+    m_bindings << connect(PPMVisuLJFermer, &QAction::triggered, this, &TVisuLJ::Fermer);
 }
 
 TVisuLJ::~TVisuLJ()

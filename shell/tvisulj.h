@@ -1,6 +1,7 @@
 #pragma once
 
 #include "markup/tagspellings.h"
+#include "platform/handlerbindings.h"
 #include "ui_tvisulj.h"
 
 #include <QDialog>
@@ -48,6 +49,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Binds the form's controls to this window's handlers, right after
+    // setupUi; in code, so that a binding that no longer fits fails to build.
+    void bindHandlers();
     QString selection() const;
     void quoteSelection(MarkupFeature feature);
     QList<QAction *> shortcutActions() const;
@@ -55,6 +59,8 @@ private:
     TForm1 *m_form;
     QPlainTextEdit *m_strip = nullptr;
     QLabel *m_panels[2] = {};
+    // Last, so that the bindings go first once the destructor has run.
+    HandlerBindings m_bindings;
 };
 
 // The note viewer, from start-up to the end of the run.
