@@ -1,3 +1,9 @@
+# How uic writes a form: its connections between Qt's own classes as pointers
+# to members, which the compiler checks, and no binding of handlers by their
+# names. A window binds its controls to its own handlers in code, right after
+# setupUi (uic would name the form's Qt base class as the handler's owner).
+set(PM_UIC_OPTIONS --connections pmf --no-autoconnection)
+
 # Every source folder is a static library made of the .cpp/.h/.ui files it
 # holds, so adding a class or a form never means editing a list of files.
 function(pm_add_library target)
@@ -15,11 +21,12 @@ function(pm_add_library target)
         # The folder's forms become ui_<name>.h in its build folder, public to
         # the library's users. As sources of the library they are known to be
         # generated, so a changed form rebuilds what includes it in the same
-        # pass. Forms bind their events to the windows' own handlers by name.
+        # pass.
         file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
         set(form_headers)
         if(forms)
-            qt6_wrap_ui(form_headers ${forms} OPTIONS --connections string)
+            qt6_wrap_ui(form_headers ${forms} OPTIONS ${PM_UIC_OPTIONS})
+            set_property(GLOBAL APPEND PROPERTY PM_FORM_TARGETS ${target})
         endif()
         add_library(${target} STATIC ${cpps} ${headers} ${listing} ${form_headers})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
@@ -46,10 +53,14 @@ function(pm_add_tests folder)
         set(header ${form_dir}/ui_${form}.h)
         add_custom_command(OUTPUT ${header}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${form_dir}
-            COMMAND Qt6::uic --connections string -o ${header} ${ui}
+            COMMAND Qt6::uic ${PM_UIC_OPTIONS} -o ${header} ${ui}
             DEPENDS ${ui} Qt6::uic VERBATIM)
         list(APPEND form_headers ${header})
     endforeach()
+    if(form_headers)
+        add_custom_target(${folder}_form_headers DEPENDS ${form_headers})
+        set_property(GLOBAL APPEND PROPERTY PM_FORM_TARGETS ${folder}_form_headers)
+    endif()
     foreach(src IN LISTS tests)
         get_filename_component(name ${src} NAME_WE)
         set(target ${folder}_${name})

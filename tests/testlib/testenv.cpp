@@ -30,8 +30,9 @@ int g_brokenBindings = 0;
 
 bool isBrokenBinding(QtMsgType type, const QString &message)
 {
-    // A form binds its events to handlers by name; a name that does not
-    // resolve is only ever a warning, and the event would do nothing.
+    // Forms and windows bind nothing by name (tst_formbindings), but a
+    // connection by name written in code or a test still could: a name that
+    // does not resolve is only ever a warning, and the event would do nothing.
     static const QRegularExpression broken(QStringLiteral(
         "^(QObject::connect: No such (slot|signal)|QMetaObject::connectSlotsByName: No matching signal)"));
     return type == QtWarningMsg && broken.match(message).hasMatch();
