@@ -60,7 +60,7 @@ private slots:
         QFETCH(int, tabs);
         QFETCH(int, current);
         Pair pair(tabs);
-        QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+        QVERIFY(Await::exposed(&pair.window));
         pair.setCurrentIndex(current);
         for (int i = 0; i < tabs; ++i)
             QCOMPARE(pair.pages->tabRect(i), pair.plain->tabRect(i));
@@ -73,7 +73,7 @@ private slots:
     void tabsAddedAndFontChanged()
     {
         Pair pair(40);
-        QVERIFY(QTest::qWaitForWindowExposed(&pair.window));
+        QVERIFY(Await::exposed(&pair.window));
         pair.setCurrentIndex(20);
         for (QTabBar *bar : {static_cast<QTabBar *>(pair.pages), pair.plain})
             for (int i = 41; i <= 1200; ++i)

@@ -125,7 +125,7 @@ private slots:
         m_host = std::make_unique<FakeHost>();
         m_flow = std::make_unique<DocumentCommands>(*m_host, QString());
         m_host->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host->window()));
+        QVERIFY(Await::exposed(m_host->window()));
     }
 
     void cleanup()
