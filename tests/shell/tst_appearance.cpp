@@ -57,6 +57,26 @@ class TestAppearance : public QObject
         });
     }
 
+    // Opens the font dialog from its toolbar button, asks for another size
+    // and cancels: what the dialog showed when it opened comes back.
+    struct FontShown
+    {
+        int size = 0;
+        QColor color;
+    };
+    FontShown cancelFontDialog()
+    {
+        FontShown shown;
+        whenDialogOpens<BoardFontDialog>([&](BoardFontDialog *d) {
+            shown.size = d->edtFontSize->value();
+            shown.color = d->color();
+            d->edtFontSize->setValue(40);
+            d->reject();
+        });
+        named<QToolButton>(m_form, "btnConfigFont")->click();
+        return shown;
+    }
+
 private slots:
     void init()
     {
@@ -255,17 +275,9 @@ private slots:
         QFont f = m_form->board()->font();
         f.setPointSize(30);
         m_form->board()->setFont(f);
-        int shownSize = 0;
-        QColor shownColor;
-        whenDialogOpens<BoardFontDialog>([&](BoardFontDialog *d) {
-            shownSize = d->edtFontSize->value();
-            shownColor = d->color();
-            d->edtFontSize->setValue(40);
-            d->reject();
-        });
-        named<QToolButton>(m_form, "btnConfigFont")->click();
-        QCOMPARE(shownSize, 15);
-        QCOMPARE(shownColor, QColor(255, 0, 0));
+        const FontShown shown = cancelFontDialog();
+        QCOMPARE(shown.size, 15);
+        QCOMPARE(shown.color, QColor(255, 0, 0));
         QCOMPARE(m_form->board()->font().pointSize(), 15);
         QCOMPARE(m_form->board()->fontColor(), QColor(255, 0, 0));
         QVERIFY(!m_form->board()->isModified());
@@ -309,17 +321,9 @@ private slots:
         m_form->board()->setFontColor(QColor(0, 128, 0));
         QVERIFY(m_form->font().pointSize() != 23);
         QVERIFY(TestEnv::writeFile(TestEnv::settingsFile(), settings));
-        int shownSize = 0;
-        QColor shownColor;
-        whenDialogOpens<BoardFontDialog>([&](BoardFontDialog *d) {
-            shownSize = d->edtFontSize->value();
-            shownColor = d->color();
-            d->edtFontSize->setValue(40);
-            d->reject();
-        });
-        named<QToolButton>(m_form, "btnConfigFont")->click();
-        QCOMPARE(shownSize, size);
-        QCOMPARE(shownColor, color);
+        const FontShown shown = cancelFontDialog();
+        QCOMPARE(shown.size, size);
+        QCOMPARE(shown.color, color);
         QCOMPARE(m_form->board()->font().pointSize(), size);
         QCOMPARE(m_form->board()->font().family(), f.family());
         QCOMPARE(m_form->board()->fontColor(), color);
