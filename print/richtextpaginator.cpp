@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -204,7 +205,61 @@ QTextCharFormat charFormatAt(const QTextBlock &block, int offset)
     return block.charFormat();
 }
 
+// Where a paragraph's lines are placed from, in the text: its layout's own
+// position is taken in the table cell or frame that holds it. Asking for the
+// paragraph's place lays the text out up to it.
+QPointF blockOrigin(QAbstractTextDocumentLayout *layout, const QTextBlock &block)
+{
+    // The layout gives the paragraph's rectangle the place of its origin.
+    return layout->blockBoundingRect(block).topLeft();
+}
+
 } // namespace
+
+// A table row met by a band, from its first paragraph in the text: where it
+// begins, and where the band stood before it.
+struct RichTextPaginator::TableRow
+{
+    int start = -1; // -1: the row stays in the band it begins in
+    qreal top = 0;  // the top of its first paragraph
+    qreal bottomBefore = 0;
+    qreal lastTopBefore = 0;
+    const QTextTable *table = nullptr;
+    int index = -1;
+
+    void enter(const QTextBlock &block, const Band &band, qreal height, QAbstractTextDocumentLayout *layout)
+    {
+        QTextTable *in = QTextCursor(block).currentTable();
+        if (!in) {
+            *this = TableRow();
+            return;
+        }
+        const QTextTableCell cell = in->cellAt(block.position());
+        if (in == table && cell.row() == index)
+            return;
+        table = in;
+        index = cell.row();
+        top = layout->blockBoundingRect(block).top();
+        bottomBefore = band.bottom;
+        lastTopBefore = band.lastTop;
+        // A band that begins inside the row cannot leave it to the next, nor
+        // can a row taller than a band: it would only leave a page blank.
+        start = block.position() == cell.firstPosition() && nextTop(in, layout) - top <= height ? block.position() : -1;
+    }
+
+    // The top of the next row's first paragraph, or the table's foot.
+    qreal nextTop(QTextTable *in, QAbstractTextDocumentLayout *layout) const
+    {
+        if (index + 1 < in->rows()) {
+            for (int column = 0; column < in->columns(); ++column) {
+                const QTextTableCell below = in->cellAt(index + 1, column);
+                if (below.row() == index + 1)
+                    return layout->blockBoundingRect(below.firstCursorPosition().block()).top();
+            }
+        }
+        return layout->frameBoundingRect(in).bottom();
+    }
+};
 
 RichTextPaginator::RichTextPaginator(const QTextDocument *source)
     : m_source(source), m_inParts(copiesInParts(source)), m_device(std::make_unique<TwipsDevice>()),
@@ -386,7 +441,9 @@ int RichTextPaginator::reach(int start)
     const int first = m_inParts ? 0 : 1; // a whole copy keeps an empty paragraph above its cut
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
     for (QTextBlock block = m_document->findBlock(std::min(m_reached, local)); block.isValid(); block = block.next()) {
-        if (block.position() > first && layout->blockBoundingRect(block).top() > DeepestTop) {
+        // Never inside a table: cut there, the table would come apart.
+        if (block.position() > first && layout->blockBoundingRect(block).top() > DeepestTop &&
+            !QTextCursor(block).currentTable()) {
             const int position = block.position();
             if (m_inParts) {
                 startCopyAt(m_dropped + position);
@@ -413,14 +470,17 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
     QTextBlock block = m_document->findBlock(start);
     bool first = true;
+    // The table row the band is in, from its first paragraph: a row cut by
+    // the band's foot goes whole to the next band, unless the band begins
+    // with it.
+    TableRow row;
     for (; block.isValid(); block = block.next()) {
         // The text below comes in before the band reaches the copy's end.
         if (m_inParts && !block.next().isValid())
             copyMore();
-        // Asking for the block's place lays the text out up to it.
-        layout->blockBoundingRect(block);
         const QTextLayout *tl = block.layout();
-        const qreal origin = tl->position().y();
+        const qreal origin = blockOrigin(layout, block).y();
+        row.enter(block, band, height, layout);
         const int lines = tl->lineCount();
         // The lines that end before start are passed over at once: a paragraph
         // many pages long would otherwise be walked from its top on each page.
@@ -457,6 +517,11 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
             const qreal bottom = origin + line.y() + line.height();
             if (!first && bottom - band.top > height) {
                 band.next = lineStart;
+                if (row.start > start) {
+                    band.next = row.start;
+                    band.bottom = std::clamp(row.top, row.bottomBefore, band.top + height);
+                    band.lastTop = row.lastTopBefore;
+                }
                 return band;
             }
             if (first && bottom - band.top > height) {
@@ -466,8 +531,9 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
                 continue;
             }
             first = false;
-            band.bottom = bottom;
-            band.lastTop = origin + line.y();
+            // The cells of a table row, one after the other, go down and up again.
+            band.bottom = std::max(band.bottom, bottom);
+            band.lastTop = std::max(band.lastTop, origin + line.y());
         }
     }
     band.next = m_document->characterCount() - 1;
@@ -512,10 +578,9 @@ int RichTextPaginator::formatRange(QPainter *painter, const QRect &rect, int sta
         // draws the line just above its clip rectangle inside a paragraph, so a
         // paragraph that began on an earlier page has its lines drawn here one by one.
         qreal restTop = band.top;
-        if (band.splitBlock.isValid()) {
-            layout->blockBoundingRect(band.splitBlock);
+        if (band.splitBlock.isValid() && !QTextCursor(band.splitBlock).currentTable()) {
             const QTextLayout *tl = band.splitBlock.layout();
-            const QPointF origin = tl->position();
+            const QPointF origin = blockOrigin(layout, band.splitBlock);
             painter->setPen(m_textColor);
             for (int i = band.splitLine; i < tl->lineCount(); ++i) {
                 const QTextLine line = tl->lineAt(i);

@@ -57,6 +57,7 @@ private:
         QTextBlock splitBlock;
         int splitLine = 0; // its first line in the band
     };
+    struct TableRow;
     Band measure(int start, qreal height);
     // Lays the copy out down to the paragraph of start, cut above it when it
     // lies too deep; gives start in the copy.

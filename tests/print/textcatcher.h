@@ -66,6 +66,7 @@ private:
             m_owner->items << Item{ti.text(), painter()->transform().map(p)};
         }
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
         Type type() const override { return User; }
 
     private:

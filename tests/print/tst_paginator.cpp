@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QUrl>
 
 #include <memory>
@@ -437,6 +438,69 @@ private slots:
         QCOMPARE(r.offset, -1);
         QVERIFY2(r.pages >= 3, qPrintable(QString::number(r.pages)));
         QCOMPARE(joined(r.words), words);
+    }
+
+    // A table many pages long: every cell drawn, once and in order, and a
+    // row the page's foot would cut goes whole to the next page; a row
+    // taller than a page is cut, and nothing of it is lost.
+    void aTableOverManyPages_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("linesBeside"); // paragraphs of the first cell of each row
+        QTest::addColumn<bool>("rowTallerThanAPage");
+        QTest::newRow("rows of one line") << 150 << 1 << false;
+        QTest::newRow("three lines beside one") << 60 << 3 << false;
+        QTest::newRow("a row taller than a page") << 3 << 120 << true;
+    }
+    void aTableOverManyPages()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, linesBeside);
+        QFETCH(bool, rowTallerThanAPage);
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        cursor.insertText(QStringLiteral("debut"));
+        QTextTable *table = cursor.insertTable(rows, 2);
+        QStringList words{QStringLiteral("debut")};
+        for (int row = 0; row < rows; ++row) {
+            const QString name = QStringLiteral("r%1").arg(row, 3, 10, QLatin1Char('0'));
+            QTextCursor first = table->cellAt(row, 0).firstCursorPosition();
+            for (int line = 1; line <= linesBeside; ++line) {
+                if (line > 1)
+                    first.insertBlock();
+                first.insertText(name + QStringLiteral("a%1").arg(line));
+                words << name + QStringLiteral("a%1").arg(line);
+            }
+            table->cellAt(row, 1).firstCursorPosition().insertText(name + QStringLiteral("b"));
+            words << name + QStringLiteral("b");
+        }
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("fin"));
+        words << QStringLiteral("fin");
+        TPrintPreview preview;
+        const Recording r = record(preview, &document);
+        QCOMPARE(r.offset, -1);
+        QVERIFY2(r.pages >= 3, qPrintable(QString::number(r.pages)));
+        // The two cells of a line are drawn on one baseline and read as one word.
+        const QString drawn = joined(r.words).join(QString());
+        if (rowTallerThanAPage) {
+            for (const QString &word : std::as_const(words))
+                QVERIFY2(drawn.contains(word), qPrintable(word));
+            return;
+        }
+        QCOMPARE(drawn, words.join(QString()));
+        QHash<QString, int> pageOfRow;
+        static const QRegularExpression rowName(QStringLiteral("r\\d{3}"));
+        for (int page = 0; page < r.words.size(); ++page) {
+            for (const QString &word : r.words.at(page)) {
+                for (auto match = rowName.globalMatch(word); match.hasNext();) {
+                    const QString name = match.next().captured();
+                    QCOMPARE(pageOfRow.value(name, page), page);
+                    pageOfRow.insert(name, page);
+                }
+            }
+        }
+        QCOMPARE(pageOfRow.size(), rows);
     }
 
     void emptyText()
