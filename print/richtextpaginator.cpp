@@ -220,8 +220,11 @@ QPointF blockOrigin(QAbstractTextDocumentLayout *layout, const QTextBlock &block
 // begins, and where the band stood before it.
 struct RichTextPaginator::TableRow
 {
-    int start = -1; // -1: the row stays in the band it begins in
-    qreal top = 0;  // the top of its first paragraph
+    int start = -1;       // -1: the row stays in the band it begins in
+    bool entered = false; // met at its first paragraph
+    // Between the row's frame and the row above, or the table's top: where a
+    // page that leaves the row to the next ends, and the next one begins.
+    qreal edge = 0;
     qreal bottomBefore = 0;
     qreal lastTopBefore = 0;
     const QTextTable *table = nullptr;
@@ -239,25 +242,39 @@ struct RichTextPaginator::TableRow
             return;
         table = in;
         index = cell.row();
-        top = layout->blockBoundingRect(block).top();
         bottomBefore = band.bottom;
         lastTopBefore = band.lastTop;
-        // A band that begins inside the row cannot leave it to the next, nor
-        // can a row taller than a band: it would only leave a page blank.
-        start = block.position() == cell.firstPosition() && nextTop(in, layout) - top <= height ? block.position() : -1;
+        entered = block.position() == cell.firstPosition();
+        if (!entered) {
+            start = -1; // a band that begins inside the row cannot leave it to the next
+            return;
+        }
+        const qreal top = layout->blockBoundingRect(block).top();
+        edge = index == 0 ? layout->frameBoundingRect(in).top() : (bottomOfRow(index - 1, in, layout) + top) / 2;
+        // Nor can a row taller than a band: it would only leave a page blank.
+        start = topOfRow(index + 1, in, layout) - edge <= height ? block.position() : -1;
     }
 
-    // The top of the next row's first paragraph, or the table's foot.
-    qreal nextTop(QTextTable *in, QAbstractTextDocumentLayout *layout) const
+    // The top of a row's first paragraph, or the table's foot below the last row.
+    static qreal topOfRow(int row, QTextTable *in, QAbstractTextDocumentLayout *layout)
     {
-        if (index + 1 < in->rows()) {
-            for (int column = 0; column < in->columns(); ++column) {
-                const QTextTableCell below = in->cellAt(index + 1, column);
-                if (below.row() == index + 1)
-                    return layout->blockBoundingRect(below.firstCursorPosition().block()).top();
-            }
+        for (int column = 0; row < in->rows() && column < in->columns(); ++column) {
+            const QTextTableCell cell = in->cellAt(row, column);
+            if (cell.row() == row)
+                return layout->blockBoundingRect(cell.firstCursorPosition().block()).top();
         }
         return layout->frameBoundingRect(in).bottom();
+    }
+    // The foot of the lowest paragraph of the cells that end with a row.
+    static qreal bottomOfRow(int row, QTextTable *in, QAbstractTextDocumentLayout *layout)
+    {
+        qreal bottom = 0;
+        for (int column = 0; column < in->columns(); ++column) {
+            const QTextTableCell cell = in->cellAt(row, column);
+            if (cell.row() + cell.rowSpan() - 1 == row)
+                bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+        }
+        return bottom;
     }
 };
 
@@ -509,6 +526,9 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
                 band.top = origin + line.y();
                 band.bottom = band.top;
                 band.lastTop = band.top;
+                // A row that begins the band comes with its frame.
+                if (row.entered && block.position() == start && i == 0)
+                    band.top = std::min(band.top, row.edge);
                 if (i > 0) {
                     band.splitBlock = block;
                     band.splitLine = i;
@@ -519,7 +539,7 @@ RichTextPaginator::Band RichTextPaginator::measure(int start, qreal height)
                 band.next = lineStart;
                 if (row.start > start) {
                     band.next = row.start;
-                    band.bottom = std::clamp(row.top, row.bottomBefore, band.top + height);
+                    band.bottom = std::clamp(row.edge, row.bottomBefore, band.top + height);
                     band.lastTop = row.lastTopBefore;
                 }
                 return band;
