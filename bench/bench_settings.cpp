@@ -27,10 +27,10 @@ struct Key
 // clang-format off
 const Key Keys[] = {
     {"OPTIONS", "WindowMaximized", "0"}, {"Form1", "Left", "120"}, {"Form1", "Top", "80"},
-    {"Form1", "Height", "700"}, {"Form1", "Width", "1000"}, {"OPTION SKIN", "ST", "16777215"},
+    {"Form1", "Height", "700"}, {"Form1", "Width", "1000"}, {"OPTIONSKIN", "ST", "16777215"},
     {"POLICE", "Font", "DejaVu Sans"}, {"POLICE", "Size", "12"}, {"POLICE", "Color", "0"},
-    {"OPTION SKIN", "Checked", "2"}, {"OPTIONS", "BBCode", "3"}, {"OPTIONS", "Word Wrap", "1"},
-    {"OPTION SKIN", "Skin", "1"}, {"CONFIG", "SeekUpdate", "1"}, {"LINKS LAUNCHER", "HintLink1", "Image Hotel"},
+    {"OPTIONSKIN", "Checked", "2"}, {"OPTIONS", "BBCode", "3"}, {"OPTIONS", "Word Wrap", "1"},
+    {"OPTIONSKIN", "Skin", "1"}, {"CONFIG", "SeekUpdate", "1"}, {"LINKS LAUNCHER", "HintLink1", "Image Hotel"},
     {"LINKS LAUNCHER", "HintLink2", "Forum"}, {"LINKS LAUNCHER", "HintLink3", "Wiki"},
 };
 // clang-format on
