@@ -280,6 +280,8 @@ private slots:
         }
         QCOMPARE(bytes, QByteArray("8 octets"));
         qInfo("largest block asked for while reading an 8-byte document: %zu bytes", largest);
+        // The document's bytes themselves are asked for: a probe that saw nothing proves nothing.
+        QVERIFY2(largest >= 8, qPrintable(QString::number(largest)));
         QVERIFY2(largest < 64 * 1024, qPrintable(QString::number(largest)));
     }
 

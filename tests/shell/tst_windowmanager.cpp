@@ -441,6 +441,7 @@ private slots:
         for (int turn = 1; turn <= 5; ++turn) {
             QCursor::setPos(toolbar->btnColor->mapToGlobal(toolbar->btnColor->rect().center()));
             QRect shown;
+            bool wasSkinned = false;
             QTimer poll;
             poll.setInterval(50);
             connect(&poll, &QTimer::timeout, this, [&] {
@@ -453,17 +454,24 @@ private slots:
                 const auto place = [palette] {
                     return QRect(RealDesktop::placeOf(palette), palette->frameGeometry().size());
                 };
-                Q_UNUSED(Await::until([&] {
+                const auto skinned = [palette] {
                     const TSkinForm *skin = TSkinManage::instance()->FindForm(palette);
-                    return skin && skin->lifeState() == TSkinForm::Finished &&
-                           place().topLeft() == palette->mapToGlobal(QPoint(0, 0)) && screen.contains(place());
+                    return skin && skin->lifeState() == TSkinForm::Finished;
+                };
+                // Not yet on the screen when it stays where it is: the check below says so.
+                Q_UNUSED(Await::until([&] {
+                    return skinned() && place().topLeft() == palette->mapToGlobal(QPoint(0, 0)) &&
+                           screen.contains(place());
                 }));
+                wasSkinned = skinned();
                 shown = place();
                 palette->reject();
             });
             poll.start();
             QTest::mouseClick(toolbar->btnColor, Qt::LeftButton);
             PM_TRY_VERIFY(!poll.isActive());
+            // Unskinned, the palette is smaller than the one the skin grows.
+            QVERIFY2(wasSkinned, qPrintable(QStringLiteral("opening %1: the palette was never skinned").arg(turn)));
             QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("opening %1: the palette stands at %2,%3, %4x%5")
                                                             .arg(turn)
                                                             .arg(shown.x())

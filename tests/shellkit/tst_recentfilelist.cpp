@@ -32,6 +32,8 @@ private slots:
         QCOMPARE(list.items(), QStringList{doc});
         qInfo("largest block asked for while reading a list of %lld bytes: %zu bytes",
               qlonglong(QFile(listFile).size()), largest);
+        // The list's bytes themselves are asked for: a probe that saw nothing proves nothing.
+        QVERIFY2(largest >= std::size_t(QFile(listFile).size()), qPrintable(QString::number(largest)));
         QVERIFY2(largest < 64 * 1024, qPrintable(QString::number(largest)));
     }
 };

@@ -156,6 +156,7 @@ private slots:
         QCOMPARE(d.content().SkinName, QStringLiteral("Pastel ciel"));
         qInfo("largest block asked for while loading a skin file of %lld bytes: %zu bytes",
               qlonglong(QFileInfo(::defaultSkinFile()).size()), largest);
+        QVERIFY2(largest > 0, "the probe saw no allocation");
         QVERIFY2(largest < 4 * 1024 * 1024, qPrintable(QString::number(largest)));
     }
 
@@ -200,6 +201,7 @@ private slots:
                 QStringLiteral("Le fichier de skin « %1 » est endommagé ou illisible.\nLe skin actuel reste en usage.")
                     .arg(path));
         qInfo("largest block asked for: %zu bytes", largest);
+        QVERIFY2(largest > 0, "the probe saw no allocation");
         QVERIFY2(largest < 2 * 1024 * 1024, qPrintable(QString::number(largest)));
     }
 
