@@ -34,7 +34,7 @@ QMargins PrintCommands::previewMargins() const
     if (!PageRect.isValid())
         return TPreView::DefaultMargins;
     // Whole millimetres, as the board's printing takes them.
-    const QMargins m = PageSetupDialog1->Margin().margins();
+    const QMargins m = m_pageMargins;
     return QMargins(m.left() / 100 * 100, m.top() / 100 * 100, m.right() / 100 * 100, m.bottom() / 100 * 100);
 }
 
@@ -88,15 +88,16 @@ void PrintCommands::pageSetup()
     // Without a printer there is nothing to print inside the margins yet.
     if (!printer)
         return;
-    const std::optional<QRect> rect =
-        BoardPrinting::pageRectFromMargins(PageSetupDialog1->Margin().margins(), printer->physicalOffset(),
-                                           printer->logPixelsX(), printer->logPixelsY(), printer->printableSize());
+    const QMargins margins = PageSetupDialog1->Margin().margins();
+    const std::optional<QRect> rect = BoardPrinting::pageRectFromMargins(
+        margins, printer->physicalOffset(), printer->logPixelsX(), printer->logPixelsY(), printer->printableSize());
     if (!rect) {
         Desktop::messageBox(m_window, MarginsOutsidePrinter.arg(printer->name()), PrintTitle, Desktop::Buttons::Ok,
                             Desktop::Icon::Warning);
         return;
     }
     PageRect = *rect;
+    m_pageMargins = margins;
 }
 
 // The printer and its paper chosen ahead of printing or laying out pages.

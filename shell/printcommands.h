@@ -20,8 +20,9 @@ public:
     // The board's page rectangle in printer pixels; empty until a page setup
     // is confirmed (the printer's whole printable area).
     QRect pageRect() const { return PageRect; }
-    // The margins the preview lays the text out in: the page setup's, once
-    // confirmed, so that the preview and the printing agree.
+    // The margins the preview lays the text out in: those the page rectangle
+    // was made from, once a page setup gave one, so that the preview and the
+    // printing agree.
     QMargins previewMargins() const;
 
     void pageSetup();
@@ -32,4 +33,7 @@ private:
     QWidget *m_window;
     TWkPageSetupDialog *PageSetupDialog1;
     QRect PageRect;
+    // What PageRect was made from: a page setup refused by the printer leaves
+    // both, while the dialog keeps what was asked for.
+    QMargins m_pageMargins;
 };

@@ -330,9 +330,18 @@ private slots:
     }
 
     // After the page setup, the preview lays the text out on the paper and
-    // inside the margins that Ctrl+P prints with: the same pages.
+    // inside the margins that Ctrl+P prints with: the same pages, also when
+    // a later page setup asked for margins the printer cannot print, which
+    // leaves the printing's as they were.
+    void previewAndPrintAgree_data()
+    {
+        QTest::addColumn<bool>("thenRefused");
+        QTest::newRow("margins taken") << false;
+        QTest::newRow("then margins refused") << true;
+    }
     void previewAndPrintAgree()
     {
+        QFETCH(bool, thenRefused);
         start();
         fill(lines(120));
         pageSetup([](QDialog *dialog) {
@@ -343,6 +352,16 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
+        if (thenRefused) {
+            const QRect taken = m_form->pageRect();
+            pageSetup([](QDialog *dialog) {
+                auto *left = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("edLeft"));
+                left->setValue(left->minimum());
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            QCOMPARE(TestEnv::desktop().boxes.size(), 1);
+            QCOMPARE(m_form->pageRect(), taken);
+        }
         whenShown<QPrintDialog>([](QPrintDialog *dialog) { dialog->accept(); });
         QTest::keyClick(m_form->board(), Qt::Key_P, Qt::ControlModifier);
         const int printed = PdfTools::pages(m_output);
