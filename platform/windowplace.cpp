@@ -308,13 +308,15 @@ void WindowPlace::raiseOnceFramed(QWidget *window)
 
 namespace {
 
-// Keeps a window whole on an area while it is shown this time: the frame the
-// manager adds is known only once it is framed, and a skin may grow the window
-// by its own frame later still, each after the window was placed.
+// Keeps a window whole on its screen while it is shown this time: the frame
+// the manager adds is known only once it is framed, and a skin may grow the
+// window by its own frame later still, each after the window was placed. The
+// screen is the one the window stands on now, so that it may be moved to
+// another.
 class InsideKeeper : public QObject
 {
 public:
-    InsideKeeper(QWidget *window, const QRect &area) : QObject(window), m_window(window), m_area(area)
+    explicit InsideKeeper(QWidget *window) : QObject(window), m_window(window)
     {
         window->installEventFilter(this);
         window->windowHandle()->installEventFilter(this);
@@ -327,7 +329,7 @@ public:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Expose:
-            keepInside();
+            keepInside(m_window);
             break;
         case QEvent::Hide:
             if (watched == m_window)
@@ -339,17 +341,19 @@ public:
         return false;
     }
 
-private:
-    void keepInside()
+    static void keepInside(QWidget *window)
     {
-        const QRect frame = m_window->frameGeometry();
-        const QPoint to = inside(frame, m_area);
+        const QRect frame = window->frameGeometry();
+        const QScreen *screen = QGuiApplication::screenAt(frame.center());
+        if (!screen)
+            screen = window->screen();
+        const QPoint to = inside(frame, screen->availableGeometry());
         if (to != frame.topLeft())
-            m_window->move(to);
+            window->move(to);
     }
 
+private:
     QWidget *m_window;
-    QRect m_area;
 };
 
 } // namespace
@@ -358,12 +362,8 @@ void WindowPlace::keepInsideScreen(QWidget *window)
 {
     if (!window || !window->isWindow())
         return;
-    const QScreen *screen = QGuiApplication::screenAt(window->geometry().center());
-    if (!screen)
-        screen = window->screen();
-    const QRect area = screen->availableGeometry();
-    window->move(inside(window->frameGeometry(), area));
+    InsideKeeper::keepInside(window);
     window->winId();
     if (window->windowHandle())
-        new InsideKeeper(window, area);
+        new InsideKeeper(window);
 }

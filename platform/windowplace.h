@@ -46,7 +46,7 @@ void raiseOnceFramed(QWidget *window);
 
 // Moves a window about to be shown, and again whenever it moves or grows
 // until it is hidden (once framed, once a skin adds its own frame), so that
-// the whole of it, frame included, stands on the screen it was placed on.
+// the whole of it, frame included, stands on the screen its middle is on.
 void keepInsideScreen(QWidget *window);
 
 } // namespace WindowPlace
