@@ -214,6 +214,20 @@ QPointF blockOrigin(QAbstractTextDocumentLayout *layout, const QTextBlock &block
     return layout->blockBoundingRect(block).topLeft();
 }
 
+// Whether the copy may be cut above a paragraph: not inside a table, which
+// would come apart, but at the first cell of a row of a table that stands in
+// the text itself (not in another table), below its first row.
+bool cutsAt(const QTextBlock &block)
+{
+    const QTextTable *table = QTextCursor(block).currentTable();
+    if (!table)
+        return true;
+    if (table->parentFrame() != block.document()->rootFrame())
+        return false;
+    const QTextTableCell cell = table->cellAt(block.position());
+    return cell.row() > 0 && cell.column() == 0 && block.position() == cell.firstPosition();
+}
+
 } // namespace
 
 // A table row met by a band, from its first paragraph in the text: where it
@@ -322,7 +336,7 @@ int RichTextPaginator::textLength() const
     return m_dropped + m_document->characterCount() - 1;
 }
 
-void RichTextPaginator::dropBefore(int position)
+int RichTextPaginator::dropBefore(int position)
 {
     // Copied and cut with no layout, then laid out again from the top: the
     // copy would lay the whole text out, and the layout's own mending of a
@@ -332,17 +346,28 @@ void RichTextPaginator::dropBefore(int position)
     // again above the cut.
     if (!m_whole)
         m_whole.reset(m_document->clone());
-    // The first paragraph is left empty above the cut: the paragraph below
-    // keeps its own format, which it would lose by being joined to it.
+    QTextCursor kept(m_document.get());
+    kept.setPosition(position);
     QTextCursor cut(m_document.get());
     cut.beginEditBlock();
-    cut.setPosition(position - 1, QTextCursor::KeepAnchor);
+    // A cut at a table's row takes the rows above it: the table keeps its
+    // frame and format, and the text above it goes.
+    int above = position;
+    if (QTextTable *table = kept.currentTable()) {
+        table->removeRows(0, table->cellAt(position).row());
+        above = table->firstPosition();
+    }
+    // The first paragraph is left empty above the cut: the paragraph below
+    // keeps its own format, which it would lose by being joined to it.
+    cut.setPosition(above - 1, QTextCursor::KeepAnchor);
     cut.removeSelectedText();
     cut.endEditBlock();
     attachLayout();
     m_document->setTextWidth(m_width);
-    m_dropped += position - 1;
+    const int dropped = position - kept.position();
+    m_dropped += dropped;
     m_reached = 0;
+    return dropped;
 }
 
 void RichTextPaginator::restoreWhole()
@@ -458,16 +483,13 @@ int RichTextPaginator::reach(int start)
     const int first = m_inParts ? 0 : 1; // a whole copy keeps an empty paragraph above its cut
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
     for (QTextBlock block = m_document->findBlock(std::min(m_reached, local)); block.isValid(); block = block.next()) {
-        // Never inside a table: cut there, the table would come apart.
-        if (block.position() > first && layout->blockBoundingRect(block).top() > DeepestTop &&
-            !QTextCursor(block).currentTable()) {
+        if (block.position() > first && layout->blockBoundingRect(block).top() > DeepestTop && cutsAt(block)) {
             const int position = block.position();
             if (m_inParts) {
                 startCopyAt(m_dropped + position);
                 local -= position;
             } else {
-                dropBefore(position);
-                local -= position - 1;
+                local -= dropBefore(position);
             }
             layout = m_document->documentLayout();
             block = m_document->findBlock(first);

@@ -63,8 +63,9 @@ private:
     // lies too deep; gives start in the copy.
     int reach(int start);
     void attachLayout();
-    // A copy of the whole text, cut at its top once laid out too deep.
-    void dropBefore(int position);
+    // A copy of the whole text, cut at its top once laid out too deep, above
+    // position; gives how far the text below moved up.
+    int dropBefore(int position);
     void restoreWhole();
     // A copy of the text in parts: a new copy that begins at position of the
     // text (where a paragraph or a part of a tall one begins), and the next

@@ -451,6 +451,8 @@ private slots:
         QTest::newRow("rows of one line") << 150 << 1 << false;
         QTest::newRow("three lines beside one") << 60 << 3 << false;
         QTest::newRow("a row taller than a page") << 3 << 120 << true;
+        // Deeper than the layout places paragraphs right: the copy is cut at a row.
+        QTest::newRow("deeper than a layout goes") << 32000 << 1 << false;
     }
     void aTableOverManyPages()
     {
@@ -463,7 +465,7 @@ private slots:
         QTextTable *table = cursor.insertTable(rows, 2);
         QStringList words{QStringLiteral("debut")};
         for (int row = 0; row < rows; ++row) {
-            const QString name = QStringLiteral("r%1").arg(row, 3, 10, QLatin1Char('0'));
+            const QString name = QStringLiteral("r%1").arg(row, 5, 10, QLatin1Char('0'));
             QTextCursor first = table->cellAt(row, 0).firstCursorPosition();
             for (int line = 1; line <= linesBeside; ++line) {
                 if (line > 1)
@@ -490,7 +492,7 @@ private slots:
         }
         QCOMPARE(drawn, words.join(QString()));
         QHash<QString, int> pageOfRow;
-        static const QRegularExpression rowName(QStringLiteral("r\\d{3}"));
+        static const QRegularExpression rowName(QStringLiteral("r\\d{5}"));
         for (int page = 0; page < r.words.size(); ++page) {
             for (const QString &word : r.words.at(page)) {
                 for (auto match = rowName.globalMatch(word); match.hasNext();) {
