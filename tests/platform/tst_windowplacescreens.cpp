@@ -61,21 +61,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    const QString config = twoScreens();
-    TestEnv::setUp(PM_TEST_DATA_DIR);
-    int rc = 0;
-    {
-        Application app(argc, argv);
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        TestWindowPlaceScreens tc;
-        QTEST_SET_MAIN_SOURCE_PATH
-        rc = TestEnv::exec(&tc, argc, argv);
-    }
-    TestEnv::tearDown();
-    QFile::remove(config);
-    return rc;
-}
-
+PM_TEST_MAIN_AROUND(TestWindowPlaceScreens, const QString config = twoScreens(), QFile::remove(config))
 #include "tst_windowplacescreens.moc"
