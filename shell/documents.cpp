@@ -4,7 +4,6 @@
 
 #include "controls/boardtext.h"
 #include "controls/richedit.h"
-#include "controls/wkled.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
 #include "platform/folders.h"
@@ -13,7 +12,6 @@
 #include "platform/rtfelements.h"
 #include "shell/maindocumenthost.h"
 #include "shellkit/documenthost.h"
-#include "shellkit/recentfilelist.h"
 #include "shellkit/texts.h"
 #include "shellkit/undoring.h"
 
@@ -401,7 +399,7 @@ void DocumentCommands::newDocument()
     m_document.SaveDialog1.FileName.clear();
     m_document.SaveDialog1.Filter.clear();
     m_host.showPath(Texts::NoFile);
-    m_host.stripLineCount()->clear();
+    m_host.clearStripLineCount();
     hideNoteStrip();
     markBoardClean();
     m_host.showSize(QString());
@@ -448,7 +446,7 @@ void DocumentCommands::openThroughDialog(OpenFlow flow)
         m_document.EditLJ->clear();
         m_document.EditLJ->document()->setModified(false);
     }
-    m_host.stripLineCount()->clear();
+    m_host.clearStripLineCount();
     m_host.enableCommand(DocumentHost::Command::Revert, flow == OpenFlow::Plain);
     updateLblPoids();
     m_host.setStatusText(0, Texts::OpenStatus);

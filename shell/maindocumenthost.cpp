@@ -2,11 +2,23 @@
 
 #include "shell/tform1.h"
 
+#include "controls/wkled.h"
+#include "platform/colorvalue.h"
+#include "shellkit/texts.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace {
+
+const QColor LedOn(0xFF, 0xFF, 0x00);
+constexpr int LedOffColor = 0x6071BF;
+
+} // namespace
 
 QWidget *MainDocumentHost::window() const
 {
@@ -75,6 +87,41 @@ void MainDocumentHost::enableCommand(Command command, bool enabled)
         c.mmOuvrirAvec->setEnabled(enabled);
         break;
     }
+}
+
+void MainDocumentHost::showStripLines(int lines)
+{
+    TWkLED *led = m_controls.WkLED1;
+    QLabel *count = m_controls.LabelCptLJ;
+    led->setColorOff(fromColorValue(LedOffColor));
+    if (lines > 0) {
+        led->show();
+        led->setActive(false);
+        led->setActive(true);
+        led->setColorOn(LedOn);
+        QFont f = count->font();
+        f.setPointSize(10);
+        count->setFont(f);
+        QPalette p = count->palette();
+        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+        count->setPalette(p);
+        count->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
+    } else {
+        led->hide();
+        led->setStatus(false);
+        led->setActive(false);
+        count->clear();
+    }
+}
+
+void MainDocumentHost::stopStripLed()
+{
+    m_controls.WkLED1->setActive(false);
+}
+
+void MainDocumentHost::clearStripLineCount()
+{
+    m_controls.LabelCptLJ->clear();
 }
 
 void MainDocumentHost::showStripCommands(bool stripShown)

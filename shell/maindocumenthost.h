@@ -3,9 +3,11 @@
 #include "shellkit/documenthost.h"
 
 class QAction;
+class QLabel;
 class QPushButton;
 class QToolButton;
 class TForm1;
+class TWkLED;
 
 // The main window as the document flow sees it: its board, the labels under
 // it, its status bar, and the commands and indicators the flow sets.
@@ -50,8 +52,9 @@ public:
     void enableCommand(Command command, bool enabled) override;
     void showStripCommands(bool stripShown) override;
     void showHideWindowCommands(bool shown) override;
-    TWkLED *stripLed() const override { return m_controls.WkLED1; }
-    QLabel *stripLineCount() const override { return m_controls.LabelCptLJ; }
+    void showStripLines(int lines) override;
+    void stopStripLed() override;
+    void clearStripLineCount() override;
     QMenu *recentMenu() const override { return m_controls.miRecent; }
     void boardChanged() override;
     void caretMoved() override;

@@ -6,26 +6,15 @@
 #include "shell/tform1.h"
 
 #include "controls/richedit.h"
-#include "controls/wkled.h"
-#include "platform/colorvalue.h"
 #include "platform/desktop.h"
 #include "platform/documentfile.h"
 #include "shell/tlignjaune.h"
 #include "shellkit/documenthost.h"
 #include "shellkit/texts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPlainTextEdit>
-
-namespace {
-
-const QColor LedOn(0xFF, 0xFF, 0x00);
-constexpr int LedOffColor = 0x6071BF;
-
-} // namespace
 
 void DocumentCommands::attachNoteStrip(TLignJaune *strip)
 {
@@ -90,30 +79,13 @@ void DocumentCommands::openNoteViewer()
 
 void DocumentCommands::showNoteStripLines(int lines)
 {
-    TWkLED *led = m_host.stripLed();
-    QLabel *count = m_host.stripLineCount();
-    led->setColorOff(fromColorValue(LedOffColor));
+    m_host.showStripLines(lines);
     if (lines > 0) {
-        led->show();
         // The document counts as unsaved while its strip holds text.
         m_host.showUnsaved(true);
         m_host.enableCommand(DocumentHost::Command::SaveButton, true);
         m_host.enableCommand(DocumentHost::Command::SaveItem, true);
-        led->setActive(false);
-        led->setActive(true);
-        led->setColorOn(LedOn);
-        QFont f = count->font();
-        f.setPointSize(10);
-        count->setFont(f);
-        QPalette p = count->palette();
-        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-        count->setPalette(p);
-        count->setText(lines == 1 ? Texts::StripOneLine : QString::number(lines) + Texts::StripLines);
     } else {
-        led->hide();
-        led->setStatus(false);
-        led->setActive(false);
-        count->clear();
         // Nothing left to save unless the board has it.
         const bool unsaved = SuperTableau->isModified();
         m_host.showUnsaved(unsaved);
@@ -124,8 +96,8 @@ void DocumentCommands::showNoteStripLines(int lines)
 
 void DocumentCommands::noteStripSentAndCleared()
 {
-    m_host.stripLed()->setActive(false);
-    m_host.stripLineCount()->clear();
+    m_host.stopStripLed();
+    m_host.clearStripLineCount();
     SuperTableau->setFocus();
 }
 

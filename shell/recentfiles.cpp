@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -94,7 +93,7 @@ bool DocumentCommands::openRecentFile(const QString &path)
         m_document.EditLJ->clear();
         m_document.EditLJ->document()->setModified(false);
     }
-    m_host.stripLineCount()->clear();
+    m_host.clearStripLineCount();
     m_host.dismissMascot();
     updateLblPoids();
     m_host.setStatusText(0, Texts::RecentStatus);

@@ -2,11 +2,9 @@
 
 #include <QString>
 
-class QLabel;
 class QMenu;
 class QWidget;
 class TRichXP;
-class TWkLED;
 
 // What the document flow (open, save, revert, the recent files and the note
 // strip) sees of the window that holds the board: the board, what shows the
@@ -46,10 +44,12 @@ public:
     virtual void showStripCommands(bool stripShown) = 0;
     // The commands that hide the window, leaving the strip on screen.
     virtual void showHideWindowCommands(bool shown) = 0;
-    // The LED that blinks while the strip holds text, and the strip's line
-    // count beside it.
-    virtual TWkLED *stripLed() const = 0;
-    virtual QLabel *stripLineCount() const = 0;
+    // How many lines the strip holds: while it holds some, its LED blinks
+    // and their count shows beside it; with none, both go.
+    virtual void showStripLines(int lines) = 0;
+    // The strip was emptied elsewhere: its LED stops and its count goes.
+    virtual void stopStripLed() = 0;
+    virtual void clearStripLineCount() = 0;
     // The "Fichiers récents" submenu, rebuilt from the list.
     virtual QMenu *recentMenu() const = 0;
 

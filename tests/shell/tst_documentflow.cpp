@@ -2,7 +2,6 @@
 #include "testenv.h"
 
 #include "controls/richedit.h"
-#include "controls/wkled.h"
 #include "platform/documentfile.h"
 #include "shell/documentcommands.h"
 #include "shellkit/documenthost.h"
@@ -10,7 +9,6 @@
 #include "shellkit/undoring.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -38,11 +36,7 @@ public:
     {
         auto *layout = new QVBoxLayout(&m_window);
         m_board = new TRichXP(&m_window);
-        m_led = new TWkLED(&m_window);
-        m_count = new QLabel(&m_window);
         layout->addWidget(m_board);
-        layout->addWidget(m_led);
-        layout->addWidget(m_count);
         m_recent = new QMenu(&m_window);
         m_window.resize(400, 300);
     }
@@ -58,8 +52,9 @@ public:
     void enableCommand(Command command, bool enabled) override { m_enabled[command] = enabled; }
     void showStripCommands(bool shown) override { stripCommandsShown = shown; }
     void showHideWindowCommands(bool) override {}
-    TWkLED *stripLed() const override { return m_led; }
-    QLabel *stripLineCount() const override { return m_count; }
+    void showStripLines(int) override {}
+    void stopStripLed() override {}
+    void clearStripLineCount() override {}
     QMenu *recentMenu() const override { return m_recent; }
     void boardChanged() override { ++changes; }
     void caretMoved() override {}
@@ -86,8 +81,6 @@ public:
 private:
     mutable QWidget m_window;
     TRichXP *m_board = nullptr;
-    TWkLED *m_led = nullptr;
-    QLabel *m_count = nullptr;
     QMenu *m_recent = nullptr;
     QMap<Command, bool> m_enabled;
 };
