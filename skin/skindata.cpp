@@ -36,7 +36,6 @@ constexpr qint64 MaxSkinFileSize = 32 * 1024 * 1024;
 // of one skin together: real skins use a few hundred thousand pixels; a skin
 // asking for more is damage, refused before decoding.
 constexpr qint64 MaxBitmapSide = TSkinReader::MaxBitmapSide;
-constexpr qint64 MaxBitmapPixels = TSkinReader::MaxBitmapPixels;
 constexpr qint64 MaxSkinPixels = TSkinReader::MaxSkinPixels;
 // The numbers of a skin are kept within these as they are read, so that no
 // sum of them overflows: codes and colours (0xFFFFFF), and measures in pixels
@@ -50,26 +49,11 @@ QColor systemColour(QPalette::ColorRole role, QPalette::ColorGroup group = QPale
     return QApplication::palette().color(group, role);
 }
 
-// The pixels a BMP member's header promises when that size is sane, else 0.
+// The pixels a BMP member's header promises when that size is sane, else 0:
+// the skin reader's own check, which bounds what a member may unpack to.
 qint64 declaredPixels(const QByteArray &bytes)
 {
-    if (bytes.size() < 26 || !bytes.startsWith("BM"))
-        return 0;
-    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    const quint32 headerSize = quint32(p[14]) | quint32(p[15]) << 8 | quint32(p[16]) << 16 | quint32(p[17]) << 24;
-    qint64 w = 0, h = 0;
-    if (headerSize == 12) {
-        w = qint16(p[18] | p[19] << 8);
-        h = qint16(p[20] | p[21] << 8);
-    } else {
-        w = qint32(quint32(p[18]) | quint32(p[19]) << 8 | quint32(p[20]) << 16 | quint32(p[21]) << 24);
-        h = qint32(quint32(p[22]) | quint32(p[23]) << 8 | quint32(p[24]) << 16 | quint32(p[25]) << 24);
-    }
-    w = qAbs(w);
-    h = qAbs(h);
-    if (w == 0 || h == 0 || w > MaxBitmapSide || h > MaxBitmapSide || w * h > MaxBitmapPixels)
-        return 0;
-    return w * h;
+    return TSkinReader::bitmapPixels(reinterpret_cast<const uchar *>(bytes.constData()), bytes.size());
 }
 
 // Reads a BMP member whose header promises a sane size; anything else is no bitmap.
