@@ -111,11 +111,15 @@ bool TLZH::Read(uchar *dest, quint32 n)
         s.ring[r++] = b;
         r &= N - 1;
     };
-    while (done < n && s.matchLeft > 0) {
-        put(s.ring[s.matchFrom]);
-        s.matchFrom = (s.matchFrom + 1) & (N - 1);
-        --s.matchLeft;
-    }
+    // A match copies from the ring as far as the caller asked, and goes on at the next read.
+    const auto drainMatch = [&] {
+        while (done < n && s.matchLeft > 0) {
+            put(s.ring[s.matchFrom]);
+            s.matchFrom = (s.matchFrom + 1) & (N - 1);
+            --s.matchLeft;
+        }
+    };
+    drainMatch();
     while (done < n) {
         int c = s.tree.son[R];
         while (c < T) {
@@ -135,11 +139,7 @@ bool TLZH::Read(uchar *dest, quint32 n)
             const int position = upper | (i & 0x3F);
             s.matchFrom = (r - position - 1) & (N - 1);
             s.matchLeft = c - 255 + Threshold;
-            while (done < n && s.matchLeft > 0) {
-                put(s.ring[s.matchFrom]);
-                s.matchFrom = (s.matchFrom + 1) & (N - 1);
-                --s.matchLeft;
-            }
+            drainMatch();
         }
         if (s.in.overrun()) {
             m_status = Result::Truncated;
