@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 
@@ -50,7 +51,8 @@ private:
 
 void EscapeKey::onePerPress()
 {
-    static RepeatDropper *dropper = nullptr;
+    // Gone with the application that owns it: a later one gets its own.
+    static QPointer<RepeatDropper> dropper;
     if (dropper || !QCoreApplication::instance())
         return;
     dropper = new RepeatDropper(QCoreApplication::instance());
